@@ -1,0 +1,431 @@
+#include "platform/engine/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFormatVersion = 1;
+constexpr const char* kIntTag = "int";
+constexpr const char* kFloatTag = "float";
+constexpr const char* kStringTag = "string";
+
+std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// Closes the descriptor on every way out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Close and report, since a failed close can mean lost data.
+  bool Close() {
+    int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+enum class ReadOutcome { Read, Missing, Failed };
+
+ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& contents,
+                          std::string& failure) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      return ReadOutcome::Missing;
+    }
+    failure = "cannot open: " + ErrnoText(errno);
+    return ReadOutcome::Failed;
+  }
+  char buffer[16 * 1024];
+  for (;;) {
+    ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      failure = "cannot read: " + ErrnoText(errno);
+      return ReadOutcome::Failed;
+    }
+    if (count == 0) {
+      return ReadOutcome::Read;
+    }
+    contents.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t written = ::write(fd, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+nlohmann::json EncodeFloat(float value) {
+  if (std::isnan(value)) {
+    return "nan";
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? "inf" : "-inf";
+  }
+  // The double holds the float exactly and JSON numbers print doubles round-trip exact.
+  return static_cast<double>(value);
+}
+
+std::optional<float> DecodeFloat(const nlohmann::json& value) {
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    if (text == "nan") {
+      return std::numeric_limits<float>::quiet_NaN();
+    }
+    if (text == "inf") {
+      return std::numeric_limits<float>::infinity();
+    }
+    if (text == "-inf") {
+      return -std::numeric_limits<float>::infinity();
+    }
+    return std::nullopt;
+  }
+  if (!value.is_number()) {
+    return std::nullopt;
+  }
+  double number = value.get<double>();
+  // Converting an out-of-range double to float is undefined, so such a file is bad.
+  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<float>(number);
+}
+
+std::optional<std::int32_t> DecodeInt(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+      return std::nullopt;
+    }
+    return static_cast<std::int32_t>(number);
+  }
+  if (value.is_number_integer()) {
+    auto number = value.get<std::int64_t>();
+    if (number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max()) {
+      return std::nullopt;
+    }
+    return static_cast<std::int32_t>(number);
+  }
+  return std::nullopt;
+}
+
+using ValueMap = std::map<std::string, PreferenceStore::StoredValue, std::less<>>;
+
+// Returns why the document is not a preference file, or nothing when it decoded cleanly.
+std::optional<std::string> Decode(const nlohmann::json& document, ValueMap& values) {
+  if (!document.is_object() || document.size() != 2 || !document.contains("version") ||
+      !document.contains("values")) {
+    return "expected an object with 'version' and 'values'";
+  }
+  const auto& version = document["version"];
+  if (!version.is_number_integer() || version.get<std::int64_t>() != kFormatVersion) {
+    return "unknown version " + version.dump();
+  }
+  const auto& entries = document["values"];
+  if (!entries.is_object()) {
+    return "'values' is not an object";
+  }
+  for (const auto& [key, entry] : entries.items()) {
+    if (!entry.is_object() || entry.size() != 1) {
+      return "entry '" + key + "' is not a single typed value";
+    }
+    const auto member = entry.begin();
+    const std::string& tag = member.key();
+    const nlohmann::json& payload = member.value();
+    if (tag == kIntTag) {
+      auto number = DecodeInt(payload);
+      if (!number) {
+        return "entry '" + key + "' is not a 32-bit int";
+      }
+      values.emplace(key, *number);
+    } else if (tag == kFloatTag) {
+      auto number = DecodeFloat(payload);
+      if (!number) {
+        return "entry '" + key + "' is not a float";
+      }
+      values.emplace(key, *number);
+    } else if (tag == kStringTag) {
+      if (!payload.is_string()) {
+        return "entry '" + key + "' is not a string";
+      }
+      values.emplace(key, payload.get<std::string>());
+    } else {
+      return "entry '" + key + "' has unknown type '" + tag + "'";
+    }
+  }
+  return std::nullopt;
+}
+
+nlohmann::json Encode(const ValueMap& values) {
+  nlohmann::json entries = nlohmann::json::object();
+  for (const auto& [key, value] : values) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+      entries[key] = {{kIntTag, *number}};
+    } else if (const auto* real = std::get_if<float>(&value)) {
+      entries[key] = {{kFloatTag, EncodeFloat(*real)}};
+    } else {
+      entries[key] = {{kStringTag, std::get<std::string>(value)}};
+    }
+  }
+  return {{"version", kFormatVersion}, {"values", std::move(entries)}};
+}
+
+// Moves the file to the first free "<file>.corrupt[.N]" without ever replacing an existing one.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
+                                               std::string& failure) {
+  constexpr int kMaxAttempts = 1000;
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    std::filesystem::path kept = path.string() + ".corrupt";
+    if (attempt > 0) {
+      kept += "." + std::to_string(attempt);
+    }
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
+      return kept;
+    }
+    if (errno == EEXIST) {
+      continue;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+      failure = ErrnoText(errno);
+      return std::nullopt;
+    }
+    // The file system cannot refuse to replace on its own; check first instead.
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(kept, ignored))) {
+      continue;
+    }
+    if (std::rename(path.c_str(), kept.c_str()) == 0) {
+      return kept;
+    }
+    failure = ErrnoText(errno);
+    return std::nullopt;
+  }
+  failure = "no free name to keep it under";
+  return std::nullopt;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path filePath) : filePath_(std::move(filePath)) {
+  Load();
+}
+
+void PreferenceStore::Load() {
+  std::string contents;
+  std::string failure;
+  ReadOutcome outcome = ReadWholeFile(filePath_, contents, failure);
+  if (outcome == ReadOutcome::Missing) {
+    return;
+  }
+  if (outcome == ReadOutcome::Read) {
+    nlohmann::json document = nlohmann::json::parse(contents, nullptr, false);
+    if (document.is_discarded()) {
+      failure = "not valid JSON";
+    } else {
+      ValueMap loaded;
+      if (auto problem = Decode(document, loaded)) {
+        failure = *std::move(problem);
+      } else {
+        values_ = std::move(loaded);
+        return;
+      }
+    }
+  }
+
+  std::string moveFailure;
+  if (auto kept = MoveAside(filePath_, moveFailure)) {
+    keptCorruptFile_ = *kept;
+    Log::Warning("Preferences " + Quoted(filePath_) + " are unusable (" + failure +
+                 "); starting empty and keeping the old file as " + Quoted(*kept));
+  } else {
+    Log::Warning("Preferences " + Quoted(filePath_) + " are unusable (" + failure +
+                 "); starting empty, and could not keep the old file as " +
+                 Quoted(filePath_.string() + ".corrupt") + ": " + moveFailure);
+  }
+}
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  auto found = values_.find(key);
+  if (found == values_.end()) {
+    return defaultValue;
+  }
+  const auto* value = std::get_if<std::int32_t>(&found->second);
+  return value ? *value : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+  auto found = values_.find(key);
+  if (found == values_.end()) {
+    return defaultValue;
+  }
+  const auto* value = std::get_if<float>(&found->second);
+  return value ? *value : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto found = values_.find(key);
+  if (found == values_.end()) {
+    return std::string(defaultValue);
+  }
+  const auto* value = std::get_if<std::string>(&found->second);
+  return value ? *value : std::string(defaultValue);
+}
+
+void PreferenceStore::Set(std::string_view key, StoredValue value) {
+  auto found = values_.find(key);
+  if (found == values_.end()) {
+    values_.emplace(std::string(key), std::move(value));
+    dirty_ = true;
+  } else if (found->second != value) {
+    found->second = std::move(value);
+    dirty_ = true;
+  }
+}
+
+void PreferenceStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+
+void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  Set(key, std::string(value));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+  auto found = values_.find(key);
+  if (found != values_.end()) {
+    values_.erase(found);
+    dirty_ = true;
+  }
+}
+
+void PreferenceStore::DeleteAll() {
+  if (!values_.empty()) {
+    values_.clear();
+    dirty_ = true;
+  }
+}
+
+bool PreferenceStore::Save() {
+  if (!dirty_) {
+    return true;
+  }
+  auto fail = [&](const std::string& what) {
+    Log::Error("Could not save preferences to " + Quoted(filePath_) + ": " + what);
+    return false;
+  };
+
+  std::error_code folderError;
+  if (filePath_.has_parent_path()) {
+    std::filesystem::create_directories(filePath_.parent_path(), folderError);
+    if (folderError) {
+      return fail("cannot create folder " + Quoted(filePath_.parent_path()) + ": " +
+                  folderError.message());
+    }
+  }
+
+  // Invalid UTF-8 in a string must not throw out of Save; it is written as U+FFFD instead.
+  std::string text =
+      Encode(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+  const std::filesystem::path temporary = filePath_.string() + ".tmp";
+  FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!file.valid()) {
+    return fail("cannot create " + Quoted(temporary) + ": " + ErrnoText(errno));
+  }
+  // Takes a literal so errno is read before anything else can change it.
+  auto failAndRemove = [&](const char* step) {
+    int error = errno;
+    ::unlink(temporary.c_str());
+    return fail(std::string(step) + " " + Quoted(temporary) + ": " + ErrnoText(error));
+  };
+  if (!WriteAll(file.get(), text)) {
+    return failAndRemove("cannot write");
+  }
+  if (::fsync(file.get()) != 0) {
+    return failAndRemove("cannot flush");
+  }
+  if (!file.Close()) {
+    return failAndRemove("cannot close");
+  }
+  if (std::rename(temporary.c_str(), filePath_.c_str()) != 0) {
+    return failAndRemove("cannot move into place");
+  }
+  // Make the rename itself durable; the data is already safe, so failure here is not fatal.
+  const std::filesystem::path folder =
+      filePath_.has_parent_path() ? filePath_.parent_path() : std::filesystem::path(".");
+  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.valid()) {
+    ::fsync(directory.get());
+  }
+
+  dirty_ = false;
+  return true;
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& entry : values_) {
+    keys.push_back(entry.first);
+  }
+  return keys;
+}
+
+nlohmann::json PreferenceStore::ToJson() const {
+  nlohmann::json dump = nlohmann::json::object();
+  for (const auto& [key, value] : values_) {
+    std::visit(
+        [&](const auto& held) {
+          using Held = std::decay_t<decltype(held)>;
+          if constexpr (std::is_same_v<Held, float>) {
+            dump[key] = EncodeFloat(held);
+          } else {
+            dump[key] = held;
+          }
+        },
+        value);
+  }
+  return dump;
+}
+
+}  // namespace engine

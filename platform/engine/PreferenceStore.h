@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Small typed key-value settings kept in one JSON file. Each key holds an int, a float or a
+// string; setting a value of another type replaces the old one, and reading with the wrong type
+// gives the caller's default. Values live in memory until Save().
+//
+// File layout: {"version": 1, "values": {"key": {"int": 3}, "other": {"float": 3.0}, ...}}.
+// The member name carries the type so an int 3 and a float 3.0 come back as they went in;
+// floats are written as the exact double of the float (non-finite ones as "nan", "inf",
+// "-inf"), so they round-trip bit for bit.
+//
+// A missing file starts empty. An unreadable or malformed file also starts empty, but is first
+// moved aside (to "<file>.corrupt", or "<file>.corrupt.N" if that is taken) so nothing the
+// player had is destroyed, and a warning is logged.
+class PreferenceStore {
+ public:
+  using StoredValue = std::variant<std::int32_t, float, std::string>;
+
+  explicit PreferenceStore(std::filesystem::path filePath);
+
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+  void SetInt(std::string_view key, std::int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes atomically (temporary file beside the target, fsync, rename). Skips writing when
+  // nothing changed since the last load or save. Returns false, logs an error and keeps the
+  // in-memory values when the write fails.
+  bool Save();
+
+  std::vector<std::string> Keys() const;
+  // {key: value} with plain JSON values, keys sorted, for state dumps.
+  nlohmann::json ToJson() const;
+
+  bool HasUnsavedChanges() const { return dirty_; }
+  const std::filesystem::path& filePath() const { return filePath_; }
+  // Where the last bad file was moved to on load; empty if the load was clean.
+  const std::filesystem::path& keptCorruptFile() const { return keptCorruptFile_; }
+
+ private:
+  void Load();
+  void Set(std::string_view key, StoredValue value);
+
+  std::filesystem::path filePath_;
+  std::map<std::string, StoredValue, std::less<>> values_;
+  std::filesystem::path keptCorruptFile_;
+  bool dirty_ = false;
+};
+
+}  // namespace engine
