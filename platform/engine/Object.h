@@ -1,0 +1,270 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/ClassInfo.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Value.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Scene;
+class Transform;
+
+// The base of every component. Handlers are virtual; the engine calls the per-frame ones only
+// for classes that override them (see ClassInfo), so an idle component costs nothing per frame.
+class Component : public Trackable {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  static const ClassInfo& StaticClass();
+  virtual const ClassInfo& GetClass() const { return StaticClass(); }
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  Handle<GameObject> gameObjectHandle() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in the hierarchy, and not destroyed.
+  bool isActiveAndEnabled() const;
+
+  // Handlers the engine calls.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Calls a method of this component's class table by name; false when there is none or the
+  // argument does not fit.
+  bool CallMethod(std::string_view method, const Value& argument = {});
+
+  // Timed invocations of methods by name, counted in scaled time. They keep running while the
+  // object is inactive or the component disabled, and die with the component.
+  void Invoke(std::string_view method, float delay);
+  void InvokeRepeating(std::string_view method, float delay, float rate);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view method) const;
+
+  // Resumable routines. They stop for good when the object is deactivated or destroyed.
+  RoutineId StartRoutine(Routine<void> routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  Engine& engine() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+
+  GameObject* object_ = nullptr;  // the owner; set before any handler runs
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // between a delivered enable handler and its disable handler
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool finalised_ = false;  // its last disable and destroy handlers have run
+};
+
+// Position, rotation and scale, and the place in the hierarchy. Every object has exactly one.
+class Transform final : public Component {
+  KORVIN_COMPONENT(Transform, Component)
+
+  Vector3 localPosition() const { return localPosition_; }
+  Quaternion localRotation() const { return localRotation_; }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalPosition(const Vector3& position);
+  void SetLocalRotation(const Quaternion& rotation);
+  void SetLocalScale(const Vector3& scale);
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& angles) { SetLocalRotation(Quaternion::Euler(angles)); }
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetPosition(const Vector3& position);
+  void SetRotation(const Quaternion& rotation);
+  void SetEulerAngles(const Vector3& angles) { SetRotation(Quaternion::Euler(angles)); }
+  void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const;
+  void Translate(const Vector3& delta, bool worldSpace = false);
+  void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+  void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up());
+
+  Transform* parent() const { return parent_; }
+  // Re-parents, keeping the world pose unless told otherwise; null makes a root of the scene.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  // The child at an index, or nullptr when the index is out of range.
+  Transform* GetChild(int index) const;
+  // A descendant by name or by a path of names joined with '/'.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform& root();
+  const std::vector<Transform*>& children() const { return children_; }
+
+  // Bumped on every change of the local pose or the parent; systems that mirror transforms
+  // (physics bodies) compare it to notice a move by hand.
+  std::uint64_t changeStamp() const { return changeStamp_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+  void Touch();
+  Vector3 localPosition_ = Vector3::zero();
+  Quaternion localRotation_ = Quaternion::identity();
+  Vector3 localScale_ = Vector3::one();
+  Transform* parent_ = nullptr;        // engine-maintained; cleared before either side is freed
+  std::vector<Transform*> children_;   // in hierarchy order
+  std::uint64_t changeStamp_ = 0;
+};
+
+// An object of a scene: a name, a tag, a layer, an active flag, one transform and components.
+class GameObject final : public Trackable {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Synchronous: the disable or enable handlers of the whole subtree run before this returns.
+  void SetActive(bool active);
+
+  Transform& transform() const { return *transform_; }
+  Scene& scene() const { return *scene_; }
+  Engine& engine() const;
+  Handle<GameObject> handle() { return Handle<GameObject>(this); }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    Attach(std::move(component));
+    return added;
+  }
+
+  // Look-ups skip destroyed components; the first match in component order.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& component : components_) {
+      if (!component->IsAlive()) continue;
+      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& component : components_) {
+      if (!component->IsAlive()) continue;
+      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+    }
+    return found;
+  }
+  // This object first, then its descendants in hierarchy order.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // This object first, then its ancestors.
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls the method on every component of this object that has it; no receiver is required.
+  void SendMessage(std::string_view method, const Value& argument = {});
+  // The same for this object and then each of its ancestors.
+  void SendMessageUpwards(std::string_view method, const Value& argument = {});
+
+  // Creation-time bookkeeping of the engine.
+  bool isUnderConstruction() const { return underConstruction_; }
+
+ private:
+  friend class Component;
+  friend class Transform;
+  friend class Scene;
+  friend class Engine;
+
+  void Attach(std::unique_ptr<Component> component);
+  void PropagateActive();
+  void MarkSubtreeDestroyed();
+  void Deliver(Component& component, bool activating);
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool underConstruction_ = false;  // created inside a scene build or instantiation not yet finished
+  Transform* transform_ = nullptr;  // owned by components_
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (Transform* child : transform_->children()) {
+    if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> found;
+  if (!includeInactive && !activeInHierarchy_) return found;
+  for (T* own : GetComponents<T>()) found.push_back(own);
+  for (Transform* child : transform_->children()) {
+    for (T* below : child->gameObject().GetComponentsInChildren<T>(includeInactive)) found.push_back(below);
+  }
+  return found;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const Transform* at = transform_; at; at = at->parent()) {
+    if (T* found = at->gameObject().GetComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Handle;
+using engine::Scene;
+
+std::vector<std::string> journal;
+
+// Writes every handler call as "<label>.<Handler>"; hooks let a test act inside a handler.
+class Probe : public Component {
+  KORVIN_COMPONENT(Probe, Component)
+  explicit Probe(std::string label) : label(std::move(label)) {}
+  std::string label;
+  std::function<void(Probe&)> onAwake, onEnable, onDisable, onStart, onUpdate;
+
+  void Awake() override { Note("Awake", onAwake); }
+  void OnEnable() override { Note("OnEnable", onEnable); }
+  void Start() override { Note("Start", onStart); }
+  void Update() override { Note("Update", onUpdate); }
+  void OnDisable() override { Note("OnDisable", onDisable); }
+  void OnDestroy() override { journal.push_back(label + ".OnDestroy"); }
+
+ private:
+  void Note(const char* handler, const std::function<void(Probe&)>& hook) {
+    journal.push_back(label + "." + handler);
+    if (hook) hook(*this);
+  }
+};
+
+Probe& AddProbe(GameObject& object, std::string label) {
+  return object.AddComponent<Probe>(std::move(label));
+}
+
+class LifecycleTest : public testsupport::EngineFixture {
+ protected:
+  LifecycleTest() { journal.clear(); }
+  std::vector<std::string> Take() { return std::exchange(journal, {}); }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LifecycleTest, SceneLoadCreatesAllBeforeAnyStartAndStartsBeforeFirstUpdate) {
+  LoadScene([](Scene& scene) {
+    GameObject& a = scene.CreateObject("A");
+    AddProbe(a, "a");
+    GameObject& b = scene.CreateObject("B", &a.transform());
+    AddProbe(b, "b");
+  });
+  EXPECT_EQ(Take(), (Lines{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"a.Start", "b.Start", "a.Update", "b.Update"}));
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"a.Update", "b.Update"}));
+}
+
+TEST_F(LifecycleTest, AwakeSeesTheWholeSceneItWasBuiltWith) {
+  bool sawSibling = false;
+  LoadScene([&](Scene& scene) {
+    Probe& first = AddProbe(scene.CreateObject("First"), "first");
+    first.onAwake = [&](Probe& self) { sawSibling = self.engine().Find("Second") != nullptr; };
+    scene.CreateObject("Second");
+  });
+  EXPECT_TRUE(sawSibling);
+}
+
+TEST_F(LifecycleTest, DeactivationCascadesSynchronouslyAndRepeatingTheFlagCallsNothing) {
+  GameObject* root = nullptr;
+  LoadScene([&](Scene& scene) {
+    root = &scene.CreateObject("Root");
+    AddProbe(*root, "root");
+    GameObject& child = scene.CreateObject("Child", &root->transform());
+    AddProbe(child, "child");
+    GameObject& hidden = scene.CreateObject("Hidden", &root->transform());
+    AddProbe(hidden, "hidden");
+    hidden.SetActive(false);
+  });
+  Take();
+  root->SetActive(false);
+  EXPECT_EQ(Take(), (Lines{"root.OnDisable", "child.OnDisable"}));
+  root->SetActive(false);
+  EXPECT_TRUE(Take().empty());
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"root.OnEnable", "child.OnEnable"}));
+  EXPECT_FALSE(root->transform().Find("Hidden")->gameObject().activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+  GameObject* panel = nullptr;
+  LoadScene([&](Scene& scene) {
+    panel = &scene.CreateObject("Panel");
+    AddProbe(*panel, "panel");
+    panel->SetActive(false);
+  });
+  engine->RunFrame();
+  EXPECT_TRUE(Take().empty());
+  panel->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"panel.Awake", "panel.OnEnable"}));
+  panel->SetActive(false);
+  panel->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"panel.OnDisable", "panel.OnEnable"}));  // creation runs once only
+}
+
+TEST_F(LifecycleTest, DisablingInsideTheDisableHandlerIsHarmless) {
+  GameObject* object = nullptr;
+  LoadScene([&](Scene& scene) {
+    object = &scene.CreateObject("Object");
+    Probe& probe = AddProbe(*object, "p");
+    probe.onDisable = [](Probe& self) {
+      self.SetEnabled(false);
+      self.gameObject().SetActive(false);
+    };
+    AddProbe(*object, "q");
+  });
+  Take();
+  object->SetActive(false);
+  EXPECT_EQ(Take(), (Lines{"p.OnDisable", "q.OnDisable"}));
+  object->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"q.OnEnable"}));  // p disabled itself
+}
+
+TEST_F(LifecycleTest, AHandlerThatDeactivatesItsObjectStopsTheRestOfTheCascade) {
+  GameObject* object = nullptr;
+  LoadScene([&](Scene& scene) {
+    object = &scene.CreateObject("Object");
+    object->SetActive(false);
+    Probe& first = AddProbe(*object, "first");
+    first.onEnable = [](Probe& self) { self.gameObject().SetActive(false); };
+    AddProbe(*object, "second");
+  });
+  Take();
+  object->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"first.Awake", "first.OnEnable", "first.OnDisable"}));
+  EXPECT_FALSE(object->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, ReparentingInsideAnEnableHandlerIsAllowed) {
+  GameObject* root = nullptr;
+  GameObject* shelf = nullptr;
+  LoadScene([&](Scene& scene) {
+    shelf = &scene.CreateObject("Shelf");
+    shelf->SetActive(false);
+    root = &scene.CreateObject("Root");
+    root->SetActive(false);
+    Probe& mover = AddProbe(scene.CreateObject("Mover", &root->transform()), "mover");
+    mover.onEnable = [&](Probe& self) { self.transform().SetParent(&shelf->transform()); };
+    AddProbe(scene.CreateObject("Stayer", &root->transform()), "stayer");
+  });
+  Take();
+  root->SetActive(true);
+  Lines lines = Take();
+  EXPECT_EQ(lines, (Lines{"mover.Awake", "mover.OnEnable", "mover.OnDisable", "stayer.Awake", "stayer.OnEnable"}));
+  EXPECT_EQ(root->transform().childCount(), 1);
+  EXPECT_FALSE(shelf->transform().GetChild(0)->gameObject().activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, EnablingOnAnInactiveObjectWaitsForActivation) {
+  GameObject* object = nullptr;
+  Probe* probe = nullptr;
+  LoadScene([&](Scene& scene) {
+    object = &scene.CreateObject("Object");
+    probe = &AddProbe(*object, "p");
+    probe->SetEnabled(false);
+  });
+  EXPECT_EQ(Take(), (Lines{"p.Awake"}));
+  object->SetActive(false);
+  probe->SetEnabled(true);
+  EXPECT_TRUE(Take().empty());
+  object->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"p.OnEnable"}));
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"p.Start", "p.Update"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedAtRunTimeIsCreatedAtOnceAndStartedBeforeNextUpdate) {
+  GameObject* object = nullptr;
+  LoadScene([&](Scene& scene) { object = &scene.CreateObject("Object"); });
+  engine->RunFrame();
+  AddProbe(*object, "late");
+  EXPECT_EQ(Take(), (Lines{"late.Awake", "late.OnEnable"}));
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"late.Start", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  GameObject* object = nullptr;
+  LoadScene([&](Scene& scene) {
+    object = &scene.CreateObject("Object");
+    Probe& spawner = AddProbe(*object, "spawner");
+    spawner.onUpdate = [](Probe& self) {
+      if (!self.gameObject().GetComponents<Probe>().back()->label.starts_with("child")) {
+        AddProbe(self.gameObject(), "child");
+      }
+    };
+  });
+  Take();
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"spawner.Start", "spawner.Update", "child.Awake", "child.OnEnable"}));
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"child.Start", "spawner.Update", "child.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectReadsMissingAtOnceAndIsFreedAtFrameEnd) {
+  GameObject* parent = nullptr;
+  LoadScene([&](Scene& scene) {
+    parent = &scene.CreateObject("Parent");
+    AddProbe(*parent, "parent");
+    AddProbe(scene.CreateObject("Child", &parent->transform()), "child");
+  });
+  engine->RunFrame();
+  Take();
+  Handle<GameObject> parentHandle(parent);
+  Handle<Probe> childProbe(parent->transform().GetChild(0)->gameObject().GetComponent<Probe>());
+  engine->Destroy(*parent);
+  EXPECT_FALSE(parentHandle);
+  EXPECT_FALSE(childProbe);
+  EXPECT_EQ(engine->Find("Parent"), nullptr);
+  EXPECT_TRUE(Take().empty());  // handlers wait for the end of the frame
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"parent.OnDisable", "parent.OnDestroy", "child.OnDisable", "child.OnDestroy"}));
+  EXPECT_TRUE(engine->activeScene()->roots().empty());
+}
+
+TEST_F(LifecycleTest, DestroyedComponentGetsNoFurtherCallbacks) {
+  Handle<Probe> probe;
+  LoadScene([&](Scene& scene) {
+    GameObject& object = scene.CreateObject("Object");
+    probe = AddProbe(object, "p");
+    AddProbe(object, "q").onUpdate = [&](Probe&) {
+      if (probe) engine->Destroy(*probe);
+    };
+  });
+  Take();
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"p.Start", "q.Start", "p.Update", "q.Update", "p.OnDisable", "p.OnDestroy"}));
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"q.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayCountsScaledTime) {
+  GameObject* object = nullptr;
+  LoadScene([&](Scene& scene) { object = &scene.CreateObject("Object"); });
+  Handle<GameObject> handle(object);
+  engine->Destroy(*object, 1.f);
+  engine->RunFor(0.9);
+  EXPECT_TRUE(handle);
+  engine->time().timeScale = 0;
+  engine->RunFor(5);
+  EXPECT_TRUE(handle);
+  engine->time().timeScale = 1;
+  engine->RunFor(0.2);
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(LifecycleTest, DestroyingParentAfterChildInOneFrameFreesEachOnce) {
+  GameObject* parent = nullptr;
+  LoadScene([&](Scene& scene) {
+    parent = &scene.CreateObject("Parent");
+    AddProbe(*parent, "parent");
+    AddProbe(scene.CreateObject("Child", &parent->transform()), "child");
+  });
+  Take();
+  engine->Destroy(parent->transform().GetChild(0)->gameObject());
+  engine->Destroy(*parent);
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"child.OnDisable", "child.OnDestroy", "parent.OnDisable", "parent.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesSceneAtFrameEndAndKeepsPersistentObjects) {
+  engine->RegisterScene("Next", [](Scene& scene) { AddProbe(scene.CreateObject("NextThing"), "next"); });
+  GameObject* keeper = nullptr;
+  LoadScene([&](Scene& scene) {
+    AddProbe(scene.CreateObject("Thing"), "thing");
+    keeper = &scene.CreateObject("Keeper");
+  });
+  engine->MakePersistent(*keeper);
+  Handle<GameObject> keeperHandle(keeper);
+  engine->RunFrame();
+  Take();
+  engine->LoadScene("Next");
+  EXPECT_NE(engine->Find("Thing"), nullptr);  // not before the end of the frame
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"thing.Update", "thing.OnDisable", "thing.OnDestroy", "next.Awake", "next.OnEnable"}));
+  EXPECT_EQ(engine->activeSceneName(), "Next");
+  EXPECT_EQ(engine->Find("Thing"), nullptr);
+  EXPECT_TRUE(keeperHandle);
+}
+
+TEST_F(LifecycleTest, UnknownSceneNameChangesNothing) {
+  LoadScene([](Scene& scene) { scene.CreateObject("Thing"); });
+  engine->LoadScene("Nowhere");
+  engine->RunFrame();
+  EXPECT_EQ(engine->activeSceneName(), "Test");
+  EXPECT_NE(engine->Find("Thing"), nullptr);
+}
+
+TEST_F(LifecycleTest, TemplateInstanceIsNamedAsACloneAndCreatedWhole) {
+  bool childSeen = false;
+  engine->RegisterTemplate("Crate", [&](GameObject& root) {
+    AddProbe(root, "crate").onAwake = [&](Probe& self) { childSeen = self.transform().Find("Lid") != nullptr; };
+    root.scene().CreateObject("Lid", &root.transform());
+  });
+  LoadScene([](Scene&) {});
+  GameObject* crate = engine->Instantiate("Crate", engine::Vector3{1, 2, 3}, engine::Quaternion::identity());
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->name(), "Crate(Clone)");
+  EXPECT_EQ(crate->transform().position(), (engine::Vector3{1, 2, 3}));
+  EXPECT_TRUE(childSeen);
+  EXPECT_EQ(engine->Instantiate("Missing"), nullptr);
+}
+
+TEST_F(LifecycleTest, DisabledComponentOnActiveObjectGetsNoUpdate) {
+  Probe* probe = nullptr;
+  LoadScene([&](Scene& scene) { probe = &AddProbe(scene.CreateObject("Object"), "p"); });
+  engine->RunFrame();
+  Take();
+  probe->SetEnabled(false);
+  engine->RunFrame();
+  EXPECT_EQ(Take(), (Lines{"p.OnDisable"}));
+}
+
+}  // namespace
