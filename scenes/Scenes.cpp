@@ -1,0 +1,9 @@
+#include "scenes/Scenes.h"
+
+#include "scenes/MainPlay.h"
+
+namespace scenes {
+
+void RegisterAll(engine::Engine& engine) { RegisterMainPlay(engine); }
+
+}  // namespace scenes

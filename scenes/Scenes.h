@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace scenes {
+
+// Registers every scene and template of the game with the engine, as an editor's build would
+// ship them.
+void RegisterAll(engine::Engine& engine);
+
+}  // namespace scenes
