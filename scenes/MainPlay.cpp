@@ -1,11 +1,72 @@
 #include "scenes/MainPlay.h"
 
+#include "core/KorvinController.h"
 #include "platform/engine/Engine.h"
+#include "scenes/SceneKit.h"
 
 namespace scenes {
 
-void RegisterMainPlay(engine::Engine& engine) {
-  engine.RegisterScene("MainPlay", [](engine::Scene& scene) { scene.CreateObject("Hub"); });
+namespace {
+
+// Where a player starts: a new player at the police station, after the intro in the city
+// centre, or at the house he owns.
+const engine::Vector3 kSpawnPoints[] = {
+    {0, 0, -40},   // 0: police station yard
+    {0, 0, 0},     // 1: city centre
+    {60, 0, 45},   // 2: the mafia house
+    {-70, 0, 55},  // 3: the mansion
+};
+
+void BuildCity(engine::Scene& scene) {
+  kit::Shape(scene, "Ground", engine::Shape::Plane, {0, 0, 0}, {40, 1, 40}, {0.3f, 0.5f, 0.3f, 1});
+  engine::GameObject& roads = scene.CreateObject("Roads");
+  kit::Shape(scene, "MainStreet", engine::Shape::Box, {0, 0.01f, 0}, {12, 0.02f, 400}, {0.25f, 0.25f, 0.27f, 1},
+             &roads.transform());
+  kit::Shape(scene, "CrossStreet", engine::Shape::Box, {0, 0.01f, 0}, {400, 0.02f, 12}, {0.25f, 0.25f, 0.27f, 1},
+             &roads.transform());
+  engine::GameObject& buildings = scene.CreateObject("Buildings");
+  kit::Shape(scene, "PoliceStation", engine::Shape::Box, {0, 6, -60}, {30, 12, 16}, {0.2f, 0.3f, 0.6f, 1},
+             &buildings.transform());
+  kit::Shape(scene, "MafiaHouse", engine::Shape::Box, {60, 5, 60}, {18, 10, 14}, {0.5f, 0.2f, 0.2f, 1},
+             &buildings.transform());
+  kit::Shape(scene, "Mension", engine::Shape::Box, {-70, 7, 72}, {24, 14, 18}, {0.85f, 0.85f, 0.8f, 1},
+             &buildings.transform());
+
+  engine::GameObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<engine::Light>().type = engine::LightType::Directional;
 }
+
+void BuildHud(engine::Scene& scene, KorvinController& hub) {
+  engine::GameObject& hud = kit::Canvas(scene, "HUD");
+  hub.userEarningText = kit::Label(scene, "CoinLabel", hud.transform(), "$0000000", {1, 1}, {-24, -24}, 32);
+}
+
+void BuildMainPlay(engine::Scene& scene) {
+  BuildCity(scene);
+
+  engine::GameObject& hubObject = scene.CreateObject("Hub");
+  auto& hub = hubObject.AddComponent<KorvinController>();
+  hub.ScoreUpdateanimationSpeed = 2;  // a payout counts up in two seconds
+
+  engine::GameObject& spawnPoints = scene.CreateObject("PlayerSpawnPoints");
+  for (std::size_t i = 0; i < std::size(kSpawnPoints); ++i) {
+    engine::GameObject& point =
+        kit::Place(scene, "SpawnPoint" + std::to_string(i), kSpawnPoints[i], &spawnPoints.transform());
+    hub.playerSpawnPoint.emplace_back(point.transform());
+  }
+
+  engine::GameObject& camera = kit::Place(scene, "PlayerCamera", {0, 4, -48});
+  camera.SetTag("MainCamera");
+  camera.transform().SetEulerAngles({15, 0, 0});
+  hub.Camera_Player = camera.AddComponent<engine::Camera>();
+  hub.playerCamera = camera;
+
+  BuildHud(scene, hub);
+}
+
+}  // namespace
+
+void RegisterMainPlay(engine::Engine& engine) { engine.RegisterScene("MainPlay", BuildMainPlay); }
 
 }  // namespace scenes

@@ -1,5 +1,7 @@
 #include "platform/attribution/Attribution.h"
 
+#include "platform/engine/Engine.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,6 +32,8 @@ std::string EncodeLine(const std::string& name, const AttributeList& attributes)
 
 AttributionSdk::AttributionSdk(std::filesystem::path dataFolder)
     : dataFolder_(std::move(dataFolder)) {}
+
+AttributionSdk::AttributionSdk(engine::Engine& engine) : dataFolder_(engine.app().persistentDataPath()) {}
 
 void AttributionSdk::CustomEvent(std::string name, const AttributeList& attributes) {
   const std::string line = EncodeLine(name, attributes);

@@ -6,6 +6,10 @@
 #include <variant>
 #include <vector>
 
+namespace engine {
+class Engine;
+}
+
 namespace attribution {
 
 using Attribute = std::variant<int, double, bool, std::string>;
@@ -24,6 +28,8 @@ class AttributionSdk {
   static constexpr const char* kEventFileName = "attribution.jsonl";
 
   explicit AttributionSdk(std::filesystem::path dataFolder);
+  // The running game's instance (Engine::Service) writes to its persistent data folder.
+  explicit AttributionSdk(engine::Engine& engine);
 
   void CustomEvent(std::string name, const AttributeList& attributes);
 

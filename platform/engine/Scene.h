@@ -49,6 +49,12 @@ class Scene {
   std::vector<Transform*> rootOrder_;  // root transforms in hierarchy order
 };
 
+// A field that names a template, as the scene content sets it; empty when none is set.
+struct TemplateRef {
+  std::string name;
+  bool empty() const { return name.empty(); }
+};
+
 using SceneBuilder = std::function<void(Scene&)>;
 using TemplateBuilder = std::function<void(GameObject& root)>;
 

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "city/CityFwd.h"
+#include "core/CoreFwd.h"
+#include "customiser/CustomiserFwd.h"
+#include "jobs/JobsFwd.h"
+#include "platform/bikephysics/BikePhysicsFwd.h"
+#include "platform/carphysics/CarPhysicsFwd.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Events.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Ui.h"
+#include "platform/traffic/TrafficFwd.h"
+#include "platform/tween/Tween.h"
+#include "vehicles/VehiclesFwd.h"
+
+// The hub of the city scene. It places the player when the scene starts, keeps the coin display
+// and holds everything the rest of the game reaches through KorvinController::manager: the
+// player, the cameras, the HUD, the pools and the mission hooks.
+class KorvinController : public engine::Component {
+  KORVIN_COMPONENT(KorvinController, engine::Component)
+  static void Describe(engine::ClassBuilder<KorvinController>& c);
+
+  using Object = engine::Handle<engine::GameObject>;
+  using TransformRef = engine::Handle<engine::Transform>;
+
+  // The scene's hub, set when the hub is created; the next scene's hub overwrites it.
+  static engine::Handle<KorvinController> manager;
+  // Raised when the player's vehicle mode changed.
+  using _CameraChanged = engine::StaticEvent<>;
+  static _CameraChanged onCameraChanged;
+
+  void Awake() override;
+  void Start() override;
+
+  // Shows the stored coin balance as "$" and at least seven digits.
+  void UpdateUIEarning();
+  // Adds coins, saves at once and counts the display up to the new balance.
+  void UpdateScore(int newScore);
+  // Refills the player's health and puts him back at the spawn point chosen at start-up.
+  void Respawn();
+  void ResetObjectPosition(engine::Transform& pos);
+  void EquipMenuWeapon();
+  void Timeset();
+
+  // "$" followed by the amount in at least seven digits.
+  static std::string FormatCoins(std::int32_t amount);
+
+  // ---- Fields, in the order the scene content lists them ----
+  engine::Handle<Vantor::RuntimeSaveManager> runtimeSaveManager;
+  Object canvasDialog;
+  engine::Handle<engine::Image> bustingBar;
+  engine::Handle<engine::RectTransform> crossHair;
+  Object korvinPolice_Radio;
+  engine::Handle<engine::Text> userEarningText;
+  float ScoreUpdateanimationSpeed = 100;
+  engine::Handle<carphysics::CarCamera> rccCarCamera;
+  engine::Handle<bikephysics::BikeCamera> bikeMSKCamera;
+  engine::Handle<PA_DroneCamera> heliCamera;
+  engine::Handle<JetCamera> planeCamera;
+  TransformRef player;
+  engine::Handle<traffic::TrafficSpawner> trafficSpawner;
+  Object playerController;
+  Object carController;
+  Object trainController;
+  Object planeController;
+  std::vector<engine::TemplateRef> drivers;
+  std::vector<engine::TemplateRef> bikeDrivers;
+  std::vector<engine::TemplateRef> fbiAIDrivers;
+  TransformRef trafficDriverPool;
+  TransformRef bikeTrafficDriverPool;
+  TransformRef policeDriverPool;
+  TransformRef playerCarPool;
+  TransformRef heliPool;
+  TransformRef boatPool;
+  TransformRef planePool;
+  TransformRef luxuryCarPool;
+  TransformRef jetPackCarPool;
+  TransformRef policeCarPool;
+  bool isPlayerInCar = false;
+  bool isPlayerInBoat = false;
+  bool isPlayerOnBike = false;
+  bool isPlayerFlying = false;
+  bool isPlayerFlyingInPlane = false;
+  std::vector<engine::TemplateRef> policeCars;
+  std::int32_t spawnedPlayerCars = 0;
+  std::int32_t spawnedHeliCount = 0;
+  std::int32_t spawnedBoatCount = 0;
+  std::int32_t spawnedPlaneCount = 0;
+  std::int32_t spawnedJetPacks = 0;
+  std::int32_t policeCarCount = 0;
+  std::int32_t maxPoliceSpawnedCars = 1;
+  Object policeController;
+  std::int32_t normalPeopleKilled = 0;
+  engine::Handle<engine::Text> dialogText;
+  Object objectCamera;
+  bool isMissionCar = false;
+  std::string currentActiveMisson;
+  engine::Handle<engine::Button> cutSceneSkipButton;
+  Object boostButton;
+  Object outOfTimeDialog;
+  engine::Handle<MTimer> timer;
+  Object radio;
+  Object bustedObj;
+  std::vector<TransformRef> playerSpawnPoint;
+  Object sliderDrone;
+  std::int32_t randPlayerPosition = 0;
+  Object CarDrive;
+  Object ActionButton;
+  Object dealer;
+  Object policeCallObj;
+  engine::Handle<OKMission> currentMission;
+  engine::Handle<CSMission> currentMissionnew;
+  std::int32_t levelNum = 0;
+  bool isPlayerAlive = true;
+  std::int32_t enemyShooter = 3;
+  Object guidePath;
+  engine::TemplateRef breakedLight;
+  TransformRef streeLightPool;
+  engine::Handle<engine::ParticleSystem> hydrantWaterStream;
+  engine::Handle<CustomPlayerInput> playerInput;
+  std::int32_t displayedScore = 0;
+  std::int32_t targetScore = 0;
+  float animationSpeed = 100;
+  engine::Handle<::PropSpawner> PropSpawner;
+  tween::TweenHandle scoreTween;
+  engine::TemplateRef rocketPrefabe;
+  TransformRef redRocketObjectPool;
+  engine::TemplateRef redRocketHitPrefab;
+  TransformRef hitPrefabObjectPool;
+  engine::TemplateRef redRocketMuzzlePrefab;
+  TransformRef muzzlePrefabObjectPool;
+  engine::Handle<engine::AudioSource> hitFXAudioSource;
+  TransformRef firePoint;
+  TransformRef fireRotation;
+  TransformRef orgionalFireRotation;
+  engine::Handle<engine::RectTransform> enemyIdicator;
+  float threshold = 1;
+  Object deadDialog;
+  bool isBusting = false;
+  bool isPoliceTimerRunning = false;
+  engine::Handle<engine::Image> blendImage;
+  Object playerCamera;
+  Object playerControls;
+  Object droneControls;
+  Object dialogPanel;
+  Object missionCompleteDialog;
+  Object missionFailedDialog;
+  engine::Handle<engine::Camera> Camera_Player;
+  engine::Handle<engine::Camera> Camera_Bike;
+  engine::Handle<engine::Camera> Camera_Car;
+  engine::Handle<engine::Camera> drone_Camera;
+  engine::Handle<engine::Camera> plane_Camera;
+  engine::TemplateRef screenIndicator;
+  std::vector<Object> indicatorHolder;
+  Object tempIndicator;
+  Object adDialog;
+  Object vidoeAdNotAvailableDialog;
+  float badCop = 0;
+  float goodCop = 1;
+  engine::Handle<engine::ParticleSystem> hitEffect;
+  engine::Handle<engine::Slider> thurstSlider;
+  Object surfaceController;
+  Object airController;
+  Object buoyDestroyed;
+  std::string generalIndicator;
+  std::string enemyIndicator;
+  std::string carIndictor;
+  std::string parkingIndictor;
+  Object dialogCanvas;
+  Object speedReward;
+  engine::TemplateRef desructiveCar;
+  engine::TemplateRef desructiveBike;
+  engine::TemplateRef desructiveHeli;
+  TransformRef destructiveCarHolder;
+  TransformRef destructiveBikeHolder;
+  TransformRef destructiveHeliHolder;
+  Object objectHelpButton;
+  engine::Handle<engine::Image> copBar;
+  engine::Handle<engine::Image> copMeter;
+  std::string normalCopMeter;
+  std::string goodCopMeter;
+  std::string badCopMeter;
+  Object enterPoliceStationButton;
+  engine::Handle<TaxiDealer> taxiDealer;
+  engine::Handle<AmbulanceDealer> ambulanceDealer;
+  engine::Handle<PizzaDealer> pizzaDealer;
+  engine::Handle<PathGuider> pathGuider;
+  engine::Handle<CraneDealer> _craneDealer;
+  Object jobPermissionDialog;
+  engine::Handle<engine::Text> jobTitle;
+  engine::Handle<engine::Button> jobStartButton;
+  engine::Handle<engine::Button> jobCloseButton;
+  engine::Handle<engine::Text> jobinfo;
+
+ private:
+  // The spawn point index from saved progress: the intro and the houses owned decide it.
+  static std::int32_t ChooseSpawnPoint();
+  engine::Transform* SpawnPoint() const;
+  void ShowCoins(std::int32_t amount);
+};

@@ -1,0 +1,43 @@
+#include "scenes/Characters.h"
+
+#include "platform/engine/Engine.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes {
+
+namespace {
+
+struct CharacterLook {
+  const char* name;
+  engine::Color body;
+  engine::Color head;
+};
+
+// A capsule body with a head, so the player stands out from the city at a glance.
+void BuildFigure(engine::GameObject& root, const CharacterLook& look) {
+  engine::Scene& scene = root.scene();
+  kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 0.9f, 0}, {0.6f, 0.9f, 0.6f}, look.body, &root.transform());
+  kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 1.65f, 0}, {0.35f, 0.35f, 0.35f}, look.head, &root.transform());
+}
+
+}  // namespace
+
+void RegisterCharacters(engine::Engine& engine) {
+  const CharacterLook looks[] = {
+      {"BoyPlayer", {0.15f, 0.3f, 0.8f, 1}, {0.95f, 0.8f, 0.65f, 1}},
+  };
+  for (const CharacterLook& look : looks) {
+    engine.RegisterTemplate(look.name, [look](engine::GameObject& root) {
+      root.SetTag("Player");
+      BuildFigure(root, look);
+    });
+    // The twin waits hidden until a drive source seats it.
+    engine.RegisterTemplate(std::string(look.name) + "CarDriver", [look](engine::GameObject& root) {
+      root.SetTag("CarPlayer");
+      BuildFigure(root, look);
+      root.SetActive(false);
+    });
+  }
+}
+
+}  // namespace scenes

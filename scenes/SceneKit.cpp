@@ -1,0 +1,48 @@
+#include "scenes/SceneKit.h"
+
+#include <memory>
+
+namespace scenes::kit {
+
+engine::GameObject& Place(engine::Scene& scene, std::string name, const engine::Vector3& position,
+                          engine::Transform* parent) {
+  engine::GameObject& object = scene.CreateObject(std::move(name), parent);
+  object.transform().SetLocalPosition(position);
+  return object;
+}
+
+engine::GameObject& Shape(engine::Scene& scene, std::string name, engine::Shape shape, const engine::Vector3& position,
+                          const engine::Vector3& size, const engine::Color& color, engine::Transform* parent) {
+  engine::GameObject& object = Place(scene, name, position, parent);
+  object.transform().SetLocalScale(size);
+  auto& renderer = object.AddComponent<engine::Renderer>();
+  renderer.shape = shape;
+  auto material = std::make_shared<engine::Material>(name);
+  material->color = color;
+  renderer.SetSharedMaterial(std::move(material));
+  return object;
+}
+
+engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortOrder) {
+  engine::GameObject& object = scene.CreateObject(std::move(name));
+  object.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+  object.AddComponent<engine::RectTransform>();
+  return object;
+}
+
+engine::Text& Label(engine::Scene& scene, std::string name, engine::Transform& parent, std::string text,
+                    const engine::Vector2& anchor, const engine::Vector2& offset, int fontSize) {
+  engine::GameObject& object = scene.CreateObject(std::move(name), &parent);
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.anchorMin = anchor;
+  rect.anchorMax = anchor;
+  rect.pivot = anchor;
+  rect.anchoredPosition = offset;
+  rect.sizeDelta = engine::Vector2{320, 48};
+  auto& label = object.AddComponent<engine::Text>();
+  label.SetText(std::move(text));
+  label.fontSize = fontSize;
+  return label;
+}
+
+}  // namespace scenes::kit

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Ui.h"
+
+// Small helpers the scene builders share, so that a scene reads like its outline.
+namespace scenes::kit {
+
+// An empty object at a local position.
+engine::GameObject& Place(engine::Scene& scene, std::string name, const engine::Vector3& position,
+                          engine::Transform* parent = nullptr);
+
+// A visible primitive of a colour and size.
+engine::GameObject& Shape(engine::Scene& scene, std::string name, engine::Shape shape, const engine::Vector3& position,
+                          const engine::Vector3& size, const engine::Color& color, engine::Transform* parent = nullptr);
+
+// A screen-space canvas.
+engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortOrder = 0);
+
+// A text label on a canvas, anchored at a point of the parent rectangle.
+engine::Text& Label(engine::Scene& scene, std::string name, engine::Transform& parent, std::string text,
+                    const engine::Vector2& anchor, const engine::Vector2& offset, int fontSize = 28);
+
+}  // namespace scenes::kit
