@@ -4,7 +4,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/MGameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "scenes/Scenes.h"
