@@ -1,0 +1,167 @@
+#include "platform/engine/Animator.h"
+
+#include <cmath>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+namespace {
+template <class Map, class T>
+T Read(const Map& map, std::string_view name, T fallback) {
+  auto found = map.find(name);
+  return found == map.end() ? fallback : found->second;
+}
+
+float Weight(float weight) { return std::isnan(weight) ? 0.f : mathf::Clamp01(weight); }
+}  // namespace
+
+void Animator::Describe(ClassBuilder<Animator>& c) {
+  c.Method("Play", &Animator::PlayState);
+  c.Method("SetTrigger", &Animator::SetTriggerByName);
+  c.Method("ResetTrigger", &Animator::ResetTriggerByName);
+  c.Method("SetSpeed", &Animator::SetSpeed);
+  c.Method("FireEvent", &Animator::FireEventByName);
+  c.Method("SetEnabled", &Animator::SetEnabled);
+}
+
+void Animator::SetBool(std::string_view name, bool value) { bools_.insert_or_assign(std::string(name), value); }
+bool Animator::GetBool(std::string_view name) const { return Read(bools_, name, false); }
+void Animator::SetInteger(std::string_view name, int value) { integers_.insert_or_assign(std::string(name), value); }
+int Animator::GetInteger(std::string_view name) const { return Read(integers_, name, 0); }
+void Animator::SetFloat(std::string_view name, float value) { floats_.insert_or_assign(std::string(name), value); }
+float Animator::GetFloat(std::string_view name) const { return Read(floats_, name, 0.f); }
+
+void Animator::SetTrigger(std::string_view name) { triggers_.emplace(name); }
+
+void Animator::ResetTrigger(std::string_view name) {
+  auto found = triggers_.find(name);
+  if (found != triggers_.end()) triggers_.erase(found);
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const { return triggers_.contains(name); }
+
+bool Animator::ConsumeTrigger(std::string_view name) {
+  auto found = triggers_.find(name);
+  if (found == triggers_.end()) return false;
+  triggers_.erase(found);
+  return true;
+}
+
+// ---- Layers ---------------------------------------------------------------------------------
+
+int Animator::AddLayer(std::string name, float weight) {
+  layers_.push_back(Layer{std::move(name), Weight(weight), {}, 0});
+  return layerCount() - 1;
+}
+
+int Animator::GetLayerIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    if (layers_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Animator::Layer* Animator::LayerAt(int layer, std::string_view what) {
+  if (layer >= 0 && layer < layerCount()) return &layers_[static_cast<std::size_t>(layer)];
+  Log::Warning("Animator." + std::string(what) + ": no layer " + std::to_string(layer) + " on " +
+               gameObject().name());
+  return nullptr;
+}
+
+const Animator::Layer* Animator::LayerAt(int layer) const {
+  return layer >= 0 && layer < layerCount() ? &layers_[static_cast<std::size_t>(layer)] : nullptr;
+}
+
+std::string Animator::GetLayerName(int layer) const {
+  const Layer* found = LayerAt(layer);
+  return found ? found->name : std::string();
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (Layer* found = LayerAt(layer, "SetLayerWeight")) found->weight = Weight(weight);
+}
+
+float Animator::GetLayerWeight(int layer) const {
+  const Layer* found = LayerAt(layer);
+  return found ? found->weight : 0.f;
+}
+
+void Animator::Play(std::string_view state, int layer) {
+  if (Layer* found = LayerAt(layer, "Play")) {
+    found->state = std::string(state);
+    found->crossFadeDuration = 0;
+  }
+}
+
+void Animator::CrossFade(std::string_view state, float duration, int layer) {
+  if (Layer* found = LayerAt(layer, "CrossFade")) {
+    found->state = std::string(state);
+    found->crossFadeDuration = std::isfinite(duration) && duration > 0 ? duration : 0.f;
+  }
+}
+
+std::string Animator::GetCurrentState(int layer) const {
+  const Layer* found = LayerAt(layer);
+  return found ? found->state : std::string();
+}
+
+float Animator::GetCrossFadeDuration(int layer) const {
+  const Layer* found = LayerAt(layer);
+  return found ? found->crossFadeDuration : 0.f;
+}
+
+// ---- Events ---------------------------------------------------------------------------------
+
+void Animator::FireEvent(std::string_view name, const Value& argument) {
+  if (!isActiveAndEnabled() || name.empty()) return;
+  gameObject().SendMessage(name, argument);
+}
+
+// ---- Inverse kinematics ---------------------------------------------------------------------
+
+Animator::IKGoal* Animator::GoalAt(AvatarIKGoal goal, std::string_view what) {
+  const auto index = static_cast<int>(goal);
+  if (index >= 0 && index < kIKGoalCount) return &ik_[static_cast<std::size_t>(index)];
+  Log::Warning("Animator." + std::string(what) + ": no IK goal " + std::to_string(index));
+  return nullptr;
+}
+
+const Animator::IKGoal* Animator::GoalAt(AvatarIKGoal goal) const {
+  const auto index = static_cast<int>(goal);
+  return index >= 0 && index < kIKGoalCount ? &ik_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
+  if (IKGoal* found = GoalAt(goal, "SetIKPosition")) found->position = position;
+}
+void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
+  if (IKGoal* found = GoalAt(goal, "SetIKRotation")) found->rotation = rotation.normalized();
+}
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+  if (IKGoal* found = GoalAt(goal, "SetIKPositionWeight")) found->positionWeight = Weight(weight);
+}
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+  if (IKGoal* found = GoalAt(goal, "SetIKRotationWeight")) found->rotationWeight = Weight(weight);
+}
+
+Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+  const IKGoal* found = GoalAt(goal);
+  return found ? found->position : Vector3::zero();
+}
+Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
+  const IKGoal* found = GoalAt(goal);
+  return found ? found->rotation : Quaternion::identity();
+}
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+  const IKGoal* found = GoalAt(goal);
+  return found ? found->positionWeight : 0.f;
+}
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
+  const IKGoal* found = GoalAt(goal);
+  return found ? found->rotationWeight : 0.f;
+}
+
+void Animator::SetLookAtWeight(float weight) { lookAtWeight_ = Weight(weight); }
+
+}  // namespace engine

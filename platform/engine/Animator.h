@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Value.h"
+
+namespace engine {
+
+enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
+
+// The state an animated character exposes: parameters the game sets, the state each layer is in,
+// layer weights, inverse-kinematics goals and the look-at target. A later pose pass reads it.
+// Animation events come in through FireEvent and go to the object's components by name.
+class Animator : public Component {
+  KORVIN_COMPONENT(Animator, Component)
+  static void Describe(ClassBuilder<Animator>& c);
+
+  static constexpr int kIKGoalCount = 4;
+
+  float speed = 1;
+  bool applyRootMotion = false;
+
+  // Parameters exist once set; reading one that was never set gives its zero.
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+  // Triggers stay set until reset or consumed by whoever acts on them.
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const;
+  // True once for a set trigger, clearing it.
+  bool ConsumeTrigger(std::string_view name);
+
+  // Layer 0 is the base layer, weight 1. Layers added later start at weight 0.
+  int AddLayer(std::string name, float weight = 0);
+  int layerCount() const { return static_cast<int>(layers_.size()); }
+  // -1 when there is no layer of that name.
+  int GetLayerIndex(std::string_view name) const;
+  std::string GetLayerName(int layer) const;
+  // Out-of-range layers are ignored with a warning; reads give 0 or "".
+  void SetLayerWeight(int layer, float weight);  // clamped to 0..1
+  float GetLayerWeight(int layer) const;
+
+  // Both switch at once; a cross-fade only remembers how long the blend should take.
+  void Play(std::string_view state, int layer = 0);
+  void CrossFade(std::string_view state, float duration, int layer = 0);
+  std::string GetCurrentState(int layer = 0) const;
+  float GetCrossFadeDuration(int layer = 0) const;
+
+  // An animation event: sends the name, with its argument, to every component of this object.
+  // A disabled or inactive animator fires nothing.
+  void FireEvent(std::string_view name, const Value& argument = {});
+
+  void SetIKPosition(AvatarIKGoal goal, const Vector3& position);
+  void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation);
+  void SetIKPositionWeight(AvatarIKGoal goal, float weight);  // clamped to 0..1
+  void SetIKRotationWeight(AvatarIKGoal goal, float weight);  // clamped to 0..1
+  Vector3 GetIKPosition(AvatarIKGoal goal) const;
+  Quaternion GetIKRotation(AvatarIKGoal goal) const;
+  float GetIKPositionWeight(AvatarIKGoal goal) const;
+  float GetIKRotationWeight(AvatarIKGoal goal) const;
+
+  void SetLookAtPosition(const Vector3& position) { lookAtPosition_ = position; }
+  void SetLookAtWeight(float weight);  // clamped to 0..1
+  Vector3 lookAtPosition() const { return lookAtPosition_; }
+  float lookAtWeight() const { return lookAtWeight_; }
+
+ private:
+  struct Layer {
+    std::string name;
+    float weight = 0;
+    std::string state;
+    float crossFadeDuration = 0;
+  };
+  struct IKGoal {
+    Vector3 position = Vector3::zero();
+    Quaternion rotation = Quaternion::identity();
+    float positionWeight = 0;
+    float rotationWeight = 0;
+  };
+
+  // By name, for the call-by-name table.
+  void PlayState(std::string state) { Play(state); }
+  void SetTriggerByName(std::string name) { SetTrigger(name); }
+  void ResetTriggerByName(std::string name) { ResetTrigger(name); }
+  void SetSpeed(float value) { speed = value; }
+  void FireEventByName(std::string name) { FireEvent(name); }
+
+  Layer* LayerAt(int layer, std::string_view what);
+  const Layer* LayerAt(int layer) const;
+  IKGoal* GoalAt(AvatarIKGoal goal, std::string_view what);
+  const IKGoal* GoalAt(AvatarIKGoal goal) const;
+
+  std::map<std::string, bool, std::less<>> bools_;
+  std::map<std::string, int, std::less<>> integers_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::set<std::string, std::less<>> triggers_;
+  std::vector<Layer> layers_{Layer{"Base Layer", 1, {}, 0}};
+  std::array<IKGoal, kIKGoalCount> ik_{};
+  Vector3 lookAtPosition_ = Vector3::zero();
+  float lookAtWeight_ = 0;
+};
+
+}  // namespace engine
