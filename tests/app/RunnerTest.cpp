@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "platform/engine/Log.h"
+#include "tests/app/AppRun.h"
+
+namespace {
+
+using apptest::ReadFile;
+using apptest::ReadJson;
+using nlohmann::json;
+
+TEST(RunnerTest, ScriptInputsReachTheSceneInTheFrameTheirTimeFallsIn) {
+  apptest::Run run;
+  const auto script = run.WriteFile("s.txt",
+                                    "# timing\n"
+                                    "0 key Space down\n"
+                                    "0.5 call Probe Mark int 7\n"
+                                    "1 axis Horizontal 1\n"
+                                    "1.5 quit\n");
+  const apptest::Outcome outcome = run.Scene({"--script", script.string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const json dump = ReadJson(run.dump);
+  // A frame is 1/30 s: time 0 comes before frame 1, 0.5 falls in frame 15 and 1 in frame 30.
+  EXPECT_EQ(dump["prefs"], json({{"keyFrame", 1}, {"markFrame", 15}, {"markValue", 7}, {"axisFrame", 30}}));
+  // Quitting at 1.5 still runs the frame it falls in.
+  EXPECT_EQ(dump["frameCount"], 45);
+  EXPECT_EQ(dump["realtime"], 1.5);
+}
+
+TEST(RunnerTest, DumpListsScenesClocksObjectsLabelsAndPrefs) {
+  apptest::Run run;
+  const apptest::Outcome outcome = run.Scene({"--frames", "3"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::string text = ReadFile(run.dump);
+  const json dump = json::parse(text);
+
+  EXPECT_EQ(dump["activeScene"], "AppTest");
+  EXPECT_EQ(dump["loadedScenes"], json::array({"AppTest"}));
+  EXPECT_EQ(dump["frameCount"], 3);
+  EXPECT_EQ(dump["time"], 0.1);
+  EXPECT_EQ(dump["realtime"], 0.1);
+  EXPECT_EQ(dump["labels"], json({{"Canvas/Label", "hello"}}));
+  EXPECT_EQ(dump["prefs"], json::object());
+
+  std::vector<std::string> paths;
+  for (const json& object : dump["objects"])
+    paths.push_back(object["scene"].get<std::string>() + ":" + object["path"].get<std::string>());
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"AppTest:Probe", "AppTest:Canvas", "AppTest:Canvas/Label", "AppTest:Canvas/Ok",
+                                      "AppTest:Hidden", "AppTest:Hidden/Child", "DontDestroyOnLoad:Keeper"}));
+  const json& canvas = dump["objects"][1];
+  EXPECT_EQ(canvas["components"], json::array({"Transform", "Canvas"}));
+  EXPECT_EQ(dump["objects"][2]["components"], json::array({"Transform", "Text"}));
+  const json& hidden = dump["objects"][4];
+  EXPECT_EQ(hidden, json({{"scene", "AppTest"},
+                          {"path", "Hidden"},
+                          {"activeSelf", false},
+                          {"activeInHierarchy", false},
+                          {"position", {1.2346, 0.0, 2.0}},
+                          {"components", {"Transform"}}}));
+  const json& child = dump["objects"][5];
+  EXPECT_EQ(child["activeSelf"], true);
+  EXPECT_EQ(child["activeInHierarchy"], false);
+  EXPECT_EQ(child["position"], json::array({1.2346, 0.0, 2.0}));
+  EXPECT_EQ(text.find("-0.0"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(run.dump.string() + ".tmp"));
+}
+
+TEST(RunnerTest, PressesButtonsCallsMethodsAndWarnsAboutMissingObjects) {
+  apptest::Run run;
+  const auto script = run.WriteFile("s.txt",
+                                    "0 press Canvas/Ok\n"
+                                    "0 press Canvas/Ok\n"
+                                    "0.1 call Probe Rename string hi there\n"
+                                    "0.2 press Nowhere/Button\n"
+                                    "0.2 call Probe Vanish\n"
+                                    "0.2 press Canvas/Label\n"
+                                    "0.3 call Keeper Nothing\n");
+  engine::LogCapture log;
+  const apptest::Outcome outcome = run.Scene({"--script", script.string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const json dump = ReadJson(run.dump);
+  EXPECT_EQ(dump["prefs"]["clicks"], 2);
+  EXPECT_EQ(dump["labels"]["Canvas/Label"], "hi there");
+  const std::string where = script.string() + ":";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, where + "4: no object at \"Nowhere/Button\""));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, where + "5: nothing on \"Probe\" has a method Vanish"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, where + "6: \"Canvas/Label\" has no button to press"));
+  // The persistent set is searched too.
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, where + "7: nothing on \"Keeper\" has a method Nothing"));
+  // The run went on to the last entry.
+  EXPECT_EQ(dump["frameCount"], 9);
+}
+
+struct LengthCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::optional<std::string> script;
+  int frames;
+};
+
+TEST(RunnerTest, RunsForTheAskedLength) {
+  const LengthCase cases[] = {
+      {"ten seconds without a script", {}, std::nullopt, 300},
+      {"seconds", {"--seconds", "2"}, std::nullopt, 60},
+      {"part of a frame rounds up", {"--seconds", "0.01"}, std::nullopt, 1},
+      {"frames", {"--frames", "7"}, std::nullopt, 7},
+      {"no frames", {"--frames", "0"}, std::nullopt, 0},
+      {"a script runs until its last entry", {}, "0.5 key W down\n", 15},
+      {"the limit cuts a script short", {"--frames", "10"}, "1 quit\n", 10},
+      {"the script quits first", {"--seconds", "5"}, "1 quit\n", 30},
+      {"the game quits", {}, "0.2 call Probe QuitGame\n5 quit\n", 6},
+  };
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    apptest::Run run;
+    std::vector<std::string> args = c.args;
+    if (c.script) {
+      args.push_back("--script");
+      args.push_back(run.WriteFile("s.txt", *c.script).string());
+    }
+    const apptest::Outcome outcome = run.Scene(args);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadJson(run.dump)["frameCount"], c.frames);
+  }
+}
+
+TEST(RunnerTest, ScriptDumpsTheStateAtItsTime) {
+  apptest::Run run;
+  const auto middle = run.folder.path() / "middle.json";
+  const auto script =
+      run.WriteFile("s.txt", "0 press Canvas/Ok\n1 dump " + middle.string() + "\n1 press Canvas/Ok\n2 quit\n");
+  ASSERT_EQ(run.Scene({"--script", script.string()}).status, 0);
+  const json atOne = ReadJson(middle);
+  EXPECT_EQ(atOne["frameCount"], 29);  // before the frame that 1 falls in
+  EXPECT_EQ(atOne["prefs"]["clicks"], 1);
+  const json atEnd = ReadJson(run.dump);
+  EXPECT_EQ(atEnd["frameCount"], 60);
+  EXPECT_EQ(atEnd["prefs"]["clicks"], 2);
+}
+
+TEST(RunnerTest, SameSeedAndScriptWriteIdenticalDumps) {
+  const std::string script = "0 press Canvas/Ok\n0.4 axis Horizontal 0.5\n1 call Probe Rename string go\n2 quit\n";
+  auto dumpOf = [&](const std::string& seed) {
+    apptest::Run run;
+    const auto file = run.WriteFile("s.txt", script);
+    EXPECT_EQ(run.Scene({"--seed", seed, "--script", file.string()}).status, 0);
+    return ReadFile(run.dump);
+  };
+  const std::string first = dumpOf("42");
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(dumpOf("42"), first);
+  EXPECT_NE(dumpOf("43"), first);
+}
+
+TEST(RunnerTest, KeepsPreferencesInTheDataFolder) {
+  apptest::Run run;
+  const auto script = run.WriteFile("s.txt", "0 press Canvas/Ok\n");
+  ASSERT_EQ(run.Scene({"--script", script.string()}).status, 0);
+  EXPECT_NE(ReadFile(run.data / "prefs.json").find("clicks"), std::string::npos);
+}
+
+TEST(RunnerTest, AFailedDumpEndsWithStatusOne) {
+  apptest::Run run;
+  const auto nowhere = run.folder.path() / "no-such-folder" / "state.json";
+  const apptest::Outcome final = run(
+      {"--headless", "--scene", "AppTest", "--frames", "1", "--data", run.data.string(), "--dump", nowhere.string()});
+  EXPECT_EQ(final.status, 1);
+  EXPECT_NE(final.err.find("--dump: cannot create"), std::string::npos) << final.err;
+
+  const auto script = run.WriteFile("s.txt", "0.5 dump " + nowhere.string() + "\n");
+  const apptest::Outcome scripted = run.Scene({"--script", script.string()});
+  EXPECT_EQ(scripted.status, 1);
+  EXPECT_NE(scripted.err.find(script.string() + ":1: dump: cannot create"), std::string::npos) << scripted.err;
+  EXPECT_FALSE(std::filesystem::exists(run.dump));
+}
+
+TEST(RunnerTest, SaysItRunsHeadlessWhenNotAsked) {
+  apptest::Run run;
+  const apptest::Outcome outcome =
+      run({"--scene", "AppTest", "--frames", "1", "--data", run.data.string(), "--dump", run.dump.string()});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.out.find("running headless"), std::string::npos);
+  EXPECT_EQ(run.Scene({"--frames", "1"}).out, "");
+}
+
+TEST(RunnerTest, StartsInTheGameSceneByDefault) {
+  apptest::Run run;
+  std::ostringstream out;
+  std::ostringstream err;
+  const std::vector<std::string> args = {"--headless", "--frames",       "1", "--data", run.data.string(),
+                                         "--dump",     run.dump.string()};
+  ASSERT_EQ(app::RunKorvin(args, out, err), 0) << err.str();
+  EXPECT_EQ(ReadJson(run.dump)["activeScene"], "MainPlay");
+}
+
+// The built program itself, as a player or a tool would start it.
+TEST(RunnerTest, TheProgramRunsAndRefusesBadOptions) {
+  const std::filesystem::path program = std::filesystem::path(KORVIN_BINARY_DIR) / "korvin";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "not built: " << program;
+  apptest::Run run;
+  const struct {
+    std::string args;
+    int status;
+    bool dumped;
+  } cases[] = {
+      {"--headless --frames 2 --data '" + run.data.string() + "' --dump '" + run.dump.string() + "'", 0, true},
+      {"--headless --frames 2 --bogus --data '" + run.data.string() + "' --dump '" + run.dump.string() + "'", 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::filesystem::remove_all(run.data);
+    std::filesystem::remove(run.dump);
+    const std::string command = "'" + program.string() + "' " + c.args + " >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), c.status);
+    EXPECT_EQ(std::filesystem::exists(run.dump), c.dumped);
+  }
+}
+
+}  // namespace
