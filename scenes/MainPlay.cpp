@@ -2,6 +2,7 @@
 
 #include "core/KorvinController.h"
 #include "platform/engine/Engine.h"
+#include "scenes/MainPlayContent.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
@@ -37,9 +38,10 @@ void BuildCity(engine::Scene& scene) {
   sun.AddComponent<engine::Light>().type = engine::LightType::Directional;
 }
 
-void BuildHud(engine::Scene& scene, KorvinController& hub) {
+engine::GameObject& BuildHud(engine::Scene& scene, KorvinController& hub) {
   engine::GameObject& hud = kit::Canvas(scene, "HUD");
   hub.userEarningText = kit::Label(scene, "CoinLabel", hud.transform(), "$0000000", {1, 1}, {-24, -24}, 32);
+  return hud;
 }
 
 void BuildMainPlay(engine::Scene& scene) {
@@ -62,7 +64,12 @@ void BuildMainPlay(engine::Scene& scene) {
   hub.Camera_Player = camera.AddComponent<engine::Camera>();
   hub.playerCamera = camera;
 
-  BuildHud(scene, hub);
+  engine::GameObject& hud = BuildHud(scene, hub);
+  engine::GameObject& dialogs = kit::Canvas(scene, "DialogCanvas", 10);
+  mainplay::CityBuild city{scene, hub, hud.transform(), dialogs.transform()};
+  mainplay::BuildHubHooks(city);
+  mainplay::BuildSoundsAndDialogs(city);
+  mainplay::BuildGuidance(city);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/KorvinController.h"
+#include "platform/engine/Scene.h"
+
+// The city scene is built in parts, one file each, all wired to the one hub.
+namespace scenes::mainplay {
+
+struct CityBuild {
+  engine::Scene& scene;
+  KorvinController& hub;
+  engine::Transform& hud;      // the screen canvas of the HUD
+  engine::Transform& dialogs;  // the canvas the in-game dialogs sit on, above the HUD
+};
+
+// Cameras of each vehicle mode, the cop bar, the fade image, the job prompt, the wreck pools.
+void BuildHubHooks(CityBuild& city);
+// The sound manager, the message toast, the result dialogs and the mission timer.
+void BuildSoundsAndDialogs(CityBuild& city);
+// Screen indicators, the guide path, the minimap and the navigation obstacles.
+void BuildGuidance(CityBuild& city);
+
+}  // namespace scenes::mainplay
