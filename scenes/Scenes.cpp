@@ -1,12 +1,18 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/Boot.h"
 #include "scenes/Characters.h"
+#include "scenes/MainMenu.h"
 #include "scenes/MainPlay.h"
+#include "scenes/PoliceStation.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
   RegisterCharacters(engine);
+  RegisterBoot(engine);
+  RegisterMainMenu(engine);
+  RegisterPoliceStation(engine);
   RegisterMainPlay(engine);
 }
 
