@@ -329,3 +329,27 @@ TEST_F(LifecycleTest, DisabledComponentOnActiveObjectGetsNoUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+class ProgressSavingTest : public testsupport::EngineFixture {};
+
+TEST_F(ProgressSavingTest, ProgressIsWrittenOnEverySceneLoadOnPauseAndOnQuit) {
+  const auto file = folder.path() / "prefs.json";
+  engine->RegisterScene("Next", [](engine::Scene&) {});
+  LoadScene([](engine::Scene&) {});
+  engine->prefs().SetInt("coins", 10);
+  engine->LoadScene("Next");
+  engine->RunFrame();
+  EXPECT_EQ(engine::PreferenceStore(file).GetInt("coins"), 10);
+
+  engine->prefs().SetInt("coins", 20);
+  engine->SetApplicationPaused(true);
+  EXPECT_EQ(engine::PreferenceStore(file).GetInt("coins"), 20);
+
+  engine->prefs().SetInt("coins", 30);
+  engine.reset();
+  EXPECT_EQ(engine::PreferenceStore(file).GetInt("coins"), 30);
+}
+
+}  // namespace
