@@ -1,12 +1,8 @@
 #include "app/Runner.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cmath>
 #include <optional>
 #include <ostream>
-#include <system_error>
 
 #include "app/Dump.h"
 #include "app/Options.h"
@@ -24,27 +20,6 @@ constexpr float kFrameStep = 1.f / 30.f;
 constexpr double kDefaultSeconds = 10;
 // Entry times are decimal and frame ends are sums of a float step: allow for the rounding.
 constexpr double kTimeSlack = 1e-6;
-
-// Whether the content has the scene. Asks a throwaway engine whose data folder does not exist
-// and is never written, so a bad name leaves nothing behind.
-bool HasScene(const SceneRegistrar& registerScenes, const std::string& name) {
-  static std::atomic<int> counter{0};
-  std::error_code ec;
-  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  if (ec) base = "/tmp";
-  std::filesystem::path probe;
-  do {
-    probe = base / ("korvin-scene-probe-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  } while (std::filesystem::exists(probe, ec));
-  bool found = false;
-  {
-    engine::Engine engine(engine::EngineOptions{probe, kFrameStep, 0});
-    registerScenes(engine);
-    found = engine.HasScene(name);
-  }
-  std::filesystem::remove_all(probe, ec);  // only there if the content wrote preferences
-  return found;
-}
 
 engine::GameObject* FindObject(engine::Engine& engine, std::string_view path) {
   for (engine::Scene* scene : engine.loadedScenes()) {
@@ -133,11 +108,18 @@ class ScriptPlayer {
   bool dumpFailed_ = false;
 };
 
-int Run(const Options& options, const Script& script, std::ostream& err, const SceneRegistrar& registerScenes) {
+int Run(const Options& options, const Script& script, std::ostream& out, std::ostream& err,
+        const SceneRegistrar& registerScenes) {
   const std::filesystem::path dataFolder =
       options.dataFolder.empty() ? engine::AppServices::DefaultDataFolder() : options.dataFolder;
   engine::Engine engine(engine::EngineOptions{dataFolder, kFrameStep, options.seed});
   registerScenes(engine);
+  // Nothing is written before the scene loads, so a bad name leaves no data folder behind.
+  if (!engine.HasScene(options.scene)) {
+    err << "korvin: --scene: there is no scene named \"" << options.scene << "\"\n";
+    return 2;
+  }
+  if (!options.headless) out << "korvin: no window is available yet, running headless\n";
   if (!engine.LoadSceneNow(options.scene)) {
     err << "korvin: --scene: could not load \"" << options.scene << "\"\n";
     return 1;
@@ -198,12 +180,7 @@ int RunKorvin(std::span<const std::string> args, std::ostream& out, std::ostream
     }
     script = std::move(*loaded.script);
   }
-  if (!HasScene(registerScenes, options.scene)) {
-    err << "korvin: --scene: there is no scene named \"" << options.scene << "\"\n";
-    return 2;
-  }
-  if (!options.headless) out << "korvin: no window is available yet, running headless\n";
-  return Run(options, script, err, registerScenes);
+  return Run(options, script, out, err, registerScenes);
 }
 
 }  // namespace app
