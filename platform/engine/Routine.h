@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -66,20 +67,38 @@ struct WaitAwaiter {
 
 }  // namespace detail
 
+template <class T>
+class Routine;
+
+namespace detail {
+
+template <class T>
+struct ValuePromise : PromiseBase {
+  std::optional<T> result;
+  Routine<T> get_return_object();
+  template <class U>
+  void return_value(U&& value) {
+    result.emplace(std::forward<U>(value));
+  }
+};
+
+struct VoidPromise : PromiseBase {
+  Routine<void> get_return_object();
+  void return_void() noexcept {}
+};
+
+template <class T>
+using PromiseOf = std::conditional_t<std::is_void_v<T>, VoidPromise, ValuePromise<T>>;
+
+}  // namespace detail
+
 // A resumable routine: a C++20 coroutine that yields to the engine with co_await on one of the
 // waits below, or on another routine (whose result it then receives). Start one with
 // Component::StartRoutine; nested ones run inside the chain that awaits them.
 template <class T = void>
 class [[nodiscard]] Routine {
  public:
-  struct promise_type : detail::PromiseBase {
-    std::optional<T> result;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    template <class U>
-    void return_value(U&& value) {
-      result.emplace(std::forward<U>(value));
-    }
-  };
+  using promise_type = detail::PromiseOf<T>;
 
   Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
   Routine& operator=(Routine&& other) noexcept {
@@ -102,49 +121,14 @@ class [[nodiscard]] Routine {
     return handle_;
   }
   T await_resume() {
-    auto& result = handle_.promise().result;
-    return result ? std::move(*result) : T{};  // a routine that failed yields a default
-  }
-
- private:
-  explicit Routine(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-  void Reset() {
-    if (handle_) handle_.destroy();
-    handle_ = {};
-  }
-  std::coroutine_handle<promise_type> handle_;
-};
-
-template <>
-class [[nodiscard]] Routine<void> {
- public:
-  struct promise_type : detail::PromiseBase {
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    void return_void() noexcept {}
-  };
-
-  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-  Routine& operator=(Routine&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      handle_ = std::exchange(other.handle_, {});
+    if constexpr (!std::is_void_v<T>) {
+      auto& result = handle_.promise().result;
+      return result ? std::move(*result) : T{};  // a routine that failed yields a default
     }
-    return *this;
   }
-  ~Routine() { Reset(); }
-
-  bool done() const { return !handle_ || handle_.done(); }
-
-  bool await_ready() const noexcept { return done(); }
-  template <class P>
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-    handle_.promise().run = parent.promise().run;
-    handle_.promise().continuation = parent;
-    return handle_;
-  }
-  void await_resume() const noexcept {}
 
  private:
+  friend promise_type;
   friend class RoutineScheduler;
   explicit Routine(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
   void Reset() {
@@ -153,6 +137,19 @@ class [[nodiscard]] Routine<void> {
   }
   std::coroutine_handle<promise_type> handle_;
 };
+
+namespace detail {
+
+template <class T>
+Routine<T> ValuePromise<T>::get_return_object() {
+  return Routine<T>(std::coroutine_handle<ValuePromise<T>>::from_promise(*this));
+}
+
+inline Routine<void> VoidPromise::get_return_object() {
+  return Routine<void>(std::coroutine_handle<VoidPromise>::from_promise(*this));
+}
+
+}  // namespace detail
 
 // Waits, in scaled seconds (they stand still at time scale 0).
 struct WaitForSeconds : detail::WaitAwaiter<WaitForSeconds> {
