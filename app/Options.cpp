@@ -1,23 +1,15 @@
 #include "app/Options.h"
 
-#include <charconv>
 #include <cmath>
 #include <set>
 #include <string_view>
 #include <system_error>
 
+#include "app/ParseNumber.h"
+
 namespace app {
 
 namespace {
-
-// The whole text must be the number: "12abc" and "" are malformed.
-template <class T>
-bool ParseWhole(std::string_view text, T& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
 
 std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 

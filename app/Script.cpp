@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
+
+#include "app/ParseNumber.h"
 
 namespace app {
 
@@ -43,14 +44,6 @@ std::string_view LastWord(std::string_view& rest) {
   std::string_view word = rest.substr(space + 1);
   rest = Trim(rest.substr(0, space));
   return word;
-}
-
-template <class T>
-bool ParseWhole(std::string_view text, T& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
 }
 
 bool ParseFloat(std::string_view text, float& out) { return ParseWhole(text, out) && std::isfinite(out); }
