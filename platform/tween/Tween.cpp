@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/Ui.h"
+
 namespace tween {
 
 namespace {
@@ -21,10 +23,27 @@ void RunComplete(Tween& tween) {
   done();
 }
 
+// Weighted so that both ends are exact; an overshooting ease goes past them.
+float Blend(float from, float to, float t) { return (1 - t) * from + t * to; }
+engine::Vector3 Blend(const engine::Vector3& from, const engine::Vector3& to, float t) {
+  return {Blend(from.x, to.x, t), Blend(from.y, to.y, t), Blend(from.z, to.z, t)};
+}
+
+void Begin(Tween& tween) {
+  if (tween.begun) return;
+  tween.begun = true;
+  if (tween.onBegin && tween.OwnerAlive()) {
+    auto begin = std::move(tween.onBegin);
+    tween.onBegin = nullptr;
+    begin();
+  }
+}
+
 void KillTween(Tween& tween, bool complete) {
   if (!tween.IsActive()) return;
   tween.state = Tween::State::Killed;  // first, so callbacks below cannot kill or step it again
   if (!complete) return;
+  Begin(tween);
   if (tween.loops != kInfinite) tween.cyclesDone = std::max<std::int64_t>(tween.cyclesDone, tween.loops - 1);
   if (tween.apply) tween.apply(Evaluate(tween.ease, tween.EndProgress()));
   if (tween.onUpdate && tween.OwnerAlive()) {
@@ -153,7 +172,7 @@ int TweenSystem::KillAll(const engine::Trackable& target, bool complete) {
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
     std::shared_ptr<Tween> tween = tweens_[i];  // the vector may grow meanwhile
-    if (tween->target != &target || tween->life != target.lifeline() || !tween->IsActive()) continue;
+    if (tween->target != &target || tween->targetLife != target.lifeline() || !tween->IsActive()) continue;
     KillTween(*tween, complete);
     ++killed;
   }
@@ -186,6 +205,8 @@ void TweenSystem::Advance(Tween& tween, double dt) {
     dt = std::max(0.0, -tween.delayLeft);  // the rest of the step goes into the first cycle
     tween.delayLeft = 0;
   }
+  Begin(tween);
+  if (!tween.IsActive()) return;
   const bool lastCycle = tween.loops != kInfinite && tween.cyclesDone + 1 >= tween.loops;
   if (tween.duration < kMinDuration) {
     if (lastCycle) {
@@ -224,6 +245,8 @@ bool TweenSystem::Apply(Tween& tween, double progress) {
 }
 
 void TweenSystem::Finish(Tween& tween) {
+  Begin(tween);
+  if (!tween.IsActive()) return;
   if (tween.apply) tween.apply(Evaluate(tween.ease, tween.EndProgress()));
   if (!tween.IsActive()) return;
   if (tween.onUpdate) {
@@ -242,6 +265,7 @@ TweenHandle To(const engine::Trackable& owner, float durationSeconds, Tween::App
   tween->duration = std::max(durationSeconds, 0.f);
   tween->life = owner.lifeline();
   tween->target = &owner;
+  tween->targetLife = owner.lifeline();
   tween->apply = std::move(apply);
   return engine::Engine::current().Service<TweenSystem>().Start(std::move(tween));
 }
@@ -261,6 +285,53 @@ TweenHandle ToFloat(const engine::Trackable& owner, float from, float to, float 
   return To(owner, durationSeconds, [from, to, step = std::move(onStep)](float t) {
     if (step) step((1 - t) * from + t * to);
   });
+}
+
+namespace {
+
+// A tween of a value on a component: it lives as long as the component, is killed with its
+// object, and reads its start value when it begins.
+template <class C, class V>
+TweenHandle ComponentTween(C& component, float durationSeconds, V (*read)(const C&), void (*write)(C&, const V&),
+                           V to) {
+  struct Span {
+    V from;
+    V to;
+  };
+  auto span = std::make_shared<Span>(Span{read(component), to});
+  engine::Handle<C> target(component);
+  auto tween = std::make_shared<Tween>();
+  tween->duration = std::max(durationSeconds, 0.f);
+  tween->life = component.lifeline();
+  tween->target = &component.gameObject();
+  tween->targetLife = component.gameObject().lifeline();
+  tween->onBegin = [target, span, read] {
+    if (C* live = target.get()) span->from = read(*live);
+  };
+  tween->apply = [target, span, write](float t) {
+    if (C* live = target.get()) write(*live, Blend(span->from, span->to, t));
+  };
+  return engine::Engine::current().Service<TweenSystem>().Start(std::move(tween));
+}
+
+}  // namespace
+
+TweenHandle Alpha(engine::Graphic& graphic, float to, float durationSeconds) {
+  return ComponentTween<engine::Graphic, float>(
+      graphic, durationSeconds, [](const engine::Graphic& g) { return g.alpha(); },
+      [](engine::Graphic& g, const float& a) { g.SetAlpha(engine::mathf::Clamp01(a)); }, to);
+}
+
+TweenHandle Alpha(engine::CanvasGroup& group, float to, float durationSeconds) {
+  return ComponentTween<engine::CanvasGroup, float>(
+      group, durationSeconds, [](const engine::CanvasGroup& g) { return g.alpha(); },
+      [](engine::CanvasGroup& g, const float& a) { g.SetAlpha(a); }, to);
+}
+
+TweenHandle Scale(engine::Transform& transform, const engine::Vector3& to, float durationSeconds) {
+  return ComponentTween<engine::Transform, engine::Vector3>(
+      transform, durationSeconds, [](const engine::Transform& t) { return t.localScale(); },
+      [](engine::Transform& t, const engine::Vector3& s) { t.SetLocalScale(s); }, to);
 }
 
 int KillAll(const engine::Trackable& target, bool complete) {

@@ -8,6 +8,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+class CanvasGroup;
+class Graphic;
+}  // namespace engine
 
 namespace tween {
 
@@ -23,8 +29,8 @@ enum class LoopType {
 
 inline constexpr int kInfinite = -1;
 
-// One running tween. Value tweens (int, float, and later alpha, scale, position) only differ in
-// their apply function, which turns eased progress into a value on the target.
+// One running tween. Value tweens (int, float, alpha, scale) only differ in their apply function,
+// which turns eased progress into a value on the target.
 struct Tween {
   using ApplyFn = std::function<void(float t)>;
   enum class State { Playing, Completed, Killed };
@@ -40,13 +46,19 @@ struct Tween {
   LoopType loopType = LoopType::Restart;
   bool paused = false;
   bool started = false;  // has advanced at least once: the delay can no longer change
+  bool begun = false;    // onBegin has run
   State state = State::Playing;
 
   // The owner's lifeline: a destroyed owner kills the tween without another callback.
   std::shared_ptr<engine::detail::Lifeline> life;
-  // Identity for KillAll; compared only, never dereferenced.
+  // Identity for KillAll; compared only, never dereferenced. Its lifeline tells a live target
+  // from a new one at the same address.
   const void* target = nullptr;
+  std::shared_ptr<engine::detail::Lifeline> targetLife;
 
+  // Once, right before the first value is applied (after the delay): where a tween of a
+  // component's value reads its start value, so a delayed fade starts from what it finds.
+  std::function<void()> onBegin;
   ApplyFn apply;
   std::function<void()> onUpdate;    // after each applied step
   std::function<void()> onComplete;  // once, when the last cycle ends or on Kill(true)
@@ -122,6 +134,16 @@ TweenHandle ToInt(const engine::Trackable& owner, int from, int to, float durati
 TweenHandle ToFloat(const engine::Trackable& owner, float from, float to, float durationSeconds,
                     std::function<void(float)> onStep);
 
+// Tweens of a component's value from the value it has when the tween begins (after any delay)
+// to the given one. Each dies with its component and counts as a tween of the component's
+// object, so KillAll(object) ends them, as the scene cancels tweens object by object.
+TweenHandle Alpha(engine::Graphic& graphic, float to, float durationSeconds);
+TweenHandle Alpha(engine::CanvasGroup& group, float to, float durationSeconds);
+// The local scale.
+TweenHandle Scale(engine::Transform& transform, const engine::Vector3& to, float durationSeconds);
+
+// Kills every live tween whose target is this object or component (components' value tweens
+// count under their object); returns how many.
 int KillAll(const engine::Trackable& target, bool complete = false);
 
 }  // namespace tween
