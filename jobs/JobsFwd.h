@@ -7,3 +7,4 @@ class PizzaDealer;
 class CraneDealer;
 class OKMission;
 class CSMission;
+class MDealers;

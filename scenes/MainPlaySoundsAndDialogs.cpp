@@ -1,7 +1,259 @@
+#include <string>
+#include <vector>
+
+#include "core/KorvinController.h"
+#include "core/MAudioManager.h"
+#include "core/MTimer.h"
+#include "core/MessageDialog.h"
+#include "core/MissionDialogs.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
 #include "scenes/MainPlayContent.h"
+#include "scenes/SceneKit.h"
 
 namespace scenes::mainplay {
 
-void BuildSoundsAndDialogs(CityBuild&) {}
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector2;
+
+// The toast's open and close animations: the close ends with the "CloseAnimator" event, as an
+// editor's animation clip would. An "Open" during the close cuts it short, so its event never
+// comes.
+class ToastAnimation : public engine::Component {
+  KORVIN_COMPONENT(ToastAnimation, engine::Component)
+
+  engine::Handle<engine::Animator> animator;
+  float closeLength = 0.5f;  // seconds of game time
+
+  void Update() override {
+    engine::Animator* anim = animator.get();
+    if (!anim || !anim->isActiveAndEnabled()) return;
+    if (closing_) {
+      closeLeft_ -= engine().time().deltaTime;
+      if (closeLeft_ <= 0) {
+        closing_ = false;
+        anim->FireEvent("CloseAnimator");
+        if (!anim->isActiveAndEnabled()) return;
+      }
+    }
+    if (anim->ConsumeTrigger("Close")) {
+      anim->Play("Close");
+      closing_ = true;
+      closeLeft_ = closeLength;
+    }
+    if (anim->ConsumeTrigger("Open")) {
+      anim->Play("Open");
+      closing_ = false;
+    }
+  }
+
+ private:
+  bool closing_ = false;
+  float closeLeft_ = 0;
+};
+
+GameObject& Panel(Scene& scene, std::string name, Transform& parent, const Vector2& anchor, const Vector2& offset,
+                  const Vector2& size) {
+  GameObject& object = scene.CreateObject(std::move(name), &parent);
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.anchorMin = anchor;
+  rect.anchorMax = anchor;
+  rect.pivot = anchor;
+  rect.anchoredPosition = offset;
+  rect.sizeDelta = size;
+  return object;
+}
+
+engine::Image& Picture(GameObject& object, std::string sprite, const Color& color) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.SetSprite(std::move(sprite));
+  image.color = color;
+  return image;
+}
+
+// A button whose press calls a method of the target by name.
+engine::Button& TextButton(Scene& scene, std::string name, Transform& parent, const std::string& caption,
+                           const Vector2& anchor, const Vector2& offset, engine::Component& target,
+                           std::string method) {
+  GameObject& object = Panel(scene, std::move(name), parent, anchor, offset, {200, 60});
+  Picture(object, "Button", {0.95f, 0.75f, 0.1f, 1});
+  kit::Label(scene, "Caption", object.transform(), caption, {0.5f, 0.5f}, {0, 0}, 26);
+  auto& button = object.AddComponent<engine::Button>();
+  button.onClick.AddPersistentListener(engine::Handle<engine::Component>(&target), std::move(method));
+  return button;
+}
+
+engine::AudioSource& Source(Scene& scene, std::string name, Transform& parent, std::string clip = {},
+                            bool loop = false) {
+  auto& source = scene.CreateObject(std::move(name), &parent).AddComponent<engine::AudioSource>();
+  source.playOnAwake = false;
+  source.SetClip(std::move(clip));
+  source.SetLoop(loop);
+  return source;
+}
+
+std::vector<std::string> Numbered(const std::string& stem, int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i));
+  return names;
+}
+
+// Every effect of the city goes through this one manager and its sources.
+void BuildSoundManager(CityBuild& city) {
+  Scene& scene = city.scene;
+  GameObject& object = scene.CreateObject("SoundManager");
+  auto& sounds = object.AddComponent<MAudioManager>();
+  Transform& at = object.transform();
+
+  sounds.menDieClips = Numbered("MenDie", 3);
+  sounds.womenDieClips = Numbered("WomenDie", 3);
+  sounds.menHurtClips = Numbered("MenHurt", 4);
+  sounds.womeHurtClips = Numbered("WomenHurt", 4);
+  sounds.explosionClips = Numbered("Explosion", 3);
+  sounds.doorCarOpenClips = Numbered("CarDoorOpen", 2);
+  sounds.doorCarCloseClips = Numbered("CarDoorClose", 2);
+  sounds.hornClips = Numbered("CarHorn", 3);
+  sounds.crashClips = Numbered("Crash", 3);
+
+  sounds.missionCompleteClip = "MissionComplete";
+  sounds.exitCarFrictionClip = "ExitCarFriction";
+  sounds.objectCollectClip = "ObjectCollect";
+  sounds.barrierOpenClip = "BarrierOpen";
+  sounds.cheatClip = "Cheat";
+  sounds.rewardClip = "Reward";
+  sounds.dialogClip = "DialogOpen";
+  sounds.speedRewardClip = "SpeedReward";
+  sounds.wastedClip = "Wasted";
+  sounds.pistolShootClip = "PistolShoot";
+  sounds.rifleShootClip = "RifleShoot";
+  sounds.pistolReloadClip = "PistolReload";
+  sounds.assaultShootClip = "AssaultShoot";
+  sounds.assaultReloadClip = "AssaultReload";
+
+  // Clips the game waits on are given their lengths; the rest are short effects of a second.
+  engine::AudioClips::Register("MissionComplete", 3);
+  engine::AudioClips::Register("Wasted", 3);
+  engine::AudioClips::Register("Reward", 2);
+  engine::AudioClips::Register("PistolShoot", 0.3f);
+  engine::AudioClips::Register("RifleShoot", 0.2f);
+  for (const std::string& horn : sounds.hornClips) engine::AudioClips::Register(horn, 1.5f);
+  for (const std::string& cry : sounds.menDieClips) engine::AudioClips::Register(cry, 2);
+  for (const std::string& cry : sounds.womenDieClips) engine::AudioClips::Register(cry, 2);
+
+  sounds.audioSource = Source(scene, "AudioSource", at);
+  sounds.rifleAudioSource = Source(scene, "RifleAudioSource", at);
+  sounds.dieAudioSource = Source(scene, "DieAudioSource", at);
+  sounds.extraAudioSource = Source(scene, "ExtraAudioSource", at);
+  sounds.radioAudioSource = Source(scene, "RadioAudioSource", at, "PoliceRadio");
+  sounds.trafficLoopSource = Source(scene, "TrafficLoopSource", at, "TrafficLoop", true);
+  sounds.skidAudioSource = Source(scene, "SkidAudioSource", at, "Skid");
+  sounds.hornAudioSource = Source(scene, "HornAudioSource", at);
+  sounds.carCrashSource = Source(scene, "CarCrashSource", at);
+  sounds.pistolAudioSource = Source(scene, "PistolAudioSource", at);
+  sounds.assaultAudioSource = Source(scene, "AssaultAudioSource", at);
+}
+
+// The message toast at the top of the screen, and the HUD button that repeats the last mission
+// message.
+void BuildToast(CityBuild& city) {
+  Scene& scene = city.scene;
+  GameObject& object = Panel(scene, "MessageDialog", city.hud, {0.5f, 1}, {0, -90}, {820, 120});
+  auto& toast = object.AddComponent<MessageDialog>();
+  auto& animator = object.AddComponent<engine::Animator>();
+  animator.SetEnabled(false);  // the first message wakes it
+  object.AddComponent<ToastAnimation>().animator = animator;
+  toast.anim = animator;
+  toast.audioSource = Source(scene, "ToastSound", object.transform());
+  toast.openClip = "MessageOpen";
+  toast.closeClip = "MessageClose";
+
+  GameObject& bg = Panel(scene, "Bg", object.transform(), {0.5f, 0.5f}, {0, 0}, {820, 120});
+  Picture(bg, "MessageBack", {0, 0, 0, 0.7f});
+  toast.message = kit::Label(scene, "Message", bg.transform(), "", {0.5f, 0.5f}, {0, 0}, 28);
+  bg.SetActive(false);
+  toast.bg = bg;
+
+  engine::Button& help =
+      TextButton(scene, "ObjectiveHelpButton", city.hud, "?", {1, 1}, {-24, -90}, toast, "ShowMessageAgain");
+  help.gameObject().SetActive(false);  // a job or mission shows it
+  toast.objectiveHelpButton = help.gameObject();
+  city.hub.objectHelpButton = help.gameObject();
+}
+
+// The mission countdown at the top of the screen, hidden until a mission starts it.
+void BuildTimer(CityBuild& city) {
+  Scene& scene = city.scene;
+  GameObject& object = Panel(scene, "MissionTimer", city.hud, {0.5f, 1}, {0, -24}, {200, 56});
+  auto& timer = object.AddComponent<MTimer>();
+  timer.mission_time_text = kit::Label(scene, "MissionTimeText", object.transform(), "00:00", {0.5f, 0.5f}, {0, 0}, 40);
+  // The beep repeats through the last ten seconds, until the count stops it.
+  timer.beepAudioSource = Source(scene, "Beep", object.transform(), "TimerBeep", true);
+  engine::AudioClips::Register("TimerBeep", 0.5f);
+  object.SetActive(false);
+  city.hub.timer = timer;
+}
+
+void BuildPassedPanel(CityBuild& city) {
+  Scene& scene = city.scene;
+  GameObject& panel = Panel(scene, "MissionPassed", city.dialogs, {0.5f, 0.5f}, {0, 0}, {720, 420});
+  Picture(panel, "DialogBack", {0.08f, 0.1f, 0.16f, 0.9f});
+  auto& passed = panel.AddComponent<MMissionPassed>();
+
+  GameObject& caption = Panel(scene, "MissionPassedText", panel.transform(), {0.5f, 1}, {0, -40}, {600, 90});
+  kit::Label(scene, "Caption", caption.transform(), "MISSION PASSED", {0.5f, 0.5f}, {0, 0}, 56).color = Color::yellow();
+  auto& fade = caption.AddComponent<engine::CanvasGroup>();
+  fade.SetAlpha(0);
+  passed.missionPassedText = fade;
+  passed.rewardText = kit::Label(scene, "RewardText", panel.transform(), "$0", {0.5f, 0.5f}, {0, 10}, 44);
+
+  TextButton(scene, "RestartButton", panel.transform(), "RESTART", {0.25f, 0}, {0, 30}, passed, "restartfun");
+  TextButton(scene, "HomeButton", panel.transform(), "HOME", {0.75f, 0}, {0, 30}, passed, "homefun");
+  panel.SetActive(false);
+  passed.completepanel = panel;
+  city.hub.missionCompleteDialog = panel;
+}
+
+void BuildFailedPanel(CityBuild& city, GameObject& story) {
+  Scene& scene = city.scene;
+  GameObject& panel = Panel(scene, "MissionFailed", city.dialogs, {0.5f, 0.5f}, {0, 0}, {720, 420});
+  Picture(panel, "DialogBack", {0.16f, 0.06f, 0.06f, 0.9f});
+  auto& failed = panel.AddComponent<MissionFailedDialog>();
+  kit::Label(scene, "Caption", panel.transform(), "MISSION FAILED", {0.5f, 1}, {0, -40}, 56).color = Color::red();
+  TextButton(scene, "CloseButton", panel.transform(), "OK", {0.5f, 0}, {0, 30}, failed, "DisableMe");
+  failed.korvinStory = story;
+  if (MTimer* timer = city.hub.timer.get()) failed.timer = timer->gameObject();
+  panel.SetActive(false);
+  city.hub.missionFailedDialog = panel;
+}
+
+void BuildLeaveJobDialog(CityBuild& city) {
+  Scene& scene = city.scene;
+  GameObject& panel = Panel(scene, "LeaveJobDialog", city.dialogs, {0.5f, 0.5f}, {0, 0}, {640, 320});
+  Picture(panel, "DialogBack", {0.1f, 0.12f, 0.2f, 0.95f});
+  auto& dialog = panel.AddComponent<LeaveJobDialog>();
+  kit::Label(scene, "Question", panel.transform(), "Do you want to leave the job?", {0.5f, 1}, {0, -50}, 32);
+  TextButton(scene, "YesButton", panel.transform(), "YES", {0.25f, 0}, {0, 30}, dialog, "Yes");
+  TextButton(scene, "NoButton", panel.transform(), "NO", {0.75f, 0}, {0, 30}, dialog, "No");
+  panel.SetActive(false);  // a job vehicle shows it
+}
+
+}  // namespace
+
+void BuildSoundsAndDialogs(CityBuild& city) {
+  BuildSoundManager(city);
+  BuildToast(city);
+  BuildTimer(city);
+  // The story's own objects in the city, shown again after a failed mission.
+  GameObject& story = city.scene.CreateObject("KorvinStory");
+  BuildPassedPanel(city);
+  BuildFailedPanel(city, story);
+  BuildLeaveJobDialog(city);
+}
 
 }  // namespace scenes::mainplay
