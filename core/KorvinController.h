@@ -16,6 +16,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Ui.h"
+#include "platform/spline/Spline.h"
 #include "platform/traffic/TrafficFwd.h"
 #include "platform/tween/Tween.h"
 #include "vehicles/VehiclesFwd.h"
@@ -51,6 +52,71 @@ class KorvinController : public engine::Component {
 
   // "$" followed by the amount in at least seven digits.
   static std::string FormatCoins(std::int32_t amount);
+
+  // ---- Missions and jobs ----
+  // Starts the mission countdown and shows it.
+  void SetTime(int min, int sec);
+  // The countdown reached 0:00.
+  void ShowOutOfTimeDialog();
+  // A story mission is won: counts it under the running dealer's key and opens the passed panel.
+  void MissionComplete();
+  void MissionFailed();
+  // The warning a drive source gives on entering a vehicle during the intro mission.
+  void UpdateWarning();
+  // The calling job wires its own handlers to the prompt's buttons first.
+  void OpenPermissionDialog(const std::string& title, const std::string& info);
+  void EnableDealer();
+  void ActivePoliceRadio();
+  void GoToPoliceStation();
+  // Full-screen fade: in over two seconds, out over two after a delay of two; hidden at 4.1 s.
+  void MissionBlendAnimation();
+  // The fade in takes speed seconds and the fade out begins after delay seconds; the image is
+  // hidden 4.1 s after the call whatever they are.
+  void MissionBlendAnimation(float speed, float delay);
+  void DeActivateBlendImage();
+  // Cut-scene fly-overs along the camera path of the scene's mission.
+  void DeActivatePlayer();
+  void DeActivatePlayer_New();
+
+  // ---- Police ----
+  // Moves the bar towards the good cop for a positive value and towards the bad cop otherwise.
+  void UpdateCopBar(float value);
+  void Busting(bool b);
+  void ActiveBusted();
+  // A car ran somebody over.
+  void StartTimer();
+
+  // ---- Vehicle mode and cameras ----
+  // The camera of the player's vehicle mode; the car's wins when more than one flag is set.
+  engine::Camera* GetCurrentActiveCamera() const;
+  // The drive sources call this after every enter and exit.
+  void CurrentActiveCamera();
+  // Switches the player's controls and camera for a cut-scene.
+  void DisableOrEnablePlayer(bool enable);
+  // The same, then moves what the player controls to pos (a boat or a hovering vehicle stays put).
+  void DisableOrEnablePlayer(bool enable, engine::Transform* pos);
+
+  // ---- Screen indicators and the guide line ----
+  void InitScreenIndicator(engine::Transform* target, const std::string& sprite = {});
+  void InitScreenIndicator(engine::Camera* cam, engine::Transform* target, const std::string& sprite = {});
+  // Points the last indicator at a new target, or makes one when it is gone.
+  void UpdateScreenIndicator(engine::Transform* target);
+  void UpdateScreenIndicator(engine::Camera* cam, engine::Transform* target);
+  void DestroyIndicators();
+  void ActivatePathAssist(engine::Transform* target);
+  void DeActivatePathAssist();
+
+  // ---- Wrecks, rocket effects and pools ----
+  void InitDestructiveCar(engine::Transform* pos);
+  void InitDestructiveBike(engine::Transform* pos);
+  void InitDestructiveHeli(engine::Transform* pos);
+  void InitRedRocketMuzzlePrefab(const engine::Vector3& pos, const engine::Quaternion& rot);
+  void InitRedRocketHitPrefab(const engine::Vector3& pos, const engine::Quaternion& rot);
+  void AddInPool(engine::Transform* child, engine::Transform* parent);
+  void AddInLuxuryPool(engine::Transform* child, engine::Transform* parent);
+  void SpawnProp();
+  void ActiveTrafficSpawner();
+  void ShowInterstital();
 
   // ---- Fields, in the order the scene content lists them ----
   engine::Handle<Vantor::RuntimeSaveManager> runtimeSaveManager;
@@ -204,4 +270,8 @@ class KorvinController : public engine::Component {
   static std::int32_t ChooseSpawnPoint();
   engine::Transform* SpawnPoint() const;
   void ShowCoins(std::int32_t amount);
+  // The camera object that DisableOrEnablePlayer switches for the current vehicle mode.
+  engine::GameObject* ModeCameraObject() const;
+  engine::GameObject* TimerObject() const;
+  void FlyOver(spline::SplinePath* path);
 };
