@@ -1,9 +1,10 @@
 #include "core/KorvinController.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "core/MGameManager.h"
+#include "core/MTimer.h"
+#include "core/MessageDialog.h"
 #include "platform/attribution/Attribution.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -81,18 +82,6 @@ engine::GameObject* FromPool(engine::Engine& game, const engine::Handle<engine::
   }
   if (made.empty()) return nullptr;
   return game.Instantiate(made.name, position, rotation);
-}
-
-// An image's alpha from what it has when the tween begins, after any delay, to the given one.
-tween::TweenHandle FadeTo(engine::Image& image, float to, float duration) {
-  engine::Handle<engine::Image> target(image);
-  auto from = std::make_shared<float>(-1.f);
-  return tween::To(image, duration, [target, from, to](float t) {
-    engine::Image* faded = target.get();
-    if (!faded) return;
-    if (*from < 0) *from = faded->alpha();
-    faded->SetAlpha(*from + (to - *from) * t);
-  });
 }
 
 // ---- Classes that later packages build --------------------------------------------------
@@ -221,12 +210,16 @@ void KorvinController::Timeset() { engine().time().timeScale = 1; }
 
 // ---- Missions and jobs --------------------------------------------------------------------
 
-engine::GameObject* KorvinController::TimerObject() const { return nullptr; }
+engine::GameObject* KorvinController::TimerObject() const {
+  MTimer* countdown = timer.get();
+  return countdown ? &countdown->gameObject() : nullptr;
+}
 
 void KorvinController::SetTime(int min, int sec) {
-  (void)min;
-  (void)sec;
-  if (engine::GameObject* shown = TimerObject()) shown->SetActive(true);
+  MTimer* countdown = timer.get();
+  if (!countdown) return;
+  countdown->StartTime(min, sec);
+  countdown->gameObject().SetActive(true);
 }
 
 void KorvinController::ShowOutOfTimeDialog() {
@@ -262,6 +255,7 @@ void KorvinController::MissionFailed() {
 
 void KorvinController::UpdateWarning() {
   if (MGameManager::Instance().MissionType != "IntroMission") return;
+  if (MessageDialog* toast = MessageDialog::Instance.get()) toast->ShowMessage("Get Back To Objective Vehicle", 5);
 }
 
 void KorvinController::OpenPermissionDialog(const std::string& title, const std::string& info) {
@@ -287,8 +281,8 @@ void KorvinController::MissionBlendAnimation(float speed, float delay) {
   if (engine::Image* image = blendImage.get()) {
     image->gameObject().SetActive(true);
     // Both tweens run on their own; the image is hidden on time whatever they do.
-    FadeTo(*image, 1, speed);
-    FadeTo(*image, 0, 2).SetDelay(delay);
+    tween::Alpha(*image, 1, speed);
+    tween::Alpha(*image, 0, 2).SetDelay(delay);
   }
   Invoke("DeActivateBlendImage", 4.1f);
 }

@@ -5,6 +5,8 @@
 
 #include "core/KorvinController.h"
 #include "core/MGameManager.h"
+#include "core/MTimer.h"
+#include "core/MessageDialog.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/spline/Spline.h"
@@ -80,6 +82,35 @@ TEST_F(HubHooksTest, MissionCompleteEndsTheMissionStateAndItsIndicators) {
   EXPECT_EQ(MGameManager::Instance().MissionType, "");
   EXPECT_FALSE(indicator);
   EXPECT_TRUE(hub.indicatorHolder.empty());
+}
+
+TEST_F(HubHooksTest, SetTimeStartsAndShowsTheCountdownAndTheEndsHideIt) {
+  ASSERT_TRUE(hub.timer);
+  GameObject& countdown = hub.timer->gameObject();
+  hub.SetTime(3, 0);
+  EXPECT_TRUE(countdown.activeSelf());
+  EXPECT_TRUE(hub.timer->isTimeStart);
+  engine->RunFrame();
+  EXPECT_EQ(hub.timer->mission_time_text->text, "02:59");
+
+  hub.ShowOutOfTimeDialog();
+  EXPECT_FALSE(countdown.activeSelf());
+  hub.SetTime(1, 30);
+  hub.MissionComplete();
+  EXPECT_FALSE(countdown.activeSelf());
+}
+
+TEST_F(HubHooksTest, TheEnterWarningIsForTheIntroMissionOnly) {
+  ASSERT_TRUE(MessageDialog::Instance);
+  MessageDialog& toast = *MessageDialog::Instance;
+  MGameManager::Instance().MissionType = "DockDealer";
+  hub.UpdateWarning();
+  EXPECT_FALSE(Shown(toast.bg));
+  MGameManager::Instance().MissionType = "IntroMission";
+  hub.UpdateWarning();
+  EXPECT_TRUE(Shown(toast.bg));
+  EXPECT_EQ(toast.message->text, "Get Back To Objective Vehicle");
+  EXPECT_TRUE(toast.IsInvoking("CloseDialog"));
 }
 
 TEST_F(HubHooksTest, FailureAndOutOfTimeClearTheDealerAndOpenTheirDialogs) {
