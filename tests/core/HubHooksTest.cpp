@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -354,7 +355,7 @@ TEST_F(HubHooksTest, DestroyIndicatorsSkipsThoseAlreadyGone) {
 
 TEST_F(HubHooksTest, AWreckComesFromItsHolderFirstAndIsMadeNewOnlyWhenItIsEmpty) {
   struct Case {
-    void (KorvinController::*place)(Transform*);
+    std::function<void(KorvinController&, Transform*)> place;
     engine::Handle<Transform> KorvinController::*holder;
     std::string clone;
   };
@@ -366,8 +367,8 @@ TEST_F(HubHooksTest, AWreckComesFromItsHolderFirstAndIsMadeNewOnlyWhenItIsEmpty)
   Transform& blast = Marker("Blast", {12, 0, 34});
   for (const Case& c : cases) {
     Transform& holder = *(hub.*c.holder);
-    (hub.*c.place)(&blast);
-    (hub.*c.place)(&blast);
+    c.place(hub, &blast);
+    c.place(hub, &blast);
     EXPECT_EQ(CountNamed(c.clone), 2) << c.clone;  // nothing came back yet
     EXPECT_EQ(holder.childCount(), 0);
 
@@ -375,7 +376,7 @@ TEST_F(HubHooksTest, AWreckComesFromItsHolderFirstAndIsMadeNewOnlyWhenItIsEmpty)
     GameObject* back = engine->Find(c.clone);
     back->transform().SetParent(&holder);
     back->SetActive(false);
-    (hub.*c.place)(&blast);
+    c.place(hub, &blast);
     EXPECT_EQ(CountNamed(c.clone), 2) << c.clone;
     EXPECT_TRUE(back->activeSelf());
     EXPECT_EQ(back->transform().parent(), &holder);
