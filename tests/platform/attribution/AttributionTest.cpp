@@ -83,5 +83,60 @@ TEST_F(AttributionTest, WriteFailureIsLoggedAndEventStillKept) {
   EXPECT_EQ(sdk.events().size(), 1u);
 }
 
+TEST_F(AttributionTest, StartUpCallbacksComeAtTheNextFixedPointAndOnlyOnce) {
+  struct Case {
+    AttributionBehaviour behaviour;
+    std::string appKey;
+    std::vector<std::string> calls;
+  };
+  AttributionBehaviour failing;
+  failing.attributionErrorCode = 7;
+  const Case cases[] = {
+      {{}, "0123456789abcdef", {"init 0", "attribution 0 {\"channel\":\"organic\",\"campaign\":\"\"}"}},
+      {failing, "0123456789abcdef", {"init 0", "attribution 7 "}},
+      {{}, "", {"init 1", "attribution 1 "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appKey);
+    AttributionSdk sdk(folder_);
+    sdk.Configure(c.behaviour);
+    std::vector<std::string> calls;
+    AttributionConfig config;
+    config.logEnabled = true;
+    config.onInitCompleted = [&](int code) { calls.push_back("init " + std::to_string(code)); };
+    config.onAttribution = [&](int code, const std::string& data) {
+      calls.push_back("attribution " + std::to_string(code) + " " + data);
+    };
+    sdk.PreInitialize(c.appKey);
+    sdk.Initialize(c.appKey, config, RemoteConfigOptions{true});
+    EXPECT_TRUE(sdk.preInitialized());
+    EXPECT_TRUE(sdk.initialized());
+    EXPECT_TRUE(sdk.HasAppKey(c.appKey));
+    EXPECT_TRUE(sdk.remoteConfig().enabled);
+    EXPECT_TRUE(calls.empty());
+    sdk.OnUpdate();
+    sdk.OnUpdate();
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(sdk.DistinctId(), c.behaviour.distinctId);
+  }
+}
+
+TEST_F(AttributionTest, AdImpressionsAreLinesOfTheirOwn) {
+  AttributionSdk sdk(folder_);
+  AdImpression impression{"Net", "mediation", std::nullopt, "placement-7", 10, 12.5, "USD", true};
+  sdk.ReportAdImpression(impression);
+  impression.adAppId = "app";
+  sdk.ReportAdImpression(impression);
+  sdk.CustomEvent("GameplayStart_", {{"GameplayStart_", 1}});
+
+  const auto lines = ReadJsonLines(folder_ / "attribution.jsonl");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"impression": {"ad_platform": "Net", "mediation_platform": "mediation",
+      "ad_id": "placement-7", "ad_type": 10, "ad_ecpm": 12.5, "currency_type": "USD", "is_rendered": true}})"));
+  EXPECT_EQ(lines[1]["impression"]["ad_appid"], "app");
+  EXPECT_EQ(lines[2]["event"], "GameplayStart_");
+  EXPECT_EQ(sdk.impressions().size(), 2u);
+}
+
 }  // namespace
 }  // namespace attribution
