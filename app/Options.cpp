@@ -69,7 +69,7 @@ OptionsResult ParseOptions(std::span<const std::string> args) {
 
 std::string UsageText() {
   return "usage: korvin [options]\n"
-         "  --scene NAME     scene to start in (default MainPlay)\n"
+         "  --scene NAME     scene to start in (default Boot)\n"
          "  --headless       run on the simulated clock, 1/30 s per frame\n"
          "  --seconds S      run for S seconds of real time\n"
          "  --frames N       run for N frames\n"

@@ -11,7 +11,7 @@ namespace app {
 // What the command line asked for. Checked whole before anything runs, so a bad option never
 // leaves a data folder or a dump behind.
 struct Options {
-  std::string scene = "MainPlay";
+  std::string scene = "Boot";
   bool headless = false;
   std::optional<double> seconds;
   std::optional<std::int64_t> frames;

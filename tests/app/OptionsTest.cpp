@@ -25,6 +25,7 @@ struct GoodCase {
 };
 
 TEST(OptionsTest, ReadsEveryOption) {
+  EXPECT_EQ(Options{}.scene, "Boot");
   const GoodCase cases[] = {
       {{}, Options{}},
       {{"--scene", "Garage"}, With([](Options& o) { o.scene = "Garage"; })},
@@ -38,6 +39,7 @@ TEST(OptionsTest, ReadsEveryOption) {
       {{"--dump", "out.json"}, With([](Options& o) { o.dump = "out.json"; })},
       {{"--help"}, With([](Options& o) { o.help = true; })},
       {{"--headless", "--frames", "3", "--seed", "7", "--scene", "MainPlay"}, With([](Options& o) {
+         o.scene = "MainPlay";
          o.headless = true;
          o.frames = 3;
          o.seed = 7;

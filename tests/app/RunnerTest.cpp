@@ -192,14 +192,14 @@ TEST(RunnerTest, SaysItRunsHeadlessWhenNotAsked) {
   EXPECT_EQ(run.Scene({"--frames", "1"}).out, "");
 }
 
-TEST(RunnerTest, StartsInTheGameSceneByDefault) {
+TEST(RunnerTest, StartsInTheBootSceneByDefault) {
   apptest::Run run;
   std::ostringstream out;
   std::ostringstream err;
   const std::vector<std::string> args = {"--headless", "--frames",       "1", "--data", run.data.string(),
                                          "--dump",     run.dump.string()};
   ASSERT_EQ(app::RunKorvin(args, out, err), 0) << err.str();
-  EXPECT_EQ(ReadJson(run.dump)["activeScene"], "MainPlay");
+  EXPECT_EQ(ReadJson(run.dump)["activeScene"], "Boot");
 }
 
 // The built program itself, as a player or a tool would start it.

@@ -1,0 +1,134 @@
+#include "services/ServiceSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+enum class Form {
+  SdkKey,    // 86 letters, digits or underscores
+  UnitId,    // 16 hexadecimal digits
+  AppKey,    // 16 lowercase hexadecimal digits
+  Text,      // any text but the empty one
+  AnyText,   // any text, the empty one too
+};
+
+struct Entry {
+  const char* key;
+  std::string ServiceSettings::*field;
+  Form form;
+  const char* fallback;
+};
+
+// The defaults, in one place. Stand-in values: a real build puts its own in services.json.
+const Entry kEntries[] = {
+    {"MaxSdkKey", &ServiceSettings::MaxSdkKey, Form::SdkKey,
+     "korvin_city_stand_in_mediation_key_dkryFMT07elszGNU18fmtAHOV29gnuBIPW3ahovCJQX4bipwDKR"},
+    {"InterstitialAdUnitId", &ServiceSettings::InterstitialAdUnitId, Form::UnitId, "0a1b2c3d4e5f6001"},
+    {"RewardedAdUnitId", &ServiceSettings::RewardedAdUnitId, Form::UnitId, "0a1b2c3d4e5f6002"},
+    {"BannerAdUnitId", &ServiceSettings::BannerAdUnitId, Form::UnitId, "0a1b2c3d4e5f6003"},
+    {"MRecAdUnitId", &ServiceSettings::MRecAdUnitId, Form::UnitId, "0a1b2c3d4e5f6004"},
+    {"AppOpenUnitId", &ServiceSettings::AppOpenUnitId, Form::UnitId, "0a1b2c3d4e5f6005"},
+    {"iosAppIdentifier", &ServiceSettings::iosAppIdentifier, Form::AnyText, ""},
+    {"AttributionAppKey", &ServiceSettings::AttributionAppKey, Form::AppKey, "5e1f0c3a9b7d2e48"},
+    {"MediationPlatform", &ServiceSettings::MediationPlatform, Form::Text, "stand-in mediation"},
+    {"MediationMaker", &ServiceSettings::MediationMaker, Form::Text, "stand-in ads"},
+};
+
+bool AllOf(std::string_view text, std::size_t length, bool (*allowed)(unsigned char)) {
+  return text.size() == length && std::all_of(text.begin(), text.end(), [&](char c) {
+           return allowed(static_cast<unsigned char>(c));
+         });
+}
+
+bool Fits(Form form, std::string_view value) {
+  switch (form) {
+    case Form::SdkKey:
+      return AllOf(value, 86, [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
+    case Form::UnitId:
+      return AllOf(value, 16, [](unsigned char c) { return std::isxdigit(c) != 0; });
+    case Form::AppKey:
+      return AllOf(value, 16, [](unsigned char c) { return std::isdigit(c) != 0 || (c >= 'a' && c <= 'f'); });
+    case Form::Text:
+      return !value.empty();
+    case Form::AnyText:
+      return true;
+  }
+  return false;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
+}  // namespace
+
+ServiceSettings::ServiceSettings() {
+  for (const Entry& entry : kEntries) this->*entry.field = entry.fallback;
+}
+
+ServiceSettings::ServiceSettings(const std::filesystem::path& file) : ServiceSettings() { Load(file); }
+
+ServiceSettings::ServiceSettings(engine::Engine& engine)
+    : ServiceSettings(engine.app().persistentDataPath() / kFileName) {}
+
+void ServiceSettings::Load(const std::filesystem::path& file) {
+  const std::string where = "service settings '" + file.string() + "'";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    engine::Log::Info(where + " not found; using the defaults");
+    return;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    engine::Log::Warning(where + " is not a JSON object; using the defaults");
+    return;
+  }
+
+  std::vector<std::string> kept;
+  std::set<std::string, std::less<>> known;
+  for (const Entry& entry : kEntries) {
+    known.insert(entry.key);
+    auto found = root.find(entry.key);
+    if (found == root.end()) continue;
+    if (!found->is_string() || !Fits(entry.form, found->get_ref<const std::string&>())) {
+      kept.emplace_back(entry.key);
+      continue;
+    }
+    this->*entry.field = found->get<std::string>();
+  }
+  std::vector<std::string> unknown;
+  for (const auto& [key, value] : root.items()) {
+    if (!known.contains(key)) unknown.push_back(key);
+  }
+  std::string problems;
+  if (!kept.empty()) problems = "defaults kept for " + Joined(kept);
+  if (!unknown.empty()) problems += (problems.empty() ? "" : "; ") + std::string("unknown entries ") + Joined(unknown);
+  if (!problems.empty()) engine::Log::Warning(where + ": " + problems);
+}
+
+namespace {
+const ServiceSettings& Current() { return engine::Engine::current().Service<ServiceSettings>(); }
+}  // namespace
+
+const std::string& AdsIDS::MaxSdkKey() { return Current().MaxSdkKey; }
+const std::string& AdsIDS::InterstitialAdUnitId() { return Current().InterstitialAdUnitId; }
+const std::string& AdsIDS::RewardedAdUnitId() { return Current().RewardedAdUnitId; }
+const std::string& AdsIDS::BannerAdUnitId() { return Current().BannerAdUnitId; }
+const std::string& AdsIDS::MRecAdUnitId() { return Current().MRecAdUnitId; }
+const std::string& AdsIDS::AppOpenUnitId() { return Current().AppOpenUnitId; }
+const std::string& AdsIDS::iosAppIdentifier() { return Current().iosAppIdentifier; }
