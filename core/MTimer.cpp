@@ -41,7 +41,7 @@ void MTimer::Update() {
   if (minutes <= 0 && s <= 0) {
     if (engine::AudioSource* beep = beepAudioSource.get()) beep->Stop();
     isTimeStart = false;
-    if (KorvinController* hub = KorvinController::manager.get()) hub->CallMethod("ShowOutOfTimeDialog");
+    if (KorvinController* hub = KorvinController::manager.get()) hub->ShowOutOfTimeDialog();
     return;
   }
   // A step that lands past the minute's last second still rolls over, so the count always ends.

@@ -90,7 +90,7 @@ void MMissionPassed::OnEnable() {
   Invoke("DeActivateMe", 5);
   MissionPassedEvent.RaiseIfAny();
   hub = KorvinController::manager.get();  // a subscriber may have ended the scene's hub
-  if (hub) hub->CallMethod("UpdateCopBar", engine::Value{0.15f});
+  if (hub) hub->UpdateCopBar(0.15f);
 }
 
 void MMissionPassed::OnDisable() {

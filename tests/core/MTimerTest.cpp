@@ -18,10 +18,8 @@ class MTimerTest : public testsupport::CityFixture {
   MTimer& Start(int min, int sec) {
     KorvinController& hub = LoadCity();
     engine->RunFrame();
-    MTimer& timer = *hub.timer;
-    timer.gameObject().SetActive(true);
-    timer.StartTime(min, sec);
-    return timer;
+    hub.SetTime(min, sec);
+    return *hub.timer;
   }
   static std::string Text(const MTimer& timer) { return timer.mission_time_text->text; }
 
@@ -76,6 +74,8 @@ TEST_F(MTimerTest, NinetySecondsCountDownSkippingTheWholeMinuteThenRunOutRedAndB
   }
 
   EXPECT_FALSE(timer.isTimeStart);
+  EXPECT_FALSE(timer.gameObject().activeSelf());  // the hub took over with the out-of-time dialog
+  EXPECT_TRUE(KorvinController::manager->dialogCanvas->activeSelf());
   // 01:00 is never shown: 00:59 takes its place, so a minute and a half lasts 89 seconds.
   EXPECT_NEAR(engine->time().time - started, 89, 2.0 / 30);
   EXPECT_FALSE(timer.beepAudioSource->isPlaying());
