@@ -13,6 +13,7 @@
 #include "platform/loading/LoadingScreen.h"
 #include "platform/spline/Spline.h"
 #include "platform/tween/Tween.h"
+#include "services/MaxAdManager.h"
 
 engine::Handle<KorvinController> KorvinController::manager;
 KorvinController::_CameraChanged KorvinController::onCameraChanged;
@@ -473,5 +474,6 @@ void KorvinController::SpawnProp() {}
 // Waits for traffic::TrafficSpawner.
 void KorvinController::ActiveTrafficSpawner() {}
 
-// Waits for the ad manager; its interstitials show nothing.
-void KorvinController::ShowInterstital() {}
+void KorvinController::ShowInterstital() {
+  if (MaxAdManager* ads = MaxAdManager::Instance.get()) ads->ShowInterstitial();
+}

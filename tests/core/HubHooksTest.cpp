@@ -114,6 +114,22 @@ TEST_F(HubHooksTest, TheEnterWarningIsForTheIntroMissionOnly) {
   EXPECT_TRUE(toast.IsInvoking("CloseDialog"));
 }
 
+TEST_F(HubHooksTest, HooksWhoseSingletonOrSlotIsMissingDoNothing) {
+  engine->Destroy(MessageDialog::Instance->gameObject());
+  engine->Destroy(hub.timer->gameObject());
+  engine->RunFrame();
+  MGameManager::Instance().MissionType = "IntroMission";
+  hub.UpdateWarning();
+  hub.SetTime(1, 30);
+  hub.ShowInterstital();  // no ad manager in a city started on its own
+  hub.SpawnProp();
+  hub.ActiveTrafficSpawner();
+  hub.ActivatePathAssist(nullptr);
+  hub.MissionComplete();
+  engine->RunFrame();
+  EXPECT_EQ(engine->prefs().GetInt("TotalMissionDone"), 1);
+}
+
 TEST_F(HubHooksTest, FailureAndOutOfTimeClearTheDealerAndOpenTheirDialogs) {
   hub.dialogCanvas->SetActive(false);
   hub.currentActiveMisson = "CheckPointDealer";
