@@ -31,7 +31,8 @@ void KorvinController::Describe(engine::ClassBuilder<KorvinController>& c) {
   c.Method("EnableDealer", &KorvinController::EnableDealer);
   c.Method("ActivePoliceRadio", &KorvinController::ActivePoliceRadio);
   c.Method("GoToPoliceStation", &KorvinController::GoToPoliceStation);
-  c.Method("MissionBlendAnimation", static_cast<void (KorvinController::*)()>(&KorvinController::MissionBlendAnimation));
+  c.Method("MissionBlendAnimation",
+           static_cast<void (KorvinController::*)()>(&KorvinController::MissionBlendAnimation));
   c.Method("DeActivateBlendImage", &KorvinController::DeActivateBlendImage);
   c.Method("DeActivatePlayer", &KorvinController::DeActivatePlayer);
   c.Method("DeActivatePlayer_New", &KorvinController::DeActivatePlayer_New);
@@ -55,10 +56,8 @@ void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
   if (engine::GameObject* target = object.get()) target->SetActive(active);
 }
 
-std::int32_t AddOne(engine::PreferenceStore& prefs, const std::string& key) {
-  const std::int32_t count = engine::SaturatingAdd(prefs.GetInt(key, 0), 1);
-  prefs.SetInt(key, count);
-  return count;
+void AddOne(engine::PreferenceStore& prefs, const std::string& key) {
+  prefs.SetInt(key, engine::SaturatingAdd(prefs.GetInt(key, 0), 1));
 }
 
 // The first child of a pool that is still alive: the next one to hand out.
