@@ -110,8 +110,8 @@ void MAudioManager::PlayerCrashAudio() {
 void MAudioManager::PlayerWasted() {
   engine::AudioSource* voices = dieAudioSource.get();
   if (!voices) return;
-  // For good, the voices should be heard through the pause dialogs' muted listener; the engine's
-  // sources cannot ignore the listener volume yet, so only the sting plays.
+  // For good: the death sting and every later voice are heard through the dialogs' muted listener.
+  voices->ignoreListenerVolume = true;
   voices->PlayOneShot(wastedClip);
 }
 

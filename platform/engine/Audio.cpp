@@ -52,6 +52,11 @@ void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
   c.Method("SetEnabled", &AudioSource::SetEnabled);
 }
 
+float AudioSource::audibleVolume() const {
+  if (mute) return 0;
+  return ignoreListenerVolume ? volume_ : volume_ * AudioListener::volume();
+}
+
 void AudioSource::SetVolume(float volume) {
   if (std::isnan(volume)) return;
   volume_ = mathf::Clamp01(volume);

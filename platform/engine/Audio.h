@@ -59,10 +59,15 @@ class AudioSource : public Component {
   bool mute = false;
   // Keeps playing through a paused game: the clock runs on unscaled time and ignores the listener.
   bool ignoreListenerPause = false;
+  // Heard at its own volume even while the listener is turned down (a paused game mutes it).
+  bool ignoreListenerVolume = false;
 
   float volume() const { return volume_; }
+  // What reaches the speakers: nothing when muted, else the source's volume, scaled by the
+  // listener's unless the source ignores it.
   void SetVolume(float volume);  // clamped to 0..1
   float spatialBlend() const { return spatialBlend_; }
+  float audibleVolume() const;
   void SetSpatialBlend(float blend);  // 0 flat, 1 fully positioned; clamped
   void SetClip(std::string name) { clip = std::move(name); }
   void SetMute(bool muted) { mute = muted; }

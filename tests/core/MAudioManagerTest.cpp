@@ -190,6 +190,15 @@ TEST_F(MAudioManagerTest, TheWastedStingGoesOverTheVoiceAndTheRadioStops) {
   EXPECT_FALSE(sounds->radioAudioSource->isPlaying());
 }
 
+TEST_F(MAudioManagerTest, AfterTheStingVoicesAreHeardThroughAMutedListenerForGood) {
+  engine::AudioListener::SetVolume(0);  // a pausing dialog mutes the game
+  sounds->PlayerWasted();
+  ScriptPicks({0});
+  sounds->PlayMenDieAudio();
+  EXPECT_FLOAT_EQ(sounds->dieAudioSource->audibleVolume(), sounds->dieAudioSource->volume());
+  EXPECT_FLOAT_EQ(sounds->carCrashSource->audibleVolume(), 0.f);
+}
+
 TEST_F(MAudioManagerTest, TheLastManagerCreatedIsTheInstanceAndKnowsItsScene) {
   EXPECT_EQ(sounds->activeScene, "MainPlay");
   auto& second = engine->activeScene()->CreateObject("SecondSounds").AddComponent<MAudioManager>();
