@@ -5,6 +5,8 @@
 #include "core/MGameManager.h"
 #include "core/MTimer.h"
 #include "core/MessageDialog.h"
+#include "core/PathGuider.h"
+#include "core/ScreenIndicator.h"
 #include "platform/attribution/Attribution.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -383,14 +385,18 @@ void KorvinController::InitScreenIndicator(engine::Transform* target, const std:
 
 void KorvinController::InitScreenIndicator(engine::Camera* cam, engine::Transform* target,
                                            const std::string& sprite) {
-  (void)cam;
-  (void)target;
-  (void)sprite;
   if (screenIndicator.empty()) return;
   engine::GameObject* parent = playerControls.get();
   engine::GameObject* made = engine().Instantiate(screenIndicator.name, parent ? &parent->transform() : nullptr);
   if (!made) return;
   tempIndicator = made;
+  if (ScreenIndicator* indicator = made->GetComponentInChildren<ScreenIndicator>(true)) {
+    if (sprite.empty()) {
+      indicator->SetValues(cam, target);
+    } else {
+      indicator->SetValues(cam, target, sprite);
+    }
+  }
   made->SetActive(true);
   indicatorHolder.emplace_back(made);
 }
@@ -401,9 +407,13 @@ void KorvinController::UpdateScreenIndicator(engine::Transform* target) {
 
 void KorvinController::UpdateScreenIndicator(engine::Camera* cam, engine::Transform* target) {
   // A destroyed indicator reads as missing at once, even within the frame it was destroyed in.
-  if (!tempIndicator) {
+  engine::GameObject* last = tempIndicator.get();
+  if (!last) {
     InitScreenIndicator(cam, target);
     return;
+  }
+  if (ScreenIndicator* indicator = last->GetComponentInChildren<ScreenIndicator>(true)) {
+    indicator->SetValues(cam, target);
   }
 }
 
@@ -424,6 +434,7 @@ void KorvinController::ActivatePathAssist(engine::Transform* target) {
   }
   // Shown before the line starts: its re-plan routine cannot start on a hidden object.
   guide->SetActive(true);
+  if (PathGuider* guider = guide->GetComponent<PathGuider>()) guider->SetPath(target->position());
 }
 
 void KorvinController::DeActivatePathAssist() {

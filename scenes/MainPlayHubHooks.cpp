@@ -110,6 +110,11 @@ void BuildHudPanels(CityBuild& city) {
 
   GameObject& controls = FullScreen(scene, "PlayerControls", city.hud);
   hub.playerControls = controls;
+  // The pictures missions give their screen indicators.
+  hub.generalIndicator = "GeneralIndicator";
+  hub.enemyIndicator = "EnemyIndicator";
+  hub.carIndictor = "CarIndicator";
+  hub.parkingIndictor = "ParkingIndicator";
 
   GameObject& panel = Panel(scene, "DialogPanel", city.hud, {0.5f, 0}, {0, 40}, {900, 160});
   Picture(panel, "DialogPanel", {0, 0, 0, 0.6f});

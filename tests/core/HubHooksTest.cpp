@@ -8,6 +8,8 @@
 #include "core/MGameManager.h"
 #include "core/MTimer.h"
 #include "core/MessageDialog.h"
+#include "core/PathGuider.h"
+#include "core/ScreenIndicator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/spline/Spline.h"
@@ -22,12 +24,7 @@ using engine::Vector3;
 
 class HubHooksTest : public testsupport::CityFixture {
  protected:
-  HubHooksTest() : hub(LoadCity()) {
-    if (hub.screenIndicator.empty()) {
-      engine->RegisterTemplate("TestIndicator", [](GameObject&) {});
-      hub.screenIndicator = {"TestIndicator"};
-    }
-  }
+  HubHooksTest() : hub(LoadCity()) {}
 
   static bool Shown(const engine::Handle<GameObject>& object) { return object && object->activeSelf(); }
   Transform& Marker(const std::string& name, const Vector3& position) {
@@ -351,8 +348,32 @@ TEST_F(HubHooksTest, AnIndicatorDestroyedThisFrameIsReplacedByAFreshOne) {
   EXPECT_TRUE(hub.tempIndicator->activeSelf());
   EXPECT_EQ(hub.indicatorHolder.size(), 1u);
 
+  auto* indicator = hub.tempIndicator->GetComponent<ScreenIndicator>();
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_EQ(indicator->target.get(), &second);
+
+  hub.isPlayerOnBike = true;
   hub.UpdateScreenIndicator(&first);  // the live one is re-aimed, not replaced
   EXPECT_EQ(hub.indicatorHolder.size(), 1u);
+  EXPECT_EQ(indicator->target.get(), &first);
+  EXPECT_EQ(indicator->cam.get(), hub.Camera_Bike.get());
+}
+
+TEST_F(HubHooksTest, ANewIndicatorTakesTheModesCameraTheTargetAndTheSpriteWhenOneIsGiven) {
+  Transform& enemy = Marker("Enemy", {0, 0, 30});
+  hub.InitScreenIndicator(&enemy, hub.enemyIndicator);
+  auto* indicator = hub.tempIndicator->GetComponent<ScreenIndicator>();
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_EQ(indicator->cam.get(), hub.Camera_Player.get());
+  EXPECT_EQ(indicator->target.get(), &enemy);
+  EXPECT_EQ(indicator->IndicatorImage->sprite, hub.enemyIndicator);
+
+  hub.InitScreenIndicator(hub.plane_Camera.get(), &enemy);  // no sprite: the template's stays
+  indicator = hub.tempIndicator->GetComponent<ScreenIndicator>();
+  EXPECT_EQ(indicator->cam.get(), hub.plane_Camera.get());
+  EXPECT_NE(indicator->IndicatorImage->sprite, hub.enemyIndicator);
+  EXPECT_FALSE(indicator->IndicatorImage->sprite.empty());
+  EXPECT_EQ(hub.indicatorHolder.size(), 2u);
 }
 
 TEST_F(HubHooksTest, DestroyIndicatorsSkipsThoseAlreadyGone) {
@@ -365,6 +386,25 @@ TEST_F(HubHooksTest, DestroyIndicatorsSkipsThoseAlreadyGone) {
   engine->RunFrame();
   EXPECT_TRUE(hub.indicatorHolder.empty());
   EXPECT_FALSE(hub.tempIndicator);
+}
+
+TEST_F(HubHooksTest, PathAssistCarriesItsLineWithThePlayerAndStartsAgainAfterBeingPutAway) {
+  Transform& target = Marker("Far", {0, 0, 40});
+  for (int round = 0; round < 2; ++round) {
+    hub.ActivatePathAssist(&target);
+    ASSERT_TRUE(Shown(hub.guidePath));
+    EXPECT_EQ(hub.guidePath->transform().parent(), hub.player.get());
+    EXPECT_EQ(hub.guidePath->transform().position(), hub.player->position());
+    engine->RunFor(0.6);
+    auto* line = hub.guidePath->GetComponent<engine::LineRenderer>();
+    EXPECT_TRUE(line->enabled()) << round;
+    EXPECT_GE(line->positionCount(), 2) << round;
+
+    hub.DeActivatePathAssist();
+    EXPECT_FALSE(Shown(hub.guidePath));
+    EXPECT_EQ(hub.guidePath->transform().parent(), nullptr);
+    line->SetPositionCount(0);
+  }
 }
 
 // ---- Wrecks and pools ---------------------------------------------------------------------
