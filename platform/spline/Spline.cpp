@@ -70,8 +70,8 @@ void SampledPath::Build(const std::vector<Vector3>& points, bool curved, bool cl
   }
 }
 
-std::size_t SampledPath::PieceAt(float distance) const {
-  // The piece [i, i + 1] that holds the distance; the last piece for the very end.
+std::size_t SampledPath::SpanAt(float distance) const {
+  // The span [i, i + 1] that holds the distance; the last span for the very end.
   auto after = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
   const auto index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - cumulative_.begin() - 1, 0));
   return std::min(index, points_.size() - 2);
@@ -81,16 +81,16 @@ Vector3 SampledPath::PointAt(float distance) const {
   if (points_.empty()) return Vector3::zero();
   if (points_.size() == 1) return points_[0];
   const float d = std::clamp(distance, 0.f, length());
-  const std::size_t i = PieceAt(d);
-  const float piece = cumulative_[i + 1] - cumulative_[i];
-  if (piece <= 0) return points_[i];
-  return Vector3::LerpUnclamped(points_[i], points_[i + 1], (d - cumulative_[i]) / piece);
+  const std::size_t i = SpanAt(d);
+  const float span = cumulative_[i + 1] - cumulative_[i];
+  if (span <= 0) return points_[i];
+  return Vector3::LerpUnclamped(points_[i], points_[i + 1], (d - cumulative_[i]) / span);
 }
 
 Vector3 SampledPath::DirectionAt(float distance) const {
   if (points_.size() < 2) return Vector3::zero();
-  const std::size_t at = PieceAt(std::clamp(distance, 0.f, length()));
-  // A piece of length 0 (two waypoints on one spot) takes the direction of the nearest real one.
+  const std::size_t at = SpanAt(std::clamp(distance, 0.f, length()));
+  // A span of length 0 (two waypoints on one spot) takes the direction of the nearest real one.
   for (std::size_t i = at; i + 1 < points_.size(); ++i) {
     if (cumulative_[i + 1] > cumulative_[i]) return (points_[i + 1] - points_[i]).normalized();
   }

@@ -25,7 +25,7 @@ class SplinePath : public engine::Component {
   std::vector<engine::Vector3> ControlPoints() const;
 };
 
-// A path flattened into short straight pieces, so that a point can be found by distance along it.
+// A path flattened into short straight spans, so that a point can be found by distance along it.
 class SampledPath {
  public:
   // An empty list gives an empty path; one point gives a path of length 0 at that point.
@@ -40,7 +40,7 @@ class SampledPath {
   const std::vector<engine::Vector3>& points() const { return points_; }
 
  private:
-  std::size_t PieceAt(float distance) const;
+  std::size_t SpanAt(float distance) const;
   std::vector<engine::Vector3> points_;
   std::vector<float> cumulative_;  // distance from the start to each point
 };

@@ -123,7 +123,7 @@ TEST_F(SplineTest, ACurvedPathPassesThroughEveryWaypointAndStaysNearTheLine) {
     for (const Vector3& p : sampled.points()) nearest = std::min(nearest, Vector3::Distance(p, waypoint));
     EXPECT_LT(nearest, 1e-4f);
   }
-  // Curved, so longer than the straight pieces, but not wildly.
+  // Curved, so longer than the straight spans, but not wildly.
   const float straight = 3 * Vector3::Distance(points[0], points[1]);
   EXPECT_GT(sampled.length(), straight);
   EXPECT_LT(sampled.length(), straight * 1.3f);
