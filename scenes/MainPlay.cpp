@@ -70,6 +70,8 @@ void BuildMainPlay(engine::Scene& scene) {
   mainplay::BuildHubHooks(city);
   mainplay::BuildSoundsAndDialogs(city);
   mainplay::BuildGuidance(city);
+  mainplay::BuildSettingsAndRewards(city);
+  mainplay::BuildVehicles(city);
 }
 
 }  // namespace

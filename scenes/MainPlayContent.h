@@ -19,5 +19,9 @@ void BuildHubHooks(CityBuild& city);
 void BuildSoundsAndDialogs(CityBuild& city);
 // Screen indicators, the guide path, the minimap and the navigation obstacles.
 void BuildGuidance(CityBuild& city);
+// The settings dialog and the reward panels of the city.
+void BuildSettingsAndRewards(CityBuild& city);
+// The people and vehicles of the city: the player's abilities, drivable cars and their pools.
+void BuildVehicles(CityBuild& city);
 
 }  // namespace scenes::mainplay
