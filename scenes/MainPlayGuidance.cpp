@@ -126,10 +126,13 @@ void BuildMinimap(CityBuild& city) {
   controller.cameraHeight = 100;
   controller.worldRadius = 120;
 
+  // The line on an object of its own, which the creator shows once it has a path to draw.
   GameObject& road = scene.CreateObject("MapPath");
-  road.SetLayer(kMinimapLayer);
-  auto& line = road.AddComponent<engine::LineRenderer>();
+  GameObject& roadLine = scene.CreateObject("RoadLine", &road.transform());
+  roadLine.SetLayer(kMinimapLayer);
+  auto& line = roadLine.AddComponent<engine::LineRenderer>();
   line.SetColors({0.2f, 0.6f, 1, 1}, {0.2f, 0.6f, 1, 1});
+  roadLine.SetActive(false);
   auto& creator = road.AddComponent<mapPathCreator>();
   creator.onRoadLineRenderer = line;
   creator.onRoadYPosition = 50;
