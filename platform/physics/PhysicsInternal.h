@@ -1,0 +1,327 @@
+#pragma once
+
+// The physics layer's own bookkeeping. Included only by platform/physics sources: Bullet stays
+// out of every other header.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactHandler.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace physics {
+namespace detail {
+
+// ---- Conversions ---------------------------------------------------------------------------
+// The engine's frame and Bullet's use the same arithmetic (cross products, Hamilton quaternions),
+// so values pass through unchanged.
+
+inline btVector3 ToBt(const engine::Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline engine::Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const engine::Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline engine::Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(const engine::Vector3& position, const engine::Quaternion& rotation) {
+  return btTransform(ToBt(rotation), ToBt(position));
+}
+
+inline bool IsFinite(float v) { return std::isfinite(v); }
+inline bool IsFinite(const engine::Vector3& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
+inline bool IsFinite(const engine::Quaternion& q) {
+  return IsFinite(q.x) && IsFinite(q.y) && IsFinite(q.z) && IsFinite(q.w);
+}
+inline bool IsFinite(const btVector3& v) { return IsFinite(v.x()) && IsFinite(v.y()) && IsFinite(v.z()); }
+inline bool IsFinite(const btTransform& t) {
+  const btQuaternion q = t.getRotation();
+  return IsFinite(t.getOrigin()) && IsFinite(q.x()) && IsFinite(q.y()) && IsFinite(q.z()) && IsFinite(q.w());
+}
+
+// The object's world pose without scale.
+btTransform PoseOf(const engine::Transform& transform);
+// "Scene/Path/To/Object" for log lines.
+std::string Describe(const engine::Component& component);
+
+// Logs one refused value. `what` names the call, e.g. "Rigidbody.AddForce".
+void LogRefused(const engine::Component& component, const char* what, const char* why);
+
+struct World;
+struct BodyEntry;
+struct ColliderEntry;
+
+// What a Bullet collision object stands for; its user pointer points at one of these.
+struct ObjectRef {
+  BodyEntry* body = nullptr;          // a body's compound
+  ColliderEntry* collider = nullptr;  // a collider of its own (static or trigger)
+};
+
+struct ColliderEntry {
+  std::uint64_t id = 0;
+  engine::Handle<Collider> collider;
+  World* world = nullptr;
+  BodyEntry* owner = nullptr;  // the nearest body above, when it is simulated
+  ShapeSpec::Kind kind = ShapeSpec::Kind::Box;
+  bool trigger = false;
+  int layer = 0;
+  engine::Vector3 center;       // the shape's offset in the collider's object
+  engine::Vector3 scale;        // the lossy scale the shape was built for
+  std::uint64_t stamp = 0;      // the transform's change stamp when last read
+  std::unique_ptr<btCollisionShape> shape;  // null when refused
+  std::unique_ptr<btTriangleMesh> triangles;
+  std::unique_ptr<btCollisionObject> object;  // when not part of a body's compound
+  ObjectRef ref;
+  int childIndex = -1;  // in the owner's compound
+  btTransform localInBody = btTransform::getIdentity();  // pose in the body object's frame
+  float volume = 0;     // for spreading the body's mass
+};
+
+struct BodyEntry {
+  std::uint64_t id = 0;
+  engine::Handle<Rigidbody> body;
+  World* world = nullptr;
+  const engine::Transform* transform = nullptr;  // the body's object's, while registered
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> rb;
+  ObjectRef ref;
+  std::vector<ColliderEntry*> children;  // solid colliders, in id order
+  std::vector<ColliderEntry*> wheels;    // in id order
+  btTransform comOffset = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+  bool inWorld = false;
+  bool kinematic = false;
+  std::uint64_t stamp = 0;
+  bool scriptedMove = false;  // a MovePosition waits for the step; write the pose back after it
+  float minHalfExtent = 0;    // of the smallest child, for continuous detection
+  // Before the step: for impact velocities and continuous detection.
+  btTransform preStep = btTransform::getIdentity();
+  btVector3 preLinear{0, 0, 0};
+  btVector3 preAngular{0, 0, 0};
+};
+
+struct JointEntry {
+  std::uint64_t id = 0;
+  engine::Handle<FixedJoint> joint;
+  std::uint64_t capturedFor = 0;  // the connected body's id the frames were taken for (0 the world)
+  bool captured = false;
+  btTransform relative = btTransform::getIdentity();  // the connected object's frame in ours
+  btTransform worldFrame = btTransform::getIdentity();  // our frame in the world, without a body
+  std::unique_ptr<btFixedConstraint> constraint;
+  BodyEntry* a = nullptr;
+  BodyEntry* b = nullptr;
+  World* world = nullptr;
+  bool warnedWorlds = false;
+};
+
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const PhysicsSystem::State& state) : state_(state) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+ private:
+  const PhysicsSystem::State& state_;
+};
+
+// One scene's simulation.
+struct World {
+  World(engine::Scene* scene, const PhysicsSystem::State& state, const btVector3& gravity);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  engine::Scene* scene;
+  const PhysicsSystem::State* state;
+  PairFilter filter;  // outlives the dynamics world that calls it
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics;
+  int members = 0;  // bodies and colliders living here
+};
+
+// What a query or a wheel's ray accepts.
+struct QueryFilter {
+  LayerMask mask = kAllLayers;
+  bool hitTriggers = true;
+  const BodyEntry* excludeBody = nullptr;        // a wheel's own body
+  const ColliderEntry* asCollider = nullptr;     // apply this collider's matrix and ignores
+  bool Accepts(const PhysicsSystem::State& state, const ColliderEntry* entry) const;
+};
+
+struct CastHit {
+  ColliderEntry* entry = nullptr;
+  float fraction = 1;
+  btVector3 point{0, 0, 0};
+  btVector3 normal{0, 0, 0};
+};
+
+// The components' private parts, for the layer's own sources.
+struct Access {
+  static bool& Registered(Rigidbody& b) { return b.registered_; }
+  static bool& Registered(Collider& c) { return c.registered_; }
+  static bool& Seen(const Collider& c) { return c.seen_; }
+  static bool& Registered(FixedJoint& j) { return j.registered_; }
+  static ShapeSpec Spec(const Collider& c) { return c.shapeSpec(); }
+  static engine::Vector3& PendingVelocity(Rigidbody& b) { return b.pendingVelocity_; }
+  static engine::Vector3& PendingAngularVelocity(Rigidbody& b) { return b.pendingAngularVelocity_; }
+  static bool CustomCenterOfMass(const Rigidbody& b) { return b.customCenterOfMass_; }
+  static engine::Vector3 CenterOfMass(const Rigidbody& b) { return b.centerOfMass_; }
+  // The wheel's simulation state.
+  static float& WheelSpin(WheelCollider& w) { return w.angularVelocity_; }
+  static float& WheelRoll(WheelCollider& w) { return w.spinDegrees_; }
+  static float& WheelExtension(WheelCollider& w) { return w.extension_; }
+  static bool& WheelGrounded(WheelCollider& w) { return w.grounded_; }
+  static WheelHit& WheelGroundHit(WheelCollider& w) { return w.hit_; }
+};
+
+// Gives every component its id: unique for the process, growing in creation order, so sorting
+// by id is sorting by creation.
+std::uint64_t NextId();
+
+}  // namespace detail
+
+struct PhysicsSystem::State {
+  explicit State(engine::Engine& engine);
+  ~State();
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  // ---- Registration, from the components' enable and disable handlers ----
+  void RegisterBody(Rigidbody& body);
+  void UnregisterBody(Rigidbody& body);
+  void RegisterCollider(Collider& collider);
+  void UnregisterCollider(Collider& collider);
+  void ColliderChanged(Collider& collider);
+  void ForgetCollider(std::uint64_t id);
+  void RegisterJoint(FixedJoint& joint);
+  void UnregisterJoint(FixedJoint& joint);
+  void JointChanged(FixedJoint& joint);
+
+  detail::BodyEntry* FindBody(std::uint64_t id) const;
+  detail::ColliderEntry* FindCollider(std::uint64_t id) const;
+  detail::JointEntry* FindJoint(std::uint64_t id) const;
+
+  // ---- Body settings ----
+  void ApplySettings(detail::BodyEntry& body);  // drag, gravity, frozen axes, sleep thresholds
+  void RebuildBody(detail::BodyEntry& body);    // shape, mass, kind; re-enters the world
+  void SetMass(detail::BodyEntry& body, float mass);
+  void Teleport(detail::BodyEntry& body, const btTransform& objectPose);
+  void WriteBack(detail::BodyEntry& body);
+
+  // ---- Settings ----
+  void SetGravity(const btVector3& gravity);
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool LayersCollide(int a, int b) const;
+  void IgnoreCollision(const Collider& a, const Collider& b, bool ignore);
+  bool Ignored(std::uint64_t a, std::uint64_t b) const;
+
+  // ---- The step ----
+  void Step(float dt);
+  void Sync();  // transforms moved by hand, layers, scenes and dead components
+  void SyncBody(detail::BodyEntry& body);  // the body's own transform only
+  void DispatchContacts();
+
+  // ---- Queries ----
+  bool CastRay(const btVector3& from, const btVector3& to, const detail::QueryFilter& filter,
+               detail::CastHit& hit) const;
+  bool CastRayIn(const detail::World& world, const btVector3& from, const btVector3& to,
+                 const detail::QueryFilter& filter, detail::CastHit& hit) const;
+  void CastRayAll(const btVector3& from, const btVector3& to, const detail::QueryFilter& filter,
+                  std::vector<detail::CastHit>& hits) const;
+  bool CastSphere(float radius, const btVector3& from, const btVector3& to, const detail::QueryFilter& filter,
+                  detail::CastHit& hit) const;
+  void Overlap(btCollisionShape& shape, const btTransform& pose, const detail::QueryFilter& filter,
+               std::vector<Collider*>& found) const;
+  detail::QueryFilter MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const;
+
+  // ---- Pair rules, also used by the broadphase filter and Bullet's compound callbacks ----
+  bool ShouldPair(const detail::ObjectRef& a, const detail::ObjectRef& b) const;
+  bool ChildrenMeet(const detail::ColliderEntry& a, const detail::ColliderEntry& b) const;
+  // The collider behind a contact or hit: the object's own, or the child of a compound.
+  detail::ColliderEntry* Resolve(const btCollisionObject* object, int childIndex) const;
+
+  // Contacts ended outside the step go to the side that stays; inside a dispatch or a sync they
+  // wait until the current handler returns.
+  void FlushExits();
+
+  engine::Engine& engine;
+  btVector3 gravity{0, -9.81f, 0};
+  bool queriesHitTriggers = true;
+  std::array<LayerMask, kLayerCount> layerCollides;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;
+
+  std::vector<std::unique_ptr<detail::World>> worlds;  // in creation order
+  std::map<std::uint64_t, std::unique_ptr<detail::BodyEntry>> bodies;
+  std::map<std::uint64_t, std::unique_ptr<detail::ColliderEntry>> colliders;
+  std::map<std::uint64_t, std::unique_ptr<detail::JointEntry>> joints;
+  std::unordered_map<const engine::Transform*, detail::BodyEntry*> bodyByTransform;
+
+  struct PairKey {
+    std::uint64_t a = 0;  // the lower collider id
+    std::uint64_t b = 0;
+    auto operator<=>(const PairKey&) const = default;
+  };
+  struct Touching {
+    bool trigger = false;
+    bool entered = false;  // its enter went out, so its end owes an exit
+  };
+  std::map<PairKey, Touching> contacts;
+
+  struct PendingExit {
+    engine::Handle<Collider> stays;
+    Collider* leaves = nullptr;  // still in memory: freed only at the end of the frame
+    engine::Handle<Rigidbody> leavesBody;
+    bool trigger = false;
+  };
+  std::vector<PendingExit> pendingExits;
+  int deferDepth = 0;  // > 0 while exits must wait
+
+  // ---- Internals shared by the sources ----
+  detail::World& WorldFor(engine::Scene& scene);
+  void DropEmptyWorlds();
+  detail::BodyEntry* OwnerOf(const engine::Transform& transform) const;
+  bool BuildShape(detail::ColliderEntry& entry, Collider& collider);
+  void Home(detail::ColliderEntry& entry, detail::BodyEntry* owner);  // into a compound or on its own
+  void Unhome(detail::ColliderEntry& entry);
+  void AddStandalone(detail::ColliderEntry& entry);
+  void RemoveStandalone(detail::ColliderEntry& entry);
+  void UpdateStandalonePose(detail::ColliderEntry& entry, Collider& collider);
+  void RemoveColliderEntry(std::uint64_t id);
+  void RemoveBodyEntry(std::uint64_t id);
+  void EndContactsOf(std::uint64_t colliderId);
+  void DetachJoints(const detail::BodyEntry& body);
+  void AttachJoints(const detail::BodyEntry& body);
+  void TryHold(detail::JointEntry& joint);
+  void LetGo(detail::JointEntry& joint);
+  void RefilterPair(detail::World& world, btCollisionObject* a, btCollisionObject* b);
+  void RefreshPairsOf(detail::ColliderEntry& entry);
+  btCollisionObject* ObjectOf(const detail::ColliderEntry& entry) const;
+  void StepWheels(float dt);
+  void ContinuousDetection(detail::BodyEntry& body);
+
+  // Scratch reused each step.
+  struct FoundPoint {
+    PairKey key;
+    bool trigger = false;
+    btVector3 point{0, 0, 0};
+    btVector3 normalOnA{0, 0, 0};  // from b towards a
+    float separation = 0;
+  };
+  std::vector<FoundPoint> found;
+  std::vector<std::uint64_t> scratchIds;
+};
+
+}  // namespace physics

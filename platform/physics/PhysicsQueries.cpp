@@ -1,0 +1,422 @@
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace physics {
+
+using detail::CastHit;
+using detail::ColliderEntry;
+using detail::FromBt;
+using detail::IsFinite;
+using detail::ObjectRef;
+using detail::QueryFilter;
+using detail::ToBt;
+using State = PhysicsSystem::State;
+
+bool QueryFilter::Accepts(const State& state, const ColliderEntry* entry) const {
+  if (!entry) return false;
+  const Collider* collider = entry->collider.get();
+  if (!collider) return false;  // destroyed this frame
+  const int layer = collider->gameObject().layer();
+  if ((mask & LayerBit(layer)) == 0) return false;
+  if (entry->trigger && !hitTriggers) return false;
+  if (excludeBody && entry->owner == excludeBody) return false;
+  if (asCollider) {
+    if (!state.LayersCollide(asCollider->layer, layer) || state.Ignored(asCollider->id, entry->id)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Skips whole objects the filter can already turn down.
+bool ObjectMayPass(const State& state, const QueryFilter& filter, const btBroadphaseProxy* proxy) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  const auto* ref = object ? static_cast<const ObjectRef*>(object->getUserPointer()) : nullptr;
+  if (!ref) return false;
+  if (ref->body) return ref->body != filter.excludeBody;
+  return filter.Accepts(state, ref->collider);
+}
+
+int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool inWorldSpace) {
+  return inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+}
+
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+  ClosestRay(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b)
+      : state(s), filter(f), from(a), to(b) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;  // a ray from inside a mesh does not hit it
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    ColliderEntry* entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
+    if (!filter.Accepts(state, entry) || result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    hit.entry = entry;
+    hit.fraction = result.m_hitFraction;
+    hit.point = from.lerp(to, result.m_hitFraction);
+    hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+    return result.m_hitFraction;
+  }
+  const State& state;
+  const QueryFilter& filter;
+  btVector3 from;
+  btVector3 to;
+  CastHit hit;
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+  AllRays(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b, std::vector<CastHit>& out)
+      : state(s), filter(f), from(a), to(b), hits(out) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    ColliderEntry* entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
+    if (!filter.Accepts(state, entry)) return m_closestHitFraction;
+    m_collisionObject = result.m_collisionObject;
+    CastHit hit;
+    hit.entry = entry;
+    hit.fraction = result.m_hitFraction;
+    hit.point = from.lerp(to, result.m_hitFraction);
+    hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+    hits.push_back(hit);
+    return m_closestHitFraction;  // keep the whole ray
+  }
+  const State& state;
+  const QueryFilter& filter;
+  btVector3 from;
+  btVector3 to;
+  std::vector<CastHit>& hits;
+};
+
+struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
+  ClosestSweep(const State& s, const QueryFilter& f) : state(s), filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    if (result.m_hitFraction <= 0) return m_closestHitFraction;  // overlapping at the start
+    ColliderEntry* entry = state.Resolve(result.m_hitCollisionObject, ChildOf(result.m_localShapeInfo));
+    if (!filter.Accepts(state, entry) || result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    hit.entry = entry;
+    hit.fraction = result.m_hitFraction;
+    hit.point = result.m_hitPointLocal;  // Bullet reports it in world space
+    hit.normal = WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+    return result.m_hitFraction;
+  }
+  const State& state;
+  const QueryFilter& filter;
+  CastHit hit;
+};
+
+struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+  OverlapCollector(const State& s, const QueryFilter& f, const btCollisionObject& p, std::vector<ColliderEntry*>& out)
+      : state(s), filter(f), probe(p), found(out) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int firstIndex,
+                           const btCollisionObjectWrapper* second, int, int secondIndex) override {
+    if (point.getDistance() > 0) return 0;
+    const bool probeFirst = first->getCollisionObject() == &probe;
+    const btCollisionObject* other = probeFirst ? second->getCollisionObject() : first->getCollisionObject();
+    ColliderEntry* entry = state.Resolve(other, probeFirst ? secondIndex : firstIndex);
+    if (filter.Accepts(state, entry)) found.push_back(entry);
+    return 0;
+  }
+  const State& state;
+  const QueryFilter& filter;
+  const btCollisionObject& probe;
+  std::vector<ColliderEntry*>& found;
+};
+
+State& Current() { return PhysicsSystem::Of(engine::Engine::current()).state(); }
+
+void Refuse(const char* what) { engine::Log::Warning(std::string(what) + ": refused a non-finite argument"); }
+
+// Checks a ray and turns it into Bullet's two ends; false when there is nothing to cast.
+bool RayEnds(const char* what, const engine::Vector3& origin, const engine::Vector3& direction, float maxDistance,
+             btVector3& from, btVector3& to, float& length) {
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
+    Refuse(what);
+    return false;
+  }
+  const float magnitude = direction.magnitude();
+  if (!(magnitude > 1e-6f) || !(maxDistance > 0)) return false;
+  // Far enough for any city; Bullet wants finite ends.
+  const float kFar = 1e6f;
+  length = std::min(maxDistance, kFar);
+  from = ToBt(origin);
+  to = from + ToBt(direction / magnitude) * length;
+  return true;
+}
+
+RaycastHit ToHit(const CastHit& cast, float length) {
+  RaycastHit hit;
+  hit.point = FromBt(cast.point);
+  hit.normal = FromBt(cast.normal.length2() > 0 ? cast.normal.normalized() : cast.normal);
+  hit.distance = cast.fraction * length;
+  hit.collider = cast.entry->collider;
+  if (cast.entry->owner) hit.rigidbody = cast.entry->owner->body;
+  return hit;
+}
+
+std::vector<RaycastHit> AllHits(const engine::Ray& ray, float maxDistance, LayerMask mask,
+                                QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> result;
+  btVector3 from;
+  btVector3 to;
+  float length = 0;
+  if (!RayEnds("Physics.RaycastAll", ray.origin, ray.direction, maxDistance, from, to, length)) return result;
+  State& state = Current();
+  std::vector<CastHit> hits;
+  state.CastRayAll(from, to, state.MakeFilter(mask, triggers), hits);
+  // One hit per collider, its nearest; nearest first, ties in creation order.
+  std::sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) {
+    return a.entry->id != b.entry->id ? a.entry->id < b.entry->id : a.fraction < b.fraction;
+  });
+  hits.erase(std::unique(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) { return a.entry == b.entry; }),
+             hits.end());
+  std::stable_sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) { return a.fraction < b.fraction; });
+  result.reserve(hits.size());
+  for (const CastHit& hit : hits) result.push_back(ToHit(hit, length));
+  return result;
+}
+
+bool ShapeArgumentsFinite(const engine::Vector3& position, const engine::Vector3& extent) {
+  return IsFinite(position) && IsFinite(extent);
+}
+
+std::vector<Collider*> OverlapWith(btCollisionShape& shape, const btTransform& pose, LayerMask mask,
+                                   QueryTriggerInteraction triggers) {
+  std::vector<Collider*> found;
+  State& state = Current();
+  state.Overlap(shape, pose, state.MakeFilter(mask, triggers), found);
+  return found;
+}
+
+int CopyInto(const std::vector<Collider*>& found, std::span<Collider*> results) {
+  const std::size_t count = std::min(found.size(), results.size());
+  std::copy_n(found.begin(), count, results.begin());
+  return static_cast<int>(count);
+}
+
+}  // namespace
+
+// ---- The state's queries ------------------------------------------------------------------
+
+QueryFilter State::MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const {
+  QueryFilter filter;
+  filter.mask = mask;
+  filter.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                       (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  return filter;
+}
+
+bool State::CastRayIn(const detail::World& world, const btVector3& from, const btVector3& to,
+                      const QueryFilter& filter, CastHit& hit) const {
+  ClosestRay callback(*this, filter, from, to);
+  world.dynamics.rayTest(from, to, callback);
+  if (!callback.hit.entry) return false;
+  hit = callback.hit;
+  return true;
+}
+
+bool State::CastRay(const btVector3& from, const btVector3& to, const QueryFilter& filter, CastHit& hit) const {
+  bool any = false;
+  for (const auto& world : worlds) {
+    CastHit candidate;
+    if (CastRayIn(*world, from, to, filter, candidate) && (!any || candidate.fraction < hit.fraction)) {
+      hit = candidate;
+      any = true;
+    }
+  }
+  return any;
+}
+
+void State::CastRayAll(const btVector3& from, const btVector3& to, const QueryFilter& filter,
+                       std::vector<CastHit>& hits) const {
+  for (const auto& world : worlds) {
+    AllRays callback(*this, filter, from, to, hits);
+    world->dynamics.rayTest(from, to, callback);
+  }
+}
+
+bool State::CastSphere(float radius, const btVector3& from, const btVector3& to, const QueryFilter& filter,
+                       CastHit& hit) const {
+  btSphereShape sphere(radius);
+  const btTransform start(btQuaternion::getIdentity(), from);
+  const btTransform end(btQuaternion::getIdentity(), to);
+  bool any = false;
+  for (const auto& world : worlds) {
+    ClosestSweep callback(*this, filter);
+    world->dynamics.convexSweepTest(&sphere, start, end, callback);
+    if (callback.hit.entry && (!any || callback.hit.fraction < hit.fraction)) {
+      hit = callback.hit;
+      any = true;
+    }
+  }
+  return any;
+}
+
+void State::Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+                    std::vector<Collider*>& found) const {
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(pose);
+  std::vector<ColliderEntry*> entries;
+  for (const auto& world : worlds) {
+    OverlapCollector callback(*this, filter, probe, entries);
+    // contactTest does not change the world; Bullet's signature just is not const.
+    const_cast<btDiscreteDynamicsWorld&>(world->dynamics).contactTest(&probe, callback);
+  }
+  std::sort(entries.begin(), entries.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  for (ColliderEntry* entry : entries) {
+    if (Collider* collider = entry->collider.get()) found.push_back(collider);
+  }
+}
+
+// ---- Physics ------------------------------------------------------------------------------
+
+engine::Vector3 Physics::gravity() { return FromBt(Current().gravity); }
+
+void Physics::SetGravity(const engine::Vector3& gravity) {
+  if (!IsFinite(gravity)) {
+    Refuse("Physics.SetGravity");
+    return;
+  }
+  Current().SetGravity(ToBt(gravity));
+}
+
+bool Physics::queriesHitTriggers() { return Current().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool hit) { Current().queriesHitTriggers = hit; }
+
+bool Physics::Raycast(const engine::Vector3& origin, const engine::Vector3& direction, float maxDistance,
+                      LayerMask layerMask, QueryTriggerInteraction triggers) {
+  RaycastHit ignored;
+  return Raycast(origin, direction, ignored, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const engine::Vector3& origin, const engine::Vector3& direction, RaycastHit& hit,
+                      float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
+  btVector3 from;
+  btVector3 to;
+  float length = 0;
+  if (!RayEnds("Physics.Raycast", origin, direction, maxDistance, from, to, length)) return false;
+  State& state = Current();
+  CastHit cast;
+  if (!state.CastRay(from, to, state.MakeFilter(layerMask, triggers), cast)) return false;
+  hit = ToHit(cast, length);
+  return true;
+}
+
+bool Physics::Raycast(const engine::Ray& ray, RaycastHit& hit, float maxDistance, LayerMask layerMask,
+                      QueryTriggerInteraction triggers) {
+  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const engine::Ray& ray, float maxDistance, LayerMask layerMask,
+                                            QueryTriggerInteraction triggers) {
+  return AllHits(ray, maxDistance, layerMask, triggers);
+}
+
+int Physics::RaycastNonAlloc(const engine::Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                             LayerMask layerMask, QueryTriggerInteraction triggers) {
+  const std::vector<RaycastHit> hits = AllHits(ray, maxDistance, layerMask, triggers);
+  const std::size_t count = std::min(hits.size(), results.size());
+  std::copy_n(hits.begin(), count, results.begin());
+  return static_cast<int>(count);
+}
+
+bool Physics::SphereCast(const engine::Vector3& origin, float radius, const engine::Vector3& direction,
+                         RaycastHit& hit, float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
+  if (!IsFinite(radius)) {
+    Refuse("Physics.SphereCast");
+    return false;
+  }
+  btVector3 from;
+  btVector3 to;
+  float length = 0;
+  if (!RayEnds("Physics.SphereCast", origin, direction, maxDistance, from, to, length) || !(radius > 0)) return false;
+  State& state = Current();
+  CastHit cast;
+  if (!state.CastSphere(radius, from, to, state.MakeFilter(layerMask, triggers), cast)) return false;
+  hit = ToHit(cast, length);
+  return true;
+}
+
+bool Physics::SphereCast(const engine::Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                         LayerMask layerMask, QueryTriggerInteraction triggers) {
+  return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const engine::Vector3& position, float radius, LayerMask layerMask,
+                                              QueryTriggerInteraction triggers) {
+  if (!ShapeArgumentsFinite(position, {radius, radius, radius})) {
+    Refuse("Physics.OverlapSphere");
+    return {};
+  }
+  if (!(radius > 0)) return {};
+  btSphereShape sphere(radius);
+  return OverlapWith(sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), layerMask, triggers);
+}
+
+int Physics::OverlapSphereNonAlloc(const engine::Vector3& position, float radius, std::span<Collider*> results,
+                                   LayerMask layerMask, QueryTriggerInteraction triggers) {
+  return CopyInto(OverlapSphere(position, radius, layerMask, triggers), results);
+}
+
+std::vector<Collider*> Physics::OverlapBox(const engine::Vector3& center, const engine::Vector3& halfExtents,
+                                           const engine::Quaternion& orientation, LayerMask layerMask,
+                                           QueryTriggerInteraction triggers) {
+  if (!ShapeArgumentsFinite(center, halfExtents) || !IsFinite(orientation)) {
+    Refuse("Physics.OverlapBox");
+    return {};
+  }
+  if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0)) return {};
+  btBoxShape box(ToBt(halfExtents));
+  box.setMargin(std::min(0.04f, 0.2f * std::min({halfExtents.x, halfExtents.y, halfExtents.z})));
+  return OverlapWith(box, ToBt(center, orientation.normalized()), layerMask, triggers);
+}
+
+int Physics::OverlapBoxNonAlloc(const engine::Vector3& center, const engine::Vector3& halfExtents,
+                                std::span<Collider*> results, const engine::Quaternion& orientation,
+                                LayerMask layerMask, QueryTriggerInteraction triggers) {
+  return CopyInto(OverlapBox(center, halfExtents, orientation, layerMask, triggers), results);
+}
+
+void Physics::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+  if (&a == &b) return;
+  detail::Access::Seen(a) = true;
+  detail::Access::Seen(b) = true;
+  Current().IgnoreCollision(a, b, ignore);
+}
+
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
+  return Current().Ignored(a.physicsId(), b.physicsId());
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 >= kLayerCount || layer2 < 0 || layer2 >= kLayerCount) {
+    engine::Log::Warning("Physics.IgnoreLayerCollision: layers " + std::to_string(layer1) + " and " +
+                         std::to_string(layer2) + " are not both within 0-31");
+    return;
+  }
+  Current().IgnoreLayerCollision(layer1, layer2, ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  if (layer1 < 0 || layer1 >= kLayerCount || layer2 < 0 || layer2 >= kLayerCount) return false;
+  return !Current().LayersCollide(layer1, layer2);
+}
+
+void Physics::SyncTransforms() { Current().Sync(); }
+
+}  // namespace physics

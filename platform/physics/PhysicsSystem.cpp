@@ -1,0 +1,1295 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace physics {
+
+using detail::BodyEntry;
+using detail::ColliderEntry;
+using detail::FromBt;
+using detail::IsFinite;
+using detail::JointEntry;
+using detail::ObjectRef;
+using detail::ToBt;
+using detail::World;
+using Kind = detail::ShapeSpec::Kind;
+
+namespace detail {
+
+std::uint64_t NextId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+btTransform PoseOf(const engine::Transform& transform) { return ToBt(transform.position(), transform.rotation()); }
+
+std::string Describe(const engine::Component& component) { return engine::PathOf(component.gameObject()); }
+
+void LogRefused(const engine::Component& component, const char* what, const char* why) {
+  engine::Log::Warning(std::string(what) + ": refused " + why + " on " + Describe(component));
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+  const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+  const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+  const auto* ref0 = object0 ? static_cast<const ObjectRef*>(object0->getUserPointer()) : nullptr;
+  const auto* ref1 = object1 ? static_cast<const ObjectRef*>(object1->getUserPointer()) : nullptr;
+  if (!ref0 || !ref1) {
+    return (proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) != 0 &&
+           (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) != 0;
+  }
+  // Bodies held together by a joint that does not let them collide.
+  if (!object0->checkCollideWith(object1) || !object1->checkCollideWith(object0)) return false;
+  return state_.ShouldPair(*ref0, *ref1);
+}
+
+World::World(engine::Scene* forScene, const PhysicsSystem::State& state, const btVector3& gravity)
+    : scene(forScene),
+      state(&state),
+      filter(state),
+      dispatcher(&config),
+      dynamics(&dispatcher, &broadphase, &solver, &config) {
+  dynamics.setGravity(gravity);
+  // Static colliders move only by hand, and the layer updates their bounds when they do.
+  dynamics.setForceUpdateAllAabbs(false);
+  dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+World::~World() {
+  // Entries leave before their world; anything left is only unlinked, never freed here.
+  for (int i = dynamics.getNumConstraints() - 1; i >= 0; --i) dynamics.removeConstraint(dynamics.getConstraint(i));
+  for (int i = dynamics.getNumCollisionObjects() - 1; i >= 0; --i) {
+    dynamics.removeCollisionObject(dynamics.getCollisionObjectArray()[i]);
+  }
+}
+
+namespace {
+
+// Bullet asks before testing one child of a compound against another shape.
+bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
+  const auto* first = a ? static_cast<const ColliderEntry*>(a->getUserPointer()) : nullptr;
+  const auto* second = b ? static_cast<const ColliderEntry*>(b->getUserPointer()) : nullptr;
+  if (!first || !second || !first->world || !second->world) return true;
+  return first->world->state->ChildrenMeet(*first, *second);
+}
+
+int liveStates = 0;
+btShapePairCallback previousCompoundCallback = nullptr;
+btShapePairCallback previousCompoundCompoundCallback = nullptr;
+
+}  // namespace
+
+}  // namespace detail
+
+namespace {
+
+// Exits raised while this lives wait until the outermost scope ends.
+class DeferExits {
+ public:
+  explicit DeferExits(PhysicsSystem::State& state) : state_(state) { ++state_.deferDepth; }
+  ~DeferExits() {
+    --state_.deferDepth;
+    state_.FlushExits();
+  }
+  DeferExits(const DeferExits&) = delete;
+  DeferExits& operator=(const DeferExits&) = delete;
+
+ private:
+  PhysicsSystem::State& state_;
+};
+
+template <class T>
+void InsertById(std::vector<T*>& list, T* item) {
+  auto at = std::lower_bound(list.begin(), list.end(), item, [](const T* x, const T* y) { return x->id < y->id; });
+  list.insert(at, item);
+}
+
+btTransform ColliderPose(const ColliderEntry& entry, const Collider& collider) {
+  const engine::Transform& t = collider.transform();
+  return ToBt(t.TransformPoint(entry.center), t.rotation());
+}
+
+bool NearlyEqual(const btTransform& a, const btTransform& b) {
+  const float kTolerance = 1e-5f;
+  if ((a.getOrigin() - b.getOrigin()).length2() > kTolerance * kTolerance) return false;
+  const btQuaternion qa = a.getRotation();
+  const btQuaternion qb = b.getRotation();
+  return std::fabs(std::fabs(qa.dot(qb)) - 1.f) < kTolerance;
+}
+
+float Volume(const btCollisionShape& shape) {
+  btVector3 low;
+  btVector3 high;
+  shape.getAabb(btTransform::getIdentity(), low, high);
+  const btVector3 extent = high - low;
+  return std::max(extent.x() * extent.y() * extent.z(), 1e-9f);
+}
+
+engine::Vector3 Abs(const engine::Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+}  // namespace
+
+// ---- The system ---------------------------------------------------------------------------
+
+PhysicsSystem::PhysicsSystem(engine::Engine& engine) : state_(std::make_unique<State>(engine)) {}
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::OnFixedStep() { state_->Step(state_->engine.time().fixedDeltaTime); }
+
+int PhysicsSystem::worldCount() const { return static_cast<int>(state_->worlds.size()); }
+int PhysicsSystem::bodyCount() const { return static_cast<int>(state_->bodies.size()); }
+int PhysicsSystem::colliderCount() const { return static_cast<int>(state_->colliders.size()); }
+
+PhysicsSystem::State::State(engine::Engine& forEngine) : engine(forEngine) {
+  layerCollides.fill(kAllLayers);
+  if (detail::liveStates++ == 0) {
+    detail::previousCompoundCallback = gCompoundChildShapePairCallback;
+    detail::previousCompoundCompoundCallback = gCompoundCompoundChildShapePairCallback;
+    gCompoundChildShapePairCallback = &detail::ChildShapesMeet;
+    gCompoundCompoundChildShapePairCallback = &detail::ChildShapesMeet;
+  }
+}
+
+PhysicsSystem::State::~State() {
+  // Components leave in their disable handlers before the engine drops its services; whatever
+  // is still here goes quietly, joints first since they refer to bodies.
+  pendingExits.clear();
+  for (auto& [id, joint] : joints) {
+    if (joint->constraint && joint->world) joint->world->dynamics.removeConstraint(joint->constraint.get());
+    joint->constraint.reset();
+  }
+  joints.clear();
+  for (auto& [id, entry] : colliders) {
+    if (entry->object && entry->world) entry->world->dynamics.removeCollisionObject(entry->object.get());
+  }
+  for (auto& [id, body] : bodies) {
+    if (body->inWorld) body->world->dynamics.removeRigidBody(body->rb.get());
+  }
+  bodies.clear();
+  colliders.clear();
+  worlds.clear();
+  if (--detail::liveStates == 0) {
+    gCompoundChildShapePairCallback = detail::previousCompoundCallback;
+    gCompoundCompoundChildShapePairCallback = detail::previousCompoundCompoundCallback;
+  }
+}
+
+BodyEntry* PhysicsSystem::State::FindBody(std::uint64_t id) const {
+  auto found = bodies.find(id);
+  return found == bodies.end() ? nullptr : found->second.get();
+}
+
+ColliderEntry* PhysicsSystem::State::FindCollider(std::uint64_t id) const {
+  auto found = colliders.find(id);
+  return found == colliders.end() ? nullptr : found->second.get();
+}
+
+JointEntry* PhysicsSystem::State::FindJoint(std::uint64_t id) const {
+  auto found = joints.find(id);
+  return found == joints.end() ? nullptr : found->second.get();
+}
+
+World& PhysicsSystem::State::WorldFor(engine::Scene& scene) {
+  for (const auto& world : worlds) {
+    if (world->scene == &scene) return *world;
+  }
+  worlds.push_back(std::make_unique<World>(&scene, *this, gravity));
+  return *worlds.back();
+}
+
+void PhysicsSystem::State::DropEmptyWorlds() {
+  std::erase_if(worlds, [](const std::unique_ptr<World>& world) { return world->members == 0; });
+}
+
+BodyEntry* PhysicsSystem::State::OwnerOf(const engine::Transform& transform) const {
+  for (const engine::Transform* at = &transform; at; at = at->parent()) {
+    auto found = bodyByTransform.find(at);
+    if (found != bodyByTransform.end()) return found->second;
+  }
+  return nullptr;
+}
+
+// ---- Pair rules ---------------------------------------------------------------------------
+
+bool PhysicsSystem::State::LayersCollide(int a, int b) const {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+  return (layerCollides[static_cast<std::size_t>(a)] & LayerBit(b)) != 0;
+}
+
+bool PhysicsSystem::State::Ignored(std::uint64_t a, std::uint64_t b) const {
+  if (ignoredPairs.empty()) return false;
+  return ignoredPairs.contains({std::min(a, b), std::max(a, b)});
+}
+
+bool PhysicsSystem::State::ChildrenMeet(const ColliderEntry& a, const ColliderEntry& b) const {
+  return LayersCollide(a.layer, b.layer) && !Ignored(a.id, b.id);
+}
+
+bool PhysicsSystem::State::ShouldPair(const ObjectRef& a, const ObjectRef& b) const {
+  const BodyEntry* ownerA = a.body ? a.body : a.collider->owner;
+  const BodyEntry* ownerB = b.body ? b.body : b.collider->owner;
+  if (ownerA && ownerA == ownerB) return false;  // parts of one body
+  if (!ownerA && !ownerB) return false;          // static things never meet
+  const bool triggerA = a.collider && a.collider->trigger;
+  const bool triggerB = b.collider && b.collider->trigger;
+  if (!triggerA && !triggerB) {
+    // Solid contacts need a dynamic body on one side.
+    const bool dynamicA = a.body && !a.body->kinematic;
+    const bool dynamicB = b.body && !b.body->kinematic;
+    if (!dynamicA && !dynamicB) return false;
+  }
+  // A compound's children are judged one by one as Bullet tests them.
+  if (a.collider && b.collider) return ChildrenMeet(*a.collider, *b.collider);
+  return true;
+}
+
+ColliderEntry* PhysicsSystem::State::Resolve(const btCollisionObject* object, int childIndex) const {
+  if (!object) return nullptr;
+  const auto* ref = static_cast<const ObjectRef*>(object->getUserPointer());
+  if (!ref) return nullptr;
+  if (ref->collider) return ref->collider;
+  if (ref->body) {
+    const auto& children = ref->body->children;
+    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return nullptr;
+    return children[static_cast<std::size_t>(childIndex)];
+  }
+  return nullptr;
+}
+
+btCollisionObject* PhysicsSystem::State::ObjectOf(const ColliderEntry& entry) const {
+  if (entry.object) return entry.object.get();
+  if (entry.childIndex >= 0 && entry.owner && entry.owner->inWorld) return entry.owner->rb.get();
+  return nullptr;
+}
+
+void PhysicsSystem::State::RefilterPair(World& world, btCollisionObject* a, btCollisionObject* b) {
+  if (!a || !b || a == b || !a->getBroadphaseHandle() || !b->getBroadphaseHandle()) return;
+  btBroadphaseProxy* proxyA = a->getBroadphaseHandle();
+  btBroadphaseProxy* proxyB = b->getBroadphaseHandle();
+  btOverlappingPairCache* cache = world.dynamics.getPairCache();
+  if (btBroadphasePair* pair = cache->findPair(proxyA, proxyB)) {
+    if (world.filter.needBroadphaseCollision(proxyA, proxyB)) {
+      cache->cleanOverlappingPair(*pair, &world.dispatcher);  // children are judged afresh
+    } else {
+      cache->removeOverlappingPair(proxyA, proxyB, &world.dispatcher);
+    }
+  } else if (TestAabbAgainstAabb2(proxyA->m_aabbMin, proxyA->m_aabbMax, proxyB->m_aabbMin, proxyB->m_aabbMax) &&
+             world.filter.needBroadphaseCollision(proxyA, proxyB)) {
+    cache->addOverlappingPair(proxyA, proxyB);
+  }
+}
+
+void PhysicsSystem::State::RefreshPairsOf(ColliderEntry& entry) {
+  if (entry.object) {
+    // A fresh proxy meets everything again under the new rules.
+    World& world = *entry.world;
+    world.dynamics.removeCollisionObject(entry.object.get());
+    world.dynamics.addCollisionObject(entry.object.get());
+  } else if (entry.childIndex >= 0 && entry.owner && entry.owner->inWorld) {
+    BodyEntry& owner = *entry.owner;
+    if (btBroadphaseProxy* proxy = owner.rb->getBroadphaseHandle()) {
+      owner.world->dynamics.getPairCache()->cleanProxyFromPairs(proxy, &owner.world->dispatcher);
+    }
+  }
+}
+
+// ---- Shapes -------------------------------------------------------------------------------
+
+bool PhysicsSystem::State::BuildShape(ColliderEntry& entry, Collider& collider) {
+  entry.shape.reset();
+  entry.triangles.reset();
+  entry.volume = 0;
+  const detail::ShapeSpec spec = detail::Access::Spec(collider);
+  entry.kind = spec.kind;
+  entry.center = spec.center;
+  const engine::Vector3 lossy = collider.transform().lossyScale();
+  entry.scale = lossy;
+  if (spec.kind == Kind::Wheel) return true;
+  if (!IsFinite(lossy) || !IsFinite(spec.center)) {
+    detail::LogRefused(collider, "Collider", "a non-finite scale or centre");
+    return false;
+  }
+  const engine::Vector3 scale = Abs(lossy);
+  std::unique_ptr<btCollisionShape> shape;
+  switch (spec.kind) {
+    case Kind::Box: {
+      const engine::Vector3 half = Abs(engine::Vector3::Scale(spec.size, scale)) * 0.5f;
+      if (!IsFinite(half) || !(spec.size.x > 0 && spec.size.y > 0 && spec.size.z > 0) ||
+          !(half.x > 0 && half.y > 0 && half.z > 0)) {
+        detail::LogRefused(collider, "BoxCollider", "a box of zero size");
+        return false;
+      }
+      auto box = std::make_unique<btBoxShape>(ToBt(half));
+      // The rounding margin stays inside small boxes.
+      box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+      entry.volume = 8.f * half.x * half.y * half.z;
+      shape = std::move(box);
+      break;
+    }
+    case Kind::Sphere: {
+      const float radius = spec.radius * std::max({scale.x, scale.y, scale.z});
+      if (!IsFinite(radius) || !(spec.radius > 0) || !(radius > 0)) {
+        detail::LogRefused(collider, "SphereCollider", "a sphere of zero radius");
+        return false;
+      }
+      shape = std::make_unique<btSphereShape>(radius);
+      entry.volume = 4.f / 3.f * engine::mathf::Pi * radius * radius * radius;
+      break;
+    }
+    case Kind::Capsule: {
+      const int axis = std::clamp(spec.direction, 0, 2);
+      const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
+      const float across = axis == 0 ? std::max(scale.y, scale.z)
+                           : axis == 1 ? std::max(scale.x, scale.z)
+                                       : std::max(scale.x, scale.y);
+      const float radius = spec.radius * across;
+      const float height = spec.height * along;
+      if (!IsFinite(radius) || !IsFinite(height) || !(spec.radius > 0) || !(radius > 0) || height < 0) {
+        detail::LogRefused(collider, "CapsuleCollider", "a capsule of zero radius");
+        return false;
+      }
+      const float cylinder = std::max(0.f, height - 2.f * radius);
+      if (axis == 0) {
+        shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      } else if (axis == 1) {
+        shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+      } else {
+        shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      }
+      entry.volume = engine::mathf::Pi * radius * radius * (cylinder + 4.f / 3.f * radius);
+      break;
+    }
+    case Kind::ConvexMesh: {
+      if (!spec.mesh || spec.mesh->vertices.empty()) {
+        detail::LogRefused(collider, "MeshCollider", "an empty mesh");
+        return false;
+      }
+      auto hull = std::make_unique<btConvexHullShape>();
+      for (const engine::Vector3& vertex : spec.mesh->vertices) {
+        if (!IsFinite(vertex)) {
+          detail::LogRefused(collider, "MeshCollider", "a mesh with a non-finite vertex");
+          return false;
+        }
+        hull->addPoint(ToBt(engine::Vector3::Scale(vertex, lossy)), false);
+      }
+      hull->recalcLocalAabb();
+      // A hull needs some area: three points not on one line.
+      const btVector3* points = hull->getUnscaledPoints();
+      const int count = hull->getNumPoints();
+      bool flat = true;
+      for (int i = 1; i < count && flat; ++i) {
+        const btVector3 edge = points[i] - points[0];
+        if (edge.length2() < 1e-12f) continue;
+        for (int j = i + 1; j < count; ++j) {
+          if (edge.cross(points[j] - points[0]).length2() > 1e-12f) {
+            flat = false;
+            break;
+          }
+        }
+      }
+      if (flat) {
+        detail::LogRefused(collider, "MeshCollider", "a degenerate convex mesh");
+        return false;
+      }
+      entry.volume = Volume(*hull);
+      shape = std::move(hull);
+      break;
+    }
+    case Kind::TriangleMesh: {
+      if (!spec.mesh || spec.mesh->vertices.empty() || spec.mesh->triangles.empty()) {
+        detail::LogRefused(collider, "MeshCollider", "an empty mesh");
+        return false;
+      }
+      const MeshData& mesh = *spec.mesh;
+      if (mesh.triangles.size() % 3 != 0) {
+        detail::LogRefused(collider, "MeshCollider", "a triangle list that is not a multiple of three");
+        return false;
+      }
+      const auto vertexCount = static_cast<long long>(mesh.vertices.size());
+      for (const engine::Vector3& vertex : mesh.vertices) {
+        if (!IsFinite(vertex)) {
+          detail::LogRefused(collider, "MeshCollider", "a mesh with a non-finite vertex");
+          return false;
+        }
+      }
+      for (int index : mesh.triangles) {
+        if (index < 0 || index >= vertexCount) {
+          detail::LogRefused(collider, "MeshCollider", "a triangle index out of range");
+          return false;
+        }
+      }
+      // A mirroring scale turns the triangles over; swap two corners to keep them facing out.
+      const bool mirrored = ((lossy.x < 0) != (lossy.y < 0)) != (lossy.z < 0);
+      auto triangles = std::make_unique<btTriangleMesh>(true, false);
+      for (std::size_t i = 0; i < mesh.triangles.size(); i += 3) {
+        const btVector3 a = ToBt(engine::Vector3::Scale(mesh.vertices[static_cast<std::size_t>(mesh.triangles[i])], lossy));
+        btVector3 b = ToBt(engine::Vector3::Scale(mesh.vertices[static_cast<std::size_t>(mesh.triangles[i + 1])], lossy));
+        btVector3 c = ToBt(engine::Vector3::Scale(mesh.vertices[static_cast<std::size_t>(mesh.triangles[i + 2])], lossy));
+        if ((b - a).cross(c - a).length2() < 1e-12f) continue;  // no area, nothing to hit
+        if (mirrored) std::swap(b, c);
+        triangles->addTriangle(a, b, c, false);
+      }
+      if (triangles->getNumTriangles() == 0) {
+        detail::LogRefused(collider, "MeshCollider", "a mesh whose triangles have no area");
+        return false;
+      }
+      shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true, true);
+      entry.triangles = std::move(triangles);
+      entry.volume = Volume(*shape);
+      break;
+    }
+    case Kind::Wheel:
+      return true;
+  }
+  shape->setUserPointer(&entry);
+  entry.shape = std::move(shape);
+  return true;
+}
+
+// ---- Homes: a collider lives in its body's compound, or as an object of its own -------------
+
+void PhysicsSystem::State::AddStandalone(ColliderEntry& entry) {
+  Collider* collider = entry.collider.get();
+  if (!collider || !entry.shape) return;
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(entry.shape.get());
+  object->setUserPointer(&entry.ref);
+  int flags = 0;
+  if (entry.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (entry.owner) {
+    // A trigger riding on a body: moved each step with it.
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+  }
+  object->setCollisionFlags(flags);
+  const btTransform pose = ColliderPose(entry, *collider);
+  if (IsFinite(pose)) {
+    object->setWorldTransform(pose);
+    object->setInterpolationWorldTransform(pose);
+  } else {
+    detail::LogRefused(*collider, "Collider", "a non-finite pose");
+  }
+  entry.object = std::move(object);
+  entry.world->dynamics.addCollisionObject(entry.object.get());
+  // Awake while it rides a body; asleep like any static object otherwise, so a sleeping body
+  // resting on it keeps its contact.
+  entry.object->forceActivationState(entry.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+void PhysicsSystem::State::RemoveStandalone(ColliderEntry& entry) {
+  if (!entry.object) return;
+  entry.world->dynamics.removeCollisionObject(entry.object.get());
+  entry.object.reset();
+}
+
+void PhysicsSystem::State::UpdateStandalonePose(ColliderEntry& entry, Collider& collider) {
+  if (!entry.object) return;
+  const btTransform pose = ColliderPose(entry, collider);
+  if (!IsFinite(pose)) {
+    detail::LogRefused(collider, "Collider", "a non-finite pose");
+    return;
+  }
+  entry.object->setWorldTransform(pose);
+  entry.object->setInterpolationWorldTransform(pose);
+  entry.world->dynamics.updateSingleAabb(entry.object.get());
+}
+
+void PhysicsSystem::State::Home(ColliderEntry& entry, BodyEntry* owner) {
+  entry.owner = owner;
+  entry.childIndex = -1;
+  if (entry.kind == Kind::Wheel) {
+    if (owner) InsertById(owner->wheels, &entry);
+    return;
+  }
+  if (!entry.shape) return;  // refused: takes no part until fixed
+  Collider* collider = entry.collider.get();
+  if (entry.kind == Kind::TriangleMesh && owner) {
+    if (collider) detail::LogRefused(*collider, "MeshCollider", "a triangle mesh under a body (make it convex)");
+    return;
+  }
+  if (owner && !entry.trigger) {
+    InsertById(owner->children, &entry);
+    RebuildBody(*owner);
+  } else {
+    AddStandalone(entry);
+  }
+}
+
+void PhysicsSystem::State::Unhome(ColliderEntry& entry) {
+  BodyEntry* owner = entry.owner;
+  if (entry.kind == Kind::Wheel) {
+    if (owner) std::erase(owner->wheels, &entry);
+  } else if (owner && std::find(owner->children.begin(), owner->children.end(), &entry) != owner->children.end()) {
+    std::erase(owner->children, &entry);
+    entry.childIndex = -1;
+    RebuildBody(*owner);
+  } else {
+    RemoveStandalone(entry);
+  }
+  entry.owner = nullptr;
+  entry.childIndex = -1;
+}
+
+// ---- Colliders ----------------------------------------------------------------------------
+
+void PhysicsSystem::State::RegisterCollider(Collider& collider) {
+  if (detail::Access::Registered(collider)) return;
+  DeferExits defer(*this);
+  auto created = std::make_unique<ColliderEntry>();
+  ColliderEntry& entry = *created;
+  entry.id = collider.physicsId();
+  entry.collider = engine::Handle<Collider>(collider);
+  entry.world = &WorldFor(collider.gameObject().scene());
+  entry.world->members++;
+  entry.trigger = collider.isTrigger();
+  entry.layer = collider.gameObject().layer();
+  entry.stamp = collider.transform().changeStamp();
+  entry.ref.collider = &entry;
+  colliders.emplace(entry.id, std::move(created));
+  detail::Access::Registered(collider) = true;
+  BuildShape(entry, collider);
+  Home(entry, OwnerOf(collider.transform()));
+}
+
+void PhysicsSystem::State::RemoveColliderEntry(std::uint64_t id) {
+  ColliderEntry* entry = FindCollider(id);
+  if (!entry) return;
+  DeferExits defer(*this);
+  Unhome(*entry);
+  EndContactsOf(id);
+  entry->world->members--;
+  if (Collider* collider = entry->collider.unchecked()) detail::Access::Registered(*collider) = false;
+  colliders.erase(id);
+}
+
+void PhysicsSystem::State::UnregisterCollider(Collider& collider) {
+  if (!detail::Access::Registered(collider)) return;
+  RemoveColliderEntry(collider.physicsId());
+}
+
+void PhysicsSystem::State::ColliderChanged(Collider& collider) {
+  ColliderEntry* entry = FindCollider(collider.physicsId());
+  if (!entry) return;
+  DeferExits defer(*this);
+  Unhome(*entry);
+  if (entry->trigger != collider.isTrigger()) {
+    EndContactsOf(entry->id);  // a trigger's overlaps and a solid's collisions are different contacts
+    entry->trigger = collider.isTrigger();
+  }
+  BuildShape(*entry, collider);
+  entry->stamp = collider.transform().changeStamp();
+  Home(*entry, OwnerOf(collider.transform()));
+}
+
+void PhysicsSystem::State::ForgetCollider(std::uint64_t id) {
+  std::erase_if(ignoredPairs, [id](const auto& pair) { return pair.first == id || pair.second == id; });
+}
+
+void PhysicsSystem::State::EndContactsOf(std::uint64_t colliderId) {
+  ColliderEntry* leaving = FindCollider(colliderId);
+  for (auto it = contacts.begin(); it != contacts.end();) {
+    if (it->first.a != colliderId && it->first.b != colliderId) {
+      ++it;
+      continue;
+    }
+    const std::uint64_t otherId = it->first.a == colliderId ? it->first.b : it->first.a;
+    ColliderEntry* stays = FindCollider(otherId);
+    // Only a contact whose enter went out has an exit to report.
+    if (it->second.entered && stays && leaving && leaving->collider.unchecked()) {
+      PendingExit exit;
+      exit.stays = stays->collider;
+      exit.leaves = leaving->collider.unchecked();
+      exit.leavesBody = leaving->owner ? leaving->owner->body : engine::Handle<Rigidbody>();
+      exit.trigger = it->second.trigger;
+      pendingExits.push_back(std::move(exit));
+    }
+    it = contacts.erase(it);
+  }
+}
+
+// ---- Bodies -------------------------------------------------------------------------------
+
+void PhysicsSystem::State::RegisterBody(Rigidbody& body) {
+  if (detail::Access::Registered(body)) return;
+  DeferExits defer(*this);
+  auto created = std::make_unique<BodyEntry>();
+  BodyEntry& entry = *created;
+  entry.id = body.physicsId();
+  entry.body = engine::Handle<Rigidbody>(body);
+  entry.world = &WorldFor(body.gameObject().scene());
+  entry.world->members++;
+  entry.transform = &body.transform();
+  entry.stamp = body.transform().changeStamp();
+  entry.ref.body = &entry;
+  entry.compound = std::make_unique<btCompoundShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, entry.compound.get(), btVector3(1, 1, 1));
+  entry.rb = std::make_unique<btRigidBody>(info);
+  entry.rb->setUserPointer(&entry.ref);
+  bodies.emplace(entry.id, std::move(created));
+  bodyByTransform[entry.transform] = &entry;
+  detail::Access::Registered(body) = true;
+
+  // Colliders below whose nearest body this is now move in, in one rebuild.
+  for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>()) {
+    ColliderEntry* child = FindCollider(collider->physicsId());
+    if (!child || OwnerOf(collider->transform()) != &entry) continue;
+    Unhome(*child);
+    child->owner = &entry;
+    if (child->kind == Kind::Wheel) {
+      InsertById(entry.wheels, child);
+    } else if (!child->shape) {
+      continue;
+    } else if (child->kind == Kind::TriangleMesh) {
+      detail::LogRefused(*collider, "MeshCollider", "a triangle mesh under a body (make it convex)");
+    } else if (child->trigger) {
+      AddStandalone(*child);
+    } else {
+      InsertById(entry.children, child);
+    }
+  }
+  RebuildBody(entry);
+  btRigidBody& rb = *entry.rb;
+  if (!entry.kinematic) {
+    rb.setLinearVelocity(ToBt(detail::Access::PendingVelocity(body)) * rb.getLinearFactor());
+    rb.setAngularVelocity(ToBt(detail::Access::PendingAngularVelocity(body)) * rb.getAngularFactor());
+  }
+  detail::Access::PendingVelocity(body) = engine::Vector3::zero();
+  detail::Access::PendingAngularVelocity(body) = engine::Vector3::zero();
+}
+
+void PhysicsSystem::State::RemoveBodyEntry(std::uint64_t id) {
+  BodyEntry* entry = FindBody(id);
+  if (!entry) return;
+  DeferExits defer(*this);
+  DetachJoints(*entry);
+  if (entry->inWorld) entry->world->dynamics.removeRigidBody(entry->rb.get());
+  entry->inWorld = false;
+  bodyByTransform.erase(entry->transform);
+  std::vector<ColliderEntry*> orphans = entry->children;
+  orphans.insert(orphans.end(), entry->wheels.begin(), entry->wheels.end());
+  for (auto& [colliderId, collider] : colliders) {
+    // Triggers riding the body live on their own but still name it as their owner.
+    if (collider->owner == entry && collider->object) {
+      RemoveStandalone(*collider);
+      orphans.push_back(collider.get());
+    } else if (collider->owner == entry && collider->kind == Kind::TriangleMesh) {
+      orphans.push_back(collider.get());
+    }
+  }
+  for (ColliderEntry* orphan : orphans) {
+    orphan->owner = nullptr;
+    orphan->childIndex = -1;
+  }
+  entry->children.clear();
+  entry->wheels.clear();
+  entry->world->members--;
+  if (Rigidbody* body = entry->body.unchecked()) detail::Access::Registered(*body) = false;
+  bodies.erase(id);
+  // What rode the body falls to the next body up, or stands on its own.
+  std::sort(orphans.begin(), orphans.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+  orphans.erase(std::unique(orphans.begin(), orphans.end()), orphans.end());
+  for (ColliderEntry* orphan : orphans) {
+    Collider* collider = orphan->collider.get();
+    if (!collider) continue;  // destroyed: leaves at the next step
+    Home(*orphan, OwnerOf(collider->transform()));
+  }
+}
+
+void PhysicsSystem::State::UnregisterBody(Rigidbody& body) {
+  if (!detail::Access::Registered(body)) return;
+  RemoveBodyEntry(body.physicsId());
+}
+
+void PhysicsSystem::State::ApplySettings(BodyEntry& entry) {
+  Rigidbody* body = entry.body.get();
+  if (!body) return;
+  btRigidBody& rb = *entry.rb;
+  // Drag d slows the motion by a factor e^-d each second.
+  rb.setDamping(1.f - std::exp(-body->drag()), 1.f - std::exp(-body->angularDrag()));
+  const RigidbodyConstraints frozen = body->constraints();
+  auto free = [&](RigidbodyConstraints axis) { return HasAll(frozen, axis) ? 0.f : 1.f; };
+  rb.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+                               free(RigidbodyConstraints::FreezePositionZ)));
+  rb.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+                                free(RigidbodyConstraints::FreezeRotationZ)));
+  if (body->useGravity() && !entry.kinematic) {
+    rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(gravity);
+  } else {
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(btVector3(0, 0, 0));
+  }
+  rb.setSleepingThresholds(0.1f, 0.1f);
+}
+
+void PhysicsSystem::State::RebuildBody(BodyEntry& entry) {
+  Rigidbody* body = entry.body.get();
+  if (!body) return;  // destroyed: leaves at the next step
+  DetachJoints(entry);
+  World& world = *entry.world;
+  btRigidBody& rb = *entry.rb;
+  if (entry.inWorld) world.dynamics.removeRigidBody(&rb);
+  entry.inWorld = false;
+
+  btTransform objectPose = detail::PoseOf(body->transform());
+  if (!IsFinite(objectPose)) {
+    detail::LogRefused(*body, "Rigidbody", "a non-finite pose");
+    objectPose = rb.getWorldTransform() * entry.comOffset.inverse();
+    if (!IsFinite(objectPose)) objectPose.setIdentity();
+  }
+  const btTransform toObject = objectPose.inverse();
+  for (ColliderEntry* child : entry.children) {
+    if (Collider* collider = child->collider.get()) child->localInBody = toObject * ColliderPose(*child, *collider);
+  }
+
+  const bool kinematic = body->isKinematic();
+  const std::size_t count = entry.children.size();
+  btTransform principal = btTransform::getIdentity();
+  btVector3 inertia(0, 0, 0);
+  if (count > 0 && !kinematic) {
+    btCompoundShape layout(false, static_cast<int>(count));
+    std::vector<btScalar> masses;
+    float volume = 0;
+    for (const ColliderEntry* child : entry.children) volume += child->volume;
+    for (const ColliderEntry* child : entry.children) {
+      layout.addChildShape(child->localInBody, child->shape.get());
+      masses.push_back(volume > 0 ? body->mass() * child->volume / volume : body->mass() / static_cast<float>(count));
+    }
+    layout.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+  }
+  if (detail::Access::CustomCenterOfMass(*body)) principal.setOrigin(ToBt(detail::Access::CenterOfMass(*body)));
+  if (!kinematic && !(IsFinite(inertia) && inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0)) {
+    // No shape to go by (or a flat one): that of a ball half a metre across.
+    const float ball = 0.1f * body->mass();
+    inertia = btVector3(std::max(inertia.x(), ball), std::max(inertia.y(), ball), std::max(inertia.z(), ball));
+    if (!IsFinite(inertia)) inertia = btVector3(ball, ball, ball);
+  }
+
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(count));
+  const btTransform fromPrincipal = principal.inverse();
+  entry.minHalfExtent = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    ColliderEntry& child = *entry.children[i];
+    compound->addChildShape(fromPrincipal * child.localInBody, child.shape.get());
+    child.childIndex = static_cast<int>(i);
+    btVector3 low;
+    btVector3 high;
+    child.shape->getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 half = (high - low) * 0.5f;
+    const float smallest = std::min({half.x(), half.y(), half.z()});
+    entry.minHalfExtent = i == 0 ? smallest : std::min(entry.minHalfExtent, smallest);
+  }
+  rb.setCollisionShape(compound.get());
+  entry.compound = std::move(compound);  // the old one goes only now that the body has let go of it
+
+  entry.kinematic = kinematic;
+  entry.comOffset = principal;
+  if (kinematic) {
+    rb.setMassProps(0, btVector3(0, 0, 0));
+    rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb.setMassProps(body->mass(), inertia);
+  }
+  const btTransform centre = objectPose * principal;
+  rb.setCenterOfMassTransform(centre);
+  rb.setInterpolationWorldTransform(centre);
+  rb.updateInertiaTensor();
+  world.dynamics.addRigidBody(&rb);
+  entry.inWorld = true;
+  // Kinematic bodies never sleep; a dynamic one wakes so its contacts are found again.
+  rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  rb.setDeactivationTime(0);
+  ApplySettings(entry);
+  AttachJoints(entry);
+}
+
+void PhysicsSystem::State::SetMass(BodyEntry& entry, float mass) {
+  if (entry.kinematic) return;
+  btRigidBody& rb = *entry.rb;
+  const float old = rb.getInvMass() > 0 ? 1.f / rb.getInvMass() : mass;
+  rb.setMassProps(mass, rb.getLocalInertia() * (mass / old));
+  rb.updateInertiaTensor();
+}
+
+void PhysicsSystem::State::Teleport(BodyEntry& entry, const btTransform& objectPose) {
+  btRigidBody& rb = *entry.rb;
+  const btTransform centre = objectPose * entry.comOffset;
+  if (entry.kinematic) {
+    // A kinematic body moved by hand carries what rests on it or hangs from it: the step turns
+    // the move into a velocity. A jump further than any motion is a teleport.
+    const float kCarryLimit = 5.f;
+    const btTransform previous = rb.getWorldTransform();
+    rb.setWorldTransform(centre);
+    if ((previous.getOrigin() - centre.getOrigin()).length() > kCarryLimit ||
+        previous.getRotation().angleShortestPath(centre.getRotation()) > engine::mathf::Pi / 2) {
+      rb.setInterpolationWorldTransform(centre);
+    }
+  } else {
+    rb.setWorldTransform(centre);
+    rb.setInterpolationWorldTransform(centre);
+    rb.activate(true);
+  }
+  if (entry.inWorld) entry.world->dynamics.updateSingleAabb(&rb);
+}
+
+void PhysicsSystem::State::WriteBack(BodyEntry& entry) {
+  Rigidbody* body = entry.body.get();
+  if (!body) return;
+  const btTransform pose = entry.rb->getWorldTransform() * entry.comOffset.inverse();
+  if (!IsFinite(pose)) return;
+  body->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+}
+
+void PhysicsSystem::State::SetGravity(const btVector3& value) {
+  gravity = value;
+  for (const auto& world : worlds) world->dynamics.setGravity(value);
+  // The world's own setter skips sleeping bodies.
+  for (auto& [id, entry] : bodies) ApplySettings(*entry);
+}
+
+void PhysicsSystem::State::IgnoreLayerCollision(int a, int b, bool ignore) {
+  auto& rowA = layerCollides[static_cast<std::size_t>(a)];
+  auto& rowB = layerCollides[static_cast<std::size_t>(b)];
+  if (ignore) {
+    rowA &= ~LayerBit(b);
+    rowB &= ~LayerBit(a);
+  } else {
+    rowA |= LayerBit(b);
+    rowB |= LayerBit(a);
+  }
+  for (auto& [id, entry] : colliders) {
+    if (entry->layer == a || entry->layer == b) RefreshPairsOf(*entry);
+  }
+}
+
+void PhysicsSystem::State::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+  const std::pair<std::uint64_t, std::uint64_t> key{std::min(a.physicsId(), b.physicsId()),
+                                                      std::max(a.physicsId(), b.physicsId())};
+  if (ignore == ignoredPairs.contains(key)) return;
+  if (ignore) {
+    ignoredPairs.insert(key);
+  } else {
+    ignoredPairs.erase(key);
+  }
+  ColliderEntry* first = FindCollider(a.physicsId());
+  ColliderEntry* second = FindCollider(b.physicsId());
+  if (first && second && first->world == second->world) {
+    RefilterPair(*first->world, ObjectOf(*first), ObjectOf(*second));
+  }
+}
+
+// ---- The step -----------------------------------------------------------------------------
+
+void PhysicsSystem::State::Sync() {
+  DeferExits defer(*this);
+
+  scratchIds.clear();
+  for (const auto& [id, entry] : bodies) scratchIds.push_back(id);
+  for (std::uint64_t id : scratchIds) {
+    BodyEntry* entry = FindBody(id);
+    if (!entry) continue;
+    Rigidbody* body = entry->body.get();
+    if (!body) {
+      RemoveBodyEntry(id);  // destroyed: it leaves now rather than at the end of the frame
+      continue;
+    }
+    if (&body->gameObject().scene() != entry->world->scene) {
+      UnregisterBody(*body);
+      RegisterBody(*body);
+      continue;
+    }
+    SyncBody(*entry);
+  }
+
+  scratchIds.clear();
+  for (const auto& [id, entry] : colliders) scratchIds.push_back(id);
+  for (std::uint64_t id : scratchIds) {
+    ColliderEntry* entry = FindCollider(id);
+    if (!entry) continue;
+    Collider* collider = entry->collider.get();
+    if (!collider) {
+      RemoveColliderEntry(id);
+      continue;
+    }
+    engine::GameObject& object = collider->gameObject();
+    if (&object.scene() != entry->world->scene) {
+      UnregisterCollider(*collider);
+      RegisterCollider(*collider);
+      continue;
+    }
+    if (object.layer() != entry->layer) {
+      entry->layer = object.layer();
+      RefreshPairsOf(*entry);
+    }
+    const std::uint64_t stamp = collider->transform().changeStamp();
+    if (stamp == entry->stamp) continue;
+    entry->stamp = stamp;
+    BodyEntry* owner = OwnerOf(collider->transform());
+    const engine::Vector3 scale = collider->transform().lossyScale();
+    if (owner != entry->owner || !(scale == entry->scale)) {
+      Unhome(*entry);
+      if (!(scale == entry->scale)) BuildShape(*entry, *collider);
+      Home(*entry, owner);
+    } else if (entry->object) {
+      UpdateStandalonePose(*entry, *collider);
+    } else if (owner && entry->childIndex >= 0 && owner->inWorld) {
+      const btTransform objectPose = detail::PoseOf(*owner->transform);
+      if (!IsFinite(objectPose)) continue;
+      const btTransform local = objectPose.inverse() * ColliderPose(*entry, *collider);
+      if (IsFinite(local) && !NearlyEqual(local, entry->localInBody)) {
+        entry->localInBody = local;
+        owner->compound->updateChildTransform(entry->childIndex, owner->comOffset.inverse() * local);
+        owner->world->dynamics.updateSingleAabb(owner->rb.get());
+      }
+    }
+  }
+
+  scratchIds.clear();
+  for (const auto& [id, joint] : joints) scratchIds.push_back(id);
+  for (std::uint64_t id : scratchIds) {
+    JointEntry* joint = FindJoint(id);
+    if (!joint) continue;
+    if (!joint->joint.get()) {
+      LetGo(*joint);
+      joints.erase(id);
+    } else if (!joint->constraint) {
+      TryHold(*joint);
+    }
+  }
+  DropEmptyWorlds();
+}
+
+void PhysicsSystem::State::SyncBody(BodyEntry& entry) {
+  Rigidbody* body = entry.body.get();
+  if (!body) return;
+  const std::uint64_t stamp = body->transform().changeStamp();
+  if (stamp == entry.stamp) return;
+  entry.stamp = stamp;
+  const btTransform pose = detail::PoseOf(body->transform());
+  if (IsFinite(pose)) {
+    Teleport(entry, pose);
+  } else {
+    detail::LogRefused(*body, "Rigidbody", "a non-finite pose");
+  }
+}
+
+void PhysicsSystem::State::ContinuousDetection(BodyEntry& entry) {
+  Rigidbody* body = entry.body.get();
+  if (!body || entry.kinematic || !entry.inWorld || entry.children.empty() ||
+      body->collisionDetectionMode() != CollisionDetectionMode::Continuous) {
+    return;
+  }
+  btRigidBody& rb = *entry.rb;
+  const btTransform from = entry.preStep;
+  const btTransform to = rb.getWorldTransform();
+  const btVector3 motion = to.getOrigin() - from.getOrigin();
+  const float travel = motion.length();
+  // A step shorter than half the body's thinnest part cannot skip past anything it would touch.
+  if (!(travel > 0.5f * entry.minHalfExtent)) return;
+
+  struct Sweep final : btCollisionWorld::ConvexResultCallback {
+    Sweep(const PhysicsSystem::State& s, const BodyEntry& b, const ColliderEntry& c) : state(s), body(b), child(c) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const auto* ref = object ? static_cast<const ObjectRef*>(object->getUserPointer()) : nullptr;
+      if (!ref || object == body.rb.get()) return false;
+      if (!object->checkCollideWith(body.rb.get()) || !body.rb->checkCollideWith(object)) return false;
+      return state.ShouldPair(body.ref, *ref);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+      // Already touching at the start: that contact is the solver's, not a tunnel.
+      if (result.m_hitFraction <= 0) return m_closestHitFraction;
+      const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+      const ColliderEntry* other = state.Resolve(result.m_hitCollisionObject, index);
+      if (!other || other->trigger || !state.ChildrenMeet(child, *other)) return m_closestHitFraction;
+      if (result.m_hitFraction < m_closestHitFraction) m_closestHitFraction = result.m_hitFraction;
+      return m_closestHitFraction;
+    }
+    const PhysicsSystem::State& state;
+    const BodyEntry& body;
+    const ColliderEntry& child;
+  };
+
+  float earliest = 1;
+  for (const ColliderEntry* child : entry.children) {
+    const auto* convex = dynamic_cast<const btConvexShape*>(child->shape.get());
+    if (!convex || child->childIndex < 0) continue;
+    const btTransform local = entry.compound->getChildTransform(child->childIndex);
+    Sweep sweep(*this, entry, *child);
+    entry.world->dynamics.convexSweepTest(convex, from * local, to * local, sweep);
+    if (sweep.hasHit()) earliest = std::min(earliest, static_cast<float>(sweep.m_closestHitFraction));
+  }
+  if (earliest >= 1) return;
+  // Stop a hair inside the surface so the next step finds the contact and resolves it.
+  const float kPenetration = 0.005f;
+  const float at = std::min(1.f, earliest + kPenetration / travel);
+  btTransform stopped;
+  stopped.setOrigin(from.getOrigin() + motion * at);
+  stopped.setRotation(from.getRotation().slerp(to.getRotation(), at));
+  rb.setWorldTransform(stopped);
+  rb.setInterpolationWorldTransform(stopped);
+  entry.world->dynamics.updateSingleAabb(&rb);
+}
+
+void PhysicsSystem::State::Step(float dt) {
+  if (!(dt > 0) || !IsFinite(dt)) return;
+  Sync();
+  if (worlds.empty()) return;
+
+  for (auto& [id, entry] : bodies) {
+    if (!entry->inWorld) continue;
+    entry->preStep = entry->rb->getWorldTransform();
+    entry->preLinear = entry->rb->getLinearVelocity();
+    entry->preAngular = entry->rb->getAngularVelocity();
+  }
+  StepWheels(dt);
+  for (const auto& world : worlds) world->dynamics.stepSimulation(dt, 0, dt);
+  for (auto& [id, entry] : bodies) ContinuousDetection(*entry);
+
+  for (auto& [id, entry] : bodies) {
+    if (!entry->inWorld) continue;
+    const bool moving = !entry->kinematic && entry->rb->isActive();
+    if (!moving && !entry->scriptedMove) continue;
+    entry->scriptedMove = false;
+    WriteBack(*entry);
+    // The write moved the body's transform and everything below it; none of that is a move by
+    // hand. Triggers riding the body pick up their new pose at the next sync.
+    entry->stamp = entry->transform->changeStamp();
+    for (ColliderEntry* child : entry->children) {
+      if (Collider* collider = child->collider.get()) child->stamp = collider->transform().changeStamp();
+    }
+    for (ColliderEntry* wheel : entry->wheels) {
+      if (Collider* collider = wheel->collider.get()) wheel->stamp = collider->transform().changeStamp();
+    }
+  }
+  DispatchContacts();
+}
+
+// ---- Contacts -----------------------------------------------------------------------------
+
+namespace {
+
+btVector3 PointVelocity(const BodyEntry* body, const btVector3& point, bool beforeStep) {
+  if (!body || !body->inWorld) return btVector3(0, 0, 0);
+  if (beforeStep && !body->kinematic) {
+    return body->preLinear + body->preAngular.cross(point - body->preStep.getOrigin());
+  }
+  return body->rb->getVelocityInLocalPoint(point - body->rb->getCenterOfMassPosition());
+}
+
+// One side of a contact as the handlers see it.
+struct Side {
+  std::uint64_t id = 0;
+  engine::Handle<Collider> collider;
+  Collider* memory = nullptr;  // valid to the end of the frame
+  engine::Handle<Rigidbody> body;
+  engine::Handle<engine::GameObject> objects[2];
+};
+
+Side MakeSide(const ColliderEntry& entry) {
+  Side side;
+  side.id = entry.id;
+  side.collider = entry.collider;
+  side.memory = entry.collider.unchecked();
+  if (entry.owner) side.body = entry.owner->body;
+  if (Collider* collider = entry.collider.get()) {
+    side.objects[0] = collider->gameObject().handle();
+    if (Rigidbody* body = side.body.get()) {
+      if (&body->gameObject() != &collider->gameObject()) side.objects[1] = body->gameObject().handle();
+    }
+  }
+  return side;
+}
+
+// Calls every contact handler on the side's objects while the side is still in the world.
+template <class Call, class StillIn>
+void CallHandlers(const Side& side, Call&& call, StillIn&& stillIn) {
+  for (const auto& handle : side.objects) {
+    for (std::size_t i = 0;; ++i) {
+      engine::GameObject* object = handle.get();
+      if (!object || !object->activeInHierarchy() || !stillIn()) break;
+      const auto& components = object->components();
+      if (i >= components.size()) break;
+      engine::Component* component = components[i].get();
+      if (!component->IsAlive()) continue;
+      if (auto* handler = dynamic_cast<ContactHandler*>(component)) call(*handler);
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsSystem::State::FlushExits() {
+  if (deferDepth > 0 || pendingExits.empty()) return;
+  ++deferDepth;  // exits raised by exit handlers join the end of this queue
+  for (std::size_t i = 0; i < pendingExits.size(); ++i) {
+    const PendingExit exit = pendingExits[i];
+    Collider* stays = exit.stays.get();
+    ColliderEntry* entry = stays ? FindCollider(stays->physicsId()) : nullptr;
+    if (!entry || !exit.leaves) continue;
+    const Side side = MakeSide(*entry);
+    auto stillIn = [&] { return side.collider.get() && FindCollider(side.id); };
+    if (exit.trigger) {
+      CallHandlers(side, [&](ContactHandler& handler) { handler.OnTriggerExit(*exit.leaves); }, stillIn);
+    } else {
+      Collision collision;
+      collision.collider = engine::Handle<Collider>(exit.leaves);
+      collision.rigidbody = exit.leavesBody;
+      CallHandlers(side, [&](ContactHandler& handler) { handler.OnCollisionExit(collision); }, stillIn);
+    }
+  }
+  pendingExits.clear();
+  --deferDepth;
+}
+
+void PhysicsSystem::State::DispatchContacts() {
+  found.clear();
+  for (const auto& world : worlds) {
+    btCollisionDispatcher& dispatcher = world->dispatcher;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+      const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+      const int points = manifold->getNumContacts();
+      for (int p = 0; p < points; ++p) {
+        const btManifoldPoint& point = manifold->getContactPoint(p);
+        ColliderEntry* a = Resolve(manifold->getBody0(), point.m_index0);
+        ColliderEntry* b = Resolve(manifold->getBody1(), point.m_index1);
+        if (!a || !b || a == b) continue;
+        const bool trigger = a->trigger || b->trigger;
+        if (trigger && point.getDistance() > 0) continue;  // a trigger counts only what is inside it
+        FoundPoint hit;
+        hit.trigger = trigger;
+        hit.point = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+        hit.separation = point.getDistance();
+        // Bullet's normal points from the second object towards the first.
+        if (a->id < b->id) {
+          hit.key = {a->id, b->id};
+          hit.normalOnA = point.m_normalWorldOnB;
+        } else {
+          hit.key = {b->id, a->id};
+          hit.normalOnA = -point.m_normalWorldOnB;
+        }
+        found.push_back(hit);
+      }
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const FoundPoint& x, const FoundPoint& y) { return x.key < y.key; });
+
+  enum class Type { Enter, Stay, Exit };
+  struct Event {
+    Type type;
+    PairKey key;
+    bool trigger;
+    std::size_t first = 0;  // into found
+    std::size_t count = 0;
+  };
+  std::vector<Event> events;
+  std::map<PairKey, Touching> now;
+  for (std::size_t i = 0; i < found.size();) {
+    std::size_t end = i;
+    while (end < found.size() && found[end].key == found[i].key) ++end;
+    const PairKey key = found[i].key;
+    auto before = contacts.find(key);
+    const bool known = before != contacts.end() && before->second.entered;
+    Touching touching;
+    touching.trigger = found[i].trigger;
+    touching.entered = known;
+    now.emplace(key, touching);
+    events.push_back({known ? Type::Stay : Type::Enter, key, found[i].trigger, i, end - i});
+    i = end;
+  }
+  for (const auto& [key, touching] : contacts) {
+    if (!now.contains(key) && touching.entered) events.push_back({Type::Exit, key, touching.trigger});
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+  contacts = std::move(now);
+  if (events.empty()) return;
+
+  // Both sides of every event, taken before any handler runs.
+  struct Prepared {
+    Side sides[2];
+    btVector3 relative{0, 0, 0};  // b's velocity minus a's at the first point
+  };
+  std::vector<Prepared> prepared(events.size());
+  for (std::size_t e = 0; e < events.size(); ++e) {
+    ColliderEntry* a = FindCollider(events[e].key.a);
+    ColliderEntry* b = FindCollider(events[e].key.b);
+    if (a) prepared[e].sides[0] = MakeSide(*a);
+    if (b) prepared[e].sides[1] = MakeSide(*b);
+    if (a && b && events[e].type != Type::Exit && !events[e].trigger) {
+      const btVector3& point = found[events[e].first].point;
+      prepared[e].relative = PointVelocity(b->owner, point, true) - PointVelocity(a->owner, point, true);
+    }
+  }
+
+  for (std::size_t e = 0; e < events.size(); ++e) {
+    const Event& event = events[e];
+    const Prepared& pair = prepared[e];
+    if (event.type != Type::Exit) {
+      auto touching = contacts.find(event.key);
+      if (touching == contacts.end()) continue;  // ended by a handler earlier in this step
+      touching->second.entered = true;
+    }
+    ++deferDepth;
+    for (int s = 0; s < 2; ++s) {
+      const Side& self = pair.sides[s];
+      const Side& other = pair.sides[1 - s];
+      if (!self.memory || !other.memory) continue;
+      auto stillIn = [&] { return self.collider.get() && FindCollider(self.id); };
+      if (event.trigger) {
+        Collider& with = *other.memory;
+        CallHandlers(
+            self,
+            [&](ContactHandler& handler) {
+              if (event.type == Type::Enter) handler.OnTriggerEnter(with);
+              if (event.type == Type::Stay) handler.OnTriggerStay(with);
+              if (event.type == Type::Exit) handler.OnTriggerExit(with);
+            },
+            stillIn);
+        continue;
+      }
+      Collision collision;
+      collision.collider = engine::Handle<Collider>(other.memory);
+      collision.rigidbody = other.body;
+      if (event.type != Type::Exit) {
+        const float sign = s == 0 ? 1.f : -1.f;
+        collision.relativeVelocity = FromBt(pair.relative * sign);
+        collision.contacts.reserve(event.count);
+        for (std::size_t p = event.first; p < event.first + event.count; ++p) {
+          ContactPoint contact;
+          contact.point = FromBt(found[p].point);
+          contact.normal = FromBt(found[p].normalOnA * sign);
+          contact.separation = found[p].separation;
+          contact.thisCollider = self.collider;
+          contact.otherCollider = other.collider;
+          collision.contacts.push_back(contact);
+        }
+      }
+      CallHandlers(
+          self,
+          [&](ContactHandler& handler) {
+            if (event.type == Type::Enter) handler.OnCollisionEnter(collision);
+            if (event.type == Type::Stay) handler.OnCollisionStay(collision);
+            if (event.type == Type::Exit) handler.OnCollisionExit(collision);
+          },
+          stillIn);
+    }
+    --deferDepth;
+    FlushExits();
+  }
+}
+
+}  // namespace physics
