@@ -118,6 +118,25 @@ TEST_F(PathGuiderTest, ATargetOffTheMeshLeavesTheLineAsItWas) {
   EXPECT_EQ(line.positions(), drawn);
 }
 
+TEST_F(PathGuiderTest, ThePathAssistCarriesItsOwnLineWithThePlayer) {
+  engine::GameObject& goal = engine->activeScene()->CreateObject("Goal");
+  goal.transform().SetPosition({40, 0, 40});
+  hub.ActivatePathAssist(&goal.transform());
+  auto& assist = *hub.guidePath->GetComponent<PathGuider>();
+  engine->RunFor(0.6);
+  const engine::LineRenderer& own = *assist.myLineRenderer;
+  ASSERT_TRUE(own.enabled());
+  ASSERT_GE(own.positionCount(), 2);
+  EXPECT_EQ(own.positions().front(), hub.player->position());
+  EXPECT_LT(Vector3::Distance(own.positions().back(), goal.transform().position()), 0.5f);
+  EXPECT_FALSE(Shown());  // the jobs' line is another one
+
+  hub.DeActivatePathAssist();
+  hub.player->SetPosition({-20, 0, -30});
+  engine->RunFor(1);
+  EXPECT_NE(own.positions().front(), hub.player->position());
+}
+
 TEST_F(PathGuiderTest, WithoutAPlayerTheLoopWaitsAndDrawsNothing) {
   engine->Destroy(hub.player->gameObject());
   engine->RunFrame();

@@ -33,13 +33,11 @@ class ScreenIndicatorTest : public testsupport::CityFixture {
     return object.transform();
   }
 
-  // A fresh indicator from the city's template, as the hub makes one.
+  // A fresh indicator from the hub, on the on-foot camera.
   ScreenIndicator& Indicator(Transform& target) {
-    GameObject* made = engine->Instantiate(hub.screenIndicator.name, &hub.playerControls->transform());
-    EXPECT_NE(made, nullptr);
-    auto* indicator = made->GetComponent<ScreenIndicator>();
-    indicator->SetValues(&camera(), &target);
-    return *indicator;
+    hub.InitScreenIndicator(&camera(), &target);
+    EXPECT_TRUE(hub.tempIndicator);
+    return *hub.tempIndicator->GetComponent<ScreenIndicator>();
   }
 
   static Vector2 Arrow(ScreenIndicator& indicator) { return indicator.indicator->anchoredPosition; }
@@ -194,14 +192,16 @@ TEST_F(ScreenIndicatorTest, ItTakesTheHubsPlayerAndFollowsTheCameraOfTheVehicleM
 }
 
 TEST_F(ScreenIndicatorTest, AGivenSpriteReplacesTheTemplatesPicture) {
-  GameObject* made = engine->Instantiate(hub.screenIndicator.name, &hub.playerControls->transform());
-  ASSERT_NE(made, nullptr);
-  auto& indicator = *made->GetComponent<ScreenIndicator>();
-  const std::string picture = indicator.IndicatorImage->sprite;
-  indicator.SetValues(&camera(), &Target({0, 0, 10}), "");
-  EXPECT_EQ(indicator.IndicatorImage->sprite, picture);
-  indicator.SetValues(&camera(), &Target({0, 0, 10}), "EnemyIndicator");
-  EXPECT_EQ(indicator.IndicatorImage->sprite, "EnemyIndicator");
+  ScreenIndicator& plain = Indicator(Target({0, 0, 10}));
+  const std::string picture = plain.IndicatorImage->sprite;
+  plain.SetValues(&camera(), &Target({0, 0, 10}), "");
+  EXPECT_EQ(plain.IndicatorImage->sprite, picture);
+
+  hub.InitScreenIndicator(&Target({0, 0, 10}), hub.enemyIndicator);
+  auto& enemy = *hub.tempIndicator->GetComponent<ScreenIndicator>();
+  EXPECT_EQ(enemy.IndicatorImage->sprite, hub.enemyIndicator);
+  EXPECT_NE(enemy.IndicatorImage->sprite, picture);
+  EXPECT_EQ(enemy.cam.get(), hub.Camera_Player.get());
 }
 
 TEST_F(ScreenIndicatorTest, TheGuideArrowHidesWithItsIconWithinThirtyMetres) {
