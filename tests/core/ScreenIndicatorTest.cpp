@@ -65,6 +65,7 @@ TEST_F(ScreenIndicatorTest, TheArrowStandsOnTheTargetOrOnTheEdgeTowardsIt) {
       {"far right at screen height", {100, 0, 10}, false, {1256.75f, projected}},
       {"far left at screen height", {-100, 0, 10}, false, {23.25f, projected}},
       {"straight up", {0, 100, 10}, false, {640, 596.75f}},
+      {"straight down", {0, -100, 10}, false, {640, 23.25f}},
       {"behind the HUD strip at the top", {0, 4.65f, 10}, false, {projected, 596.75f}},
       {"behind, projected slightly left", {0.3f, 0, -10}, false, {projected, 23.25f}},
   };
