@@ -1241,6 +1241,10 @@ void PhysicsSystem::State::DispatchContacts() {
     if (event.type != Type::Exit) {
       auto touching = contacts.find(event.key);
       if (touching == contacts.end()) continue;  // ended by a handler earlier in this step
+      // A collider destroyed or switched off earlier in this step starts or keeps nothing.
+      const bool bothIn = pair.sides[0].collider.get() && pair.sides[1].collider.get() &&
+                          FindCollider(event.key.a) && FindCollider(event.key.b);
+      if (!bothIn) continue;
       touching->second.entered = true;
     }
     ++deferDepth;

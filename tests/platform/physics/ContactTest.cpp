@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactHandler.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using physics::BoxCollider;
+using physics::Physics;
+using physics::Rigidbody;
+using physics::SphereCollider;
+using testsupport::ContactLog;
+using Story = std::vector<std::string>;
+
+class ContactTest : public testsupport::PhysicsFixture {
+ protected:
+  // A static trigger box with a log.
+  ContactLog& Zone(const std::string& name, const Vector3& position, const Vector3& size = {2, 2, 2}) {
+    ContactLog* log = nullptr;
+    Build([&] {
+      GameObject& zone = Object(name, position);
+      auto& box = zone.AddComponent<BoxCollider>();
+      box.SetSize(size);
+      box.SetIsTrigger(true);
+      log = &zone.AddComponent<ContactLog>();
+    });
+    return *log;
+  }
+  // A ball body with a log, floating unless told to fall.
+  Rigidbody& Ball(const std::string& name, const Vector3& position, bool gravity = false) {
+    Rigidbody* body = nullptr;
+    Build([&] {
+      GameObject& ball = Object(name, position);
+      ball.AddComponent<SphereCollider>().SetRadius(0.25f);
+      body = &ball.AddComponent<Rigidbody>();
+      body->SetUseGravity(gravity);
+      ball.AddComponent<ContactLog>();
+    });
+    return *body;
+  }
+  static ContactLog& LogOf(const engine::Component& component) {
+    return *component.gameObject().GetComponent<ContactLog>();
+  }
+};
+
+TEST_F(ContactTest, TriggerEnterAndExitArriveExactlyOnceAsABodyPassesThrough) {
+  for (float speed : {1.f, 10.f, 40.f}) {
+    SCOPED_TRACE(speed);
+    ContactLog& zone = Zone("Zone", {0, 0, 0});
+    Rigidbody& ball = Ball("Ball", {-3, 0, 0});
+    ball.SetVelocity({speed, 0, 0});
+    Steps(static_cast<int>(8 / speed / kStep) + 10);
+    ASSERT_GT(ball.transform().position().x, 2.f);
+    EXPECT_EQ(zone.Story(), (Story{"TriggerEnter:Ball", "TriggerExit:Ball"}));
+    EXPECT_EQ(LogOf(ball).Story(), (Story{"TriggerEnter:Zone", "TriggerExit:Zone"}));
+    EXPECT_GT(zone.Count("TriggerStay"), 0);
+    EXPECT_EQ(zone.Count("TriggerStay"), LogOf(ball).Count("TriggerStay"));
+    EXPECT_EQ(ball.velocity().x, speed);  // a trigger does not push
+    engine->Destroy(zone.gameObject());
+    engine->Destroy(ball.gameObject());
+    Steps(1);
+  }
+}
+
+TEST_F(ContactTest, LayerMatrixPerPairIgnoresAndBodyKindsDecideWhatMeets) {
+  struct Case {
+    const char* name;
+    int crateLayer;
+    bool ignoreLayers;
+    bool ignorePair;
+    bool kinematic;
+    bool restsOnGround;
+  };
+  const std::vector<Case> cases{
+      {"same layer", 0, false, false, false, true},
+      {"other layer, matrix allows", 9, false, false, false, true},
+      {"layers ignore each other", 9, true, false, false, false},
+      {"pair ignored", 0, false, true, false, false},
+      {"kinematic on static", 0, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& ground = StaticBox();
+    ground.SetLayer(8);
+    ground.AddComponent<ContactLog>();
+    Rigidbody* crate = nullptr;
+    Build([&] {
+      GameObject& object = Object("Crate", {0, 0.45f, 0});
+      object.SetLayer(c.crateLayer);
+      object.AddComponent<BoxCollider>();
+      crate = &object.AddComponent<Rigidbody>();
+      crate->SetIsKinematic(c.kinematic);
+      object.AddComponent<ContactLog>();
+    });
+    Physics::IgnoreLayerCollision(8, 9, c.ignoreLayers);
+    if (c.ignorePair) {
+      Physics::IgnoreCollision(*ground.GetComponent<BoxCollider>(), *crate->gameObject().GetComponent<BoxCollider>());
+    }
+    Steps(30);
+    const bool touched = LogOf(*crate).Count("CollisionEnter", "Ground") == 1;
+    EXPECT_EQ(touched, c.restsOnGround);
+    EXPECT_EQ(ground.GetComponent<ContactLog>()->Count("CollisionEnter", "Crate"), touched ? 1 : 0);
+    if (!c.kinematic) {
+      EXPECT_EQ(crate->transform().position().y > 0.4f, c.restsOnGround);
+    }
+
+    // Lifting the ignore lets the two meet again.
+    if (c.ignorePair && !c.kinematic) {
+      crate->transform().SetPosition({0, 0.45f, 0});
+      crate->SetVelocity(Vector3::zero());
+      Physics::IgnoreCollision(*ground.GetComponent<BoxCollider>(), *crate->gameObject().GetComponent<BoxCollider>(),
+                               false);
+      Steps(30);
+      EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+      EXPECT_EQ(LogOf(*crate).Count("CollisionEnter", "Ground"), 1);
+    }
+    Physics::IgnoreLayerCollision(8, 9, false);
+    engine->Destroy(ground);
+    engine->Destroy(crate->gameObject());
+    Steps(1);
+  }
+}
+
+TEST_F(ContactTest, LayerMatricesAndIgnoresHoldForTriggersToo) {
+  ContactLog& zone = Zone("Zone", {0, 0, 0});
+  zone.gameObject().SetLayer(8);
+  Rigidbody& onIgnoredLayer = Ball("Ignored", {-3, 0, -0.6f});
+  onIgnoredLayer.gameObject().SetLayer(9);
+  Rigidbody& ignoredPair = Ball("Paired", {-3, 0, 0.6f});
+  Physics::IgnoreLayerCollision(8, 9);
+  Physics::IgnoreCollision(*zone.gameObject().GetComponent<BoxCollider>(),
+                           *ignoredPair.gameObject().GetComponent<SphereCollider>());
+  onIgnoredLayer.SetVelocity({5, 0, 0});
+  ignoredPair.SetVelocity({5, 0, 0});
+  Steps(80);
+  EXPECT_TRUE(zone.calls.empty());
+  EXPECT_TRUE(LogOf(onIgnoredLayer).calls.empty());
+  EXPECT_TRUE(LogOf(ignoredPair).calls.empty());
+}
+
+TEST_F(ContactTest, DeactivatingAnObjectInsideATriggerEndsTheContact) {
+  ContactLog& zone = Zone("Zone", {0, 0, 0});
+  Rigidbody& ball = Ball("Ball", {0, 0, 0});
+  Steps(3);
+  ASSERT_EQ(zone.Story(), (Story{"TriggerEnter:Ball"}));
+
+  ball.gameObject().SetActive(false);
+  EXPECT_EQ(zone.Story(), (Story{"TriggerEnter:Ball", "TriggerExit:Ball"}));  // at once, not a step later
+  Steps(5);
+  EXPECT_EQ(zone.Count("TriggerExit"), 1);
+  EXPECT_EQ(LogOf(ball).Story(), (Story{"TriggerEnter:Zone"}));  // the inactive side hears nothing
+
+  ball.gameObject().SetActive(true);
+  Steps(1);
+  EXPECT_EQ(zone.Story(), (Story{"TriggerEnter:Ball", "TriggerExit:Ball", "TriggerEnter:Ball"}));
+
+  // Disabling only the collider ends it too; the object stays active and its log hears the rest.
+  ball.gameObject().GetComponent<SphereCollider>()->SetEnabled(false);
+  EXPECT_EQ(zone.Count("TriggerExit"), 2);
+  Steps(3);
+  EXPECT_EQ(zone.Count("TriggerEnter"), 2);
+}
+
+TEST_F(ContactTest, CollisionCallbacksSeeTheImpactVelocityAndTheFirstContact) {
+  GameObject& ground = StaticBox();
+  ContactLog& groundLog = ground.AddComponent<ContactLog>();
+  Rigidbody& ball = Ball("Ball", {1, 5, 2}, true);
+  Steps(80);
+  const ContactLog::Call* enter = LogOf(ball).First("CollisionEnter");
+  ASSERT_NE(enter, nullptr);
+  const physics::Collision& hit = enter->collision;
+  // Dropped from 4.75 m above its resting height: about sqrt(2 g h) on impact.
+  EXPECT_NEAR(hit.relativeVelocity.y, std::sqrt(2 * 9.81f * 4.75f), 0.3f);
+  EXPECT_NEAR(hit.relativeVelocity.x, 0.f, 1e-4f);
+  ASSERT_GE(hit.contactCount(), 1);
+  const physics::ContactPoint first = hit.GetContact(0);
+  EXPECT_TRUE(engine::Approximately(first.point, {1, 0, 2}, 0.05f));
+  EXPECT_TRUE(engine::Approximately(first.normal, Vector3::up(), 1e-3f));  // from the ground towards the ball
+  EXPECT_EQ(first.thisCollider.get(), ball.gameObject().GetComponent<SphereCollider>());
+  EXPECT_EQ(first.otherCollider.get(), ground.GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.collider.get(), ground.GetComponent<BoxCollider>());
+  EXPECT_FALSE(hit.rigidbody);
+  EXPECT_EQ(hit.transform(), &ground.transform());
+  {
+    engine::LogCapture log;
+    EXPECT_EQ(hit.GetContact(5).otherCollider.get(), nullptr);
+    EXPECT_TRUE(log.Contains("outside"));
+  }
+
+  const ContactLog::Call* seen = groundLog.First("CollisionEnter");
+  ASSERT_NE(seen, nullptr);
+  EXPECT_TRUE(engine::Approximately(seen->collision.relativeVelocity, -hit.relativeVelocity, 1e-4f));
+  EXPECT_TRUE(engine::Approximately(seen->collision.GetContact(0).normal, Vector3::down(), 1e-3f));
+  EXPECT_EQ(seen->collision.rigidbody.get(), &ball);
+
+  // It stays in contact while it rests, asleep or not, and leaves once when thrown up.
+  Steps(150);
+  EXPECT_TRUE(ball.IsSleeping());
+  EXPECT_EQ(LogOf(ball).Story(), (Story{"CollisionEnter:Ground"}));
+  EXPECT_GT(LogOf(ball).Count("CollisionStay"), 150);
+  ball.SetVelocity({0, 8, 0});
+  Steps(20);
+  EXPECT_EQ(LogOf(ball).Story(), (Story{"CollisionEnter:Ground", "CollisionExit:Ground"}));
+  EXPECT_EQ(groundLog.Story(), (Story{"CollisionEnter:Ball", "CollisionExit:Ball"}));
+}
+
+TEST_F(ContactTest, TheBodyObjectAndTheColliderObjectBothHearEvenWithTheHandlerDisabled) {
+  GameObject& ground = StaticBox();
+  ContactLog& groundLog = ground.AddComponent<ContactLog>();
+  ContactLog* carLog = nullptr;
+  ContactLog* bumperLog = nullptr;
+  Rigidbody* car = nullptr;
+  Build([&] {
+    GameObject& root = Object("Car", {0, 1, 0});
+    car = &root.AddComponent<Rigidbody>();
+    carLog = &root.AddComponent<ContactLog>();
+    GameObject& bumper = Object("Bumper", {0, 1, 0}, &root.transform());
+    bumper.AddComponent<BoxCollider>().SetSize({2, 0.5f, 1});
+    bumperLog = &bumper.AddComponent<ContactLog>();
+    bumperLog->SetEnabled(false);  // the handler reads its own flag when it cares
+    GameObject& cab = Object("Cab", {0, 2, 0}, &root.transform());
+    cab.AddComponent<BoxCollider>();
+  });
+  Steps(60);
+  EXPECT_EQ(carLog->Story(), (Story{"CollisionEnter:Ground"}));
+  EXPECT_EQ(bumperLog->Story(), (Story{"CollisionEnter:Ground"}));
+  ASSERT_EQ(groundLog.Story(), (Story{"CollisionEnter:Bumper"}));
+  const physics::Collision& seen = groundLog.First("CollisionEnter")->collision;
+  EXPECT_EQ(seen.gameObject()->name(), "Bumper");
+  EXPECT_EQ(seen.transform(), &car->transform());  // the body's object
+  EXPECT_EQ(seen.rigidbody.get(), car);
+  EXPECT_EQ(ground.GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+}
+
+TEST_F(ContactTest, AColliderDestroyedInsideAHandlerHearsNothingMoreThatStep) {
+  GameObject& ground = StaticBox();
+  ContactLog& groundLog = ground.AddComponent<ContactLog>();
+  ContactLog& zone = Zone("Zone", {0, 0, 0}, {4, 4, 4});
+  Rigidbody& ball = Ball("Ball", {0, 0.24f, 0}, true);  // on the ground and in the zone at once
+  std::vector<std::string> heard;  // the ball's log goes with the ball
+  LogOf(ball).then = [&](const ContactLog::Call& call) {
+    heard.push_back(call.kind + ":" + call.other);
+    engine->Destroy(ball.gameObject());
+  };
+  Steps(20);
+  // The ground's pair came first: the ball heard its enter, then went.
+  EXPECT_EQ(heard, (Story{"CollisionEnter:Ground"}));
+  // The exit comes when the ball is freed, and its handle reads as missing by then.
+  EXPECT_EQ(groundLog.Story(), (Story{"CollisionEnter:Ball", "CollisionExit:(gone)"}));
+  EXPECT_TRUE(zone.calls.empty());  // a dying collider starts no new contact
+}
+
+TEST_F(ContactTest, AHandlerMayDisableAnotherColliderMidStep) {
+  ContactLog& first = Zone("First", {0, 0, 0});
+  ContactLog& second = Zone("Second", {0, 0, 0.5f});
+  Rigidbody& ball = Ball("Ball", {0, 0, 0.2f});
+  // On its first enter the ball switches the second zone off: that pair neither enters nor exits.
+  LogOf(ball).then = [&](const ContactLog::Call& call) {
+    if (call.kind == "TriggerEnter") second.gameObject().GetComponent<BoxCollider>()->SetEnabled(false);
+  };
+  Steps(3);
+  EXPECT_EQ(first.Story(), (Story{"TriggerEnter:Ball"}));
+  EXPECT_TRUE(second.calls.empty());
+  EXPECT_EQ(LogOf(ball).Story(), (Story{"TriggerEnter:First"}));
+}
+
+}  // namespace
