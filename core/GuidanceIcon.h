@@ -7,7 +7,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
 
-// The pieces of a scene's guide arrow kept in one place for the scene's wiring; it does nothing
+// What a scene's guide arrow is made of, kept in one place for the scene's wiring; it does nothing
 // by itself.
 class GuidanceIcon : public engine::Component {
   KORVIN_COMPONENT(GuidanceIcon, engine::Component)

@@ -12,11 +12,11 @@ namespace {
 
 using engine::GameObject;
 
-// A scene without the city's hub: the guidance pieces find no player and no camera rule, and
+// A scene without the city's hub: the guidance components find no player and no camera rule, and
 // keep quiet instead of failing.
 class GuidanceWithoutHubTest : public testsupport::EngineFixture {};
 
-TEST_F(GuidanceWithoutHubTest, EveryPieceRunsWithoutAHub) {
+TEST_F(GuidanceWithoutHubTest, EveryGuideRunsWithoutAHub) {
   ScreenIndicator* indicator = nullptr;
   GuideScreenIndicator* guide = nullptr;
   PathGuider* guider = nullptr;
