@@ -1,0 +1,272 @@
+#include "platform/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "tests/platform/physics/PhysicsFixture.h"
+#include "tests/platform/physics/ShapeMeshes.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Ray;
+using engine::Vector3;
+using physics::BoxCollider;
+using physics::Collider;
+using physics::Physics;
+using physics::QueryTriggerInteraction;
+using physics::RaycastHit;
+
+class QueryTest : public testsupport::PhysicsFixture {
+ protected:
+  Collider& Box(const std::string& name, const Vector3& position, const Vector3& size = {1, 1, 1}) {
+    return *StaticBox(name, position, size).GetComponent<BoxCollider>();
+  }
+  static std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> names;
+    for (const Collider* collider : colliders) names.push_back(collider->gameObject().name());
+    return names;
+  }
+};
+
+TEST_F(QueryTest, ARayReportsItsFirstHitWithDistancePointNormalAndCollider) {
+  StaticBox();
+  Collider& wall = Box("Wall", {0, 1, 10}, {10, 4, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+  EXPECT_TRUE(engine::Approximately(hit.point, {0, 1, 9.5f}, 1e-4f));
+  EXPECT_TRUE(engine::Approximately(hit.normal, Vector3::back(), 1e-4f));
+  EXPECT_EQ(hit.collider.get(), &wall);
+  EXPECT_FALSE(hit.rigidbody);
+  EXPECT_EQ(hit.transform(), &wall.transform());
+
+  ASSERT_TRUE(Physics::Raycast(Ray{{3, 5, 2}, Vector3::down()}, hit));
+  EXPECT_NEAR(hit.distance, 5.f, 1e-4f);
+  EXPECT_TRUE(engine::Approximately(hit.normal, Vector3::up(), 1e-4f));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+
+  EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::forward(), 9.f));  // not far enough
+  EXPECT_TRUE(Physics::Raycast({0, 1, 0}, Vector3{0, 0, 3}, 9.6f));   // the direction's length does not matter
+  EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::zero()));
+}
+
+TEST_F(QueryTest, RaycastAllGivesEveryColliderOnceNearestFirst) {
+  Box("Far", {0, 0, 9});
+  Box("Near", {0, 0, 3});
+  Box("Middle", {0, 0, 6});
+  const Ray ray{{0, 0, 0}, Vector3::forward()};
+  const std::vector<RaycastHit> hits = Physics::RaycastAll(ray);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].collider->gameObject().name(), "Near");
+  EXPECT_EQ(hits[1].collider->gameObject().name(), "Middle");
+  EXPECT_EQ(hits[2].collider->gameObject().name(), "Far");
+  EXPECT_NEAR(hits[1].distance, 5.5f, 1e-4f);
+
+  std::array<RaycastHit, 2> buffer;
+  EXPECT_EQ(Physics::RaycastNonAlloc(ray, buffer), 2);
+  EXPECT_EQ(buffer[1].collider->gameObject().name(), "Middle");
+  EXPECT_EQ(Physics::RaycastAll(ray, 5.f).size(), 1u);
+}
+
+TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotReportIt) {
+  const auto cube = testsupport::CubeMesh(2);
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> add;
+  };
+  const std::vector<Case> cases{
+      {"box", [](GameObject& o) { o.AddComponent<BoxCollider>().SetSize({2, 2, 2}); }},
+      {"sphere", [](GameObject& o) { o.AddComponent<physics::SphereCollider>().SetRadius(1); }},
+      {"capsule", [](GameObject& o) { o.AddComponent<physics::CapsuleCollider>().SetRadius(1); }},
+      {"convex mesh",
+       [&](GameObject& o) {
+         auto& mesh = o.AddComponent<physics::MeshCollider>();
+         mesh.SetSharedMesh(cube);
+         mesh.SetConvex(true);
+       }},
+      {"triangle mesh", [&](GameObject& o) { o.AddComponent<physics::MeshCollider>().SetSharedMesh(cube); }},
+  };
+  Box("Beyond", {0, 0, 20});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* around = nullptr;
+    Build([&] {
+      around = &Object("Around", {0, 0, 0});
+      c.add(*around);
+    });
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Beyond");
+    ASSERT_TRUE(Physics::Raycast({0, 0, -10}, Vector3::forward(), hit));  // from outside it is there
+    EXPECT_EQ(hit.collider->gameObject().name(), "Around");
+    EXPECT_NEAR(hit.distance, 9.f, 0.05f);
+    engine->Destroy(*around);
+    Steps(1);
+  }
+}
+
+TEST_F(QueryTest, LayerMasksAndTheTriggerChoiceDecideWhatAQueryFinds) {
+  Collider& sensor = Box("Sensor", {0, 0, 3});
+  sensor.SetIsTrigger(true);
+  Collider& solid = Box("Solid", {0, 0, 6});
+  solid.gameObject().SetLayer(9);
+  Collider& hidden = Box("Hidden", {0, 0, 9});
+  hidden.gameObject().SetLayer(physics::kIgnoreRaycastLayer);
+  struct Case {
+    const char* name;
+    physics::LayerMask mask;
+    QueryTriggerInteraction triggers;
+    bool globalHitsTriggers;
+    const char* first;  // nullptr: nothing
+  };
+  const std::vector<Case> cases{
+      {"everything", physics::kAllLayers, QueryTriggerInteraction::Collide, true, "Sensor"},
+      {"triggers ignored", physics::kAllLayers, QueryTriggerInteraction::Ignore, true, "Solid"},
+      {"global: triggers hit", physics::kAllLayers, QueryTriggerInteraction::UseGlobal, true, "Sensor"},
+      {"global: triggers skipped", physics::kAllLayers, QueryTriggerInteraction::UseGlobal, false, "Solid"},
+      {"layer 9 only", physics::LayerBit(9), QueryTriggerInteraction::Collide, true, "Solid"},
+      {"default mask skips the ignore-raycast layer", physics::kDefaultRaycastLayers & ~physics::LayerBit(9),
+       QueryTriggerInteraction::Ignore, true, nullptr},
+      {"ignore-raycast layer asked for", physics::LayerBit(physics::kIgnoreRaycastLayer),
+       QueryTriggerInteraction::Collide, true, "Hidden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
+    RaycastHit hit;
+    const bool any = Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100, c.mask, c.triggers);
+    ASSERT_EQ(any, c.first != nullptr);
+    if (any) {
+      EXPECT_EQ(hit.collider->gameObject().name(), c.first);
+    }
+    std::vector<Collider*> near = Physics::OverlapSphere({0, 0, 4.5f}, 2.f, c.mask, c.triggers);
+    EXPECT_EQ(near.size(), (c.mask & physics::LayerBit(0)) && c.first && std::string(c.first) == "Sensor" ? 2u
+                           : (c.mask & physics::LayerBit(9))                                          ? 1u
+                                                                                                      : 0u);
+  }
+  Physics::SetQueriesHitTriggers(true);
+}
+
+TEST_F(QueryTest, ASphereCastSweepsABallAlongTheRay) {
+  Box("Left", {-0.8f, 0, 5});  // a gap of 0.6 m between the two
+  Box("Right", {0.8f, 0, 5});
+  Box("Wall", {0, 0, 10}, {10, 4, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall");  // a ray slips through the gap
+  ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.2f, Vector3::forward(), hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Wall");  // so does a thin ball
+  EXPECT_NEAR(hit.distance, 9.3f, 0.01f);
+  EXPECT_NEAR(hit.point.z, 9.5f, 0.01f);
+  ASSERT_TRUE(Physics::SphereCast(Ray{{0, 0, 0}, Vector3::forward()}, 0.5f, hit));
+  EXPECT_NE(hit.collider->gameObject().name(), "Wall");  // a fat one catches an edge
+  EXPECT_LT(hit.distance, 5.f);
+  // Starting inside the wall, the wall is not reported.
+  EXPECT_FALSE(Physics::SphereCast({0, 0, 10}, 0.2f, Vector3::forward(), hit, 20));
+}
+
+TEST_F(QueryTest, OverlapsFindColliderPartsInCreationOrderAllocatingOrIntoABuffer) {
+  Box("A", {0, 0, 0});
+  Box("B", {2, 0, 0});
+  Box("C", {10, 0, 0});
+  Collider& zone = Box("Zone", {1, 0, 0}, {0.5f, 0.5f, 0.5f});
+  zone.SetIsTrigger(true);
+  physics::Rigidbody* truck = nullptr;
+  Build([&] {
+    GameObject& root = Object("Truck", {0, 0, 20});
+    truck = &root.AddComponent<physics::Rigidbody>();
+    truck->SetIsKinematic(true);
+    Object("Cab", {0, 0, 22}, &root.transform()).AddComponent<BoxCollider>();
+    Object("Bed", {0, 0, 18}, &root.transform()).AddComponent<BoxCollider>();
+  });
+  EXPECT_EQ(Names(Physics::OverlapSphere({1, 0, 0}, 1.f)), (std::vector<std::string>{"A", "B", "Zone"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({1, 0, 0}, 1.f, physics::kAllLayers, QueryTriggerInteraction::Ignore)),
+            (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({1, 0, 0}, 0.4f)), (std::vector<std::string>{"Zone"}));
+  std::array<Collider*, 2> buffer{};
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({1, 0, 0}, 1.f, buffer), 2);
+  EXPECT_EQ(buffer[1]->gameObject().name(), "B");
+
+  // A long box beside C misses it; turned a quarter about y it reaches in.
+  EXPECT_TRUE(Physics::OverlapBox({11.2f, 0, 0}, {0.05f, 0.2f, 1.f}).empty());
+  EXPECT_EQ(Names(Physics::OverlapBox({11.2f, 0, 0}, {0.05f, 0.2f, 1.f}, Quaternion::Euler(0, 90, 0))),
+            (std::vector<std::string>{"C"}));
+  EXPECT_EQ(Physics::OverlapBoxNonAlloc({1, 0, 0}, {2, 2, 2}, buffer), 2);
+
+  // One part of a compound is found, not the whole.
+  const std::vector<Collider*> parts = Physics::OverlapSphere({0, 0, 22}, 0.6f);
+  ASSERT_EQ(Names(parts), (std::vector<std::string>{"Cab"}));
+  EXPECT_EQ(parts[0]->attachedRigidbody(), truck);
+}
+
+TEST_F(QueryTest, DisabledCollidersAndInactiveObjectsAreNotFound) {
+  Collider& wall = Box("Wall", {0, 0, 5});
+  Box("Back", {0, 0, 9});
+  RaycastHit hit;
+  auto first = [&] {
+    return Physics::Raycast({0, 0, 0}, Vector3::forward(), hit) ? hit.collider->gameObject().name() : std::string();
+  };
+  EXPECT_EQ(first(), "Wall");
+  wall.SetEnabled(false);
+  EXPECT_EQ(first(), "Back");
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 0.6f).empty());
+  wall.SetEnabled(true);
+  EXPECT_EQ(first(), "Wall");
+  wall.gameObject().SetActive(false);
+  EXPECT_EQ(first(), "Back");
+  wall.gameObject().SetActive(true);
+  EXPECT_EQ(first(), "Wall");
+  engine->Destroy(wall.gameObject());
+  EXPECT_EQ(first(), "Back");  // gone from the call on, not from the end of the frame
+}
+
+TEST_F(QueryTest, HandMovesReachQueriesAtTheNextStepOrOnSync) {
+  Collider& wall = Box("Wall", {0, 0, 5});
+  wall.transform().SetPosition({0, 0, 8});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+  wall.transform().SetPosition({0, 0, 3});
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+}
+
+TEST_F(QueryTest, NonFiniteArgumentsAreRefusedWithALogLine) {
+  StaticBox();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  RaycastHit hit;
+  struct Case {
+    const char* name;
+    std::function<bool()> query;
+  };
+  const std::vector<Case> cases{
+      {"ray origin", [&] { return Physics::Raycast({nan, 1, 0}, Vector3::down(), hit); }},
+      {"ray direction", [&] { return Physics::Raycast({0, 1, 0}, {0, -inf, 0}, hit); }},
+      {"ray length", [&] { return Physics::Raycast({0, 1, 0}, Vector3::down(), hit, nan); }},
+      {"sphere radius", [&] { return Physics::SphereCast({0, 1, 0}, nan, Vector3::down(), hit); }},
+      {"overlap centre", [&] { return !Physics::OverlapSphere({0, nan, 0}, 1).empty(); }},
+      {"overlap box", [&] { return !Physics::OverlapBox({0, 0, 0}, {inf, 1, 1}).empty(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    EXPECT_FALSE(c.query());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "refused"));
+  }
+  EXPECT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::down(), hit));  // an infinite length is fine
+}
+
+}  // namespace
