@@ -49,6 +49,23 @@ btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, 
   return inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
 }
 
+// Bullet finds a ray's hit on a convex shape by an iterative cast whose error grows with the
+// shape's size (centimetres on a city-sized box); on a box the exact answer is cheap.
+void RefineBoxHit(const ColliderEntry& entry, const btCollisionObject* object, const btVector3& from,
+                  const btVector3& to, btScalar& fraction, btVector3& normal) {
+  const auto* box = dynamic_cast<const btBoxShape*>(entry.shape.get());
+  if (!box) return;
+  btTransform pose = object->getWorldTransform();
+  if (entry.childIndex >= 0 && entry.owner) pose = pose * entry.owner->compound->getChildTransform(entry.childIndex);
+  const btTransform toLocal = pose.inverse();
+  const btVector3 half = box->getHalfExtentsWithMargin();
+  btScalar exact = 1;
+  btVector3 face(0, 0, 0);
+  if (!btRayAabb(toLocal * from, toLocal * to, -half, half, exact, face) || face.isZero()) return;
+  fraction = exact;
+  normal = pose.getBasis() * -face;  // Bullet's slab test names the face, pointing into the box
+}
+
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
   ClosestRay(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b)
       : state(s), filter(f), from(a), to(b) {
@@ -57,14 +74,18 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     ColliderEntry* entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
-    if (!filter.Accepts(state, entry) || result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = result.m_hitFraction;
+    if (!filter.Accepts(state, entry)) return m_closestHitFraction;
+    btScalar fraction = result.m_hitFraction;
+    btVector3 normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+    RefineBoxHit(*entry, result.m_collisionObject, from, to, fraction, normal);
+    if (hit.entry && fraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = fraction;
     m_collisionObject = result.m_collisionObject;
     hit.entry = entry;
-    hit.fraction = result.m_hitFraction;
-    hit.point = from.lerp(to, result.m_hitFraction);
-    hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
-    return result.m_hitFraction;
+    hit.fraction = fraction;
+    hit.point = from.lerp(to, fraction);
+    hit.normal = normal;
+    return fraction;
   }
   const State& state;
   const QueryFilter& filter;
@@ -86,8 +107,9 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     CastHit hit;
     hit.entry = entry;
     hit.fraction = result.m_hitFraction;
-    hit.point = from.lerp(to, result.m_hitFraction);
     hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+    RefineBoxHit(*entry, result.m_collisionObject, from, to, hit.fraction, hit.normal);
+    hit.point = from.lerp(to, hit.fraction);
     hits.push_back(hit);
     return m_closestHitFraction;  // keep the whole ray
   }

@@ -218,14 +218,16 @@ void PhysicsSystem::State::StepWheels(float dt) {
       if (step.grounded) {
         const btVector3 point = step.hit.point;
         const btVector3 normal = step.hit.normal.length2() > 0 ? step.hit.normal.normalized() : step.up;
-        extension = std::clamp(step.hit.fraction * step.reach - radius, 0.f, travel);
+        // Pressed beyond its travel the spring keeps pushing harder rather than give way.
+        const float reached = std::min(step.hit.fraction * step.reach - radius, travel);
+        extension = std::max(reached, 0.f);
         const btVector3 centre = step.top - step.up * extension;
         const btVector3 relative = rb.getVelocityInLocalPoint(point - centreOfMass) - GroundVelocity(step.hit.entry, point);
 
         const SuspensionSpring& spring = wheel.suspensionSpring();
         const float rest = travel * (1.f - spring.targetPosition);
         const float closing = -relative.dot(step.up);
-        const float load = std::max(0.f, spring.spring * (rest - extension) + spring.damper * closing);
+        const float load = std::max(0.f, spring.spring * (rest - reached) + spring.damper * closing);
 
         const engine::Vector3 steered = engine::Quaternion::AngleAxis(wheel.steerAngle(), FromBt(step.up)) *
                                         wheel.transform().forward();

@@ -239,3 +239,40 @@ TEST_F(RigidbodyTest, NonFiniteValuesAreRefusedAndLoggedAndTheWorldStaysValid) {
 }
 
 }  // namespace
+
+namespace {
+
+class ContinuousDetectionTest : public testsupport::PhysicsFixture {};
+
+TEST_F(ContinuousDetectionTest, ARocketAt150MetresASecondHitsAThinWall) {
+  struct Case {
+    physics::CollisionDetectionMode mode;
+    bool hits;
+  };
+  for (const Case c : {Case{physics::CollisionDetectionMode::Continuous, true},
+                       Case{physics::CollisionDetectionMode::Discrete, false}}) {
+    SCOPED_TRACE(c.hits ? "continuous" : "discrete");
+    engine::GameObject& wall = StaticBox("Wall", {0, 0, 20}, {4, 4, 0.2f});
+    Rigidbody& rocket = BoxBody("Rocket", {0, 0, 0}, {0.1f, 0.1f, 0.6f}, 2);
+    rocket.SetUseGravity(false);
+    rocket.SetCollisionDetectionMode(c.mode);
+    auto& log = rocket.gameObject().AddComponent<testsupport::ContactLog>();
+    rocket.SetVelocity({0, 0, 150});
+    Steps(20);  // 3 m a step: six steps' worth past the wall
+    EXPECT_EQ(log.Count("CollisionEnter", "Wall"), c.hits ? 1 : 0);
+    EXPECT_EQ(rocket.transform().position().z < 20, c.hits);
+    if (c.hits) {
+      const testsupport::ContactLog::Call* hit = log.First("CollisionEnter");
+      EXPECT_NEAR(hit->collision.relativeVelocity.magnitude(), 150.f, 1.f);
+      EXPECT_NEAR(hit->collision.GetContact(0).point.z, 19.9f, 0.02f);
+      EXPECT_TRUE(engine::Approximately(hit->collision.GetContact(0).normal, Vector3::back(), 1e-3f));
+      EXPECT_GT(rocket.transform().position().z, 19.f);  // stopped at the wall, barely bouncing
+      EXPECT_LT(std::fabs(rocket.velocity().z), 1.f);
+    }
+    engine->Destroy(wall);
+    engine->Destroy(rocket.gameObject());
+    Steps(1);
+  }
+}
+
+}  // namespace
