@@ -291,7 +291,7 @@ struct PhysicsSystem::State {
 
   // ---- Internals shared by the sources ----
   detail::World& WorldFor(engine::Scene& scene);
-  void DropEmptyWorlds();
+  void LeaveWorld(detail::World& world);
   detail::BodyEntry* OwnerOf(const engine::Transform& transform) const;
   bool BuildShape(detail::ColliderEntry& entry, Collider& collider);
   void Home(detail::ColliderEntry& entry, detail::BodyEntry* owner);  // into a compound or on its own

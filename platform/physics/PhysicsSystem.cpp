@@ -206,8 +206,10 @@ World& PhysicsSystem::State::WorldFor(engine::Scene& scene) {
   return *worlds.back();
 }
 
-void PhysicsSystem::State::DropEmptyWorlds() {
-  std::erase_if(worlds, [](const std::unique_ptr<World>& world) { return world->members == 0; });
+void PhysicsSystem::State::LeaveWorld(World& world) {
+  // The last one out closes the world, so an unloaded scene leaves nothing behind.
+  if (--world.members > 0) return;
+  std::erase_if(worlds, [&](const std::unique_ptr<World>& owned) { return owned.get() == &world; });
 }
 
 BodyEntry* PhysicsSystem::State::OwnerOf(const engine::Transform& transform) const {
@@ -567,9 +569,10 @@ void PhysicsSystem::State::RemoveColliderEntry(std::uint64_t id) {
   DeferExits defer(*this);
   Unhome(*entry);
   EndContactsOf(id);
-  entry->world->members--;
+  World& world = *entry->world;
   if (Collider* collider = entry->collider.unchecked()) detail::Access::Registered(*collider) = false;
   colliders.erase(id);
+  LeaveWorld(world);
 }
 
 void PhysicsSystem::State::UnregisterCollider(Collider& collider) {
@@ -692,7 +695,7 @@ void PhysicsSystem::State::RemoveBodyEntry(std::uint64_t id) {
   }
   entry->children.clear();
   entry->wheels.clear();
-  entry->world->members--;
+  World& world = *entry->world;
   if (Rigidbody* body = entry->body.unchecked()) detail::Access::Registered(*body) = false;
   bodies.erase(id);
   // What rode the body falls to the next body up, or stands on its own.
@@ -703,6 +706,7 @@ void PhysicsSystem::State::RemoveBodyEntry(std::uint64_t id) {
     if (!collider) continue;  // destroyed: leaves at the next step
     Home(*orphan, OwnerOf(collider->transform()));
   }
+  LeaveWorld(world);
 }
 
 void PhysicsSystem::State::UnregisterBody(Rigidbody& body) {
@@ -969,7 +973,6 @@ void PhysicsSystem::State::Sync() {
       TryHold(*joint);
     }
   }
-  DropEmptyWorlds();
 }
 
 void PhysicsSystem::State::SyncBody(BodyEntry& entry) {

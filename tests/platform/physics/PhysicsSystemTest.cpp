@@ -1,0 +1,88 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Vector3;
+using physics::Physics;
+using physics::PhysicsSystem;
+
+class PhysicsSystemTest : public testsupport::EngineFixture {
+ protected:
+  PhysicsSystemTest() {
+    engine->RegisterScene("Floor", [](Scene& scene) {
+      GameObject& ground = scene.CreateObject("Ground");
+      ground.transform().SetPosition({0, -0.5f, 0});
+      ground.AddComponent<physics::BoxCollider>().SetSize({50, 1, 50});
+    });
+    engine->RegisterScene("Crates", [](Scene& scene) {
+      GameObject& crate = scene.CreateObject("Crate");
+      crate.transform().SetPosition({0, 2, 0});
+      crate.AddComponent<physics::BoxCollider>();
+      crate.AddComponent<physics::Rigidbody>();
+    });
+  }
+  void Steps(int count) {
+    for (int i = 0; i < count; ++i) engine->RunFrame(0.02f);
+  }
+  PhysicsSystem& system() { return PhysicsSystem::Of(*engine); }
+};
+
+TEST_F(PhysicsSystemTest, EachLoadedSceneHasAWorldOfItsOwnAndQueriesSeeThemAll) {
+  engine->LoadSceneNow("Floor");
+  engine->LoadSceneAdditive("Crates");
+  Steps(1);
+  EXPECT_EQ(system().worldCount(), 2);
+  GameObject* crate = engine->Find("Crate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down()));
+  physics::RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Crate");
+  Steps(100);
+  EXPECT_LT(crate->transform().position().y, -5.f);  // the other scene's floor is not in its world
+
+  engine->UnloadScene("Crates");
+  Steps(2);
+  EXPECT_EQ(system().worldCount(), 1);
+  EXPECT_EQ(system().bodyCount(), 0);
+  EXPECT_EQ(system().colliderCount(), 1);
+}
+
+TEST_F(PhysicsSystemTest, AnObjectMovedToAnotherSceneMovesToItsWorld) {
+  engine->LoadSceneNow("Crates");
+  engine->LoadSceneAdditive("Floor");
+  Steps(1);
+  GameObject* crate = engine->Find("Crate");
+  ASSERT_NE(crate, nullptr);
+  GameObject* ground = engine->Find("Ground");
+  // Put under the floor's root, the crate joins the floor's scene and lands on it.
+  crate->transform().SetParent(&ground->transform());
+  Steps(100);
+  EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+  EXPECT_EQ(system().worldCount(), 1);  // the crates' scene has nothing left in its world
+}
+
+TEST_F(PhysicsSystemTest, LoadingTheSceneAgainStartsFromAFreshWorld) {
+  engine->LoadSceneNow("Floor");
+  engine->LoadSceneAdditive("Crates");
+  Steps(30);
+  for (int round = 0; round < 3; ++round) {
+    engine->LoadScene("Floor");
+    Steps(1);
+    EXPECT_EQ(system().worldCount(), 1);
+    EXPECT_EQ(system().bodyCount(), 0);
+    EXPECT_EQ(system().colliderCount(), 1);
+  }
+}
+
+}  // namespace
