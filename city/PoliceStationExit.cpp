@@ -1,0 +1,44 @@
+#include "city/PoliceStationExit.h"
+
+#include "core/KorvinController.h"
+#include "core/MGameManager.h"
+#include "core/MessageDialog.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/loading/LoadingScreen.h"
+#include "platform/physics/Collider.h"
+
+void PoliceStationExit::Describe(engine::ClassBuilder<PoliceStationExit>& c) {
+  c.Method("SwitchScene", &PoliceStationExit::SwitchScene);
+  c.Method("ShowExitHint", &PoliceStationExit::ShowExitHint);
+}
+
+void PoliceStationExit::Start() {
+  if (!engine().prefs().HasKey("PoliceStation")) Invoke("ShowExitHint", 2);
+}
+
+void PoliceStationExit::ShowExitHint() {
+  if (MessageDialog* toast = MessageDialog::Instance.get()) toast->ShowMessage("Exit From Police Station", 3);
+}
+
+void PoliceStationExit::OnTriggerEnter(physics::Collider& other) {
+  if (!other.gameObject().CompareTag("Player")) return;
+  if (engine::GameObject* button = exitButton.get()) button->SetActive(true);
+}
+
+void PoliceStationExit::OnTriggerExit(physics::Collider& other) {
+  if (!other.gameObject().CompareTag("Player")) return;
+  if (engine::GameObject* button = exitButton.get()) button->SetActive(false);
+}
+
+void PoliceStationExit::SwitchScene() {
+  engine::Engine& game = engine();
+  game.prefs().SetInt("PoliceStation", 1);
+  if (KorvinController* hub = KorvinController::manager.get()) {
+    if (engine::GameObject* canvas = hub->dialogCanvas.get()) canvas->SetActive(true);
+  }
+  game.time().timeScale = 1;
+  engine::AudioListener::SetVolume(MGameManager::Instance().volume);
+  MGameManager::Instance().ResetAllValues();
+  game.Service<loading::LoadingScreen>().LoadScene("MainPlay");
+}
