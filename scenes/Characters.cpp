@@ -25,6 +25,8 @@ void BuildFigure(engine::GameObject& root, const CharacterLook& look) {
 void RegisterCharacters(engine::Engine& engine) {
   const CharacterLook looks[] = {
       {"BoyPlayer", {0.15f, 0.3f, 0.8f, 1}, {0.95f, 0.8f, 0.65f, 1}},
+      {"GirlPlayer", {0.75f, 0.2f, 0.45f, 1}, {0.9f, 0.72f, 0.58f, 1}},
+      {"SwatPlayer", {0.12f, 0.12f, 0.14f, 1}, {0.55f, 0.4f, 0.3f, 1}},
   };
   for (const CharacterLook& look : looks) {
     engine.RegisterTemplate(look.name, [look](engine::GameObject& root) {

@@ -1,20 +1,494 @@
 #include "scenes/MainMenu.h"
 
+#include <string>
+#include <vector>
+
+#include "core/BlackBlend.h"
+#include "core/CharacterSelection.h"
+#include "core/MainMenuManager.h"
+#include "core/MenuController.h"
+#include "core/MenuRewards.h"
+#include "core/MenuScreen.h"
+#include "core/MenuSounds.h"
+#include "core/MenuVisuals.h"
+#include "core/MenueScreen.h"
+#include "core/MyAudioManger.h"
+#include "core/SpawnPointSelection.h"
+#include "core/WeaponSelection.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
+#include "platform/vcam/VirtualCamera.h"
+#include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SettingsPanels.h"
+#include "services/RewardedAdButton.h"
 
 namespace scenes {
 
 namespace {
 
-// Somewhere for "home" to go until the menu's screens are built: a camera and the scene's name.
-void BuildMainMenu(engine::Scene& scene) {
-  engine::GameObject& camera = kit::Place(scene, "MenuCamera", {0, 1.5f, -6});
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+using menukit::Panel;
+using menukit::Picture;
+using menukit::TextButton;
+using menukit::Wire;
+
+struct MenuCharacter {
+  const char* name;
+  int adsToUnlock;
+};
+
+// The carousel, in order. The names are the templates the city loads.
+const MenuCharacter kCharacters[] = {
+    {"BoyPlayer", 0},
+    {"GirlPlayer", 3},
+    {"SwatPlayer", 3},
+};
+
+struct MenuWeapon {
+  const char* name;
+  int price;
+  int ads;
+  float damage;
+  float fireRate;
+  float range;
+};
+
+// The weapons by item set index, as the city equips them. The first three are always free.
+const MenuWeapon kWeapons[] = {
+    {"Punch", 0, 0, 10, 1, 1},          {"Pistol", 0, 0, 25, 3, 40},     {"Rifle", 0, 0, 35, 8, 80},
+    {"Shotgun", 1000, 2, 70, 1.5f, 20}, {"Sniper", 2500, 3, 95, 0.8f, 250},
+};
+
+// Where the map shows each of the city's spawn points, in the order of the city's list.
+const Vector3 kMapSpawnPoints[] = {{0, 0, -40}, {0, 0, 0}, {60, 0, 45}, {-70, 0, 55}};
+const Vector3 kMapOrigin{0, -200, 0};
+
+// The camera looking at the shown character, and at the weapon beside it.
+const Vector3 kCharacterShot{0, 1.5f, -4};
+const Vector3 kWeaponShot{0.9f, 1.4f, -1.8f};
+const Vector3 kWeaponDisplay{0.7f, 1.2f, 0};
+
+struct MenuBuild {
+  Scene& scene;
+  Transform& canvas;
+  engine::Animator* blend = nullptr;
+  MenuController* menu = nullptr;
+  MenueScreensController* screens = nullptr;
+  GameObject* mainCamera = nullptr;
+  Transform* drift = nullptr;
+  Transform* characterPose = nullptr;
+  Transform* weaponPose = nullptr;
+  GameObject* mainPanel = nullptr;
+  CharacterSelection* characters = nullptr;
+  WeaponSelection* weapons = nullptr;
+  SpawnPointSelection* spawns = nullptr;
+  GameObject* rewardPanel = nullptr;
+};
+
+MenueScreen& ScreenOn(GameObject& panel, MenueScreenType type) {
+  panel.AddComponent<engine::CanvasGroup>();
+  auto& screen = panel.AddComponent<MenueScreen>();
+  screen.screenType = type;
+  return screen;
+}
+
+engine::AudioSource& Source(Scene& scene, std::string name, Transform& parent, std::string clip = {}) {
+  auto& source = scene.CreateObject(std::move(name), &parent).AddComponent<engine::AudioSource>();
+  source.playOnAwake = false;
+  source.SetClip(std::move(clip));
+  return source;
+}
+
+Quaternion Facing(const Vector3& from, const Vector3& to) { return Quaternion::LookRotation(to - from); }
+
+// The black image every screen fades in and out through. Its blend-in ends with "OnEnd".
+void BuildBlackBlend(MenuBuild& menu) {
+  Scene& scene = menu.scene;
+  GameObject& canvas = kit::Canvas(scene, "BlendCanvas", 100);
+  GameObject& object = Panel(scene, "BlackBlend", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  auto& image = Picture(object, "Black", {0, 0, 0, 0});
+  image.raycastTarget = false;
+  auto& animator = object.AddComponent<engine::Animator>();
+  object.AddComponent<BlackBlend>();
+  auto& clips = object.AddComponent<AnimatorClips>();
+  clips.animator = animator;
+  clips.fade = image;
+  clips.clips = {{"BlendIn", 0.5f, "OnEnd", 1.f}, {"BlendOut", 0.5f, {}, 0.f}, {"BlendOut2", 0.5f, {}, 0.f}};
+  menu.blend = &animator;
+}
+
+void BuildManagers(MenuBuild& menu) {
+  Scene& scene = menu.scene;
+  GameObject& managers = scene.CreateObject("MenuManager");
+  managers.AddComponent<MainMenuManager>();
+  auto& controller = managers.AddComponent<MenuController>();
+  controller.buttonAudioSource = Source(scene, "ButtonSound", managers.transform());
+  controller.nextButtonClip = "MenuNext";
+  controller.backButtonClip = "MenuBack";
+  controller.characterChangeClip = "CharacterChange";
+  controller.gunChangeClip = "GunChange";
+  controller.rewardClip = "Reward";
+  controller.dialogClip = "DialogOpen";
+  auto& general = managers.AddComponent<GeneralAudioManager>();
+  general.audioSource = Source(scene, "GeneralSound", managers.transform());
+  general.dialogOpeningAudio = "DialogOpen";
+  general.dialogClosingAudio = "DialogClose";
+  general.purchasedConfirmAudio = "Purchased";
+  menu.menu = &controller;
+
+  menu.screens = &scene.CreateObject("MenueScreensController").AddComponent<MenueScreensController>();
+
+  GameObject& music = scene.CreateObject("MenuMusic");
+  auto& source = music.AddComponent<engine::AudioSource>();
+  source.playOnAwake = false;
+  source.SetLoop(true);
+  auto& player = music.AddComponent<MyAudioManger>();
+  player.myaduios = {"MenuTrack0", "MenuTrack1", "MenuTrack2"};
+  source.SetClip(player.myaduios[1]);  // the track the count starts on
+}
+
+void BuildCameras(MenuBuild& menu) {
+  Scene& scene = menu.scene;
+  const Vector3 lookAt{0, 1.2f, 0};
+  GameObject& camera = kit::Place(scene, "MainCamera", kCharacterShot);
   camera.SetTag("MainCamera");
-  camera.AddComponent<engine::Camera>();
-  engine::GameObject& canvas = kit::Canvas(scene, "MenuCanvas");
-  kit::Label(scene, "SceneName", canvas.transform(), "MainMenu", {0.5f, 0.5f}, {0, 0}, 48);
+  camera.transform().SetRotation(Facing(kCharacterShot, lookAt));
+  camera.AddComponent<engine::Camera>().fieldOfView = 45;
+  camera.AddComponent<engine::AudioListener>();
+  camera.AddComponent<vcam::CameraBrain>();
+  menu.mainCamera = &camera;
+
+  GameObject& poses = scene.CreateObject("CameraPoses");
+  Transform& characterPose = kit::Place(scene, "CharacterCameraPos", kCharacterShot, &poses.transform()).transform();
+  characterPose.SetRotation(Facing(kCharacterShot, lookAt));
+  Transform& weaponPose = kit::Place(scene, "WeaponCameraPos", kWeaponShot, &poses.transform()).transform();
+  weaponPose.SetRotation(Facing(kWeaponShot, kWeaponDisplay));
+  menu.characterPose = &characterPose;
+  menu.weaponPose = &weaponPose;
+  GameObject& pivot = kit::Place(scene, "CameraPivot", kCharacterShot, &poses.transform());
+  GameObject& drift = kit::Place(scene, "CameraDrift", kCharacterShot);
+  menu.drift = &drift.transform();
+  auto& lerping = drift.AddComponent<MenuCameraLerping>();
+  lerping.pivot = pivot.transform();
+  lerping.radius = 0.4f;
+  lerping.speed = 0.5f;
+  lerping.SetEnabled(false);  // the character screen drifts it
+
+  // The background slideshow behind the main panel.
+  GameObject& back = kit::Shape(scene, "Background", engine::Shape::Plane, {0, 3, 8}, {16, 1, 9}, Color::white());
+  back.transform().SetEulerAngles({-90, 0, 0});
+  auto& slides = back.AddComponent<BackScreen>();
+  slides.backImages = {"MenuBack1", "MenuBack2", "MenuBack3"};
+  slides.rend = back.GetComponent<engine::Renderer>();
+  back.SetActive(false);  // the main panel shows it
+}
+
+// The weapon box beside the character, with one display per weapon.
+GameObject& BuildWeaponDisplay(MenuBuild& menu, std::vector<engine::Handle<GameObject>>& displays) {
+  Scene& scene = menu.scene;
+  GameObject& holder = kit::Place(scene, "WeaponDisplay", kWeaponDisplay);
+  GameObject& box = kit::Shape(scene, "WeaponBox", engine::Shape::Box, {0, -0.3f, 0}, {0.8f, 0.1f, 0.5f},
+                               {0.3f, 0.25f, 0.2f, 1}, &holder.transform());
+  auto& animator = box.AddComponent<engine::Animator>();
+  auto& clips = box.AddComponent<AnimatorClips>();
+  clips.animator = animator;
+  clips.clips = {{"Open", 0.4f, {}, {}}, {"Closed", 0.3f, {}, {}}, {"Changed", 0.3f, "UpdateWeapon", {}}};
+  auto& boxHook = box.AddComponent<WeaponBox>();
+  for (const MenuWeapon& weapon : kWeapons) {
+    GameObject& shown = kit::Shape(scene, weapon.name, engine::Shape::Box, {0, 0, 0}, {0.6f, 0.12f, 0.08f},
+                                   {0.15f, 0.15f, 0.17f, 1}, &holder.transform());
+    auto& stats = shown.AddComponent<WeaponStats>();
+    stats.price = weapon.price;
+    stats.damage = weapon.damage;
+    stats.fireRate = weapon.fireRate;
+    stats.range = weapon.range;
+    shown.SetActive(false);
+    displays.emplace_back(shown);
+  }
+  kit::Place(scene, "LeftHandGrip", {-0.2f, 0, 0}, &holder.transform());
+  kit::Place(scene, "RightHandGrip", {0.1f, -0.05f, 0}, &holder.transform());
+  (void)boxHook;  // told of the weapon screen once it exists
+  holder.SetActive(false);
+  return holder;
+}
+
+// The carousel: each character under its holder, shown one at a time, with its own shot.
+void BuildCharacterScreen(MenuBuild& menu, GameObject& weaponDisplay) {
+  Scene& scene = menu.scene;
+  engine::Engine& game = scene.engine();
+  GameObject& panel = Panel(scene, "CharacterPanel", menu.canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  ScreenOn(panel, MenueScreenType::CharacterSelectionScreen);
+  auto& carousel = panel.AddComponent<CharacterSelection>();
+  menu.characters = &carousel;
+
+  engine::Button& next = TextButton(scene, "NextButton", panel.transform(), ">", {1, 0.5f}, {-60, 0}, &carousel, "NextPlayer");
+  TextButton(scene, "PreviousButton", panel.transform(), "<", {0, 0.5f}, {60, 0}, &carousel, "PreviousPlayer");
+  TextButton(scene, "BackButton", panel.transform(), "BACK", {0, 1}, {40, -40}, &carousel, "GoBackToMenu");
+  engine::Button& select = TextButton(scene, "SelectButton", panel.transform(), "SELECT", {0.5f, 0}, {0, 60});
+  engine::Button& watch = TextButton(scene, "WatchAdButton", panel.transform(), "UNLOCK", {0.5f, 0}, {0, 60});
+  watch.gameObject().SetActive(false);
+  engine::Text& remaining = kit::Label(scene, "RemainingAds", panel.transform(), "", {0.5f, 0}, {0, 140}, 30);
+  menu.menu->watchAdButton = watch;
+  menu.menu->selectCharacterButton = select;
+  menu.menu->remainingAdsTxt = remaining;
+  menu.menu->charaterSelection = carousel;
+
+  GameObject& stage = scene.CreateObject("Characters");
+  for (const MenuCharacter& character : kCharacters) {
+    GameObject& holder = kit::Place(scene, std::string("Holder_") + character.name, {0, 0, 0}, &stage.transform());
+    holder.SetActive(false);  // the carousel shows one at a time
+    GameObject* figure = game.Instantiate(character.name, &holder.transform());
+    if (!figure) continue;
+    figure->SetName(character.name);  // the object's name is the character's key
+    figure->transform().SetRotation(Quaternion::Euler({0, 180, 0}));
+    auto& unlocker = figure->AddComponent<ItemUnlockerOnRewarded>();
+    unlocker.totalAdsToUnlock = character.adsToUnlock;
+    // One rewarded ad on the shared button counts for the character shown.
+    auto& ad = figure->AddComponent<RewardedAdButton>();
+    ad.watchAdButton = watch;
+    ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&unlocker), "OnRewardedDone");
+    auto& body = figure->AddComponent<engine::Animator>();
+    auto& hands = figure->AddComponent<MenuGunIK>();
+    hands.animator = body;
+    hands.leftHandIK = weaponDisplay.transform().Find("LeftHandGrip");
+    hands.rightHandIK = weaponDisplay.transform().Find("RightHandGrip");
+
+    GameObject& shot = kit::Place(scene, std::string("CM_") + character.name, kCharacterShot, &holder.transform());
+    auto& virtualCamera = shot.AddComponent<vcam::VirtualCamera>();
+    virtualCamera.follow = menu.drift;
+    virtualCamera.lookAt = figure->transform().Find("Head");
+
+    carousel.charactes.emplace_back(figure->transform());
+    carousel.charactesHolder.emplace_back(holder);
+    carousel.CMBlendCameras.emplace_back(shot);
+  }
+  carousel.characterCameraPos = menu.characterPose;
+  carousel.weaponCameraPos = menu.weaponPose;
+  carousel.weaponHolder = weaponDisplay;
+  carousel.nextButton = next;
+  carousel.characterCamera = menu.mainCamera->transform();
+  carousel.mainCamera = menu.mainCamera->GetComponent<engine::Camera>();
+  carousel.anim = menu.blend;
+  carousel.menuCameraLerping = menu.drift->gameObject().GetComponent<MenuCameraLerping>();
+  panel.SetActive(false);
+}
+
+// Returns the settings button, which the settings dialog wires for its sound.
+engine::Button& BuildMainPanel(MenuBuild& menu) {
+  Scene& scene = menu.scene;
+  GameObject& panel = Panel(scene, "MainMenuPanel", menu.canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  ScreenOn(panel, MenueScreenType::MainMenueScreen);
+  auto& main = panel.AddComponent<MenuScreen>();
+  main.cS = menu.characters;
+  main.anim = menu.blend;
+  main.characterCamera = menu.mainCamera->transform();
+  main.backGround = scene.FindByPath("Background");
+  menu.mainPanel = &panel;
+  MainMenuManager& manager = *scene.FindByPath("MenuManager")->GetComponent<MainMenuManager>();
+
+  Transform& at = panel.transform();
+  kit::Label(scene, "Title", at, "KORVIN CITY", {0.5f, 1}, {0, -60}, 64);
+  TextButton(scene, "PlayButton", at, "PLAY", {0.5f, 0}, {0, 80}, &main, "GoToCharacterSelection");
+  engine::Button& settings = TextButton(scene, "SettingsButton", at, "SETTINGS", {0, 0}, {140, 60}, menu.screens,
+                                        "OpenNewScreen", engine::Value{static_cast<int>(MenueScreenType::Setting)});
+  TextButton(scene, "ExitButton", at, "EXIT", {1, 0}, {-140, 60}, menu.screens, "OpenLastScreen");
+  TextButton(scene, "MoreAppsButton", at, "MORE GAMES", {0, 1}, {140, -60}, &main, "MoreApps");
+  TextButton(scene, "RateUsButton", at, "RATE US", {0, 1}, {140, -140}, &main, "RateUs");
+  TextButton(scene, "PrivacyButton", at, "PRIVACY", {0, 1}, {140, -220}, &main, "OpenPrivacyPolicy");
+  TextButton(scene, "YoutubeButton", at, "YOUTUBE", {0, 1}, {140, -300}, &main, "OpenYoutube");
+  TextButton(scene, "FreeGiftButton", at, "GIFT", {1, 1}, {-140, -140}, &manager, "ShowInstan_Interstitial");
+
+  // The time of day the city starts in; the selector sits on the chosen button.
+  GameObject& weather = Panel(scene, "Weather", at, {0.5f, 0.5f}, {0, -120}, {600, 100});
+  const char* const times[] = {"DayButton", "MidButton", "NightButton"};
+  for (int i = 0; i < 3; ++i) {
+    const Vector2 offset{-200.f + 200.f * static_cast<float>(i), 0};
+    engine::Button& button =
+        TextButton(scene, times[i], weather.transform(), times[i], {0.5f, 0.5f}, offset, &manager, "ChooseWeather",
+                   engine::Value{i});
+    button.transform().SetLocalPosition({offset.x, offset.y - 120, 0});
+    manager.WeahterBtns.emplace_back(button.gameObject().GetComponent<engine::Image>());
+  }
+  GameObject& selector = Panel(scene, "Selector", weather.transform(), {0.5f, 0.5f}, {-200, 0}, {230, 74});
+  selector.transform().SetLocalPosition({-200, -120, 0});
+  manager.Selector = Picture(selector, "Selector", {1, 1, 1, 0.6f});
+  manager.Coins = kit::Label(scene, "Coins", at, "0", {1, 1}, {-140, -60}, 36);
+
+  // The music: next and previous track, with the on and off marks.
+  GameObject& music = Panel(scene, "Music", at, {1, 0}, {-140, 160}, {240, 64});
+  auto* player = scene.FindByPath("MenuMusic")->GetComponent<MyAudioManger>();
+  TextButton(scene, "NextTrack", music.transform(), ">>", {1, 0.5f}, {0, 0}, player, "nexttrack");
+  TextButton(scene, "PreviousTrack", music.transform(), "<<", {0, 0.5f}, {0, 0}, player, "Previoustracktrack");
+  GameObject& on = Panel(scene, "TrackOn", music.transform(), {0.5f, 0.5f}, {0, 0}, {40, 40});
+  Picture(on, "MusicOn", Color::white());
+  GameObject& off = Panel(scene, "TrackOff", music.transform(), {0.5f, 0.5f}, {0, 0}, {40, 40});
+  Picture(off, "MusicOff", Color::white());
+  off.SetActive(false);
+  player->trackon = on;
+  player->trackoff = off;
+
+  panel.SetActive(false);
+  return settings;
+}
+
+void BuildWeaponScreen(MenuBuild& menu, GameObject& weaponDisplay, const std::vector<engine::Handle<GameObject>>& displays) {
+  Scene& scene = menu.scene;
+  GameObject& panel = Panel(scene, "WeaponPanel", menu.canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  ScreenOn(panel, MenueScreenType::WeaponSelectionScreen);
+  auto& screen = panel.AddComponent<WeaponSelection>();
+  menu.weapons = &screen;
+  screen.weapons = displays;
+  for (const MenuWeapon& weapon : kWeapons) screen.AdUnlockCount.push_back(weapon.ads);
+  Transform& at = panel.transform();
+
+  GameObject& list = Panel(scene, "Weapons", at, {0, 0.5f}, {160, 0}, {260, 520});
+  for (int i = 0; i < static_cast<int>(std::size(kWeapons)); ++i) {
+    TextButton(scene, std::string(kWeapons[i].name) + "Button", list.transform(), kWeapons[i].name, {0.5f, 1},
+               {0, -50.f - 90.f * static_cast<float>(i)}, &screen, "UpdateWeapon", engine::Value{i});
+  }
+  engine::Button& select = TextButton(scene, "SelectButton", at, "SELECT", {0.5f, 0}, {0, 60});
+  screen.selectButton = select.gameObject();
+  screen.selectWeaponButton = select;
+
+  GameObject& locked = Panel(scene, "LockedPanel", at, {0.5f, 0}, {0, 110}, {760, 200});
+  Picture(locked, "LockBack", {0, 0, 0, 0.6f});
+  screen.priceText = kit::Label(scene, "Price", locked.transform(), "", {0.5f, 1}, {0, -30}, 30);
+  screen.remainVideoAdCountText = kit::Label(scene, "RemainAds", locked.transform(), "", {0.5f, 1}, {0, -75}, 26);
+  engine::Button& watch = TextButton(scene, "WatchAdButton", locked.transform(), "WATCH AD", {0.25f, 0}, {0, 40});
+  auto& ad = watch.gameObject().AddComponent<RewardedAdButton>();
+  ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&screen), "OnRewardedAdDone");
+  auto& click = watch.gameObject().AddComponent<ButtonClickSound>();
+  click.audioSource = menu.menu->buttonAudioSource;
+  click.clickSound = "MenuClick";
+  screen.watchAdButton = watch;
+  screen.buyWeaponButton = TextButton(scene, "BuyButton", locked.transform(), "BUY", {0.75f, 0}, {0, 40});
+  locked.SetActive(false);
+
+  TextButton(scene, "BackButton", at, "BACK", {0, 1}, {40, -40}, &screen, "GoBackToCharacterSelection");
+  GameObject& stats = Panel(scene, "Stats", at, {1, 0.5f}, {-180, 0}, {300, 240});
+  screen.damageObj = Panel(scene, "Damage", stats.transform(), {0.5f, 1}, {0, -40}, {260, 30});
+  screen.fireRateObj = Panel(scene, "FireRate", stats.transform(), {0.5f, 1}, {0, -100}, {260, 30});
+  screen.rangeObj = Panel(scene, "Range", stats.transform(), {0.5f, 1}, {0, -160}, {260, 30});
+
+  screen.characterCamera = menu.mainCamera->transform();
+  screen.cS = menu.characters;
+  screen.anim = menu.blend;
+  GameObject& box = weaponDisplay.transform().Find("WeaponBox")->gameObject();
+  screen.weaponBoxAnimator = box.GetComponent<engine::Animator>();
+  box.GetComponent<WeaponBox>()->ws = screen;
+  screen.mainCamera = *menu.mainCamera;
+  panel.SetActive(false);
+}
+
+// The large map of the city with an icon per spawn point, drawn by its own camera.
+void BuildSpawnScreen(MenuBuild& menu) {
+  Scene& scene = menu.scene;
+  GameObject& map = kit::Place(scene, "LargeMap", kMapOrigin);
+  kit::Shape(scene, "MapGround", engine::Shape::Plane, {0, 0, 0}, {40, 1, 40}, {0.3f, 0.5f, 0.3f, 1}, &map.transform());
+  GameObject& mapCamera = kit::Place(scene, "MapCamera", {0, 150, 0}, &map.transform());
+  mapCamera.transform().SetEulerAngles({90, 0, 0});
+  auto& view = mapCamera.AddComponent<engine::Camera>();
+  view.orthographic = true;
+  view.orthographicSize = 110;
+  GameObject& points = scene.CreateObject("MapSpawnPoints", &map.transform());
+  std::vector<engine::Handle<Transform>> spawnPoints;
+  for (std::size_t i = 0; i < std::size(kMapSpawnPoints); ++i) {
+    spawnPoints.emplace_back(kit::Place(scene, "Point" + std::to_string(i), kMapSpawnPoints[i], &points.transform()).transform());
+  }
+  map.SetActive(false);
+
+  GameObject& panel = Panel(scene, "SpawnPanel", menu.canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  ScreenOn(panel, MenueScreenType::SpawnPointSelection);
+  auto& screen = panel.AddComponent<SpawnPointSelection>();
+  menu.spawns = &screen;
+  screen.anim = menu.blend;
+  screen.largeMap = map;
+  screen.mainCamera = *menu.mainCamera;
+  screen.ws = menu.weapons;
+  screen.cam = view;
+  screen.spawnPoints = spawnPoints;
+  GameObject& icons = Panel(scene, "Icons", panel.transform(), {0, 0}, {0, 0}, {1280, 720});
+  for (std::size_t i = 0; i < spawnPoints.size(); ++i) {
+    engine::Button& icon = TextButton(scene, "Icon" + std::to_string(i), icons.transform(), std::to_string(i + 1),
+                                      {0, 0}, {0, 0}, &screen, "SetSpawnPoint", engine::Value{static_cast<int>(i)});
+    screen.iconsButton.emplace_back(icon.transform());
+  }
+  TextButton(scene, "BackButton", panel.transform(), "BACK", {0, 1}, {40, -40}, &screen, "GoBackToCharacterSelection");
+
+  GameObject& accept = Panel(scene, "AcceptDialog", panel.transform(), {0.5f, 0.5f}, {0, 0}, {560, 300});
+  Picture(accept, "DialogBack", {0.08f, 0.1f, 0.16f, 0.95f});
+  kit::Label(scene, "Question", accept.transform(), "START HERE?", {0.5f, 1}, {0, -50}, 36);
+  TextButton(scene, "StartButton", accept.transform(), "START", {0.3f, 0}, {0, 40}, &screen, "StartGame");
+  engine::Button& close = TextButton(scene, "CloseButton", accept.transform(), "NO", {0.7f, 0}, {0, 40});
+  Wire(close, menukit::SwitchFor(close.gameObject(), accept), "Hide");
+  accept.SetActive(false);
+  screen.acceptDialog = accept;
+  panel.SetActive(false);
+  if (WeaponSelection* weapons = menu.weapons) {
+    weapons->largeMap = map;
+    weapons->spawnPointSelection = panel;
+  }
+}
+
+void BuildExitDialog(MenuBuild& menu) {
+  Scene& scene = menu.scene;
+  GameObject& dialog = Panel(scene, "ExitDialog", menu.canvas, {0.5f, 0.5f}, {0, 0}, {560, 300});
+  Picture(dialog, "DialogBack", {0.08f, 0.1f, 0.16f, 0.95f});
+  auto& exit = dialog.AddComponent<ExitDialog>();
+  kit::Label(scene, "Question", dialog.transform(), "DO YOU WANT TO QUIT?", {0.5f, 1}, {0, -50}, 34);
+  TextButton(scene, "YesButton", dialog.transform(), "YES", {0.3f, 0}, {0, 40}, &exit, "YesButton");
+  TextButton(scene, "NoButton", dialog.transform(), "NO", {0.7f, 0}, {0, 40}, &exit, "NoButton");
+  dialog.SetActive(false);
+  menu.screens->exitScreen = dialog;
+}
+
+void BuildMainMenu(Scene& scene) {
+  GameObject& canvasObject = kit::Canvas(scene, "Canvas");
+  MenuBuild menu{scene, canvasObject.transform()};
+  BuildManagers(menu);
+  BuildCameras(menu);
+  BuildBlackBlend(menu);
+
+  // Always on: the balance (a new player's 1000 coins are stored here) and the scene's name.
+  GameObject& bar = Panel(scene, "CoinBar", menu.canvas, {1, 1}, {-20, -20}, {300, 60});
+  auto& cash = bar.AddComponent<PlayerEarning>();
+  cash.playerEarning = kit::Label(scene, "Cash", bar.transform(), "$0", {0.5f, 0.5f}, {0, 0}, 32);
+  kit::Label(scene, "SceneName", menu.canvas, "MainMenu", {0, 0}, {20, 20}, 16);
+
+  std::vector<engine::Handle<GameObject>> displays;
+  GameObject& weaponDisplay = BuildWeaponDisplay(menu, displays);
+  BuildCharacterScreen(menu, weaponDisplay);
+  engine::Button& settingsButton = BuildMainPanel(menu);
+  menu.characters->menuPanel = *menu.mainPanel;
+  BuildWeaponScreen(menu, weaponDisplay, displays);
+  menu.characters->weaponSelectionPanel = menu.weapons->gameObject();
+  BuildSpawnScreen(menu);
+
+  SettingsPanelParts settings = BuildSettingsPanel(scene, menu.canvas);
+  ScreenOn(settings.panel, MenueScreenType::Setting);
+  Wire(settingsButton, settings.dialog, "PlayDialogOpen");
+  Wire(settings.closeButton, *menu.screens, "OpenLastScreen");
+  RewardPanelParts reward = BuildRewardPanel(scene, menu.canvas);
+  menu.menu->rewardPanel = reward.panel;
+  menu.menu->weaponSelection = menu.weapons->gameObject();
+  BuildExitDialog(menu);
+
+  // The screens the stack switches between; the main panel opens a frame after the start.
+  MenueScreensController& screens = *menu.screens;
+  for (GameObject* panel : {menu.mainPanel, &menu.characters->gameObject(), &menu.weapons->gameObject(),
+                            &menu.spawns->gameObject(), &settings.panel}) {
+    screens.availableScreens.emplace_back(panel->GetComponent<MenueScreen>());
+  }
+  screens.defaultScreen = menu.mainPanel->GetComponent<MenueScreen>();
 }
 
 }  // namespace

@@ -1,7 +1,21 @@
 #include "scenes/MainPlayContent.h"
+#include "scenes/MenuKit.h"
+#include "scenes/SettingsPanels.h"
 
 namespace scenes::mainplay {
 
-void BuildSettingsAndRewards(CityBuild&) {}
+// The city's settings dialog, opened from the HUD, and the coin reward panel, which the city's
+// offers open when the coins fall short.
+void BuildSettingsAndRewards(CityBuild& city) {
+  SettingsPanelParts settings = BuildSettingsPanel(city.scene, city.dialogs);
+  menukit::Wire(settings.closeButton, menukit::SwitchFor(settings.closeButton.gameObject(), settings.panel), "Hide");
+
+  engine::Button& open =
+      menukit::TextButton(city.scene, "SettingsButton", city.hud, "SETTINGS", {0, 1}, {130, -40}, &settings.dialog,
+                          "PlayDialogOpen");
+  menukit::Wire(open, menukit::SwitchFor(open.gameObject(), settings.panel), "Show");
+
+  BuildRewardPanel(city.scene, city.dialogs);
+}
 
 }  // namespace scenes::mainplay

@@ -1,21 +1,99 @@
 #include "scenes/PoliceStation.h"
 
+#include "city/PoliceStationExit.h"
+#include "core/MGameManager.h"
+#include "core/MessageDialog.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
 
 namespace {
 
-// Somewhere for the station door to lead until the interior is built: a camera and the
-// scene's name.
-void BuildPoliceStation(engine::Scene& scene) {
-  engine::GameObject& camera = kit::Place(scene, "StationCamera", {0, 1.7f, -4});
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using menukit::Panel;
+using menukit::Picture;
+
+const engine::Vector3 kPlayerStart{0, 0, -3};
+const engine::Vector3 kExitDoor{0, 1, 9};
+
+void BuildRoom(Scene& scene) {
+  GameObject& room = scene.CreateObject("Room");
+  kit::Shape(scene, "Floor", engine::Shape::Plane, {0, 0, 0}, {2, 1, 2}, {0.55f, 0.55f, 0.6f, 1}, &room.transform());
+  kit::Shape(scene, "BackWall", engine::Shape::Box, {0, 2, -10}, {20, 4, 0.3f}, {0.2f, 0.3f, 0.6f, 1}, &room.transform());
+  kit::Shape(scene, "FrontWall", engine::Shape::Box, {0, 2, 10}, {20, 4, 0.3f}, {0.2f, 0.3f, 0.6f, 1}, &room.transform());
+  kit::Shape(scene, "Desk", engine::Shape::Box, {-4, 0.5f, 0}, {3, 1, 1.2f}, {0.45f, 0.3f, 0.2f, 1}, &room.transform());
+  kit::Shape(scene, "ExitDoorFrame", engine::Shape::Box, {0, 1.2f, 9.8f}, {2, 2.4f, 0.2f}, Color::white(), &room.transform());
+  GameObject& lamp = scene.CreateObject("Lamp", &room.transform());
+  lamp.transform().SetLocalPosition({0, 3.5f, 0});
+  lamp.AddComponent<engine::Light>().range = 20;
+}
+
+// The hint toast: it opens with a line and closes with the "CloseAnimator" event.
+void BuildToast(Scene& scene, engine::Transform& canvas) {
+  GameObject& object = Panel(scene, "MessageDialog", canvas, {0.5f, 1}, {0, -90}, {820, 120});
+  auto& toast = object.AddComponent<MessageDialog>();
+  auto& animator = object.AddComponent<engine::Animator>();
+  animator.SetEnabled(false);  // the first message wakes it
+  auto& clips = object.AddComponent<AnimatorClips>();
+  clips.animator = animator;
+  clips.clips = {{"Open", 0.3f, {}, {}}, {"Close", 0.5f, "CloseAnimator", {}}};
+  toast.anim = animator;
+  auto& sound = scene.CreateObject("ToastSound", &object.transform()).AddComponent<engine::AudioSource>();
+  sound.playOnAwake = false;
+  toast.audioSource = sound;
+  toast.openClip = "MessageOpen";
+  toast.closeClip = "MessageClose";
+  GameObject& bg = Panel(scene, "Bg", object.transform(), {0.5f, 0.5f}, {0, 0}, {820, 120});
+  Picture(bg, "MessageBack", {0, 0, 0, 0.7f});
+  toast.message = kit::Label(scene, "Message", bg.transform(), "", {0.5f, 0.5f}, {0, 0}, 28);
+  bg.SetActive(false);
+  toast.bg = bg;
+}
+
+// The chosen character stands inside; the station has no controls of its own for him yet.
+void BuildPlayer(Scene& scene) {
+  GameObject& spawn = kit::Place(scene, "PlayerSpawn", kPlayerStart);
+  GameObject* player = scene.engine().Instantiate(MGameManager::Instance().playerName, &spawn.transform());
+  if (!player) return;
+  auto& body = player->AddComponent<physics::CapsuleCollider>();
+  body.SetCenter({0, 0.9f, 0});
+  body.SetRadius(0.35f);
+  body.SetHeight(1.8f);
+  auto& rigidbody = player->AddComponent<physics::Rigidbody>();
+  rigidbody.SetIsKinematic(true);
+}
+
+void BuildPoliceStation(Scene& scene) {
+  GameObject& camera = kit::Place(scene, "StationCamera", {0, 1.7f, -8});
   camera.SetTag("MainCamera");
   camera.AddComponent<engine::Camera>();
-  engine::GameObject& canvas = kit::Canvas(scene, "StationCanvas");
-  kit::Label(scene, "SceneName", canvas.transform(), "PoliceStation", {0.5f, 0.5f}, {0, 0}, 48);
+  camera.AddComponent<engine::AudioListener>();
+  BuildRoom(scene);
+
+  GameObject& canvas = kit::Canvas(scene, "StationCanvas");
+  kit::Label(scene, "SceneName", canvas.transform(), "PoliceStation", {0, 0}, {20, 20}, 16);
+  BuildToast(scene, canvas.transform());
+
+  GameObject& exitZone = kit::Place(scene, "PoliceStationExit", kExitDoor);
+  auto& zone = exitZone.AddComponent<physics::BoxCollider>();
+  zone.SetSize({3, 2, 2});
+  zone.SetIsTrigger(true);
+  auto& exit = exitZone.AddComponent<PoliceStationExit>();
+  engine::Button& button =
+      menukit::TextButton(scene, "ExitButton", canvas.transform(), "EXIT", {0.5f, 0}, {0, 80}, &exit, "SwitchScene");
+  button.gameObject().SetActive(false);  // shown while the player stands at the door
+  exit.exitButton = button.gameObject();
+
+  BuildPlayer(scene);
 }
 
 }  // namespace
