@@ -8,6 +8,8 @@
 #include "core/PathGuider.h"
 #include "core/ScreenIndicator.h"
 #include "platform/attribution/Attribution.h"
+#include "platform/carphysics/CarCamera.h"
+#include "platform/carphysics/CarController.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -91,8 +93,15 @@ engine::GameObject* FromPool(engine::Engine& game, const engine::Handle<engine::
 // through its handle, and each operation goes on as if that slot were empty.
 
 // carphysics::CarCamera: its object, and the car it follows.
-engine::GameObject* CarCameraObject(const KorvinController&) { return nullptr; }
-engine::Transform* CarCameraTarget(const KorvinController&) { return nullptr; }
+engine::GameObject* CarCameraObject(const KorvinController& hub) {
+  carphysics::CarCamera* camera = hub.rccCarCamera.get();
+  return camera ? &camera->gameObject() : nullptr;
+}
+engine::Transform* CarCameraTarget(const KorvinController& hub) {
+  carphysics::CarCamera* camera = hub.rccCarCamera.get();
+  carphysics::CarController* car = camera ? camera->target() : nullptr;
+  return car ? &car->transform() : nullptr;
+}
 // bikephysics::BikeCamera: its object, and the bike it follows.
 engine::GameObject* BikeCameraObject(const KorvinController&) { return nullptr; }
 engine::Transform* BikeCameraTarget(const KorvinController&) { return nullptr; }

@@ -1,7 +1,145 @@
+#include <array>
+#include <string>
+
+#include "core/KorvinController.h"
+#include "core/MPooler.h"
+#include "platform/carphysics/CarCamera.h"
+#include "platform/carphysics/CarWheel.h"
+#include "platform/carphysics/Skidmarks.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "scenes/MainPlayContent.h"
+#include "scenes/SceneKit.h"
+#include "vehicles/BodyColors.h"
+#include "vehicles/CarCameraConfig.h"
+#include "vehicles/MCarController.h"
+#include "vehicles/WheelSkidmarks.h"
 
 namespace scenes::mainplay {
 
-void BuildVehicles(CityBuild&) {}
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector3;
+
+// Where the city's drivable test car is parked: beside the police-station yard, so a new player
+// sees it as he starts.
+const Vector3 kTestCarPosition{6, 0.5f, -34};
+
+// A 1200 kg saloon on four wheels: steered at the front, driven and handbraked at the rear. It
+// stands parked with its engine off and its controller switched off until a drive source seats
+// somebody.
+void BuildTestCar(GameObject& root) {
+  Scene& scene = root.scene();
+  Transform& car = root.transform();
+  root.SetTag("TrafficCar");
+
+  auto& body = root.AddComponent<physics::Rigidbody>();
+  body.SetMass(1200);
+  auto& chassis = root.AddComponent<physics::BoxCollider>();
+  chassis.SetSize({1.8f, 0.5f, 4});
+  chassis.SetCenter({0, 0.35f, 0});
+  GameObject& paint = kit::Shape(scene, "Body", engine::Shape::Box, {0, 0.55f, 0}, {1.8f, 0.8f, 4},
+                                 {0.7f, 0.1f, 0.1f, 1}, &car);
+  root.AddComponent<CarColor>().carRenderer.emplace_back(paint.GetComponent<engine::Renderer>());
+  root.AddComponent<engine::Animator>();  // the doors
+
+  GameObject& wheels = scene.CreateObject("Wheels", &car);
+  GameObject& models = scene.CreateObject("WheelModels", &car);
+  struct Corner {
+    const char* name;
+    Vector3 position;
+    bool front;
+  };
+  const std::array<Corner, 4> corners{{{"FrontLeft", {-0.8f, 0.2f, 1.4f}, true},
+                                       {"FrontRight", {0.8f, 0.2f, 1.4f}, true},
+                                       {"RearLeft", {-0.8f, 0.2f, -1.4f}, false},
+                                       {"RearRight", {0.8f, 0.2f, -1.4f}, false}}};
+  for (const Corner& corner : corners) {
+    GameObject& object = kit::Place(scene, corner.name, corner.position, &wheels.transform());
+    object.AddComponent<physics::WheelCollider>();
+    auto& wheel = object.AddComponent<carphysics::CarWheel>();
+    wheel.canSteer = corner.front;
+    wheel.canPower = !corner.front;
+    wheel.canHandbrake = !corner.front;
+    GameObject& model = kit::Shape(scene, std::string(corner.name) + "Model", engine::Shape::Cylinder,
+                                   corner.position, {0.7f, 0.25f, 0.7f}, {0.1f, 0.1f, 0.1f, 1}, &models.transform());
+    wheel.wheelModel = model.transform();
+    object.AddComponent<WheelSkidmarks>();
+  }
+
+  auto& controller = root.AddComponent<MCarController>();
+  GameObject& flame = kit::Place(scene, "NosFlame", {0, 0.3f, -2.1f}, &car);
+  auto& flameEffect = flame.AddComponent<engine::ParticleSystem>();
+  flameEffect.playOnAwake = false;
+  controller.nosFlame = flameEffect;
+  controller.SetEnabled(false);
+
+  auto& framing = root.AddComponent<CarCameraConfig>();
+  framing.distance = 6.5f;
+  framing.height = 2.2f;
+  framing.yOffset = 0.6f;
+  framing.SetEnabled(false);
+
+  root.AddComponent<MPooler>().poolName = MPooler::PoolName::PlayerCarPool;
+
+  // The seat, and where a character gets in and out: by the driver's door first, then by the
+  // passenger's, each facing the car.
+  kit::Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
+  GameObject& starts = scene.CreateObject("StartLocations", &car);
+  kit::Place(scene, "DriverSide", {-1.6f, -0.5f, 0.1f}, &starts.transform()).transform().SetLocalEulerAngles({0, 90, 0});
+  kit::Place(scene, "PassengerSide", {1.6f, -0.5f, 0.1f}, &starts.transform())
+      .transform()
+      .SetLocalEulerAngles({0, -90, 0});
+}
+
+// Each pooled kind waits, switched off, under its own holder.
+void BuildPools(CityBuild& city) {
+  Scene& scene = city.scene;
+  KorvinController& hub = city.hub;
+  GameObject& pools = scene.CreateObject("VehiclePools");
+  struct Pool {
+    const char* name;
+    engine::Handle<Transform> KorvinController::*slot;
+  };
+  const Pool kinds[] = {
+      {"PlayerCarPool", &KorvinController::playerCarPool}, {"HeliPool", &KorvinController::heliPool},
+      {"BoatPool", &KorvinController::boatPool},           {"PlanePool", &KorvinController::planePool},
+      {"LuxuryCarPool", &KorvinController::luxuryCarPool}, {"JetPackCarPool", &KorvinController::jetPackCarPool},
+      {"PoliceCarPool", &KorvinController::policeCarPool},
+  };
+  for (const Pool& pool : kinds) hub.*pool.slot = scene.CreateObject(pool.name, &pools.transform()).transform();
+}
+
+}  // namespace
+
+void BuildVehicles(CityBuild& city) {
+  Scene& scene = city.scene;
+  KorvinController& hub = city.hub;
+
+  // The ground the cars roll on and people walk on.
+  GameObject& ground = kit::Place(scene, "CityGround", {0, -0.5f, 0});
+  ground.AddComponent<physics::BoxCollider>().SetSize({400, 1, 400});
+
+  // Tyre marks of every car.
+  scene.CreateObject("Skidmarks").AddComponent<carphysics::Skidmarks>();
+
+  // The car camera rides on the car mode's camera, switched off with it until a car is driven.
+  if (engine::Camera* carView = hub.Camera_Car.get()) {
+    hub.rccCarCamera = carView->gameObject().AddComponent<carphysics::CarCamera>();
+  }
+
+  BuildPools(city);
+
+  scene.engine().RegisterTemplate("TestCar", BuildTestCar);
+  GameObject& car = scene.CreateObject("TestCar");
+  car.transform().SetPosition(kTestCarPosition);
+  BuildTestCar(car);
+}
 
 }  // namespace scenes::mainplay
