@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -187,6 +188,55 @@ struct Access {
   static WheelHit& WheelGroundHit(WheelCollider& w) { return w.hit_; }
 };
 
+// Entries by id, kept sorted in one array: lookups are a binary search over contiguous memory
+// and a walk in id order is a walk in creation order. The generation changes with every insert
+// and erase, so a walk can tell whether what it holds is still in place.
+template <class T>
+class IdTable {
+ public:
+  using Slot = std::pair<std::uint64_t, std::unique_ptr<T>>;
+  using iterator = typename std::vector<Slot>::iterator;
+  using const_iterator = typename std::vector<Slot>::const_iterator;
+
+  iterator begin() { return slots_.begin(); }
+  iterator end() { return slots_.end(); }
+  const_iterator begin() const { return slots_.begin(); }
+  const_iterator end() const { return slots_.end(); }
+  std::size_t size() const { return slots_.size(); }
+  std::uint64_t generation() const { return generation_; }
+
+  const_iterator find(std::uint64_t id) const {
+    auto at = LowerBound(id);
+    return (at != slots_.end() && at->first == id) ? at : slots_.end();
+  }
+  iterator find(std::uint64_t id) {
+    auto at = std::lower_bound(slots_.begin(), slots_.end(), id, [](const Slot& s, std::uint64_t v) { return s.first < v; });
+    return (at != slots_.end() && at->first == id) ? at : slots_.end();
+  }
+  void emplace(std::uint64_t id, std::unique_ptr<T> entry) {
+    auto at = std::lower_bound(slots_.begin(), slots_.end(), id, [](const Slot& s, std::uint64_t v) { return s.first < v; });
+    slots_.insert(at, Slot(id, std::move(entry)));
+    ++generation_;
+  }
+  void erase(std::uint64_t id) {
+    auto at = find(id);
+    if (at == slots_.end()) return;
+    slots_.erase(at);
+    ++generation_;
+  }
+  void clear() {
+    slots_.clear();
+    ++generation_;
+  }
+
+ private:
+  const_iterator LowerBound(std::uint64_t id) const {
+    return std::lower_bound(slots_.begin(), slots_.end(), id, [](const Slot& s, std::uint64_t v) { return s.first < v; });
+  }
+  std::vector<Slot> slots_;
+  std::uint64_t generation_ = 0;
+};
+
 // Gives every component its id: unique for the process, growing in creation order, so sorting
 // by id is sorting by creation.
 std::uint64_t NextId();
@@ -264,9 +314,9 @@ struct PhysicsSystem::State {
   std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;
 
   std::vector<std::unique_ptr<detail::World>> worlds;  // in creation order
-  std::map<std::uint64_t, std::unique_ptr<detail::BodyEntry>> bodies;
-  std::map<std::uint64_t, std::unique_ptr<detail::ColliderEntry>> colliders;
-  std::map<std::uint64_t, std::unique_ptr<detail::JointEntry>> joints;
+  detail::IdTable<detail::BodyEntry> bodies;
+  detail::IdTable<detail::ColliderEntry> colliders;
+  detail::IdTable<detail::JointEntry> joints;
   std::unordered_map<const engine::Transform*, detail::BodyEntry*> bodyByTransform;
 
   struct PairKey {
@@ -321,7 +371,7 @@ struct PhysicsSystem::State {
     float separation = 0;
   };
   std::vector<FoundPoint> found;
-  std::vector<std::uint64_t> scratchIds;
+  std::vector<std::pair<std::uint64_t, void*>> scratch;  // a walk's snapshot of ids and entries
 };
 
 }  // namespace physics

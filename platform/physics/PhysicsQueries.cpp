@@ -49,21 +49,97 @@ btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, 
   return inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
 }
 
-// Bullet finds a ray's hit on a convex shape by an iterative cast whose error grows with the
-// shape's size (centimetres on a city-sized box); on a box the exact answer is cheap.
-void RefineBoxHit(const ColliderEntry& entry, const btCollisionObject* object, const btVector3& from,
-                  const btVector3& to, btScalar& fraction, btVector3& normal) {
-  const auto* box = dynamic_cast<const btBoxShape*>(entry.shape.get());
-  if (!box) return;
-  btTransform pose = object->getWorldTransform();
-  if (entry.childIndex >= 0 && entry.owner) pose = pose * entry.owner->compound->getChildTransform(entry.childIndex);
+// Reports the hits of one ray on one box exactly: Bullet's general convex cast is iterative and
+// its error grows with the shape (centimetres on a city-sized box), and boxes are most of a city.
+void RayAgainstBox(const btBoxShape& box, const btTransform& pose, const btCollisionObject* object, int child,
+                   const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
   const btTransform toLocal = pose.inverse();
-  const btVector3 half = box->getHalfExtentsWithMargin();
-  btScalar exact = 1;
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  btScalar fraction = callback.m_closestHitFraction;
   btVector3 face(0, 0, 0);
-  if (!btRayAabb(toLocal * from, toLocal * to, -half, half, exact, face) || face.isZero()) return;
-  fraction = exact;
-  normal = pose.getBasis() * -face;  // Bullet's slab test names the face, pointing into the box
+  // A ray that starts inside comes back with no face: not a hit.
+  if (!btRayAabb(toLocal * from, toLocal * to, -half, half, fraction, face) || face.isZero()) return;
+  btCollisionWorld::LocalShapeInfo part;
+  part.m_shapePart = -1;
+  part.m_triangleIndex = child;
+  // Bullet's slab test names the face pointing into the box.
+  btCollisionWorld::LocalRayResult result(object, child >= 0 ? &part : nullptr, pose.getBasis() * -face, fraction);
+  callback.addSingleResult(result, true);
+}
+
+// Passes hits on, marked with the compound child they came from.
+struct ChildTagger final : btCollisionWorld::RayResultCallback {
+  ChildTagger(btCollisionWorld::RayResultCallback& to, int index) : inner(to), child(index) {
+    m_closestHitFraction = inner.m_closestHitFraction;
+    m_flags = inner.m_flags;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return inner.needsCollision(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    btCollisionWorld::LocalShapeInfo part;
+    part.m_shapePart = -1;
+    part.m_triangleIndex = child;
+    if (!result.m_localShapeInfo) result.m_localShapeInfo = &part;
+    const btScalar kept = inner.addSingleResult(result, normalInWorldSpace);
+    m_closestHitFraction = inner.m_closestHitFraction;
+    return kept;
+  }
+  btCollisionWorld::RayResultCallback& inner;
+  int child;
+};
+
+// Bullet's own ray walk through the broadphase, with boxes (alone or in a compound) tested exactly.
+struct RayWalk final : btBroadphaseRayCallback {
+  RayWalk(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& to)
+      : from(a), target(b), callback(to) {
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(target);
+    btVector3 direction = target - from;
+    direction.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+    }
+    m_lambda_max = direction.dot(target - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (callback.m_closestHitFraction == btScalar(0)) return false;  // nothing can be nearer
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!callback.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      RayAgainstBox(*static_cast<const btBoxShape*>(shape), pose, object, -1, from, target, callback);
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape* part = compound->getChildShape(i);
+        const btTransform partPose = pose * compound->getChildTransform(i);
+        if (part->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+          RayAgainstBox(*static_cast<const btBoxShape*>(part), partPose, object, i, from, target, callback);
+        } else {
+          ChildTagger tagger(callback, i);
+          btCollisionWorld::rayTestSingle(fromPose, toPose, object, part, partPose, tagger);
+        }
+      }
+    } else {
+      btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, pose, callback);
+    }
+    return true;
+  }
+  btVector3 from;
+  btVector3 target;
+  btTransform fromPose;
+  btTransform toPose;
+  btCollisionWorld::RayResultCallback& callback;
+};
+
+void RayTest(const detail::World& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback) {
+  RayWalk walk(from, to, callback);
+  // The walk only uses the broadphase's scratch stacks.
+  const_cast<btBroadphaseInterface*>(world.dynamics.getBroadphase())->rayTest(from, to, walk);
 }
 
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
@@ -75,16 +151,14 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     ColliderEntry* entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
     if (!filter.Accepts(state, entry)) return m_closestHitFraction;
-    btScalar fraction = result.m_hitFraction;
-    btVector3 normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
-    RefineBoxHit(*entry, result.m_collisionObject, from, to, fraction, normal);
+    const btScalar fraction = result.m_hitFraction;
     if (hit.entry && fraction >= m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = fraction;
     m_collisionObject = result.m_collisionObject;
     hit.entry = entry;
     hit.fraction = fraction;
     hit.point = from.lerp(to, fraction);
-    hit.normal = normal;
+    hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
     return fraction;
   }
   const State& state;
@@ -108,7 +182,6 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     hit.entry = entry;
     hit.fraction = result.m_hitFraction;
     hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
-    RefineBoxHit(*entry, result.m_collisionObject, from, to, hit.fraction, hit.normal);
     hit.point = from.lerp(to, hit.fraction);
     hits.push_back(hit);
     return m_closestHitFraction;  // keep the whole ray
@@ -244,7 +317,7 @@ QueryFilter State::MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) 
 bool State::CastRayIn(const detail::World& world, const btVector3& from, const btVector3& to,
                       const QueryFilter& filter, CastHit& hit) const {
   ClosestRay callback(*this, filter, from, to);
-  world.dynamics.rayTest(from, to, callback);
+  RayTest(world, from, to, callback);
   if (!callback.hit.entry) return false;
   hit = callback.hit;
   return true;
@@ -266,7 +339,7 @@ void State::CastRayAll(const btVector3& from, const btVector3& to, const QueryFi
                        std::vector<CastHit>& hits) const {
   for (const auto& world : worlds) {
     AllRays callback(*this, filter, from, to, hits);
-    world->dynamics.rayTest(from, to, callback);
+    RayTest(*world, from, to, callback);
   }
 }
 

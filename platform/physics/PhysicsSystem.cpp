@@ -678,16 +678,13 @@ void PhysicsSystem::State::RemoveBodyEntry(std::uint64_t id) {
   if (entry->inWorld) entry->world->dynamics.removeRigidBody(entry->rb.get());
   entry->inWorld = false;
   bodyByTransform.erase(entry->transform);
-  std::vector<ColliderEntry*> orphans = entry->children;
-  orphans.insert(orphans.end(), entry->wheels.begin(), entry->wheels.end());
+  // Everything that names the body as its owner: its compound's parts, its wheels, the triggers
+  // riding it and the parts it refused.
+  std::vector<ColliderEntry*> orphans;
   for (auto& [colliderId, collider] : colliders) {
-    // Triggers riding the body live on their own but still name it as their owner.
-    if (collider->owner == entry && collider->object) {
-      RemoveStandalone(*collider);
-      orphans.push_back(collider.get());
-    } else if (collider->owner == entry && collider->kind == Kind::TriangleMesh) {
-      orphans.push_back(collider.get());
-    }
+    if (collider->owner != entry) continue;
+    RemoveStandalone(*collider);
+    orphans.push_back(collider.get());
   }
   for (ColliderEntry* orphan : orphans) {
     orphan->owner = nullptr;
@@ -698,9 +695,7 @@ void PhysicsSystem::State::RemoveBodyEntry(std::uint64_t id) {
   World& world = *entry->world;
   if (Rigidbody* body = entry->body.unchecked()) detail::Access::Registered(*body) = false;
   bodies.erase(id);
-  // What rode the body falls to the next body up, or stands on its own.
-  std::sort(orphans.begin(), orphans.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
-  orphans.erase(std::unique(orphans.begin(), orphans.end()), orphans.end());
+  // What rode the body falls to the next body up, or stands on its own (in id order already).
   for (ColliderEntry* orphan : orphans) {
     Collider* collider = orphan->collider.get();
     if (!collider) continue;  // destroyed: leaves at the next step
@@ -897,82 +892,93 @@ void PhysicsSystem::State::IgnoreCollision(const Collider& a, const Collider& b,
 
 // ---- The step -----------------------------------------------------------------------------
 
+namespace {
+
+// Walks a table's entries in id order while the visit may add or remove entries: the snapshot's
+// pointers are used as long as the table is unchanged, then each entry is looked up again.
+template <class T, class Visit>
+void Walk(detail::IdTable<T>& table, std::vector<std::pair<std::uint64_t, void*>>& scratch, Visit&& visit) {
+  scratch.clear();
+  for (auto& [id, entry] : table) scratch.emplace_back(id, entry.get());
+  const std::uint64_t generation = table.generation();
+  for (const auto& [id, held] : scratch) {
+    T* entry = static_cast<T*>(held);
+    if (table.generation() != generation) {
+      auto found = table.find(id);
+      if (found == table.end()) continue;
+      entry = found->second.get();
+    }
+    visit(id, *entry);
+  }
+}
+
+}  // namespace
+
 void PhysicsSystem::State::Sync() {
   DeferExits defer(*this);
 
-  scratchIds.clear();
-  for (const auto& [id, entry] : bodies) scratchIds.push_back(id);
-  for (std::uint64_t id : scratchIds) {
-    BodyEntry* entry = FindBody(id);
-    if (!entry) continue;
-    Rigidbody* body = entry->body.get();
+  Walk(bodies, scratch, [&](std::uint64_t id, BodyEntry& entry) {
+    Rigidbody* body = entry.body.get();
     if (!body) {
       RemoveBodyEntry(id);  // destroyed: it leaves now rather than at the end of the frame
-      continue;
+      return;
     }
-    if (&body->gameObject().scene() != entry->world->scene) {
+    if (&body->gameObject().scene() != entry.world->scene) {
       UnregisterBody(*body);
       RegisterBody(*body);
-      continue;
+      return;
     }
-    SyncBody(*entry);
-  }
+    SyncBody(entry);
+  });
 
-  scratchIds.clear();
-  for (const auto& [id, entry] : colliders) scratchIds.push_back(id);
-  for (std::uint64_t id : scratchIds) {
-    ColliderEntry* entry = FindCollider(id);
-    if (!entry) continue;
-    Collider* collider = entry->collider.get();
+  Walk(colliders, scratch, [&](std::uint64_t id, ColliderEntry& entry) {
+    Collider* collider = entry.collider.get();
     if (!collider) {
       RemoveColliderEntry(id);
-      continue;
+      return;
     }
     engine::GameObject& object = collider->gameObject();
-    if (&object.scene() != entry->world->scene) {
+    if (&object.scene() != entry.world->scene) {
       UnregisterCollider(*collider);
       RegisterCollider(*collider);
-      continue;
+      return;
     }
-    if (object.layer() != entry->layer) {
-      entry->layer = object.layer();
-      RefreshPairsOf(*entry);
+    if (object.layer() != entry.layer) {
+      entry.layer = object.layer();
+      RefreshPairsOf(entry);
     }
-    const std::uint64_t stamp = collider->transform().changeStamp();
-    if (stamp == entry->stamp) continue;
-    entry->stamp = stamp;
-    BodyEntry* owner = OwnerOf(collider->transform());
-    const engine::Vector3 scale = collider->transform().lossyScale();
-    if (owner != entry->owner || !(scale == entry->scale)) {
-      Unhome(*entry);
-      if (!(scale == entry->scale)) BuildShape(*entry, *collider);
-      Home(*entry, owner);
-    } else if (entry->object) {
-      UpdateStandalonePose(*entry, *collider);
-    } else if (owner && entry->childIndex >= 0 && owner->inWorld) {
+    const engine::Transform& transform = object.transform();
+    const std::uint64_t stamp = transform.changeStamp();
+    if (stamp == entry.stamp) return;
+    entry.stamp = stamp;
+    BodyEntry* owner = OwnerOf(transform);
+    const engine::Vector3 scale = transform.lossyScale();
+    if (owner != entry.owner || !(scale == entry.scale)) {
+      Unhome(entry);
+      if (!(scale == entry.scale)) BuildShape(entry, *collider);
+      Home(entry, owner);
+    } else if (entry.object) {
+      UpdateStandalonePose(entry, *collider);
+    } else if (owner && entry.childIndex >= 0 && owner->inWorld) {
       const btTransform objectPose = detail::PoseOf(*owner->transform);
-      if (!IsFinite(objectPose)) continue;
-      const btTransform local = objectPose.inverse() * ColliderPose(*entry, *collider);
-      if (IsFinite(local) && !NearlyEqual(local, entry->localInBody)) {
-        entry->localInBody = local;
-        owner->compound->updateChildTransform(entry->childIndex, owner->comOffset.inverse() * local);
+      if (!IsFinite(objectPose)) return;
+      const btTransform local = objectPose.inverse() * ColliderPose(entry, *collider);
+      if (IsFinite(local) && !NearlyEqual(local, entry.localInBody)) {
+        entry.localInBody = local;
+        owner->compound->updateChildTransform(entry.childIndex, owner->comOffset.inverse() * local);
         owner->world->dynamics.updateSingleAabb(owner->rb.get());
       }
     }
-  }
+  });
 
-  scratchIds.clear();
-  for (const auto& [id, joint] : joints) scratchIds.push_back(id);
-  for (std::uint64_t id : scratchIds) {
-    JointEntry* joint = FindJoint(id);
-    if (!joint) continue;
-    if (!joint->joint.get()) {
-      LetGo(*joint);
+  Walk(joints, scratch, [&](std::uint64_t id, JointEntry& joint) {
+    if (!joint.joint.get()) {
+      LetGo(joint);
       joints.erase(id);
-    } else if (!joint->constraint) {
-      TryHold(*joint);
+    } else if (!joint.constraint) {
+      TryHold(joint);
     }
-  }
+  });
 }
 
 void PhysicsSystem::State::SyncBody(BodyEntry& entry) {

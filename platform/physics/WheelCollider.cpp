@@ -112,6 +112,7 @@ namespace {
 struct WheelStep {
   ColliderEntry* entry = nullptr;
   WheelCollider* wheel = nullptr;
+  engine::Quaternion turn;
   btVector3 top{0, 0, 0};
   btVector3 up{0, 1, 0};
   float reach = 0;
@@ -162,7 +163,7 @@ void PhysicsSystem::State::StepWheels(float dt) {
       bool driven = false;
       for (ColliderEntry* entry : body.wheels) {
         const auto* wheel = static_cast<const WheelCollider*>(entry->collider.get());
-        if (wheel && wheel->isActiveAndEnabled() && wheel->motorTorque() != 0) driven = true;
+        if (wheel && wheel->motorTorque() != 0) driven = true;
       }
       if (!driven) continue;  // asleep, and nothing asks it to move
       rb.activate(true);
@@ -172,14 +173,16 @@ void PhysicsSystem::State::StepWheels(float dt) {
     steps.clear();
     int touching = 0;
     for (ColliderEntry* entry : body.wheels) {
+      // Registered wheels are enabled on active objects; a destroyed one reads as missing.
       auto* wheel = static_cast<WheelCollider*>(entry->collider.get());
-      if (!wheel || !wheel->isActiveAndEnabled()) continue;
+      if (!wheel) continue;
       const engine::Transform& t = wheel->transform();
       WheelStep step;
       step.entry = entry;
       step.wheel = wheel;
+      step.turn = t.rotation();
       step.top = ToBt(t.TransformPoint(wheel->center()));
-      step.up = ToBt(t.up());
+      step.up = ToBt(step.turn * engine::Vector3::up());
       step.reach = wheel->suspensionDistance() + wheel->radius();
       if (!IsFinite(step.top) || !IsFinite(step.up)) continue;
       detail::QueryFilter filter;
@@ -229,9 +232,10 @@ void PhysicsSystem::State::StepWheels(float dt) {
         const float closing = -relative.dot(step.up);
         const float load = std::max(0.f, spring.spring * (rest - reached) + spring.damper * closing);
 
-        const engine::Vector3 steered = engine::Quaternion::AngleAxis(wheel.steerAngle(), FromBt(step.up)) *
-                                        wheel.transform().forward();
-        btVector3 forward = ToBt(steered);
+        const engine::Vector3 ahead = step.turn * engine::Vector3::forward();
+        btVector3 forward =
+            ToBt(wheel.steerAngle() == 0 ? ahead
+                                         : engine::Quaternion::AngleAxis(wheel.steerAngle(), FromBt(step.up)) * ahead);
         forward -= normal * forward.dot(normal);
         btVector3 sideways(0, 0, 0);
         float longitudinal = 0;

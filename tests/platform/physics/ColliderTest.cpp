@@ -180,6 +180,25 @@ TEST_F(ColliderTest, DegenerateShapesAreRefusedWithALogLineAndTakeNoPart) {
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
 }
 
+TEST_F(ColliderTest, ARefusedPartForgetsItsBodyWhenTheBodyGoes) {
+  engine::LogCapture quiet;
+  Rigidbody* body = nullptr;
+  BoxCollider* flat = nullptr;
+  Build([&] {
+    GameObject& root = Object("Cart", {0, 5, 0});
+    body = &root.AddComponent<Rigidbody>();
+    flat = &Object("Flat", {0, 5, 0}, &root.transform()).AddComponent<BoxCollider>();
+    flat->SetSize({1, 0, 1});
+  });
+  EXPECT_FALSE(flat->isSimulated());
+  engine->Destroy(*body);
+  Steps(1);
+  EXPECT_EQ(flat->attachedRigidbody(), nullptr);
+  flat->SetSize({1, 1, 1});  // mended after its body went: a static part now
+  EXPECT_TRUE(flat->isSimulated());
+  EXPECT_EQ(flat->attachedRigidbody(), nullptr);
+}
+
 TEST_F(ColliderTest, ChangedSizesCentresAndTriggerFlagsTakeEffectAtOnce) {
   BoxCollider& wall = *StaticBox("Wall", {0, 0, 10}, {4, 4, 1}).GetComponent<BoxCollider>();
   RaycastHit hit;
