@@ -106,9 +106,10 @@ void CarController::UpdateEngine(float forwardSpeed, float throttle) {
 void CarController::UpdateNitro(float throttle) {
   const float step = engine().time().fixedDeltaTime;
   boosting_ = useNOS && engineRunning_ && !reversing_ && boostInput > 0.5f && throttle > 0 && NoS > 0;
+  // The tank fills again only once the button is let go, so an empty tank does not stutter.
   if (boosting_) {
     NoS = std::max(0.f, NoS - nosConsumption * step);
-  } else {
+  } else if (boostInput <= 0.5f) {
     NoS = std::min(100.f, NoS + nosRegeneration * step);
   }
   ShowFlame(boosting_);

@@ -71,7 +71,7 @@ class CarController : public engine::Component, public physics::ContactHandler {
   bool useNOS = true;
   float NoS = 100;
   float nosConsumption = 25;   // per second while boosting
-  float nosRegeneration = 10;  // per second while not
+  float nosRegeneration = 10;  // per second while the button is let go
   float nosTorqueMultiplier = 1.6f;
   // The flame behind the exhaust, playing while the car boosts.
   engine::Handle<engine::ParticleSystem> nosFlame;
