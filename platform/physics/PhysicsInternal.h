@@ -137,7 +137,7 @@ class PairFilter final : public btOverlapFilterCallback {
 
 // One scene's simulation.
 struct World {
-  World(engine::Scene* scene, const PhysicsSystem::State& state, const btVector3& gravity);
+  World(engine::Scene* scene, const PhysicsSystem::State& owner, const btVector3& gravity);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;

@@ -52,10 +52,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   return state_.ShouldPair(*ref0, *ref1);
 }
 
-World::World(engine::Scene* forScene, const PhysicsSystem::State& state, const btVector3& gravity)
+World::World(engine::Scene* forScene, const PhysicsSystem::State& owner, const btVector3& gravity)
     : scene(forScene),
-      state(&state),
-      filter(state),
+      state(&owner),
+      filter(owner),
       dispatcher(&config),
       dynamics(&dispatcher, &broadphase, &solver, &config) {
   dynamics.setGravity(gravity);

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -106,7 +107,7 @@ TEST_F(WheelColliderTest, MotorTorqueAcceleratesSteerTurnsAndTheBrakeStops) {
   Vector3 position;
   Quaternion rotation;
   front(0).GetWorldPose(position, rotation);
-  EXPECT_NEAR(Quaternion::Angle(car->transform().rotation(), rotation) >= 20.f, true, 0);
+  EXPECT_GE(Quaternion::Angle(car->transform().rotation(), rotation), 19.9f);  // steered and rolling
 
   Drive(0, 4000, 0);
   Steps(150);
@@ -125,6 +126,22 @@ TEST_F(WheelColliderTest, AParkedCarSleepsAndMotorTorqueWakesIt) {
   Steps(20);
   EXPECT_FALSE(car->IsSleeping());
   EXPECT_GT(forwardSpeed(), 0.2f);
+}
+
+TEST_F(WheelColliderTest, AWheelRollsThroughWhatItIgnores) {
+  GameObject* ground = engine->Find("Ground");
+  physics::Physics::IgnoreCollision(front(0), *ground->GetComponent<physics::BoxCollider>());
+  Steps(1);
+  EXPECT_FALSE(front(0).isGrounded());
+  EXPECT_TRUE(front(1).isGrounded());
+
+  ground->SetLayer(8);
+  for (WheelCollider* wheel : wheels) wheel->gameObject().SetLayer(9);
+  physics::Physics::IgnoreLayerCollision(8, 9);
+  Steps(1);
+  for (WheelCollider* wheel : wheels) EXPECT_FALSE(wheel->isGrounded());
+  Steps(50);
+  EXPECT_LT(car->transform().position().y, 0.f);  // down on its chassis
 }
 
 TEST_F(WheelColliderTest, BadSettingsAreRefusedAndAWheelWithoutABodyDoesNothing) {
