@@ -45,7 +45,7 @@ bool Collider::isSimulated() const {
   const PhysicsSystem::State& state = StateOf(*this);
   const detail::ColliderEntry* entry = state.FindCollider(id_);
   if (!entry) return false;
-  if (entry->kind == detail::ShapeSpec::Kind::Wheel) return entry->owner != nullptr;
+  if (entry->kind == detail::ShapeParams::Kind::Wheel) return entry->owner != nullptr;
   return state.ObjectOf(*entry) != nullptr;
 }
 
@@ -79,12 +79,12 @@ void BoxCollider::SetSize(const engine::Vector3& size) {
   ShapeChanged();
 }
 
-detail::ShapeSpec BoxCollider::shapeSpec() const {
-  detail::ShapeSpec spec;
-  spec.kind = detail::ShapeSpec::Kind::Box;
-  spec.center = center_;
-  spec.size = size_;
-  return spec;
+detail::ShapeParams BoxCollider::shapeParams() const {
+  detail::ShapeParams params;
+  params.kind = detail::ShapeParams::Kind::Box;
+  params.center = center_;
+  params.size = size_;
+  return params;
 }
 
 void SphereCollider::SetCenter(const engine::Vector3& center) {
@@ -99,12 +99,12 @@ void SphereCollider::SetRadius(float radius) {
   ShapeChanged();
 }
 
-detail::ShapeSpec SphereCollider::shapeSpec() const {
-  detail::ShapeSpec spec;
-  spec.kind = detail::ShapeSpec::Kind::Sphere;
-  spec.center = center_;
-  spec.radius = radius_;
-  return spec;
+detail::ShapeParams SphereCollider::shapeParams() const {
+  detail::ShapeParams params;
+  params.kind = detail::ShapeParams::Kind::Sphere;
+  params.center = center_;
+  params.radius = radius_;
+  return params;
 }
 
 void CapsuleCollider::SetCenter(const engine::Vector3& center) {
@@ -134,14 +134,14 @@ void CapsuleCollider::SetDirection(int direction) {
   ShapeChanged();
 }
 
-detail::ShapeSpec CapsuleCollider::shapeSpec() const {
-  detail::ShapeSpec spec;
-  spec.kind = detail::ShapeSpec::Kind::Capsule;
-  spec.center = center_;
-  spec.radius = radius_;
-  spec.height = height_;
-  spec.direction = direction_;
-  return spec;
+detail::ShapeParams CapsuleCollider::shapeParams() const {
+  detail::ShapeParams params;
+  params.kind = detail::ShapeParams::Kind::Capsule;
+  params.center = center_;
+  params.radius = radius_;
+  params.height = height_;
+  params.direction = direction_;
+  return params;
 }
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<const MeshData> mesh) {
@@ -155,11 +155,11 @@ void MeshCollider::SetConvex(bool convex) {
   ShapeChanged();
 }
 
-detail::ShapeSpec MeshCollider::shapeSpec() const {
-  detail::ShapeSpec spec;
-  spec.kind = convex_ ? detail::ShapeSpec::Kind::ConvexMesh : detail::ShapeSpec::Kind::TriangleMesh;
-  spec.mesh = mesh_;
-  return spec;
+detail::ShapeParams MeshCollider::shapeParams() const {
+  detail::ShapeParams params;
+  params.kind = convex_ ? detail::ShapeParams::Kind::ConvexMesh : detail::ShapeParams::Kind::TriangleMesh;
+  params.mesh = mesh_;
+  return params;
 }
 
 }  // namespace physics

@@ -13,7 +13,7 @@ struct Access;
 
 // What a collider asks the world to build, in its own units (the transform's scale is applied
 // by the world).
-struct ShapeSpec {
+struct ShapeParams {
   enum class Kind { Box, Sphere, Capsule, ConvexMesh, TriangleMesh, Wheel };
   Kind kind = Kind::Box;
   engine::Vector3 center;
@@ -53,8 +53,8 @@ class Collider : public engine::Component {
   void OnDestroy() override;
 
  protected:
-  virtual detail::ShapeSpec shapeSpec() const = 0;
-  // Tells the world that shapeSpec() changed.
+  virtual detail::ShapeParams shapeParams() const = 0;
+  // Tells the world that shapeParams() changed.
   void ShapeChanged();
   // For setters: true when the value is usable, else logs and returns false.
   bool CheckFinite(const engine::Vector3& value, const char* what) const;
@@ -78,7 +78,7 @@ class BoxCollider final : public Collider {
   void SetSize(const engine::Vector3& size);
 
  private:
-  detail::ShapeSpec shapeSpec() const override;
+  detail::ShapeParams shapeParams() const override;
   engine::Vector3 center_;
   engine::Vector3 size_ = engine::Vector3::one();
 };
@@ -92,7 +92,7 @@ class SphereCollider final : public Collider {
   void SetRadius(float radius);
 
  private:
-  detail::ShapeSpec shapeSpec() const override;
+  detail::ShapeParams shapeParams() const override;
   engine::Vector3 center_;
   float radius_ = 0.5f;
 };
@@ -112,7 +112,7 @@ class CapsuleCollider final : public Collider {
   void SetDirection(int direction);
 
  private:
-  detail::ShapeSpec shapeSpec() const override;
+  detail::ShapeParams shapeParams() const override;
   engine::Vector3 center_;
   float radius_ = 0.5f;
   float height_ = 2.f;
@@ -130,7 +130,7 @@ class MeshCollider final : public Collider {
   void SetConvex(bool convex);
 
  private:
-  detail::ShapeSpec shapeSpec() const override;
+  detail::ShapeParams shapeParams() const override;
   std::shared_ptr<const MeshData> mesh_;
   bool convex_ = false;
 };

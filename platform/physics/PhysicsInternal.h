@@ -75,7 +75,7 @@ struct ColliderEntry {
   engine::Handle<Collider> collider;
   World* world = nullptr;
   BodyEntry* owner = nullptr;  // the nearest body above, when it is simulated
-  ShapeSpec::Kind kind = ShapeSpec::Kind::Box;
+  ShapeParams::Kind kind = ShapeParams::Kind::Box;
   bool trigger = false;
   int layer = 0;
   engine::Vector3 center;       // the shape's offset in the collider's object
@@ -175,7 +175,7 @@ struct Access {
   static bool& Registered(Collider& c) { return c.registered_; }
   static bool& Seen(const Collider& c) { return c.seen_; }
   static bool& Registered(FixedJoint& j) { return j.registered_; }
-  static ShapeSpec Spec(const Collider& c) { return c.shapeSpec(); }
+  static ShapeParams Params(const Collider& c) { return c.shapeParams(); }
   static engine::Vector3& PendingVelocity(Rigidbody& b) { return b.pendingVelocity_; }
   static engine::Vector3& PendingAngularVelocity(Rigidbody& b) { return b.pendingAngularVelocity_; }
   static bool CustomCenterOfMass(const Rigidbody& b) { return b.customCenterOfMass_; }

@@ -21,7 +21,7 @@ using detail::JointEntry;
 using detail::ObjectRef;
 using detail::ToBt;
 using detail::World;
-using Kind = detail::ShapeSpec::Kind;
+using Kind = detail::ShapeParams::Kind;
 
 namespace detail {
 
@@ -310,22 +310,22 @@ bool PhysicsSystem::State::BuildShape(ColliderEntry& entry, Collider& collider) 
   entry.shape.reset();
   entry.triangles.reset();
   entry.volume = 0;
-  const detail::ShapeSpec spec = detail::Access::Spec(collider);
-  entry.kind = spec.kind;
-  entry.center = spec.center;
+  const detail::ShapeParams params = detail::Access::Params(collider);
+  entry.kind = params.kind;
+  entry.center = params.center;
   const engine::Vector3 lossy = collider.transform().lossyScale();
   entry.scale = lossy;
-  if (spec.kind == Kind::Wheel) return true;
-  if (!IsFinite(lossy) || !IsFinite(spec.center)) {
+  if (params.kind == Kind::Wheel) return true;
+  if (!IsFinite(lossy) || !IsFinite(params.center)) {
     detail::LogRefused(collider, "Collider", "a non-finite scale or centre");
     return false;
   }
   const engine::Vector3 scale = Abs(lossy);
   std::unique_ptr<btCollisionShape> shape;
-  switch (spec.kind) {
+  switch (params.kind) {
     case Kind::Box: {
-      const engine::Vector3 half = Abs(engine::Vector3::Scale(spec.size, scale)) * 0.5f;
-      if (!IsFinite(half) || !(spec.size.x > 0 && spec.size.y > 0 && spec.size.z > 0) ||
+      const engine::Vector3 half = Abs(engine::Vector3::Scale(params.size, scale)) * 0.5f;
+      if (!IsFinite(half) || !(params.size.x > 0 && params.size.y > 0 && params.size.z > 0) ||
           !(half.x > 0 && half.y > 0 && half.z > 0)) {
         detail::LogRefused(collider, "BoxCollider", "a box of zero size");
         return false;
@@ -338,8 +338,8 @@ bool PhysicsSystem::State::BuildShape(ColliderEntry& entry, Collider& collider) 
       break;
     }
     case Kind::Sphere: {
-      const float radius = spec.radius * std::max({scale.x, scale.y, scale.z});
-      if (!IsFinite(radius) || !(spec.radius > 0) || !(radius > 0)) {
+      const float radius = params.radius * std::max({scale.x, scale.y, scale.z});
+      if (!IsFinite(radius) || !(params.radius > 0) || !(radius > 0)) {
         detail::LogRefused(collider, "SphereCollider", "a sphere of zero radius");
         return false;
       }
@@ -348,14 +348,14 @@ bool PhysicsSystem::State::BuildShape(ColliderEntry& entry, Collider& collider) 
       break;
     }
     case Kind::Capsule: {
-      const int axis = std::clamp(spec.direction, 0, 2);
+      const int axis = std::clamp(params.direction, 0, 2);
       const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
       const float across = axis == 0 ? std::max(scale.y, scale.z)
                            : axis == 1 ? std::max(scale.x, scale.z)
                                        : std::max(scale.x, scale.y);
-      const float radius = spec.radius * across;
-      const float height = spec.height * along;
-      if (!IsFinite(radius) || !IsFinite(height) || !(spec.radius > 0) || !(radius > 0) || height < 0) {
+      const float radius = params.radius * across;
+      const float height = params.height * along;
+      if (!IsFinite(radius) || !IsFinite(height) || !(params.radius > 0) || !(radius > 0) || height < 0) {
         detail::LogRefused(collider, "CapsuleCollider", "a capsule of zero radius");
         return false;
       }
@@ -371,12 +371,12 @@ bool PhysicsSystem::State::BuildShape(ColliderEntry& entry, Collider& collider) 
       break;
     }
     case Kind::ConvexMesh: {
-      if (!spec.mesh || spec.mesh->vertices.empty()) {
+      if (!params.mesh || params.mesh->vertices.empty()) {
         detail::LogRefused(collider, "MeshCollider", "an empty mesh");
         return false;
       }
       auto hull = std::make_unique<btConvexHullShape>();
-      for (const engine::Vector3& vertex : spec.mesh->vertices) {
+      for (const engine::Vector3& vertex : params.mesh->vertices) {
         if (!IsFinite(vertex)) {
           detail::LogRefused(collider, "MeshCollider", "a mesh with a non-finite vertex");
           return false;
@@ -407,11 +407,11 @@ bool PhysicsSystem::State::BuildShape(ColliderEntry& entry, Collider& collider) 
       break;
     }
     case Kind::TriangleMesh: {
-      if (!spec.mesh || spec.mesh->vertices.empty() || spec.mesh->triangles.empty()) {
+      if (!params.mesh || params.mesh->vertices.empty() || params.mesh->triangles.empty()) {
         detail::LogRefused(collider, "MeshCollider", "an empty mesh");
         return false;
       }
-      const MeshData& mesh = *spec.mesh;
+      const MeshData& mesh = *params.mesh;
       if (mesh.triangles.size() % 3 != 0) {
         detail::LogRefused(collider, "MeshCollider", "a triangle list that is not a multiple of three");
         return false;

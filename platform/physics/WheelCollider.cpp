@@ -73,11 +73,11 @@ void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& curve) {
   if (CheckCurve(curve, "WheelCollider.SetSidewaysFriction")) sidewaysFriction_ = curve;
 }
 
-detail::ShapeSpec WheelCollider::shapeSpec() const {
-  detail::ShapeSpec spec;
-  spec.kind = detail::ShapeSpec::Kind::Wheel;
-  spec.center = center_;
-  return spec;
+detail::ShapeParams WheelCollider::shapeParams() const {
+  detail::ShapeParams params;
+  params.kind = detail::ShapeParams::Kind::Wheel;
+  params.center = center_;
+  return params;
 }
 
 // ---- Read-outs ----------------------------------------------------------------------------

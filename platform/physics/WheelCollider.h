@@ -52,7 +52,7 @@ class WheelCollider final : public Collider {
 
  private:
   friend struct detail::Access;
-  detail::ShapeSpec shapeSpec() const override;
+  detail::ShapeParams shapeParams() const override;
   bool CheckNonNegative(float value, const char* what) const;
   bool CheckPositive(float value, const char* what) const;
   bool CheckCurve(const WheelFrictionCurve& curve, const char* what) const;
