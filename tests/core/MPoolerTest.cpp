@@ -17,7 +17,6 @@ using engine::Vector3;
 using Kind = MPooler::PoolName;
 using TransformSlot = engine::Handle<Transform> KorvinController::*;
 
-// Writes down, as the vehicle is switched off, where it hangs and what the hub counts.
 using Counts = std::array<std::int32_t, 4>;  // cars, helicopters, boats, planes out in the city
 
 Counts CountsOf(const KorvinController& hub) {
