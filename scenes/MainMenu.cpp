@@ -199,9 +199,13 @@ GameObject& BuildWeaponDisplay(MenuBuild& menu, std::vector<engine::Handle<GameO
   GameObject& box = kit::Shape(scene, "WeaponBox", engine::Shape::Box, {0, -0.3f, 0}, {0.8f, 0.1f, 0.5f},
                                {0.3f, 0.25f, 0.2f, 1}, &holder.transform());
   auto& animator = box.AddComponent<engine::Animator>();
-  auto& clips = box.AddComponent<AnimatorClips>();
-  clips.animator = animator;
-  clips.clips = {{"Open", 0.4f, {}, {}}, {"Closed", 0.3f, {}, {}}, {"Changed", 0.3f, "UpdateWeapon", {}}};
+  // Two layers: the lid opens and closes while the weapon change plays on its own.
+  auto& lid = box.AddComponent<AnimatorClips>();
+  lid.animator = animator;
+  lid.clips = {{"Open", 0.4f, {}, {}}, {"Closed", 0.3f, {}, {}}};
+  auto& change = box.AddComponent<AnimatorClips>();
+  change.animator = animator;
+  change.clips = {{"Changed", 0.3f, "UpdateWeapon", {}}};
   auto& boxHook = box.AddComponent<WeaponBox>();
   for (const MenuWeapon& weapon : kWeapons) {
     GameObject& shown = kit::Shape(scene, weapon.name, engine::Shape::Box, {0, 0, 0}, {0.6f, 0.12f, 0.08f},
@@ -372,6 +376,7 @@ void BuildWeaponScreen(MenuBuild& menu, GameObject& weaponDisplay, const std::ve
   screen.watchAdButton = watch;
   screen.buyWeaponButton = TextButton(scene, "BuyButton", locked.transform(), "BUY", {0.75f, 0}, {0, 40});
   locked.SetActive(false);
+  screen.lockedPanel = locked;
 
   TextButton(scene, "BackButton", at, "BACK", {0, 1}, {40, -40}, &screen, "GoBackToCharacterSelection");
   GameObject& stats = Panel(scene, "Stats", at, {1, 0.5f}, {-180, 0}, {300, 240});
