@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/Rendering.h"
+#include "platform/vcam/VirtualCamera.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using vcam::VirtualCamera;
+
+class VirtualCameraTest : public testsupport::EngineFixture {
+ protected:
+  void SetUp() override {
+    LoadScene([this](engine::Scene& scene) {
+      GameObject& main = scene.CreateObject("Main");
+      camera = &main.AddComponent<engine::Camera>();
+      brain = &main.AddComponent<vcam::CameraBrain>();
+    });
+  }
+  VirtualCamera& Shot(const std::string& name, const Vector3& at, int priority = 10) {
+    GameObject& object = engine->activeScene()->CreateObject(name);
+    object.transform().SetPosition(at);
+    auto& shot = object.AddComponent<VirtualCamera>();
+    shot.priority = priority;
+    return shot;
+  }
+  Vector3 Shown() const { return camera->transform().position(); }
+
+  engine::Camera* camera = nullptr;
+  vcam::CameraBrain* brain = nullptr;
+};
+
+TEST_F(VirtualCameraTest, TheLiveShotIsTheHighestPriorityAndOnATieTheLatestEnabled) {
+  engine->RunFrame();
+  EXPECT_EQ(Shown(), Vector3::zero());  // nothing live: the camera stays where it is
+  EXPECT_FALSE(brain->activeCamera);
+
+  VirtualCamera& a = Shot("A", {1, 0, 0});
+  VirtualCamera& b = Shot("B", {2, 0, 0});
+  engine->RunFrame();
+  EXPECT_EQ(Shown(), (Vector3{2, 0, 0}));
+  EXPECT_TRUE(b.IsLive());
+
+  a.gameObject().SetActive(false);
+  a.gameObject().SetActive(true);  // enabled again: the latest now
+  engine->RunFrame();
+  EXPECT_EQ(Shown(), (Vector3{1, 0, 0}));
+
+  VirtualCamera& low = Shot("Low", {3, 0, 0}, 1);
+  engine->RunFrame();
+  EXPECT_EQ(Shown(), (Vector3{1, 0, 0}));
+  a.SetEnabled(false);
+  b.gameObject().SetActive(false);
+  engine->RunFrame();
+  EXPECT_EQ(Shown(), (Vector3{3, 0, 0}));
+  EXPECT_EQ(brain->activeCamera.get(), &low);
+
+  // The shown camera destroyed: the camera keeps its last pose until another goes live.
+  engine->Destroy(low.gameObject());
+  engine->RunFrame();
+  EXPECT_EQ(Shown(), (Vector3{3, 0, 0}));
+  EXPECT_FALSE(brain->activeCamera);
+  EXPECT_TRUE(vcam::CameraRegistry::Of(*engine).enabled().empty());
+}
+
+TEST_F(VirtualCameraTest, AShotFollowsItsTargetAndLooksAtItsSubjectButLeavesTheLensAlone) {
+  GameObject& rig = engine->activeScene()->CreateObject("Rig");
+  GameObject& subject = engine->activeScene()->CreateObject("Subject");
+  subject.transform().SetPosition({0, 1, 10});
+  VirtualCamera& shot = Shot("Shot", {50, 50, 50});
+  shot.follow = rig.transform();
+  shot.followOffset = {0, 1, 0};
+  shot.lookAt = subject.transform();
+  camera->fieldOfView = 45;
+  for (float x : {0.f, 4.f}) {
+    rig.transform().SetPosition({x, 0, 0});
+    engine->RunFrame();
+    EXPECT_EQ(Shown(), (Vector3{x, 1, 0}));
+    const Vector3 ahead = camera->transform().forward();
+    const Vector3 toSubject = (subject.transform().position() - Shown()).normalized();
+    EXPECT_NEAR(Vector3::Dot(ahead, toSubject), 1.f, 1e-5f);
+  }
+  EXPECT_EQ(camera->fieldOfView, 45.f);
+
+  // Standing on the subject: the shot keeps its own rotation.
+  subject.transform().SetPosition({4, 1, 0});
+  shot.transform().SetEulerAngles({0, 90, 0});
+  engine->RunFrame();
+  EXPECT_EQ(camera->transform().rotation(), shot.transform().rotation());
+}
+
+}  // namespace
