@@ -28,8 +28,8 @@ using engine::Transform;
 using engine::Vector3;
 
 // Where the city's drivable test car is parked: beside the police-station yard, so a new player
-// sees it as he starts.
-const Vector3 kTestCarPosition{6, 0.5f, -34};
+// sees it as he starts. Its pivot rests this high on its springs.
+const Vector3 kTestCarPosition{6, 0.16f, -34};
 
 // A 1200 kg saloon on four wheels: steered at the front, driven and handbraked at the rear. It
 // stands parked with its engine off and its controller switched off until a drive source seats
@@ -92,8 +92,8 @@ void BuildTestCar(GameObject& root) {
   // passenger's, each facing the car.
   kit::Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
   GameObject& starts = scene.CreateObject("StartLocations", &car);
-  kit::Place(scene, "DriverSide", {-1.6f, -0.5f, 0.1f}, &starts.transform()).transform().SetLocalEulerAngles({0, 90, 0});
-  kit::Place(scene, "PassengerSide", {1.6f, -0.5f, 0.1f}, &starts.transform())
+  kit::Place(scene, "DriverSide", {-1.6f, -0.16f, 0.1f}, &starts.transform()).transform().SetLocalEulerAngles({0, 90, 0});
+  kit::Place(scene, "PassengerSide", {1.6f, -0.16f, 0.1f}, &starts.transform())
       .transform()
       .SetLocalEulerAngles({0, -90, 0});
 }
