@@ -13,6 +13,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "scenes/MainPlayContent.h"
 #include "scenes/SceneKit.h"
+#include "scenes/StandInCarSource.h"
 #include "vehicles/BodyColors.h"
 #include "vehicles/CarCameraConfig.h"
 #include "vehicles/MCarController.h"
@@ -32,8 +33,8 @@ using engine::Vector3;
 const Vector3 kTestCarPosition{6, 0.16f, -34};
 
 // A 1200 kg saloon on four wheels: steered at the front, driven and handbraked at the rear. It
-// stands parked with its engine off and its controller switched off until a drive source seats
-// somebody.
+// stands parked with its engine off and its controller switched off until its drive source seats
+// somebody; until the city has its car source, the stand-in one does.
 void BuildTestCar(GameObject& root) {
   Scene& scene = root.scene();
   Transform& car = root.transform();
@@ -96,6 +97,7 @@ void BuildTestCar(GameObject& root) {
   kit::Place(scene, "PassengerSide", {1.6f, -0.16f, 0.1f}, &starts.transform())
       .transform()
       .SetLocalEulerAngles({0, -90, 0});
+  MakeDrivable(root);
 }
 
 // Each pooled kind waits, switched off, under its own holder.

@@ -6,6 +6,7 @@
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/carphysics/Skidmarks.h"
+#include "platform/character/Ability.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/WheelCollider.h"
@@ -38,11 +39,13 @@ TEST_F(CityVehiclesTest, TheTestCarStandsParkedOnItsWheelsBesideTheYardWithEvery
   ASSERT_EQ(starts->childCount(), 2);
   for (engine::Transform* start : starts->children()) {
     SCOPED_TRACE(start->gameObject().name());
+    EXPECT_NE(start->gameObject().GetComponent<character::StartLocation>(), nullptr);
     EXPECT_NEAR(start->position().y, 0.f, 0.02f);  // on the ground beside the car
     // Each faces the car.
     EXPECT_GT(Vector3::Dot(start->forward(), (root.position() - start->position()).normalized()), 0.95f);
   }
-  EXPECT_LT(root.Find("StartLocations/DriverSide")->localPosition().x, 0.f);  // the driver's side first
+  EXPECT_EQ(starts->GetChild(0)->gameObject().name(), "DriverSide");  // the driver's side first
+  EXPECT_LT(starts->GetChild(0)->localPosition().x, 0.f);
 
   auto* pooler = testCar->GetComponent<MPooler>();
   ASSERT_NE(pooler, nullptr);
