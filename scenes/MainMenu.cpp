@@ -206,7 +206,7 @@ GameObject& BuildWeaponDisplay(MenuBuild& menu, std::vector<engine::Handle<GameO
   auto& change = box.AddComponent<AnimatorClips>();
   change.animator = animator;
   change.clips = {{"Changed", 0.3f, "UpdateWeapon", {}}};
-  auto& boxHook = box.AddComponent<WeaponBox>();
+  box.AddComponent<WeaponBox>();  // told of the weapon screen once it exists
   for (const MenuWeapon& weapon : kWeapons) {
     GameObject& shown = kit::Shape(scene, weapon.name, engine::Shape::Box, {0, 0, 0}, {0.6f, 0.12f, 0.08f},
                                    {0.15f, 0.15f, 0.17f, 1}, &holder.transform());
@@ -220,7 +220,6 @@ GameObject& BuildWeaponDisplay(MenuBuild& menu, std::vector<engine::Handle<GameO
   }
   kit::Place(scene, "LeftHandGrip", {-0.2f, 0, 0}, &holder.transform());
   kit::Place(scene, "RightHandGrip", {0.1f, -0.05f, 0}, &holder.transform());
-  (void)boxHook;  // told of the weapon screen once it exists
   holder.SetActive(false);
   return holder;
 }
