@@ -33,6 +33,7 @@ void CameraController::SetAngles(float yaw, float pitch) {
   yaw_ = engine::mathf::Repeat(yaw, 360);
   pitch_ = pitch;
   if (const ViewType* view = activeViewType()) pitch_ = std::clamp(pitch_, view->minPitch, view->maxPitch);
+  transform().SetRotation(ViewRotation());
 }
 
 Vector3 CameraController::AnchorPosition() const {
@@ -66,7 +67,6 @@ void CameraController::LateUpdate() {
 
 void CameraController::Rotate(float horizontal, float vertical) {
   SetAngles(yaw_ + horizontal, pitch_ - vertical);
-  transform().SetRotation(ViewRotation());
 }
 
 Quaternion CameraController::ViewRotation() const { return Quaternion::Euler(pitch_, yaw_, 0); }

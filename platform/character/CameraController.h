@@ -45,6 +45,7 @@ class CameraController : public engine::Component {
 
   float yaw() const { return yaw_; }
   float pitch() const { return pitch_; }
+  // Turns the camera at once; the pitch is clamped by the active view type.
   void SetAngles(float yaw, float pitch);
 
   // Without a character set by then, follows the first character the player controls.

@@ -291,7 +291,9 @@ void CharacterLocomotion::Move(float deltaTime) {
   if (!onPlatform_ && deltaTime > 0) {
     Vector3 velocity;
     if (usesRootMotionPosition() && (forcedPosition || rootMotionPosition_.sqrMagnitude() > 0)) {
-      velocity = Vector3::ProjectOnPlane(rootMotionPosition_ / deltaTime, up);
+      // The animation's own steps, taken as they come; the physics pushes the capsule out of
+      // anything it stepped into.
+      self.SetPosition(self.position() + Vector3::ProjectOnPlane(rootMotionPosition_, up));
     } else if (!forcedPosition) {
       float speed = 0;
       if (strength > 0) {
