@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "scenes/PlayerRig.h"
 #include "scenes/Scenes.h"
 #include "vehicles/MCarController.h"
 
@@ -15,11 +16,17 @@ namespace {
 struct DrivenCars {
   static constexpr int kCars = 100;
 
-  DrivenCars()
+  // With idle characters standing about too, in rows between the cars' squares.
+  explicit DrivenCars(int characters = 0)
       : folder(std::filesystem::temp_directory_path() / ("korvin-carbench-" + std::to_string(::getpid()))),
         engine(engine::EngineOptions{folder}) {
     scenes::RegisterAll(engine);
+    engine.RegisterTemplate("IdleFigure", [](engine::GameObject& root) { scenes::BuildPlayerRig(root); });
     engine.LoadSceneNow("MainPlay");
+    for (int i = 0; i < characters; ++i) {
+      const engine::Vector3 at{-165.f + 15.f * static_cast<float>(i % 20), 0, -165.f + 30.f * static_cast<float>(i / 20)};
+      if (engine.Instantiate("IdleFigure", at, engine::Quaternion::identity())) ++standing;
+    }
     for (int i = 0; i < kCars; ++i) {
       const engine::Vector3 at{-150.f + 30.f * static_cast<float>(i % 10), 0.16f, -150.f + 30.f * static_cast<float>(i / 10)};
       engine::GameObject* car = engine.Instantiate("TestCar", at, engine::Quaternion::identity());
@@ -42,6 +49,7 @@ struct DrivenCars {
   std::filesystem::path folder;
   engine::Engine engine;
   int driven = 0;
+  int standing = 0;
 };
 
 // One physics step of the city with a hundred cars driving: their engines, wheels and bodies.
@@ -63,5 +71,19 @@ void DrivenCarsPhysicsStep(benchmark::State& state) {
   state.counters["kmh"] = speeds / static_cast<float>(city.driven);
 }
 BENCHMARK(DrivenCarsPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// The same with 200 idle characters of the player's rig standing about: capsules, locomotion,
+// abilities and their checks.
+void CityPhysicsStep(benchmark::State& state) {
+  DrivenCars city(200);
+  if (city.driven != DrivenCars::kCars || city.standing != 200) {
+    state.SkipWithError("the city has no test car or no player rig");
+    return;
+  }
+  for (auto _ : state) city.engine.RunFrame(DrivenCars::kStep);
+  state.counters["cars"] = city.driven;
+  state.counters["characters"] = city.standing;
+}
+BENCHMARK(CityPhysicsStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
