@@ -83,6 +83,7 @@ void StandInCarSource::SwitchCar(bool on) {
 }
 
 StandInCarSource& MakeDrivable(engine::GameObject& car) {
+  if (StandInCarSource* made = car.GetComponent<StandInCarSource>()) return *made;
   auto& source = car.AddComponent<StandInCarSource>();
   if (engine::Transform* seat = car.transform().Find("DriverLocation")) source.m_DriverLocation = seat;
   if (engine::Transform* starts = car.transform().Find("StartLocations")) {

@@ -44,7 +44,8 @@ class StandInCarSource : public engine::Component, public IDriveSource {
 };
 
 // Makes a car enterable through the stand-in source: the seat is its child "DriverLocation",
-// and every child of its "StartLocations" becomes a start location, in their order.
+// and every child of its "StartLocations" becomes a start location, in their order. A car made
+// drivable already keeps its source.
 StandInCarSource& MakeDrivable(engine::GameObject& car);
 
 }  // namespace scenes

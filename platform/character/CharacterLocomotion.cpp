@@ -237,13 +237,6 @@ void CharacterLocomotion::Update() {
 void CharacterLocomotion::FixedUpdate() {
   const float dt = engine().time().fixedDeltaTime * timeScale;
   if (updateLocation == UpdateLocation::FixedUpdate) Move(dt);
-  if (onPlatform_) {
-    // A body under a moving parent is not told that it moved; carry it along by hand.
-    if (physics::Rigidbody* body = body_.get()) {
-      body->MovePosition(transform().position());
-      body->MoveRotation(transform().rotation());
-    }
-  }
 }
 
 bool CharacterLocomotion::usesRootMotionPosition() const {

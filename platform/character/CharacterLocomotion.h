@@ -84,7 +84,8 @@ class CharacterLocomotion : public engine::Component {
   void UpdateAbilityAnimatorParameters();
 
   // ---- Moving platform ----
-  // The character rides the platform: its body turns kinematic and follows the transform.
+  // The character rides the platform: its body turns kinematic and follows its transform, which
+  // the parenting carries along.
   void SetMovingPlatform(engine::Transform* platform);
   engine::Transform* movingPlatform() const { return platform_.get(); }
 
