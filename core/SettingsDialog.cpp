@@ -9,6 +9,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/touchinput/TouchInput.h"
+#include "platform/traffic/TrafficSpawner.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ void SetSlider(const engine::Handle<engine::Slider>& slider, float value) {
   if (engine::Slider* control = slider.get()) control->SetValue(value);
 }
 
-// The traffic package's spawner is not in the game yet; until it is, its amount stays as the
-// spawner read it.
-void SetTrafficAmount(KorvinController&, std::int32_t) {}
+void SetTrafficAmount(KorvinController& hub, std::int32_t amount) {
+  if (traffic::TrafficSpawner* spawner = hub.trafficSpawner.get()) spawner->amount = amount;
+}
 
 }  // namespace
 

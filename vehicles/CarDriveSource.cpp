@@ -1,0 +1,453 @@
+#include "vehicles/CarDriveSource.h"
+
+#include "core/KorvinController.h"
+#include "core/MAudioManager.h"
+#include "core/MGameManager.h"
+#include "core/MPooler.h"
+#include "platform/carphysics/CarCamera.h"
+#include "platform/carphysics/CarWheel.h"
+#include "platform/character/CharacterLocomotion.h"
+#include "platform/character/EventBus.h"
+#include "platform/character/Health.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/traffic/SimpleCar.h"
+#include "platform/traffic/TrafficAI.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "vehicles/CarCameraConfig.h"
+#include "vehicles/CarIndex.h"
+
+namespace {
+
+void Show(const engine::Handle<engine::GameObject>& object, bool on) {
+  if (engine::GameObject* target = object.get()) target->SetActive(on);
+}
+
+void Enable(engine::Component* component, bool on) {
+  if (component) component->SetEnabled(on);
+}
+
+KorvinController* Hub() { return KorvinController::manager.get(); }
+
+constexpr float kMarkerReleaseDelay = 10;
+constexpr float kControllerOffDelay = 2;
+constexpr float kResetPoseDelay = 0.25f;
+constexpr int kPlayerVehicleLayer = 11;
+constexpr int kTrafficLayer = 10;
+
+}  // namespace
+
+void CarDriveSource::Describe(engine::ClassBuilder<CarDriveSource>& c) {
+  c.Method("DeReservedPos", &CarDriveSource::DeReservedPos);
+  c.Method("Isin_Forklifter", &CarDriveSource::Isin_Forklifter);
+  c.Method("Isin_taxi", &CarDriveSource::Isin_taxi);
+  c.Method("Isin_Bus", &CarDriveSource::Isin_Bus);
+  c.Method("Isin_Ambulance", &CarDriveSource::Isin_Ambulance);
+  c.Method("DestrutivePooler", &CarDriveSource::DestrutivePooler);
+  c.Method("DisableCarController", &CarDriveSource::DisableCarController);
+  c.Method("OpenCloseDoor", &CarDriveSource::OpenCloseDoor);
+  c.Method("ResetCarPosition", &CarDriveSource::ResetCarPosition);
+  c.Method("OnNightTime", &CarDriveSource::OnNightTime);
+  c.Method("OnDayTime", &CarDriveSource::OnDayTime);
+  c.Method("ReleaseHeldMarker", &CarDriveSource::ReleaseHeldMarker);
+}
+
+void CarDriveSource::Awake() {
+  rigid = gameObject().GetComponent<physics::Rigidbody>();
+  if (!m_GameObject) m_GameObject = gameObject();
+  if (!m_Transform) m_Transform = transform();
+  if (!m_Animator) m_Animator = gameObject().GetComponent<engine::Animator>();
+  if (!m_CarController) m_CarController = gameObject().GetComponent<carphysics::CarController>();
+  if (isTrafficCar) {
+    m_TSTrafficAI = gameObject().GetComponent<traffic::TrafficAI>();
+    m_TSSimpleCar = gameObject().GetComponent<traffic::SimpleCar>();
+    if (!m_SensorBoxCollider) m_SensorBoxCollider = gameObject().GetComponent<physics::BoxCollider>();
+    if (!m_MeshCollider) m_MeshCollider = gameObject().GetComponent<physics::MeshCollider>();
+  } else {
+    m_IgnoreColliders.clear();
+    for (physics::Collider* collider : gameObject().GetComponentsInChildren<physics::Collider>(true)) {
+      m_IgnoreColliders.emplace_back(collider);
+    }
+  }
+  if (!m_CarController) return;
+  if (!rcc_Config) rcc_Config = gameObject().GetComponent<CarCameraConfig>();
+}
+
+void CarDriveSource::OnEnable() {
+  KorvinController* hub = Hub();
+  if (!isTrafficCar) {
+    if (!isPoliceCar) {
+      if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(true);
+    } else if (!tDriver && hub) {
+      SeatDriver(hub->policeDriverPool, hub->fbiAIDrivers, false);
+    }
+  } else if (!tDriver && hub) {
+    SeatDriver(hub->trafficDriverPool, hub->drivers, !enableDriver);
+    if (!enableInterior) Show(interior, false);
+  }
+  if (auto* health = gameObject().GetComponent<character::Health>()) health->ResetMe();
+}
+
+void CarDriveSource::SeatDriver(const engine::Handle<engine::Transform>& pool,
+                                const std::vector<engine::TemplateRef>& templates, bool hidden) {
+  engine::Transform* seat = trafficDriverLocation.get();
+  if (!seat) seat = &transform();
+  engine::GameObject* driver = nullptr;
+  if (engine::Transform* drivers = pool.get(); drivers && drivers->childCount() > 0) {
+    engine::Transform* taken = drivers->GetChild(0);
+    taken->SetPositionAndRotation(seat->position(), seat->rotation());
+    taken->SetParent(seat);
+    taken->gameObject().SetActive(true);
+    driver = &taken->gameObject();
+  } else if (!templates.empty()) {
+    const auto& pick = templates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(templates.size())))];
+    driver = engine().Instantiate(pick.name, seat->position(), seat->rotation(), seat);
+    if (driver && hidden) driver->SetActive(false);
+  }
+  tDriver = driver;
+}
+
+void CarDriveSource::OnDisable() {
+  // Free the marker held now, not whichever one the car holds when the delay is over.
+  if (!reservedPos || isPoliceCar) return;
+  heldMarkers_.push_back(reservedPos);
+  Invoke("ReleaseHeldMarker", kMarkerReleaseDelay);
+}
+
+void CarDriveSource::ReleaseHeldMarker() {
+  if (heldMarkers_.empty()) return;
+  TransformRef marker = heldMarkers_.front();
+  heldMarkers_.pop_front();
+  // Taken again for this very car meanwhile: it stays reserved.
+  if (marker.get() == reservedPos.get() && gameObject().activeInHierarchy()) return;
+  if (engine::Transform* point = marker.get()) {
+    if (auto* box = point->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(true);
+  }
+  if (marker.get() == reservedPos.get()) reservedPos.Reset();
+}
+
+void CarDriveSource::ReservePoint(engine::Transform* point) {
+  reservedPos = point;
+  if (!point) return;
+  if (auto* box = point->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(false);
+}
+
+void CarDriveSource::DeReservedPos() {
+  if (engine::Transform* point = reservedPos.get()) {
+    if (auto* box = point->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(true);
+  }
+  reservedPos.Reset();
+}
+
+void CarDriveSource::Isin_Forklifter(bool on) { MGameManager::Instance().Isin_Forklifter = on; }
+void CarDriveSource::Isin_taxi(bool on) { MGameManager::Instance().Isin_taxi = on; }
+void CarDriveSource::Isin_Bus(bool on) { MGameManager::Instance().Isin_Bus = on; }
+void CarDriveSource::Isin_Ambulance(bool on) { MGameManager::Instance().Isin_Ambulance = on; }
+
+void CarDriveSource::DestrutivePooler() {
+  if (KorvinController* hub = Hub()) hub->InitDestructiveCar(&transform());
+}
+
+void CarDriveSource::DisableCarController() { Enable(m_CarController.get(), false); }
+
+void CarDriveSource::EnterVehicle(engine::GameObject& character) {
+  Enable(bottomCollider.get(), false);
+  if (isTrafficCar) {
+    Show(tDriver, true);
+    Show(brakeSensor, false);
+  }
+  Show(interior, true);
+  gameObject().SetTag(hasSiren ? "PolicePlayer" : "Player");
+  gameObject().SetLayer(kPlayerVehicleLayer);
+  SetMyCar();
+  KorvinController* hub = Hub();
+  if (hub) m_Camera = hub->rccCarCamera;
+  if (auto* bus = character::EventBus::Of(character)) bus->Register("OnAnimatorOpenCloseDoor", this, &CarDriveSource::OpenCloseDoor);
+  IgnoreCharacter(character, true);
+  if (changeShader) SetBodyMaterial(reflectShader);
+  if (isTaxi) MGameManager::Instance().Isin_taxi = true;
+  if (isLightOn) Show(headLight, true);
+  if (isJobVehicle) CallHooks(onEnterEvent);
+}
+
+void CarDriveSource::SetMyCar() {
+  if (isTrafficCar) {
+    Enable(m_TSSimpleCar.get(), false);
+    if (traffic::TrafficAI* ai = m_TSTrafficAI.get()) {
+      ai->SetEnabled(false);
+      ai->UnReseverCustom();
+    }
+    KorvinController* hub = Hub();
+    traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
+    CarIndex* index = gameObject().GetComponent<CarIndex>();
+    if (spawner && index) spawner->trafficCars.Empty(index->myIndex);
+    Enable(m_MeshCollider.get(), true);
+    Show(trafficCarObject, false);
+    Enable(m_SensorBoxCollider.get(), false);
+  }
+  Enable(m_Animator.get(), true);
+  SwitchWheels(true);
+}
+
+void CarDriveSource::SwitchWheels(bool on) {
+  carphysics::CarController* car = m_CarController.get();
+  if (!car) return;
+  for (const auto& handle : car->wheels()) {
+    carphysics::CarWheel* wheel = handle.get();
+    if (!wheel) continue;
+    wheel->SetEnabled(on);
+    Enable(wheel->wheelCollider(), on);
+  }
+}
+
+void CarDriveSource::IgnoreCharacter(engine::GameObject& character, bool ignore) {
+  auto* body = character.GetComponent<character::CharacterLocomotion>();
+  std::vector<physics::Collider*> own;
+  for (const auto& handle : m_IgnoreColliders) {
+    if (physics::Collider* collider = handle.get()) own.push_back(collider);
+  }
+  const std::vector<physics::Collider*> theirs =
+      body ? body->colliders() : character.GetComponentsInChildren<physics::Collider>(true);
+  for (physics::Collider* mine : own) {
+    for (physics::Collider* other : theirs) physics::Physics::IgnoreCollision(*mine, *other, ignore);
+  }
+  if (!body) return;
+  if (ignore) {
+    body->AddIgnoredColliders(own);
+  } else {
+    body->RemoveIgnoredColliders(own);
+  }
+}
+
+void CarDriveSource::SetBodyMaterial(const std::shared_ptr<engine::Material>& material) {
+  if (!material) return;
+  for (const auto& handle : bodyRenderer) {
+    if (engine::Renderer* renderer = handle.get()) renderer->SetSharedMaterial(material);
+  }
+}
+
+void CarDriveSource::CallHooks(const std::vector<std::string>& methods) {
+  for (const std::string& method : methods) {
+    for (const auto& component : gameObject().components()) {
+      if (component.get() != this && component->CallMethod(method)) break;
+    }
+  }
+}
+
+void CarDriveSource::EnteredVehicle(engine::GameObject& character) {
+  KorvinController* hub = Hub();
+  if (hub) {
+    hub->isPlayerInCar = true;
+    hub->CurrentActiveCamera();
+  }
+  if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
+  m_Character = character;
+  EnableDisableVehicle(true);
+  if (isTrafficCar) tDriver.Reset();  // he has left
+  if (IsMyPolice) {
+    if (engine::GameObject* area = PoliceArea.get()) {
+      area->transform().SetPosition(transform().position());
+      area->SetActive(true);
+    }
+    if (policeArea_ == 0) policeArea_ = StartRoutine(PoliceAreaFollow());
+    Show(PoliceSiran, true);
+    Show(policelights, true);
+    Show(siranbtn, true);
+  }
+  if (hub) {
+    Show(hub->ActionButton, true);
+    if (MGameManager::Instance().isInMission) hub->UpdateWarning();
+  }
+}
+
+engine::Routine<> CarDriveSource::PoliceAreaFollow() {
+  for (;;) {
+    co_await engine::WaitForSecondsRealtime(5);
+    if (engine::GameObject* area = PoliceArea.get()) area->transform().SetPosition(transform().position());
+  }
+}
+
+void CarDriveSource::EnableDisableVehicle(bool on) {
+  KorvinController* hub = Hub();
+  if (hub) {
+    Show(hub->playerController, !on);
+    Show(hub->carController, on);
+  }
+  CancelInvoke("DisableCarController");
+  carphysics::CarController* car = m_CarController.get();
+  if (!car) return;
+  if (on) {
+    if (hub) {
+      if (engine::GameObject* twin = hub->CarDrive.get()) {
+        engine::Transform* seat = enterLocation.get();
+        if (!seat) seat = &transform();
+        twin->transform().SetParent(&transform());
+        twin->transform().SetPositionAndRotation(seat->position(), seat->rotation());
+        twin->SetActive(true);
+      }
+    }
+    car->SetEnabled(true);
+    car->canControl = true;
+    car->StartEngine();
+  } else {
+    car->KillEngine();
+    const physics::Rigidbody* body = rigid.get();
+    if (body && body->velocity().magnitude() > kFrictionSpeed) {
+      if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayExitCarFrictionClip();
+    }
+    Invoke("DisableCarController", kControllerOffDelay);
+  }
+  carphysics::CarCamera* camera = m_Camera.get();
+  if (!m_UseCarCameraController || !camera) return;
+  if (m_Character) {
+    // The character's own camera is hidden while he drives.
+    if (hub) Show(hub->playerCamera, !on);
+  }
+  Enable(rcc_Config.get(), on);
+  camera->SetTarget(on ? car : nullptr);
+  if (on) {
+    camera->autoFocus = m_AutoFocus;
+  } else {
+    m_AutoFocus = camera->autoFocus;
+    camera->autoFocus = false;
+  }
+  camera->gameObject().SetActive(on);
+}
+
+void CarDriveSource::ExitVehicle(engine::GameObject&) {
+  KorvinController* hub = Hub();
+  if (hub) {
+    hub->isPlayerInCar = false;
+    if (engine::GameObject* twin = hub->CarDrive.get()) {
+      twin->SetActive(false);
+      twin->transform().SetParent(nullptr);
+    }
+    hub->CurrentActiveCamera();
+  }
+  EnableDisableVehicle(false);
+  m_Character.Reset();
+  if (IsMyPolice) {
+    Show(PoliceArea, false);
+    Show(PoliceSiran, false);
+    Show(policelights, false);
+    Show(siranbtn, false);
+    if (policeArea_ != 0) StopRoutine(policeArea_);
+    policeArea_ = 0;
+  }
+  Show(banner, false);
+}
+
+void CarDriveSource::ExitedVehicle(engine::GameObject& character) {
+  gameObject().SetTag("TrafficCar");
+  KorvinController* hub = Hub();
+  if (hub) {
+    if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag("Player");
+  }
+  if (auto* bus = character::EventBus::Of(character)) {
+    bus->Unregister("OnAnimatorOpenCloseDoor", this, &CarDriveSource::OpenCloseDoor);
+  }
+  IgnoreCharacter(character, false);
+  if (m_OpenedDoor) OpenCloseDoor();
+  BeginDistanceCheck();
+  if (hub) Show(hub->ActionButton, false);
+  if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
+  if (changeShader) SetBodyMaterial(diffuseShader);
+  Invoke("ResetCarPosition", kResetPoseDelay);
+  if (isTaxi) MGameManager::Instance().Isin_taxi = false;
+  if (isJobVehicle) CallHooks(onExitEvent);
+}
+
+void CarDriveSource::OpenCloseDoor() {
+  const bool wasOpen = m_OpenedDoor;
+  m_OpenedDoor = !m_OpenedDoor;
+  if (MAudioManager* sounds = MAudioManager::Instance.get()) {
+    if (wasOpen) {
+      sounds->CloseCarDoorClip();
+    } else {
+      sounds->OpenCarDoorClip();
+    }
+  }
+  if (engine::Animator* animator = m_Animator.get()) animator->SetTrigger("OpenCloseDoor");
+  if (!isTrafficCar) {
+    if (engine::GameObject* officer = tDriver.get()) {
+      officer->transform().SetParent(nullptr);
+      tDriver.Reset();
+    }
+  }
+}
+
+void CarDriveSource::ResetCarPosition() {
+  KorvinController* hub = Hub();
+  engine::Transform* player = hub ? hub->player.get() : nullptr;
+  if (!player) return;
+  const float yaw = player->eulerAngles().y;
+  if (auto* body = player->gameObject().GetComponent<character::CharacterLocomotion>()) {
+    body->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+  } else {
+    player->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+  }
+}
+
+void CarDriveSource::OnNightTime() {
+  isLightOn = true;
+  carphysics::CarController* car = m_CarController.get();
+  if (isTrafficCar || (car && car->engineRunning())) Show(headLight, true);
+}
+
+void CarDriveSource::OnDayTime() {
+  isLightOn = false;
+  Show(headLight, false);
+}
+
+void CarDriveSource::BeginDistanceCheck() {
+  // One check at a time: a new exit replaces the check of the last one.
+  if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
+  distanceCheck_ = StartRoutine(DistanceCheck());
+}
+
+engine::Routine<> CarDriveSource::DistanceCheck() {
+  for (;;) {
+    co_await engine::WaitForSeconds(midWait);
+    KorvinController* hub = Hub();
+    engine::Transform* player = hub ? hub->player.get() : nullptr;
+    if (!player) continue;
+    if (engine::Vector3::Distance(player->position(), transform().position()) <= kReturnDistance) continue;
+    break;
+  }
+  distanceCheck_ = 0;
+  if (isTrafficCar) {
+    Show(brakeSensor, true);
+    gameObject().SetTag("TrafficCar");
+    gameObject().SetLayer(kTrafficLayer);
+    Enable(bottomCollider.get(), true);
+    AddToTrafficSpawner();
+    co_return;
+  }
+  Enable(m_Animator.get(), false);
+  SwitchWheels(false);
+  Enable(bottomCollider.get(), true);
+  if (isJobVehicle) {
+    CallHooks(resetPositionEvent);
+  } else if (auto* pooler = gameObject().GetComponent<MPooler>()) {
+    pooler->Pooler();
+  }
+}
+
+void CarDriveSource::AddToTrafficSpawner() {
+  Enable(m_TSSimpleCar.get(), true);
+  traffic::TrafficAI* ai = m_TSTrafficAI.get();
+  Enable(ai, true);
+  KorvinController* hub = Hub();
+  traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
+  CarIndex* index = gameObject().GetComponent<CarIndex>();
+  if (spawner && index && ai) spawner->trafficCars.Set(index->myIndex, ai);
+  Show(trafficCarObject, true);
+  Enable(m_SensorBoxCollider.get(), true);
+  Enable(m_MeshCollider.get(), false);
+  SwitchWheels(false);
+  Enable(m_Animator.get(), false);
+  transform().SetPosition(kParkedAt);
+  gameObject().SetActive(false);
+}

@@ -1,0 +1,93 @@
+#include "vehicles/MPlayerCarSpawner.h"
+
+#include <algorithm>
+#include <span>
+
+#include "core/KorvinController.h"
+#include "core/MGameManager.h"
+#include "core/MPooler.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "vehicles/CarDriveSource.h"
+
+engine::Handle<MPlayerCarSpawner> MPlayerCarSpawner::inst;
+
+void MPlayerCarSpawner::OnEnable() { inst = this; }
+
+void MPlayerCarSpawner::Start() {
+  StartRoutine(FindSpawnPoints());
+  StartRoutine(CheckFar());
+}
+
+engine::Routine<> MPlayerCarSpawner::FindSpawnPoints() {
+  co_await engine::WaitForSeconds(longWait);
+  KorvinController* hub = KorvinController::manager.get();
+  engine::Transform* player = hub ? hub->player.get() : nullptr;
+  int found = 0;
+  if (player) {
+    std::array<physics::Collider*, std::tuple_size_v<decltype(positions)>> hits{};
+    found = physics::Physics::OverlapSphereNonAlloc(player->position(), radius, std::span(hits), ignoreMask);
+    found = std::clamp(found, 0, static_cast<int>(hits.size()));
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      positions[k] = k < static_cast<std::size_t>(found) ? engine::Handle<physics::Collider>(hits[k])
+                                                         : engine::Handle<physics::Collider>();
+    }
+  }
+  t = static_cast<float>(found);
+  if (found > 0) {
+    co_await engine::WaitForSeconds(shortWait);
+    for (int i = 0; PlaceOne(i);) {
+      ++i;
+      if (static_cast<float>(i) >= t) break;
+      co_await engine::WaitForSeconds(shortWait);
+    }
+  }
+  CityTick();
+  ++passes_;
+  StartRoutine(FindSpawnPoints());
+}
+
+bool MPlayerCarSpawner::PlaceOne(int i) {
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub || i < 0 || i >= static_cast<int>(positions.size())) return false;
+  engine::Transform* pool = hub->playerCarPool.get();
+  if (hub->spawnedPlayerCars > NumberOfVehicle || !pool || pool->childCount() < 1) return false;
+  physics::Collider* marker = positions[static_cast<std::size_t>(i)].get();
+  if (!marker) return false;  // gone since the query
+  engine::Transform* vehicle = pool->GetChild(0);
+  p = vehicle->gameObject();
+  vehicle->SetParent(nullptr);
+  if (auto* source = vehicle->gameObject().GetComponent<CarDriveSource>()) source->ReservePoint(&marker->transform());
+  vehicle->SetPositionAndRotation(marker->transform().position(), marker->transform().rotation());
+  vehicle->gameObject().SetActive(true);
+  playerSpawnedCars.push_back(p);
+  ++hub->spawnedPlayerCars;
+  return true;
+}
+
+void MPlayerCarSpawner::CityTick() {
+  MGameManager& game = MGameManager::Instance();
+  if (game.isInMission || game.isInCall || game.isGoingToJob) return;
+  ++game.radioTimer;
+  // Only on the very pass that reaches the limit: closing the radio is what starts a new count.
+  if (game.radioTimer == game.maxRadioWait) {
+    if (KorvinController* hub = KorvinController::manager.get()) hub->ActivePoliceRadio();
+  }
+}
+
+engine::Routine<> MPlayerCarSpawner::CheckFar() {
+  co_await engine::WaitForSeconds(midWait);
+  KorvinController* hub = KorvinController::manager.get();
+  engine::Transform* player = hub ? hub->player.get() : nullptr;
+  if (player) {
+    const engine::Vector3 at = player->position();
+    std::erase_if(playerSpawnedCars, [&](const engine::Handle<engine::GameObject>& car) {
+      engine::GameObject* vehicle = car.get();
+      if (!vehicle) return true;
+      if (engine::Vector3::Distance(at, vehicle->transform().position()) <= radius) return false;
+      if (auto* pooler = vehicle->GetComponent<MPooler>()) pooler->Pooler();
+      return true;
+    });
+  }
+  StartRoutine(CheckFar());
+}
