@@ -1,0 +1,121 @@
+#include "platform/traffic/SimpleCar.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/traffic/TrafficAI.h"
+
+namespace traffic {
+
+using engine::Vector3;
+
+namespace {
+// How hard the car rights itself towards the ground's normal, per unit of tilt, and how fast a
+// roll or pitch dies out.
+constexpr float kUprightStrength = 60;
+constexpr float kUprightDamping = 14;
+}  // namespace
+
+void SimpleCar::SetInput(float steer, float brakeInput, float throttleInput) {
+  steering = std::clamp(steer, -1.f, 1.f);
+  brake = std::clamp(brakeInput, 0.f, 1.f);
+  throttle = std::clamp(throttleInput, -1.f, 1.f);
+}
+
+void SimpleCar::Awake() {
+  body_ = gameObject().GetComponent<physics::Rigidbody>();
+  TrafficAI* ai = gameObject().GetComponent<TrafficAI>();
+  if (!ai) return;
+  engine::Handle<SimpleCar> self(this);
+  if (!ai->OnUpdateAI) {
+    ai->OnUpdateAI = [self](float steer, float brakeInput, float throttleInput, bool) {
+      if (SimpleCar* car = self.get()) car->SetInput(steer, brakeInput, throttleInput);
+    };
+  }
+  if (!ai->UpdateCarSpeed) {
+    ai->UpdateCarSpeed = [self]() {
+      SimpleCar* car = self.get();
+      physics::Rigidbody* body = car ? car->body_.get() : nullptr;
+      return body ? car->transform().InverseTransformDirection(body->velocity()) : Vector3::zero();
+    };
+  }
+}
+
+void SimpleCar::OnEnable() {
+  crashed = false;
+  addBrake = false;
+}
+
+void SimpleCar::OnCollisionEnter(const physics::Collision& collision) {
+  if (!enabled()) return;
+  if (collision.relativeVelocity.magnitude() >= crashSpeed) crashed = true;
+}
+
+void SimpleCar::FixedUpdate() {
+  physics::Rigidbody* body = body_.get();
+  if (!body || body->isKinematic() || !body->isSimulated()) return;
+  const float dt = engine().time().fixedDeltaTime;
+  engine::Transform& t = transform();
+  const Vector3 up = t.up();
+  isUpSideDown = up.y < 0;
+
+  // The ground under the middle of the car, skipping the car's own colliders.
+  const Vector3 origin = t.position() + Vector3::up() * probeHeight;
+  std::array<physics::RaycastHit, 4> hits;
+  const int count = physics::Physics::RaycastNonAlloc(engine::Ray{origin, Vector3::down()}, hits,
+                                                      probeHeight + suspensionReach, groundMask,
+                                                      physics::QueryTriggerInteraction::Ignore);
+  const physics::RaycastHit* ground = nullptr;
+  for (int i = 0; i < count; ++i) {
+    if (hits[static_cast<std::size_t>(i)].rigidbody.get() != body) {
+      ground = &hits[static_cast<std::size_t>(i)];
+      break;
+    }
+  }
+  grounded_ = ground != nullptr && !isUpSideDown;
+  if (!grounded_) return;
+
+  const Vector3 normal = ground->normal.normalized();
+  const Vector3 velocity = body->velocity();
+  const Vector3 spin = body->angularVelocity();
+
+  // Spring and damper hold the root on the ground; the spring also carries the car's weight.
+  const float height = ground->distance - probeHeight;
+  const float lift = spring * -height - damper * velocity.y - physics::Physics::gravity().y;
+  body->AddForce(Vector3{0, lift * dt, 0}, physics::ForceMode::VelocityChange);
+  const Vector3 tilt = Vector3::Cross(up, normal);
+  const Vector3 rollPitch = spin - up * Vector3::Dot(spin, up);
+  body->AddTorque((tilt * kUprightStrength - rollPitch * kUprightDamping) * dt, physics::ForceMode::VelocityChange);
+
+  const Vector3 forward = Vector3::ProjectOnPlane(t.forward(), normal).normalized();
+  const Vector3 right = Vector3::Cross(normal, forward);
+  const float along = Vector3::Dot(velocity, forward);
+  const float sideways = Vector3::Dot(velocity, right);
+  const float yaw = Vector3::Dot(spin, normal);
+
+  const bool drive = !crashed && useSimplePhysics && !isUpSideDown && !addBrake;
+  if (!drive) {
+    const Vector3 flat = forward * along + right * sideways;
+    const float speed = flat.magnitude();
+    if (speed > 0) body->AddForce(flat * (-std::min(speed, rollingFriction * dt) / speed), physics::ForceMode::VelocityChange);
+    body->AddTorque(normal * (-yaw * std::min(1.f, 5 * dt)), physics::ForceMode::VelocityChange);
+    return;
+  }
+
+  float pushed = along - drag * along * dt;
+  if (std::abs(along) < maxSpeed || along * throttle < 0) pushed += throttle * maxAcceleration * dt;
+  if (brake > 0) pushed = engine::mathf::MoveTowards(pushed, 0, brake * brakeDeceleration * dt);
+  const float slid = sideways * std::max(0.f, 1 - grip * dt);
+  body->AddForce(forward * (pushed - along) + right * (slid - sideways), physics::ForceMode::VelocityChange);
+
+  // The body turns as a car on its wheels would at this speed and wheel angle.
+  const float wheel = steering * maxSteerAngle * engine::mathf::Deg2Rad;
+  const float yawRate = pushed * std::tan(wheel) / std::max(wheelBase, 0.1f);
+  body->AddTorque(normal * (yawRate - yaw), physics::ForceMode::VelocityChange);
+}
+
+}  // namespace traffic

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/ContactHandler.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace physics {
+class Rigidbody;
+}
+
+namespace traffic {
+
+class TrafficAI;
+
+// The simple physics of a traffic car: it holds the body on the ground with a spring under its
+// middle and keeps it upright, and turns the AI's steering, brake and throttle into motion of the
+// body on the physics layer. The drive forces (engine, grip and steering) act only while the car
+// is not crashed, uses the simple physics, is not upside down and addBrake is off; without them a
+// car on the ground rolls to a stop.
+//
+// The car's root sits where its wheels touch the ground; its colliders must clear the ground.
+class SimpleCar final : public engine::Component, public physics::ContactHandler {
+  KORVIN_COMPONENT(SimpleCar, engine::Component)
+
+  // Engine and brakes, metres per second squared at full pedal.
+  float maxAcceleration = 4;
+  float brakeDeceleration = 9;
+  float maxSpeed = 20;
+  float drag = 0.05f;            // per second: rolling and air resistance
+  float rollingFriction = 6;     // metres per second squared: a car on the ground without drive
+  float maxSteerAngle = 35;      // degrees of the front wheels at full steering
+  float wheelBase = 2.6f;
+  float grip = 10;               // per second: how fast sideways sliding dies out
+  // The spring under the car: stiffness and damping per unit mass, and how far it reaches.
+  float spring = 150;
+  float damper = 24;
+  float suspensionReach = 0.6f;
+  float probeHeight = 1.0f;      // where the ground probe starts above the root
+  physics::LayerMask groundMask = physics::kDefaultRaycastLayers;
+  // A hit at this relative speed or more crashes the car.
+  float crashSpeed = 7;
+
+  // Flags: the game holds the car with addBrake; crashed and isUpSideDown are the car's own.
+  bool useSimplePhysics = true;
+  bool crashed = false;
+  bool isUpSideDown = false;
+  bool addBrake = false;
+
+  // The pedals and the wheel, as the AI last set them.
+  float steering = 0;
+  float brake = 0;
+  float throttle = 0;
+  void SetInput(float steering, float brake, float throttle);
+
+  bool grounded() const { return grounded_; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const physics::Collision& collision) override;
+
+ private:
+  engine::Handle<physics::Rigidbody> body_;
+  bool grounded_ = false;
+};
+
+}  // namespace traffic

@@ -1,0 +1,212 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/traffic/AgentPass.h"
+#include "platform/traffic/RoadNetwork.h"
+#include "platform/traffic/TrafficAI.h"
+#include "platform/traffic/WorkerPool.h"
+
+namespace traffic {
+
+class TrafficSpawner;
+
+namespace detail {
+// One agent as the spawner keeps it. Owned by the spawner and freed only while no pass runs.
+struct AgentRecord {
+  RoadNetwork::Token token = 0;
+  int slot = -1;
+  engine::Handle<TrafficAI> ai;
+  AgentInput input;  // written on the main thread between passes; the workers read it
+  // Main thread only from here on.
+  Route route;
+  bool placed = false;
+  std::uint64_t routeEpoch = 1;
+  int heldConnector = -1;  // the connector it holds, until it has cleared it
+  int heldPoint = -1;      // the lane whose entry point it holds
+  double waitingSince = -1;
+  double standingSince = -1;
+  double troubleSince = -1;  // crashed or upside down
+};
+}  // namespace detail
+
+// The agent array, indexed by slot: the spawner fills slot k with the k-th agent it adds, and the
+// game may empty a slot and fill it again from the main thread while the pass runs, with
+//   spawner.trafficCars[i] = nullptr;   and   spawner.trafficCars[i] = ai;
+// Every slot is an atomic, so the worker threads read it safely at any time. An index outside the
+// array reads as empty and writes nothing; an agent goes back only into its own slot.
+class AgentSlots {
+ public:
+  class Slot {
+   public:
+    Slot& operator=(TrafficAI* agent);
+    Slot& operator=(std::nullptr_t) { return *this = static_cast<TrafficAI*>(nullptr); }
+    Slot& operator=(const engine::Handle<TrafficAI>& agent) { return *this = agent.get(); }
+    operator TrafficAI*() const { return get(); }
+    TrafficAI* get() const;
+    TrafficAI* operator->() const { return get(); }
+
+   private:
+    friend class AgentSlots;
+    Slot(AgentSlots& slots, int index) : slots_(slots), index_(index) {}
+    AgentSlots& slots_;
+    int index_;
+  };
+
+  Slot operator[](int index) { return Slot(*this, index); }
+  TrafficAI* operator[](int index) const { return Get(index); }
+  int size() const { return size_; }
+  int Length() const { return size_; }
+  TrafficAI* Get(int index) const;
+  // False, with a log line, for an index outside the array or an agent of another slot.
+  bool Set(int index, TrafficAI* agent);
+  bool Empty(int index) { return Set(index, nullptr); }
+  bool IsEmpty(int index) const { return Get(index) == nullptr; }
+
+ private:
+  friend class TrafficSpawner;
+  explicit AgentSlots(TrafficSpawner& owner) : owner_(owner) {}
+  // What a worker sees of slot index: one atomic read.
+  detail::AgentRecord* Load(int index) const {
+    return cells_[static_cast<std::size_t>(index)].load(std::memory_order_acquire);
+  }
+  void Store(int index, detail::AgentRecord* record) {
+    cells_[static_cast<std::size_t>(index)].store(record, std::memory_order_release);
+  }
+  // Grows the array by one slot; only while no pass runs.
+  int Append(detail::AgentRecord* record);
+
+  TrafficSpawner& owner_;
+  std::unique_ptr<std::atomic<detail::AgentRecord*>[]> cells_;
+  int size_ = 0;
+  int capacity_ = 0;
+};
+
+// Keeps `amount` agents driving on the road network around its position. It adds agents from its
+// templates until it has `amount`, parks the farthest ones when the amount drops, puts agents
+// that fell far behind (or crashed, or stood still too long) back on the road near it, and puts
+// back on the road the agents that the game parked inactive in their slots.
+//
+// Each fixed step it gathers a snapshot of its agents on the main thread, then lets its worker
+// threads drive them while the rest of the frame goes on; the next step collects the results
+// and hands them to the agents' OnUpdateAI. Slot changes, callbacks and everything that touches
+// an object happen on the main thread; an agent's record is freed only after the pass that may
+// read it has ended.
+//
+// The game adds its own steps by deriving from it: Start before calling Super::Start(), Update
+// after Super::Update(), and OnAgentAdded.
+class TrafficSpawner : public engine::Component {
+  KORVIN_COMPONENT(TrafficSpawner, engine::Component)
+  static void Describe(engine::ClassBuilder<TrafficSpawner>& c);
+
+  TrafficSpawner();
+  ~TrafficSpawner() override;
+
+  // How many agents to keep driving; may change at any time.
+  int amount = 17;
+  // The agents it adds, taken in turn; each needs a TrafficAI on its root.
+  std::vector<engine::TemplateRef> agentTemplates;
+  // Where added agents go in the hierarchy; none: at the scene's root.
+  engine::Handle<engine::Transform> agentHolder;
+  // The road; none: the scene's first network.
+  engine::Handle<RoadNetwork> network;
+  // Agents are put on the road between these distances from the spawner, on the ground plane,
+  // and taken off once farther than despawnRadius.
+  float minSpawnRadius = 0;
+  float spawnRadius = 150;
+  float despawnRadius = 200;
+  int spawnsPerStep = 1;
+  // Layers a new agent's place must be free of (the player's vehicle, say); none by default.
+  physics::LayerMask spawnBlockMask = 0;
+  // An agent that stood still this long, or lay crashed or upside down this long, is put back on
+  // the road elsewhere.
+  float stuckTimeout = 90;
+  float crashedTimeout = 15;
+  // An agent back from the game may rejoin the road where it stands when a path is this near.
+  float rejoinDistance = 6;
+  // Worker threads of the pass; 0 drives the agents on the main thread.
+  int workerThreads = 2;
+
+  // Another spawner of the scene, and the frame divisor of the game's move to the player.
+  engine::Handle<TrafficSpawner> olderTrafficSpawner;
+  int N = 10;
+  void DisableOlderTrafficSpawner();
+
+  AgentSlots trafficCars;
+  // The transform of each slot's agent, as it was added.
+  const std::vector<engine::Handle<engine::Transform>>& agentTransforms() const { return transforms_; }
+  int agentCount() const { return trafficCars.size(); }
+  // Agents in filled slots that are on the road and active.
+  int activeAgentCount() const;
+
+  // Adds an agent made elsewhere (the spawner adds its own from the templates); its slot, or -1.
+  int AddAgent(TrafficAI& agent);
+
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  // Called when an agent has been given slot k.
+  virtual void OnAgentAdded(int slot, TrafficAI& agent);
+
+ private:
+  friend class AgentSlots;
+  friend class TrafficAI;
+  using Record = detail::AgentRecord;
+
+  Record* RecordOf(const TrafficAI& agent) const;
+  void ReleaseAll(Record& record);
+  void Forget(TrafficAI& agent);
+
+  RoadNetwork* Network();
+  void FinishPass();
+  void Apply(Record& record, const DriveOutput& output);
+  void GrantRequests();
+  void Maintain();
+  bool Place(Record& record);
+  bool FindSpawnPoint(const TrafficAI& agent, int& lane, float& along);
+  bool Rejoin(Record& record);
+  void Park(Record& record);
+  void PlanRoute(Record& record);
+  void AddFromTemplate();
+  void BeginPass();
+  void RunSlots(int begin, int end);
+  void EnsurePool();
+  void Discard();
+
+  struct Request {
+    Record* record;
+    int connector;
+  };
+
+  std::vector<std::unique_ptr<Record>> records_;  // every agent added and not yet freed
+  std::vector<std::unique_ptr<Record>> retired_;  // gone; freed after the pass
+  std::vector<Record*> bySlot_;  // each slot's agent, also while the game keeps its slot empty
+  std::vector<engine::Handle<engine::Transform>> transforms_;
+  std::vector<int> candidates_;
+  std::vector<Request> requests_;
+  std::shared_ptr<const RoadGraph> graph_;  // the one the agents' routes refer to
+  std::vector<AgentView> views_;
+  AgentGrid grid_;
+  std::vector<DriveOutput> outputs_;
+  PassFrame frame_;
+  std::uint64_t passStamp_ = 0;
+  int passSlots_ = 0;  // slots the running pass visits
+  bool passPending_ = false;  // a pass was started and its results not yet applied
+  RoadNetwork::Token nextToken_ = 1;
+  std::size_t nextTemplate_ = 0;
+  std::mt19937 rng_;
+  std::unique_ptr<WorkerPool> pool_;  // last: its threads stop before anything they read goes
+};
+
+}  // namespace traffic

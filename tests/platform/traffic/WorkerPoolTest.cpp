@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
+
+#include "platform/traffic/WorkerPool.h"
+
+namespace {
+
+TEST(WorkerPoolTest, EveryIndexRunsOnceWhateverTheThreads) {
+  for (int threads : {0, 1, 2, 4, 8}) {
+    traffic::WorkerPool pool(threads);
+    for (int count : {0, 1, 3, 1000}) {
+      std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+      pool.Start(count, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) runs[static_cast<std::size_t>(i)].fetch_add(1);
+      });
+      pool.Wait();
+      for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(runs[static_cast<std::size_t>(i)].load(), 1) << threads << " threads, " << count << " indices, index " << i;
+      }
+    }
+  }
+}
+
+TEST(WorkerPoolTest, StartReturnsWhileTheJobRunsOnAWorker) {
+  traffic::WorkerPool pool(2);
+  std::latch release(1);
+  std::atomic<bool> onOtherThread{false};
+  const auto caller = std::this_thread::get_id();
+  pool.Start(1, [&](int, int) {
+    onOtherThread = std::this_thread::get_id() != caller;
+    release.wait();  // holds the job until the caller has come back from Start
+  });
+  EXPECT_TRUE(pool.running());
+  release.count_down();
+  pool.Wait();
+  EXPECT_FALSE(pool.running());
+  EXPECT_TRUE(onOtherThread);
+}
+
+TEST(WorkerPoolTest, ANewJobWaitsForTheOneBefore) {
+  traffic::WorkerPool pool(4);
+  std::vector<int> order;  // written by one job at a time
+  std::atomic<int> inFirst{0};
+  pool.Start(64, [&](int begin, int end) { inFirst.fetch_add(end - begin); });
+  pool.Start(1, [&](int, int) { order.push_back(inFirst.load()); });
+  pool.Wait();
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_EQ(order.front(), 64);
+}
+
+}  // namespace
