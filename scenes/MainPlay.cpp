@@ -72,6 +72,7 @@ void BuildMainPlay(engine::Scene& scene) {
   mainplay::BuildGuidance(city);
   mainplay::BuildSettingsAndRewards(city);
   mainplay::BuildVehicles(city);
+  mainplay::BuildTraffic(city);
 }
 
 }  // namespace

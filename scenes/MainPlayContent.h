@@ -23,5 +23,7 @@ void BuildGuidance(CityBuild& city);
 void BuildSettingsAndRewards(CityBuild& city);
 // The people and vehicles of the city: the player's abilities, drivable cars and their pools.
 void BuildVehicles(CityBuild& city);
+// The traffic, its roads and cars, the player's car pool and the vehicle spawners.
+void BuildTraffic(CityBuild& city);
 
 }  // namespace scenes::mainplay

@@ -102,7 +102,8 @@ void CarDriveSource::SeatDriver(const engine::Handle<engine::Transform>& pool,
     taken->gameObject().SetActive(true);
     driver = &taken->gameObject();
   } else if (!templates.empty()) {
-    const auto& pick = templates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(templates.size())))];
+    const int count = static_cast<int>(templates.size());
+    const auto& pick = templates[static_cast<std::size_t>(count > 1 ? engine::Random::Range(0, count) : 0)];
     driver = engine().Instantiate(pick.name, seat->position(), seat->rotation(), seat);
     if (driver && hidden) driver->SetActive(false);
   }

@@ -29,6 +29,7 @@ class MPlayerCarSpawnerTest : public testsupport::CityFixture {
     hub = &LoadCity();
     engine->RunFrame(kStep);
     for (MPlayerCarSpawner* other : engine->FindObjectsOfType<MPlayerCarSpawner>()) other->gameObject().SetActive(false);
+    if (GameObject* cityMarkers = engine->Find("CarSpawnPoints")) cityMarkers->SetActive(false);
     hub->spawnedPlayerCars = 0;
     MGameManager::Instance().radioTimer = 0;
     radio = &engine->activeScene()->CreateObject("Radio");

@@ -1,0 +1,232 @@
+#include <array>
+#include <string>
+
+#include "city/CityTrafficSpawner.h"
+#include "city/TrafficCarBrake.h"
+#include "core/KorvinController.h"
+#include "core/MPooler.h"
+#include "platform/carphysics/CarWheel.h"
+#include "platform/character/Ability.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/traffic/CityRoads.h"
+#include "platform/traffic/SimpleCar.h"
+#include "platform/traffic/TrafficAI.h"
+#include "scenes/MainPlayContent.h"
+#include "scenes/SceneKit.h"
+#include "vehicles/CarCameraConfig.h"
+#include "vehicles/CarDriveSource.h"
+#include "vehicles/MCarController.h"
+#include "vehicles/MPlayerCarSpawner.h"
+
+namespace scenes::mainplay {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector3;
+
+// Spawn markers of each vehicle kind sit on a layer of their own, so a spawner's query finds
+// only its kind.
+constexpr int kCarMarkerLayer = 12;
+constexpr int kHeliMarkerLayer = 13;
+constexpr int kBoatMarkerLayer = 14;
+constexpr int kPlaneMarkerLayer = 15;
+constexpr int kJetPackMarkerLayer = 17;
+constexpr int kPlayerCarsInPool = 8;
+
+traffic::CityRoadsOptions Roads() {
+  traffic::CityRoadsOptions roads;
+  roads.name = "TrafficRoads";
+  roads.columns = 4;
+  roads.rows = 4;
+  roads.blockSize = 80;
+  // Off the police-station yard, so no car drives through where a new player starts.
+  roads.centre = {40, 0, 0};
+  // Two long roads out of the grid, east and north, each ending in a turning place.
+  roads.longRoads = {{{200, 0, 0}, {280, 0, 20}, {380, 0, 20}}, {{40, 0, 160}, {10, 0, 260}, {10, 0, 360}}};
+  return roads;
+}
+
+// The body every car of the city shares: a chassis, four wheels of the car physics (steered at
+// the front, driven and handbraked at the rear), the seat and two start locations by its doors.
+void BuildCarBody(GameObject& root, const engine::Color& colour) {
+  Scene& scene = root.scene();
+  Transform& car = root.transform();
+  auto& body = root.AddComponent<physics::Rigidbody>();
+  body.SetMass(1200);
+  kit::Shape(scene, "Body", engine::Shape::Box, {0, 0.85f, 0}, {1.9f, 1.1f, 4.2f}, colour, &car);
+  root.AddComponent<engine::Animator>();
+  GameObject& wheels = scene.CreateObject("Wheels", &car);
+  struct Corner {
+    const char* name;
+    Vector3 position;
+    bool front;
+  };
+  const std::array<Corner, 4> corners{{{"FrontLeft", {-0.8f, 0.35f, 1.4f}, true},
+                                       {"FrontRight", {0.8f, 0.35f, 1.4f}, true},
+                                       {"RearLeft", {-0.8f, 0.35f, -1.4f}, false},
+                                       {"RearRight", {0.8f, 0.35f, -1.4f}, false}}};
+  for (const Corner& corner : corners) {
+    GameObject& object = kit::Place(scene, corner.name, corner.position, &wheels.transform());
+    object.AddComponent<physics::WheelCollider>();
+    auto& wheel = object.AddComponent<carphysics::CarWheel>();
+    wheel.canSteer = corner.front;
+    wheel.canPower = !corner.front;
+    wheel.canHandbrake = !corner.front;
+  }
+  root.AddComponent<MCarController>().SetEnabled(false);
+  auto& framing = root.AddComponent<CarCameraConfig>();
+  framing.distance = 6.5f;
+  framing.height = 2.2f;
+  framing.yOffset = 0.6f;
+  framing.SetEnabled(false);
+  kit::Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
+  kit::Place(scene, "EnterLocation", {-0.4f, 0.6f, 0.1f}, &car);
+  GameObject& starts = scene.CreateObject("StartLocations", &car);
+  kit::Place(scene, "DriverSide", {-1.6f, 0, 0.1f}, &starts.transform())
+      .AddComponent<character::StartLocation>()
+      .transform()
+      .SetLocalEulerAngles({0, 90, 0});
+  kit::Place(scene, "PassengerSide", {1.6f, 0, 0.1f}, &starts.transform())
+      .AddComponent<character::StartLocation>()
+      .transform()
+      .SetLocalEulerAngles({0, -90, 0});
+}
+
+CarDriveSource& AddCarSource(GameObject& root, bool traffic) {
+  auto& source = root.AddComponent<CarDriveSource>();
+  source.isTrafficCar = traffic;
+  source.m_DriverLocation = root.transform().Find("DriverLocation");
+  source.enterLocation = root.transform().Find("EnterLocation");
+  source.trafficDriverLocation = root.transform().Find("DriverLocation");
+  return source;
+}
+
+// A car of the traffic: driven by its AI on the simple physics, with a brake zone in front that
+// holds it for a player on foot. Its wheels and car physics wait for somebody to take it.
+void BuildTrafficCar(GameObject& root) {
+  Scene& scene = root.scene();
+  root.SetTag("TrafficCar");
+  root.SetLayer(10);
+  auto& sensor = root.AddComponent<physics::BoxCollider>();
+  sensor.SetCenter({0, 0.85f, 0});
+  sensor.SetSize({1.9f, 1.1f, 4.2f});
+  BuildCarBody(root, {0.2f, 0.4f, 0.8f, 1});
+  // The body the player drives; the traffic's box stands in for it while the AI drives.
+  GameObject& driven = kit::Place(scene, "DrivenBody", {0, 0.85f, 0}, &root.transform());
+  auto& drivenBox = driven.AddComponent<physics::BoxCollider>();
+  drivenBox.SetSize({1.9f, 1.1f, 4.2f});
+  drivenBox.SetEnabled(false);
+  for (carphysics::CarWheel* wheel : root.GetComponentsInChildren<carphysics::CarWheel>(true)) {
+    wheel->SetEnabled(false);
+    if (physics::WheelCollider* collider = wheel->wheelCollider()) collider->SetEnabled(false);
+  }
+  root.AddComponent<traffic::TrafficAI>();
+  auto& simple = root.AddComponent<traffic::SimpleCar>();
+  GameObject& zone = kit::Place(scene, "BrakeSensor", {0, 1, 4.5f}, &root.transform());
+  auto& zoneBox = zone.AddComponent<physics::BoxCollider>();
+  zoneBox.SetSize({2.4f, 2, 4});
+  zoneBox.SetIsTrigger(true);
+  zone.AddComponent<TrafficCarBrake>().tsSimpleCar = simple;
+  CarDriveSource& source = AddCarSource(root, true);
+  source.m_MeshCollider = drivenBox;
+  source.m_SensorBoxCollider = sensor;
+  source.brakeSensor = zone;
+  source.m_IgnoreColliders = {drivenBox};
+}
+
+// A car of the player's pool: parked frozen until driven, handed back to its pool when left.
+void BuildPlayerCar(GameObject& root) {
+  auto& chassis = root.AddComponent<physics::BoxCollider>();
+  chassis.SetCenter({0, 0.85f, 0});
+  chassis.SetSize({1.9f, 1.1f, 4.2f});
+  BuildCarBody(root, {0.8f, 0.75f, 0.2f, 1});
+  root.AddComponent<MPooler>().poolName = MPooler::PoolName::PlayerCarPool;
+  AddCarSource(root, false);
+}
+
+// The traffic's drivers: somebody a taken car can let out.
+void BuildTrafficDriver(GameObject& root) {
+  root.SetTag("TDriverMale");
+  kit::Shape(root.scene(), "Figure", engine::Shape::Capsule, {0, 0.9f, 0}, {0.5f, 0.9f, 0.5f}, {0.6f, 0.4f, 0.3f, 1},
+             &root.transform());
+}
+
+void Markers(Scene& scene, const char* name, int layer, std::initializer_list<Vector3> points) {
+  GameObject& group = scene.CreateObject(name);
+  int i = 0;
+  for (const Vector3& point : points) {
+    GameObject& marker = kit::Place(scene, std::string(name) + std::to_string(i++), point, &group.transform());
+    marker.SetLayer(layer);
+    auto& box = marker.AddComponent<physics::BoxCollider>();
+    box.SetSize({3, 2, 5});
+    box.SetIsTrigger(true);
+  }
+}
+
+}  // namespace
+
+void BuildTraffic(CityBuild& city) {
+  Scene& scene = city.scene;
+  KorvinController& hub = city.hub;
+  engine::Engine& engine = scene.engine();
+  engine.RegisterTemplate("TrafficCar", BuildTrafficCar);
+  engine.RegisterTemplate("PlayerCar", BuildPlayerCar);
+  engine.RegisterTemplate("TrafficDriver", BuildTrafficDriver);
+
+  const traffic::CityRoadsOptions roads = Roads();
+  traffic::RoadNetwork& network = traffic::BuildCityRoads(scene, roads);
+  // Buildings in the outer blocks, clear of the spawn points near the middle.
+  GameObject& buildings = scene.CreateObject("TrafficBuildings");
+  int b = 0;
+  for (const traffic::CityBlock& block : traffic::CityBlocks(roads)) {
+    if (std::abs(block.centre.x - roads.centre.x) < 100 && std::abs(block.centre.z - roads.centre.z) < 100) continue;
+    GameObject& house = kit::Shape(scene, "Block" + std::to_string(b++), engine::Shape::Box,
+                                   block.centre + Vector3{0, 8, 0}, {block.size.x * 0.6f, 16, block.size.z * 0.6f},
+                                   {0.55f, 0.55f, 0.6f, 1}, &buildings.transform());
+    house.AddComponent<physics::BoxCollider>();
+  }
+
+  GameObject& holder = scene.CreateObject("TrafficCars");
+  GameObject& spawnerObject = scene.CreateObject("TrafficSpawner");
+  auto& spawner = spawnerObject.AddComponent<CityTrafficSpawner>();
+  spawner.amount = 17;
+  spawner.network = network;
+  spawner.agentHolder = holder.transform();
+  spawner.agentTemplates = {{"TrafficCar"}};
+  spawner.spawnRadius = 150;
+  spawner.despawnRadius = 220;
+  spawner.spawnBlockMask = physics::LayerBit(11);
+  hub.trafficSpawner = spawner;
+
+  if (!hub.trafficDriverPool) hub.trafficDriverPool = scene.CreateObject("TrafficDriverPool").transform();
+  hub.drivers = {{"TrafficDriver"}};
+
+  // The player's cars wait under their pool.
+  if (Transform* pool = hub.playerCarPool.get()) {
+    for (int i = 0; i < kPlayerCarsInPool; ++i) {
+      GameObject* car = engine.Instantiate("PlayerCar", pool);
+      if (car) car->SetActive(false);
+    }
+  }
+
+  Markers(scene, "CarSpawnPoints", kCarMarkerLayer,
+          {{-44, 0, 6}, {44, 0, -30}, {30, 0, 44}, {-10, 0, 84}, {-30, 0, -84}, {84, 0, 40}, {-84, 0, -40}});
+  Markers(scene, "HeliSpawnPoints", kHeliMarkerLayer, {{30, 0, -90}, {-100, 0, 100}});
+  Markers(scene, "BoatSpawnPoints", kBoatMarkerLayer, {{180, 0, -180}, {-180, 0, -180}});
+  Markers(scene, "PlaneSpawnPoints", kPlaneMarkerLayer, {{300, 0, 20}});
+  Markers(scene, "JetPackSpawnPoints", kJetPackMarkerLayer, {{20, 0, -50}, {-40, 0, 40}});
+
+  GameObject& carSpawner = scene.CreateObject("PlayerCarSpawner");
+  auto& cars = carSpawner.AddComponent<MPlayerCarSpawner>();
+  cars.radius = 60;
+  cars.ignoreMask = physics::LayerBit(kCarMarkerLayer);
+}
+
+}  // namespace scenes::mainplay
