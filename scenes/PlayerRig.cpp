@@ -31,9 +31,15 @@ class DriveClips final : public engine::Component {
 
   float clipLength = 1;
 
+  void Start() override {
+    for (DriveAbility* ability : gameObject().GetComponents<DriveAbility>()) ClipOf(*ability);
+  }
+
   void Update() override {
     std::erase_if(clips_, [](const Clip& clip) { return !clip.ability; });
-    for (DriveAbility* ability : gameObject().GetComponents<DriveAbility>()) Play(*ability);
+    for (Clip& clip : clips_) {
+      if (DriveAbility* ability = clip.ability.get()) Play(*ability, clip);
+    }
   }
 
  private:
@@ -54,9 +60,8 @@ class DriveClips final : public engine::Component {
     return made;
   }
 
-  void Play(DriveAbility& ability) {
+  void Play(DriveAbility& ability, Clip& clip) {
     const DriveVariant& variant = ability.variant();
-    Clip& clip = ClipOf(ability);
     const bool playing = ability.IsActive() && !ability.m_TeleportEnterExit && variant.enteredEvent &&
                          (ability.m_DriveState == DriveAbility::DriveState::Enter ||
                           ability.m_DriveState == DriveAbility::DriveState::Exit);

@@ -74,8 +74,11 @@ bool DetectObjectAbility::DetectObject() {
   detected_.Reset();
   const engine::Transform& self = transform();
   const engine::Vector3 centre = self.TransformPoint(detectionOffset);
-  for (physics::Collider* collider : physics::Physics::OverlapSphere(centre, detectionRadius, detectLayers,
-                                                                     physics::QueryTriggerInteraction::Collide)) {
+  CharacterLocomotion* body = locomotion();
+  if (!body) return false;
+  for (const engine::Handle<physics::Collider>& handle : body->Nearby(centre, detectionRadius, detectLayers)) {
+    physics::Collider* collider = handle.get();
+    if (!collider) continue;
     engine::GameObject& candidate = collider->gameObject();
     if (candidate.transform().IsChildOf(self)) continue;  // the character's own colliders
     if (!PassesIdentifier(candidate) || !IsValidObject(candidate)) continue;

@@ -1,6 +1,7 @@
 #include "platform/character/CharacterLocomotion.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/character/CapsulePositioner.h"
 #include "platform/character/PlayerInput.h"
@@ -23,6 +24,17 @@ std::vector<T*> Alive(const std::vector<engine::Handle<T>>& handles) {
     if (T* target = handle.get()) alive.push_back(target);
   }
   return alive;
+}
+
+// Animator writes only when the value changes: most frames of most characters change nothing.
+void SetFloat(engine::Animator& animator, std::string_view name, float value) {
+  if (animator.GetFloat(name) != value) animator.SetFloat(name, value);
+}
+void SetInteger(engine::Animator& animator, std::string_view name, int value) {
+  if (animator.GetInteger(name) != value) animator.SetInteger(name, value);
+}
+void SetBool(engine::Animator& animator, std::string_view name, bool value) {
+  if (animator.GetBool(name) != value) animator.SetBool(name, value);
 }
 
 }  // namespace
@@ -146,8 +158,10 @@ void CharacterLocomotion::StopAllAbilities(bool force) {
 
 Ability* CharacterLocomotion::LeadingAbility() const {
   Ability* leading = nullptr;
-  for (Ability* ability : abilities()) {
-    if (!ability->active_ || ability->abilityIndexParameter == 0) continue;
+  RefreshAbilities();
+  for (const engine::Handle<Ability>& handle : abilities_) {
+    Ability* ability = handle.get();
+    if (!ability || !ability->active_ || ability->abilityIndexParameter == 0) continue;
     if (!ability->concurrent) return ability;
     if (!leading) leading = ability;
   }
@@ -158,9 +172,9 @@ void CharacterLocomotion::UpdateAbilityAnimatorParameters() {
   engine::Animator* animator = animator_.get();
   if (!animator) return;
   const Ability* leading = LeadingAbility();
-  animator->SetInteger("AbilityIndex", leading ? leading->abilityIndexParameter : 0);
-  animator->SetInteger("AbilityIntData", leading ? leading->AbilityIntData() : 0);
-  animator->SetFloat("AbilityFloatData", leading ? leading->AbilityFloatData() : 0.f);
+  SetInteger(*animator, "AbilityIndex", leading ? leading->abilityIndexParameter : 0);
+  SetInteger(*animator, "AbilityIntData", leading ? leading->AbilityIntData() : 0);
+  SetFloat(*animator, "AbilityFloatData", leading ? leading->AbilityFloatData() : 0.f);
 }
 
 void CharacterLocomotion::HandleAbilityInput() {
@@ -190,8 +204,13 @@ void CharacterLocomotion::HandleAbilityInput() {
     }
   }
 
-  for (Ability* ability : abilities()) {
-    if (ability->active_ || !ability->isActiveAndEnabled()) continue;
+  // By index: a start may add the walker and refresh the list.
+  RefreshAbilities();
+  nearby_.shared = true;
+  nearby_.valid = false;
+  for (std::size_t i = 0; i < abilities_.size(); ++i) {
+    Ability* ability = abilities_[i].get();
+    if (!ability || ability->active_ || !ability->isActiveAndEnabled()) continue;
     switch (ability->startType) {
       case Ability::StartType::Manual:
         break;
@@ -213,6 +232,7 @@ void CharacterLocomotion::HandleAbilityInput() {
       }
     }
   }
+  nearby_.shared = false;
 }
 
 // ---- Frames -------------------------------------------------------------------------------
@@ -228,8 +248,10 @@ void CharacterLocomotion::Update() {
     if (ability->active_ && ability->isActiveAndEnabled()) ability->UpdateAbility(dt);
   }
   if (engine::Animator* animator = animator_.get()) {
-    const Ability* leading = LeadingAbility();
-    animator->SetFloat("AbilityFloatData", leading ? leading->AbilityFloatData() : 0.f);
+    const Ability* leading = active_.empty() ? nullptr : LeadingAbility();
+    const float data = leading ? leading->AbilityFloatData() : 0.f;
+    if (!shown_.written || shown_.abilityFloat != data) SetFloat(*animator, "AbilityFloatData", data);
+    shown_.abilityFloat = data;
   }
   if (updateLocation == UpdateLocation::Update) Move(dt);
 }
@@ -298,8 +320,10 @@ void CharacterLocomotion::Move(float deltaTime) {
     }
     physics::Rigidbody* body = body_.get();
     if (body && !body->isKinematic()) {
+      // Left alone when it already moves so, so that a character standing still can sleep.
       const Vector3 current = body->velocity();
-      body->SetVelocity(velocity + up * Vector3::Dot(current, up));
+      const Vector3 along = up * Vector3::Dot(current, up);
+      if ((current - along - velocity).sqrMagnitude() > 1e-8f) body->SetVelocity(velocity + along);
     } else {
       self.SetPosition(self.position() + velocity * deltaTime);
     }
@@ -327,7 +351,7 @@ void CharacterLocomotion::Move(float deltaTime) {
   // Upright against gravity, unless it rides a platform's tilt.
   if (!onPlatform_ || alignToGravity) {
     const Vector3 currentUp = self.up();
-    if (Vector3::Dot(currentUp, up) < 1) {
+    if (Vector3::Dot(currentUp, up) < 1 - 1e-7f) {
       const Quaternion tilt = Quaternion::FromToRotation(currentUp, up);
       const Quaternion goal = tilt * self.rotation();
       self.SetRotation(Quaternion::RotateTowards(self.rotation(), goal, alignToGravitySpeed * deltaTime));
@@ -335,10 +359,12 @@ void CharacterLocomotion::Move(float deltaTime) {
   }
 
   if (engine::Animator* animator = animator_.get()) {
-    const Vector3 local = self.InverseTransformDirection(direction * strength);
-    animator->SetFloat("HorizontalMovement", local.x);
-    animator->SetFloat("ForwardMovement", local.z);
-    animator->SetBool("Moving", strength > 0 && !onPlatform_);
+    const Vector3 local = strength > 0 ? self.InverseTransformDirection(direction * strength) : Vector3::zero();
+    const bool moving = strength > 0 && !onPlatform_;
+    if (!shown_.written || shown_.horizontal != local.x) SetFloat(*animator, "HorizontalMovement", local.x);
+    if (!shown_.written || shown_.forward != local.z) SetFloat(*animator, "ForwardMovement", local.z);
+    if (!shown_.written || shown_.moving != moving) SetBool(*animator, "Moving", moving);
+    shown_ = {true, shown_.abilityFloat, local.x, local.z, moving};
   }
 }
 
@@ -377,6 +403,7 @@ void CharacterLocomotion::SnapAnimator() {
   animator->SetFloat("HorizontalMovement", 0);
   animator->SetFloat("ForwardMovement", 0);
   animator->SetBool("Moving", false);
+  shown_ = {true, shown_.abilityFloat, 0, 0, false};
   // Straight into the states it is in: no blend carries the old pose over.
   for (int layer = 0; layer < animator->layerCount(); ++layer) {
     animator->Play(animator->GetCurrentState(layer), layer);
@@ -432,6 +459,24 @@ void CharacterLocomotion::RemoveIgnoredColliders(const std::vector<physics::Coll
 bool CharacterLocomotion::IsIgnored(const physics::Collider& collider) const {
   return std::any_of(ignored_.begin(), ignored_.end(),
                      [&](const engine::Handle<physics::Collider>& handle) { return handle.get() == &collider; });
+}
+
+const std::vector<engine::Handle<physics::Collider>>& CharacterLocomotion::Nearby(const Vector3& centre, float radius,
+                                                                                 physics::LayerMask layers) {
+  const bool same = nearby_.shared && nearby_.valid && nearby_.centre == centre && nearby_.radius == radius &&
+                    nearby_.layers == layers;
+  if (!same) {
+    nearby_.valid = true;
+    nearby_.centre = centre;
+    nearby_.radius = radius;
+    nearby_.layers = layers;
+    nearby_.found.clear();
+    for (physics::Collider* collider :
+         physics::Physics::OverlapSphere(centre, radius, layers, physics::QueryTriggerInteraction::Collide)) {
+      nearby_.found.emplace_back(collider);
+    }
+  }
+  return nearby_.found;
 }
 
 std::size_t CharacterLocomotion::ignoredColliderCount() const {

@@ -116,6 +116,12 @@ class CharacterLocomotion : public engine::Component {
 
   engine::Animator* animator() const { return animator_.get(); }
 
+  // The colliders overlapping a sphere, triggers included. While the frame's abilities are
+  // evaluated, those that look at the same sphere share one query. Entries read as missing once
+  // their collider is destroyed; the list holds until the next call.
+  const std::vector<engine::Handle<physics::Collider>>& Nearby(const engine::Vector3& centre, float radius,
+                                                               physics::LayerMask layers);
+
  private:
   void StopAllByName() { StopAllAbilities(true); }
   void RefreshAbilities() const;
@@ -136,6 +142,26 @@ class CharacterLocomotion : public engine::Component {
   engine::Vector3 rootMotionPosition_;
   engine::Quaternion rootMotionRotation_ = engine::Quaternion::identity();
   std::vector<engine::Handle<physics::Collider>> ignored_;
+
+  // What the per-frame animator parameters were last set to, so an idle character writes none.
+  struct AnimatorMovement {
+    bool written = false;
+    float abilityFloat = 0;
+    float horizontal = 0;
+    float forward = 0;
+    bool moving = false;
+  };
+  AnimatorMovement shown_;
+
+  struct NearbyQuery {
+    bool shared = false;  // inside the evaluation, where a repeat of the query is answered from here
+    bool valid = false;
+    engine::Vector3 centre;
+    float radius = -1;
+    physics::LayerMask layers = 0;
+    std::vector<engine::Handle<physics::Collider>> found;
+  };
+  NearbyQuery nearby_;
 
   mutable std::vector<engine::Handle<Ability>> abilities_;
   mutable std::size_t componentCount_ = 0;

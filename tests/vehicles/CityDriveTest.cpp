@@ -10,6 +10,7 @@
 #include "scenes/StandInCarSource.h"
 #include "tests/core/CityFixture.h"
 #include "vehicles/DriveAbilities.h"
+#include "vehicles/MPlayerCarSpawner.h"
 
 namespace {
 
@@ -26,8 +27,12 @@ class CityDriveTest : public testsupport::CityFixture {
     });
   }
 
+  // The city without its traffic or the cars the spawner puts round the player, so the test car
+  // is the only one near.
   void Load() {
+    engine->prefs().SetInt("TrafficDenisty", 0);
     hub = &LoadCity();
+    for (MPlayerCarSpawner* spawner : engine->FindObjectsOfType<MPlayerCarSpawner>()) spawner->gameObject().SetActive(false);
     car = engine->Find("TestCar");
     ASSERT_NE(car, nullptr);
     scenes::MakeDrivable(*car);
@@ -64,7 +69,7 @@ class CityDriveTest : public testsupport::CityFixture {
     if (!teleport) Run(6);  // walk the last steps and climb in
     ASSERT_EQ(drive->m_DriveState, DriveAbility::DriveState::Drive);
     EXPECT_TRUE(hub->isPlayerInCar);
-    EXPECT_EQ(hero->transform().parent(), &car->transform());
+    ASSERT_EQ(hero->transform().parent(), &car->transform()) << hero->transform().parent()->gameObject().name();
 
     const Vector3 parked = car->transform().position();
     Axes(0, 1);

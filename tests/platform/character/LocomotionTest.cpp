@@ -40,6 +40,16 @@ TEST_F(LocomotionTest, WalksAndRunsFromTheAxesAtTheSpeedOfTheInput) {
   }
 }
 
+TEST_F(LocomotionTest, ACharacterStandingStillFallsAsleepAndWakesToItsInput) {
+  engine::GameObject& hero = MakeCharacter();
+  Seconds(4);
+  EXPECT_TRUE(Locomotion(hero).body()->IsSleeping());
+  Axes(0, 1);
+  Seconds(0.5f);
+  EXPECT_FALSE(Locomotion(hero).body()->IsSleeping());
+  EXPECT_GT(hero.transform().position().z, 1.5f);
+}
+
 TEST_F(LocomotionTest, TurnsTowardsTheWayItMovesAndStaysUpright) {
   engine::GameObject& hero = MakeCharacter();
   Axes(1, 0);
