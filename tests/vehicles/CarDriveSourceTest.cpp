@@ -1,0 +1,169 @@
+#include "vehicles/CarDriveSource.h"
+
+#include <gtest/gtest.h>
+
+#include "core/MAudioManager.h"
+#include "core/MGameManager.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/traffic/TrafficAI.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "tests/core/CityFixture.h"
+#include "vehicles/CarIndex.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr float kStep = 0.02f;
+
+// The city with its traffic running; the player gets in and out through the car's source as his
+// drive ability would call it.
+class CarDriveSourceTest : public testsupport::CityFixture {
+ protected:
+  CarDriveSourceTest() : hub(LoadCity()) {
+    Seconds(15);  // the traffic is on the road
+    player = &hub.player->gameObject();
+  }
+
+  void Seconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) engine->RunFrame(kStep);
+  }
+  traffic::TrafficSpawner& Traffic() { return *hub.trafficSpawner; }
+
+  void GetIn(CarDriveSource& source) {
+    source.EnterVehicle(*player);
+    engine->RunFrame(kStep);
+    source.EnteredVehicle(*player);
+    engine->RunFrame(kStep);
+  }
+  void GetOut(CarDriveSource& source) {
+    source.ExitVehicle(*player);
+    engine->RunFrame(kStep);
+    source.ExitedVehicle(*player);
+  }
+  // Stands the player this far from the car, beside it on the ground plane.
+  void StandAway(const CarDriveSource& source, float distance) {
+    hub.player->SetPosition(source.transform().position() + Vector3{distance, 0, 0});
+  }
+
+  CarDriveSource& PoolCar() {
+    engine::Transform* car = hub.playerCarPool->GetChild(0);
+    car->SetParent(nullptr);
+    car->SetPosition(hub.player->position() + Vector3{4, 0, 0});
+    car->gameObject().SetActive(true);
+    return *car->gameObject().GetComponent<CarDriveSource>();
+  }
+
+  KorvinController& hub;
+  GameObject* player = nullptr;
+};
+
+TEST_F(CarDriveSourceTest, ATakenTrafficCarLeavesItsSlotAndGoesBackBeyondAHundredUnits) {
+  traffic::TrafficAI* ai = Traffic().trafficCars[3];
+  ASSERT_NE(ai, nullptr);
+  GameObject& car = ai->gameObject();
+  auto& source = *car.GetComponent<CarDriveSource>();
+  ASSERT_EQ(car.GetComponent<CarIndex>()->myIndex, 3);
+  GameObject* driver = source.tDriver.get();
+  ASSERT_NE(driver, nullptr);
+  EXPECT_FALSE(driver->activeSelf());  // hidden at the wheel while the AI drives
+
+  GetIn(source);
+  EXPECT_EQ(Traffic().trafficCars[3], nullptr);
+  EXPECT_TRUE(driver->activeSelf());  // he comes out
+  EXPECT_FALSE(source.tDriver);
+  EXPECT_EQ(car.tag(), "Player");
+  EXPECT_EQ(car.layer(), 11);
+  EXPECT_TRUE(hub.isPlayerInCar);
+  EXPECT_TRUE(source.m_CarController->enabled());
+  EXPECT_FALSE(ai->enabled());
+  Seconds(2);  // the traffic drives on without it
+  EXPECT_EQ(Traffic().trafficCars[3], nullptr);
+
+  GetOut(source);
+  EXPECT_EQ(car.tag(), "TrafficCar");
+  EXPECT_FALSE(hub.isPlayerInCar);
+  StandAway(source, 100);
+  Seconds(2.5f);
+  EXPECT_TRUE(car.activeSelf()) << "at exactly 100 units the car stays";
+  const Vector3 leftAt = car.transform().position();
+  StandAway(source, 101);
+  Seconds(1.1f);
+  // Parked off the map and switched off, or already put back on the road by the traffic.
+  EXPECT_TRUE(!car.activeSelf() || Vector3::Distance(car.transform().position(), leftAt) > 1)
+      << car.transform().position().x;
+  EXPECT_EQ(car.layer(), 10);
+  EXPECT_EQ(Traffic().trafficCars[3], ai);
+  EXPECT_TRUE(ai->enabled());
+  Seconds(10);  // the traffic puts it on the road again and drives it
+  EXPECT_TRUE(car.activeSelf());
+  const std::uint64_t driven = ai->drivenSteps();
+  Seconds(1);
+  EXPECT_GT(ai->drivenSteps(), driven);
+}
+
+TEST_F(CarDriveSourceTest, APooledCarLeftBehindGoesBackToItsPool) {
+  CarDriveSource& source = PoolCar();
+  GameObject& car = source.gameObject();
+  ASSERT_TRUE(source.rigid->isKinematic());  // parked frozen
+  GetIn(source);
+  EXPECT_FALSE(source.rigid->isKinematic());
+  GetOut(source);
+  StandAway(source, 150);
+  Seconds(1.1f);
+  EXPECT_FALSE(car.activeSelf());
+  EXPECT_EQ(car.transform().parent(), hub.playerCarPool.get());
+}
+
+TEST_F(CarDriveSourceTest, GettingBackInWithinTwoSecondsKeepsTheController) {
+  CarDriveSource& source = PoolCar();
+  GetIn(source);
+  GetOut(source);
+  Seconds(1);
+  GetIn(source);
+  Seconds(3);
+  EXPECT_TRUE(source.m_CarController->enabled());
+  GetOut(source);
+  Seconds(2.1f);
+  EXPECT_FALSE(source.m_CarController->enabled());
+}
+
+TEST_F(CarDriveSourceTest, ASirenCarIsTaggedPolicePlayerWhileDriven) {
+  CarDriveSource& source = PoolCar();
+  source.hasSiren = true;
+  GetIn(source);
+  EXPECT_EQ(source.gameObject().tag(), "PolicePlayer");
+  GetOut(source);
+  EXPECT_EQ(source.gameObject().tag(), "TrafficCar");
+}
+
+TEST_F(CarDriveSourceTest, LeavingFasterThanFifteenScreeches) {
+  for (const auto& [speed, screech] : {std::pair{15.01f, true}, std::pair{15.f, false}}) {
+    SCOPED_TRACE(speed);
+    CarDriveSource& source = PoolCar();
+    GetIn(source);
+    MAudioManager::Instance->extraAudioSource->Stop();
+    source.rigid->SetVelocity(source.transform().forward() * speed);
+    source.ExitVehicle(*player);
+    EXPECT_EQ(MAudioManager::Instance->extraAudioSource->isPlaying(), screech);
+    source.ExitedVehicle(*player);
+    source.gameObject().SetActive(false);
+  }
+}
+
+TEST_F(CarDriveSourceTest, EachExitReplacesTheLastDistanceCheck) {
+  CarDriveSource& source = PoolCar();
+  for (int ride = 0; ride < 3; ++ride) {
+    GetIn(source);
+    GetOut(source);
+    Seconds(0.5f);
+  }
+  EXPECT_TRUE(source.distanceCheckRunning());
+  StandAway(source, 150);
+  Seconds(1.1f);
+  EXPECT_FALSE(source.gameObject().activeSelf());
+  EXPECT_EQ(hub.spawnedPlayerCars, -1);  // counted back once, though it was never counted out
+}
+
+}  // namespace
