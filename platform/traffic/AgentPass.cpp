@@ -63,7 +63,7 @@ float StoppingSpeed(float distance, float deceleration) {
 struct Horizon {
   std::array<int, kRouteLength> paths{-1, -1, -1, -1};
   int count = 0;         // paths the agent may drive now
-  bool stopAtEnd = false;  // the path after them needs a reservation the agent does not hold
+  bool stopAtEnd = false;  // what follows needs a reservation the agent does not hold, or is nothing
 };
 
 // The paths the agent may enter: a connector only when it is granted or already driven.
@@ -78,6 +78,8 @@ Horizon DrivableHorizon(const RoadGraph& graph, const Route& route) {
     }
     h.paths[static_cast<std::size_t>(h.count++)] = id;
   }
+  // A route that ends short of its full length has nowhere to go after its last path.
+  if (h.count == size && size < kRouteLength) h.stopAtEnd = true;
   return h;
 }
 

@@ -350,8 +350,14 @@ void TrafficSpawner::GrantRequests() {
     if (a.record->waitingSince != b.record->waitingSince) return a.record->waitingSince < b.record->waitingSince;
     return a.record->slot < b.record->slot;
   });
-  std::vector<int> claimed;
-  auto isClaimed = [&](int connector) { return std::find(claimed.begin(), claimed.end(), connector) != claimed.end(); };
+  // A connector is claimed in this round when its mark holds the round's number.
+  claims_.resize(static_cast<std::size_t>(graph_->pathCount()), 0);
+  if (++claimRound_ == 0) {
+    std::fill(claims_.begin(), claims_.end(), 0u);
+    claimRound_ = 1;
+  }
+  auto isClaimed = [&](int connector) { return claims_[static_cast<std::size_t>(connector)] == claimRound_; };
+  auto claim = [&](int connector) { claims_[static_cast<std::size_t>(connector)] = claimRound_; };
   for (const Request& request : requests_) {
     Record& record = *request.record;
     TrafficAI* ai = record.ai.get();
@@ -377,8 +383,8 @@ void TrafficSpawner::GrantRequests() {
       record.heldPoint = connector.next.front();
       record.waitingSince = -1;
     } else if (refusal == RoadNetwork::Refusal::Held || refusal == RoadNetwork::Refusal::Crossed) {
-      claimed.push_back(request.connector);
-      claimed.insert(claimed.end(), connector.conflicts.begin(), connector.conflicts.end());
+      claim(request.connector);
+      for (int other : connector.conflicts) claim(other);
     }
   }
   requests_.clear();
@@ -577,17 +583,19 @@ void TrafficSpawner::PlanRoute(Record& record) {
   if (!ai || !graph_) return;
   Route& route = record.route;
   int size = route.size();
-  std::vector<int> choices;
   while (size > 0 && size < kRouteLength) {
     const Path& last = graph_->path(route.paths[static_cast<std::size_t>(size - 1)]);
-    choices.clear();
+    int open = 0;
+    for (int next : last.next) open += (graph_->path(next).kinds & ai->kind) ? 1 : 0;
+    if (open == 0) break;
+    int pick = open == 1 ? 0 : std::uniform_int_distribution<int>(0, open - 1)(rng_);
     for (int next : last.next) {
-      if (graph_->path(next).kinds & ai->kind) choices.push_back(next);
+      if (!(graph_->path(next).kinds & ai->kind)) continue;
+      if (pick-- == 0) {
+        route.paths[static_cast<std::size_t>(size++)] = next;
+        break;
+      }
     }
-    if (choices.empty()) break;
-    const std::size_t pick =
-        choices.size() == 1 ? 0 : std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(rng_);
-    route.paths[static_cast<std::size_t>(size++)] = choices[pick];
   }
 }
 

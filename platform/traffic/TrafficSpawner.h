@@ -195,6 +195,8 @@ class TrafficSpawner : public engine::Component {
   std::vector<engine::Handle<engine::Transform>> transforms_;
   std::vector<int> candidates_;
   std::vector<Request> requests_;
+  std::vector<std::uint32_t> claims_;  // by path: the round of GrantRequests that claimed it
+  std::uint32_t claimRound_ = 0;
   std::shared_ptr<const RoadGraph> graph_;  // the one the agents' routes refer to
   std::vector<AgentView> views_;
   AgentGrid grid_;

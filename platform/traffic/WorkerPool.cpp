@@ -8,6 +8,17 @@ namespace traffic {
 namespace {
 // Fewer indices than this are not worth another thread's wake-up.
 constexpr int kMinChunk = 16;
+// A thread that has just finished looks out for the next job for a little while before it goes
+// to sleep, and so does the owner waiting for one: a sleeping thread takes long to wake.
+constexpr int kSpins = 64;
+
+void SpinThenAcquire(std::binary_semaphore& semaphore) {
+  for (int i = 0; i < kSpins; ++i) {
+    if (semaphore.try_acquire()) return;
+    std::this_thread::yield();
+  }
+  semaphore.acquire();
+}
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
@@ -47,14 +58,14 @@ void WorkerPool::Start(int count, Job job) {
 
 void WorkerPool::Wait() {
   if (!running_) return;
-  done_.acquire();
+  SpinThenAcquire(done_);
   job_ = nullptr;
   running_ = false;
 }
 
 void WorkerPool::Work(Worker& self) {
   for (;;) {
-    self.wake.acquire();
+    SpinThenAcquire(self.wake);
     if (stopping_) return;
     for (;;) {
       const int begin = next_.fetch_add(chunk_, std::memory_order_relaxed);

@@ -279,6 +279,15 @@ TEST_F(TrafficSpawnerTest, ReleasingTheCarThatHoldsACrossingLetsTheOtherCross) {
   EXPECT_NEAR(holder.transform().position().z, -14, 0.5f);
 }
 
+TEST_F(TrafficSpawnerTest, ACarAtTheEndOfARoadThatLeadsNowhereStopsBeforeIt) {
+  TrafficSpawner& spawner = LoadCrossing();
+  TrafficAI& car = CarAt(spawner, {3, 0, 40}, {0, 0, 1});
+  Seconds(15);
+  EXPECT_LT(car.transform().position().z + car.length * 0.5f, 80);
+  EXPECT_GT(car.transform().position().z, 70);
+  EXPECT_LT(car.LocalVelocity().z, 0.05f);
+}
+
 TEST_F(TrafficSpawnerTest, TheWorkersDriveExactlyAsTheMainThreadWould) {
   std::map<int, std::vector<Vector3>> endings;
   for (int workers : {0, 4}) {
