@@ -21,6 +21,7 @@
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/MCarController.h"
 #include "vehicles/MPlayerCarSpawner.h"
+#include "vehicles/VehicleSpawners.h"
 
 namespace scenes::mainplay {
 
@@ -227,6 +228,17 @@ void BuildTraffic(CityBuild& city) {
   auto& cars = carSpawner.AddComponent<MPlayerCarSpawner>();
   cars.radius = 60;
   cars.ignoreMask = physics::LayerBit(kCarMarkerLayer);
+
+  // The other kinds wait for their drive sources; their spawners already run on their markers.
+  GameObject& others = scene.CreateObject("VehicleSpawners");
+  auto Spawner = [](PooledVehicleSpawner& spawner, float radius, int layer) {
+    spawner.radius = radius;
+    spawner.ignoreMask = physics::LayerBit(layer);
+  };
+  Spawner(others.AddComponent<MHeliSpawner>(), 120, kHeliMarkerLayer);
+  Spawner(others.AddComponent<MPlaneSpawner>(), 200, kPlaneMarkerLayer);
+  Spawner(others.AddComponent<MBoatSpawner>(), 150, kBoatMarkerLayer);
+  Spawner(others.AddComponent<JetPackSpawner>(), 80, kJetPackMarkerLayer);
 }
 
 }  // namespace scenes::mainplay

@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicles/DriveSources.h"
+#include "vehicles/SpawnReservation.h"
 
 namespace traffic {
 class SimpleCar;
@@ -26,7 +27,7 @@ class CarCameraConfig;
 // The drive source of every car. It switches the hub's panels and the car camera, seats the
 // hub's driver twin, takes a traffic car out of the traffic and lets its driver out, and once the
 // player has walked away sends the car back to its traffic slot, its job or its pool.
-class CarDriveSource : public engine::Component, public IDriveSource {
+class CarDriveSource : public engine::Component, public IDriveSource, public SpawnReservation {
   KORVIN_COMPONENT(CarDriveSource, engine::Component)
   static void Describe(engine::ClassBuilder<CarDriveSource>& c);
 
@@ -106,8 +107,8 @@ class CarDriveSource : public engine::Component, public IDriveSource {
   void ExitedVehicle(engine::GameObject& character) override;
   void GoingForVehicle(engine::GameObject&) override {}
 
-  void ReservePoint(engine::Transform* point);
-  void DeReservedPos();
+  void ReservePoint(engine::Transform* point) override;
+  void DeReservedPos() override;
   void Isin_Forklifter(bool on);
   void Isin_taxi(bool on);
   void Isin_Bus(bool on);

@@ -8,7 +8,8 @@
 #include "core/MPooler.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "vehicles/CarDriveSource.h"
+#include "vehicles/SpawnReservation.h"
+#include "vehicles/VehicleSpawners.h"
 
 engine::Handle<MPlayerCarSpawner> MPlayerCarSpawner::inst;
 
@@ -57,7 +58,10 @@ bool MPlayerCarSpawner::PlaceOne(int i) {
   engine::Transform* vehicle = pool->GetChild(0);
   p = vehicle->gameObject();
   vehicle->SetParent(nullptr);
-  if (auto* source = vehicle->gameObject().GetComponent<CarDriveSource>()) source->ReservePoint(&marker->transform());
+  if (SpawnReservation* reservation =
+          ReservationOf(vehicle->gameObject(), {"CarDriveSource", "TankDriveSource", "RMCDriveSource"})) {
+    reservation->ReservePoint(&marker->transform());
+  }
   vehicle->SetPositionAndRotation(marker->transform().position(), marker->transform().rotation());
   vehicle->gameObject().SetActive(true);
   playerSpawnedCars.push_back(p);
