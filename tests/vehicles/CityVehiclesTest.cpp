@@ -63,7 +63,13 @@ TEST_F(CityVehiclesTest, EveryPoolHasItsHolderAndTheCarCameraRidesOnTheCarModesC
         &KorvinController::planePool, &KorvinController::luxuryCarPool, &KorvinController::jetPackCarPool,
         &KorvinController::policeCarPool}) {
     ASSERT_TRUE(hub.*pool);
-    EXPECT_EQ((hub.*pool)->childCount(), 0);
+    // Only the player's cars wait pooled from the start, all of them switched off.
+    if (pool != &KorvinController::playerCarPool) {
+      EXPECT_EQ((hub.*pool)->childCount(), 0);
+      continue;
+    }
+    EXPECT_GT((hub.*pool)->childCount(), 0);
+    for (engine::Transform* car : (hub.*pool)->children()) EXPECT_FALSE(car->gameObject().activeSelf());
   }
   ASSERT_TRUE(hub.rccCarCamera);
   ASSERT_TRUE(hub.Camera_Car);
