@@ -1,7 +1,10 @@
 #include "scenes/Characters.h"
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
+#include "scenes/PlayerRig.h"
 #include "scenes/SceneKit.h"
+#include "vehicles/CarDriver.h"
 
 namespace scenes {
 
@@ -32,11 +35,14 @@ void RegisterCharacters(engine::Engine& engine) {
     engine.RegisterTemplate(look.name, [look](engine::GameObject& root) {
       root.SetTag("Player");
       BuildFigure(root, look);
+      BuildPlayerRig(root);
     });
-    // The twin waits hidden until a drive source seats it.
+    // The twin waits hidden until a drive source seats it; it opens and closes the car's door.
     engine.RegisterTemplate(std::string(look.name) + "CarDriver", [look](engine::GameObject& root) {
       root.SetTag("CarPlayer");
       BuildFigure(root, look);
+      auto& animator = root.AddComponent<engine::Animator>();
+      root.AddComponent<CarDriver>().anim = animator;
       root.SetActive(false);
     });
   }

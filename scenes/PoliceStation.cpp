@@ -59,17 +59,12 @@ void BuildToast(Scene& scene, engine::Transform& canvas) {
   toast.bg = bg;
 }
 
-// The chosen character stands inside; the station has no controls of its own for him yet.
+// The chosen character, with his own body and controls, walks the station floor to the exit.
 void BuildPlayer(Scene& scene) {
+  GameObject& floor = kit::Place(scene, "FloorCollider", {0, -0.5f, 0});
+  floor.AddComponent<physics::BoxCollider>().SetSize({20, 1, 20});
   GameObject& spawn = kit::Place(scene, "PlayerSpawn", kPlayerStart);
-  GameObject* player = scene.engine().Instantiate(MGameManager::Instance().playerName, &spawn.transform());
-  if (!player) return;
-  auto& body = player->AddComponent<physics::CapsuleCollider>();
-  body.SetCenter({0, 0.9f, 0});
-  body.SetRadius(0.35f);
-  body.SetHeight(1.8f);
-  auto& rigidbody = player->AddComponent<physics::Rigidbody>();
-  rigidbody.SetIsKinematic(true);
+  scene.engine().Instantiate(MGameManager::Instance().playerName, &spawn.transform());
 }
 
 void BuildPoliceStation(Scene& scene) {

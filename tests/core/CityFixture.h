@@ -30,6 +30,13 @@ class CityFixture : public ::testing::Test {
     return *hub;
   }
 
+  // The city with a player who is a bare figure, without his abilities: for tests that play the
+  // abilities' part themselves.
+  KorvinController& LoadCityWithBareFigure() {
+    engine->RegisterTemplate("BoyPlayer", [](engine::GameObject& root) { root.SetTag("Player"); });
+    return LoadCity();
+  }
+
   engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
   TempFolder folder;
   std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});

@@ -17,7 +17,8 @@ using engine::Vector3;
 // station.
 class MapPathCreatorTest : public testsupport::CityFixture {
  protected:
-  MapPathCreatorTest() : hub(LoadCity()) {
+  // The player is a bare figure: these tests move him by hand.
+  MapPathCreatorTest() : hub(LoadCityWithBareFigure()) {
     hub.player->SetPosition({0, 0, -40});
     creator = engine->activeScene()->FindByPath("MapPath")->GetComponent<mapPathCreator>();
     goal = &engine->activeScene()->CreateObject("Goal").transform();

@@ -16,7 +16,8 @@ using engine::Vector3;
 // him and the street behind it.
 class PathGuiderTest : public testsupport::CityFixture {
  protected:
-  PathGuiderTest() : hub(LoadCity()), guider(*hub.pathGuider), line(*guider.myLineRenderer) {
+  // The player is a bare figure: these tests move him by hand, even into the air.
+  PathGuiderTest() : hub(LoadCityWithBareFigure()), guider(*hub.pathGuider), line(*guider.myLineRenderer) {
     hub.player->SetPosition({0, 0, -40});
   }
 

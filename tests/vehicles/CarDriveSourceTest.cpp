@@ -21,7 +21,7 @@ constexpr float kStep = 0.02f;
 // drive ability would call it.
 class CarDriveSourceTest : public testsupport::CityFixture {
  protected:
-  CarDriveSourceTest() : hub(LoadCity()) {
+  CarDriveSourceTest() : hub(LoadCityWithBareFigure()) {
     Seconds(15);  // the traffic is on the road
     player = &hub.player->gameObject();
   }

@@ -15,8 +15,8 @@ class CarDriverTest : public testsupport::VehicleCityFixture {
  protected:
   CarDriverTest() {
     twin = hub.CarDrive.get();
-    twinAnimator = &twin->AddComponent<engine::Animator>();
-    driver = &twin->AddComponent<CarDriver>();
+    twinAnimator = twin->GetComponent<engine::Animator>();
+    driver = twin->GetComponent<CarDriver>();
     door = testCar->GetComponent<engine::Animator>();
   }
 
