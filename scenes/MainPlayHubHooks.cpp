@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/spline/Spline.h"
 #include "scenes/MainPlayContent.h"
+#include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes::mainplay {
@@ -18,19 +19,9 @@ using engine::Scene;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
-
-// A UI rectangle anchored at a point of its parent.
-GameObject& Panel(Scene& scene, std::string name, Transform& parent, const Vector2& anchor, const Vector2& offset,
-                  const Vector2& size) {
-  GameObject& object = scene.CreateObject(std::move(name), &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.anchorMin = anchor;
-  rect.anchorMax = anchor;
-  rect.pivot = anchor;
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return object;
-}
+using menukit::Panel;
+using menukit::Picture;
+using menukit::TextButton;
 
 // Stretched over the whole parent.
 GameObject& FullScreen(Scene& scene, std::string name, Transform& parent) {
@@ -40,21 +31,6 @@ GameObject& FullScreen(Scene& scene, std::string name, Transform& parent) {
   rect.anchorMax = {1, 1};
   rect.sizeDelta = {0, 0};
   return object;
-}
-
-engine::Image& Picture(GameObject& object, std::string sprite, const Color& color) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.SetSprite(std::move(sprite));
-  image.color = color;
-  return image;
-}
-
-engine::Button& TextButton(Scene& scene, std::string name, Transform& parent, const std::string& caption,
-                           const Vector2& anchor, const Vector2& offset) {
-  GameObject& object = Panel(scene, std::move(name), parent, anchor, offset, {220, 64});
-  Picture(object, "Button", {0.95f, 0.75f, 0.1f, 1});
-  kit::Label(scene, "Caption", object.transform(), caption, {0.5f, 0.5f}, {0, 0}, 26);
-  return object.AddComponent<engine::Button>();
 }
 
 // The camera of each vehicle mode, all off until a drive source switches to one. The on-foot

@@ -10,6 +10,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "scenes/MainPlayContent.h"
+#include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes::mainplay {
@@ -21,6 +22,9 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
 using engine::Vector2;
+using menukit::Panel;
+using menukit::Picture;
+using menukit::TextButton;
 
 // The toast's open and close animations: the close ends with the "CloseAnimator" event, as an
 // editor's animation clip would. An "Open" during the close cuts it short, so its event never
@@ -57,37 +61,6 @@ class ToastAnimation : public engine::Component {
   bool closing_ = false;
   float closeLeft_ = 0;
 };
-
-GameObject& Panel(Scene& scene, std::string name, Transform& parent, const Vector2& anchor, const Vector2& offset,
-                  const Vector2& size) {
-  GameObject& object = scene.CreateObject(std::move(name), &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.anchorMin = anchor;
-  rect.anchorMax = anchor;
-  rect.pivot = anchor;
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return object;
-}
-
-engine::Image& Picture(GameObject& object, std::string sprite, const Color& color) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.SetSprite(std::move(sprite));
-  image.color = color;
-  return image;
-}
-
-// A button whose press calls a method of the target by name.
-engine::Button& TextButton(Scene& scene, std::string name, Transform& parent, const std::string& caption,
-                           const Vector2& anchor, const Vector2& offset, engine::Component& target,
-                           std::string method) {
-  GameObject& object = Panel(scene, std::move(name), parent, anchor, offset, {200, 60});
-  Picture(object, "Button", {0.95f, 0.75f, 0.1f, 1});
-  kit::Label(scene, "Caption", object.transform(), caption, {0.5f, 0.5f}, {0, 0}, 26);
-  auto& button = object.AddComponent<engine::Button>();
-  button.onClick.AddPersistentListener(engine::Handle<engine::Component>(&target), std::move(method));
-  return button;
-}
 
 engine::AudioSource& Source(Scene& scene, std::string name, Transform& parent, std::string clip = {},
                             bool loop = false) {
@@ -180,7 +153,7 @@ void BuildToast(CityBuild& city) {
   toast.bg = bg;
 
   engine::Button& help =
-      TextButton(scene, "ObjectiveHelpButton", city.hud, "?", {1, 1}, {-24, -90}, toast, "ShowMessageAgain");
+      TextButton(scene, "ObjectiveHelpButton", city.hud, "?", {1, 1}, {-24, -90}, &toast, "ShowMessageAgain");
   help.gameObject().SetActive(false);  // a job or mission shows it
   toast.objectiveHelpButton = help.gameObject();
   city.hub.objectHelpButton = help.gameObject();
@@ -212,8 +185,8 @@ void BuildPassedPanel(CityBuild& city) {
   passed.missionPassedText = fade;
   passed.rewardText = kit::Label(scene, "RewardText", panel.transform(), "$0", {0.5f, 0.5f}, {0, 10}, 44);
 
-  TextButton(scene, "RestartButton", panel.transform(), "RESTART", {0.25f, 0}, {0, 30}, passed, "restartfun");
-  TextButton(scene, "HomeButton", panel.transform(), "HOME", {0.75f, 0}, {0, 30}, passed, "homefun");
+  TextButton(scene, "RestartButton", panel.transform(), "RESTART", {0.25f, 0}, {0, 30}, &passed, "restartfun");
+  TextButton(scene, "HomeButton", panel.transform(), "HOME", {0.75f, 0}, {0, 30}, &passed, "homefun");
   panel.SetActive(false);
   passed.completepanel = panel;
   city.hub.missionCompleteDialog = panel;
@@ -225,7 +198,7 @@ void BuildFailedPanel(CityBuild& city, GameObject& story) {
   Picture(panel, "DialogBack", {0.16f, 0.06f, 0.06f, 0.9f});
   auto& failed = panel.AddComponent<MissionFailedDialog>();
   kit::Label(scene, "Caption", panel.transform(), "MISSION FAILED", {0.5f, 1}, {0, -40}, 56).color = Color::red();
-  TextButton(scene, "CloseButton", panel.transform(), "OK", {0.5f, 0}, {0, 30}, failed, "DisableMe");
+  TextButton(scene, "CloseButton", panel.transform(), "OK", {0.5f, 0}, {0, 30}, &failed, "DisableMe");
   failed.korvinStory = story;
   if (MTimer* timer = city.hub.timer.get()) failed.timer = timer->gameObject();
   panel.SetActive(false);
@@ -238,8 +211,8 @@ void BuildLeaveJobDialog(CityBuild& city) {
   Picture(panel, "DialogBack", {0.1f, 0.12f, 0.2f, 0.95f});
   auto& dialog = panel.AddComponent<LeaveJobDialog>();
   kit::Label(scene, "Question", panel.transform(), "Do you want to leave the job?", {0.5f, 1}, {0, -50}, 32);
-  TextButton(scene, "YesButton", panel.transform(), "YES", {0.25f, 0}, {0, 30}, dialog, "Yes");
-  TextButton(scene, "NoButton", panel.transform(), "NO", {0.75f, 0}, {0, 30}, dialog, "No");
+  TextButton(scene, "YesButton", panel.transform(), "YES", {0.25f, 0}, {0, 30}, &dialog, "Yes");
+  TextButton(scene, "NoButton", panel.transform(), "NO", {0.75f, 0}, {0, 30}, &dialog, "No");
   panel.SetActive(false);  // a job vehicle shows it
 }
 
