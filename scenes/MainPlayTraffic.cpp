@@ -15,6 +15,7 @@
 #include "platform/traffic/CityRoads.h"
 #include "platform/traffic/SimpleCar.h"
 #include "platform/traffic/TrafficAI.h"
+#include "scenes/CarKit.h"
 #include "scenes/MainPlayContent.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/CarCameraConfig.h"
@@ -63,24 +64,7 @@ void BuildCarBody(GameObject& root, const engine::Color& colour) {
   body.SetMass(1200);
   kit::Shape(scene, "Body", engine::Shape::Box, {0, 0.85f, 0}, {1.9f, 1.1f, 4.2f}, colour, &car);
   root.AddComponent<engine::Animator>();
-  GameObject& wheels = scene.CreateObject("Wheels", &car);
-  struct Corner {
-    const char* name;
-    Vector3 position;
-    bool front;
-  };
-  const std::array<Corner, 4> corners{{{"FrontLeft", {-0.8f, 0.35f, 1.4f}, true},
-                                       {"FrontRight", {0.8f, 0.35f, 1.4f}, true},
-                                       {"RearLeft", {-0.8f, 0.35f, -1.4f}, false},
-                                       {"RearRight", {0.8f, 0.35f, -1.4f}, false}}};
-  for (const Corner& corner : corners) {
-    GameObject& object = kit::Place(scene, corner.name, corner.position, &wheels.transform());
-    object.AddComponent<physics::WheelCollider>();
-    auto& wheel = object.AddComponent<carphysics::CarWheel>();
-    wheel.canSteer = corner.front;
-    wheel.canPower = !corner.front;
-    wheel.canHandbrake = !corner.front;
-  }
+  kit::CarWheels(scene, car, 0.35f);
   root.AddComponent<MCarController>().SetEnabled(false);
   auto& framing = root.AddComponent<CarCameraConfig>();
   framing.distance = 6.5f;

@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "scenes/CarKit.h"
 #include "scenes/MainPlayContent.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StandInCarSource.h"
@@ -50,27 +51,13 @@ void BuildTestCar(GameObject& root) {
   root.AddComponent<CarColor>().carRenderer.emplace_back(paint.GetComponent<engine::Renderer>());
   root.AddComponent<engine::Animator>();  // the doors
 
-  GameObject& wheels = scene.CreateObject("Wheels", &car);
   GameObject& models = scene.CreateObject("WheelModels", &car);
-  struct Corner {
-    const char* name;
-    Vector3 position;
-    bool front;
-  };
-  const std::array<Corner, 4> corners{{{"FrontLeft", {-0.8f, 0.2f, 1.4f}, true},
-                                       {"FrontRight", {0.8f, 0.2f, 1.4f}, true},
-                                       {"RearLeft", {-0.8f, 0.2f, -1.4f}, false},
-                                       {"RearRight", {0.8f, 0.2f, -1.4f}, false}}};
-  for (const Corner& corner : corners) {
-    GameObject& object = kit::Place(scene, corner.name, corner.position, &wheels.transform());
-    object.AddComponent<physics::WheelCollider>();
-    auto& wheel = object.AddComponent<carphysics::CarWheel>();
-    wheel.canSteer = corner.front;
-    wheel.canPower = !corner.front;
-    wheel.canHandbrake = !corner.front;
-    GameObject& model = kit::Shape(scene, std::string(corner.name) + "Model", engine::Shape::Cylinder,
-                                   corner.position, {0.7f, 0.25f, 0.7f}, {0.1f, 0.1f, 0.1f, 1}, &models.transform());
-    wheel.wheelModel = model.transform();
+  for (carphysics::CarWheel* wheel : kit::CarWheels(scene, car, 0.2f)) {
+    GameObject& object = wheel->gameObject();
+    GameObject& model = kit::Shape(scene, object.name() + "Model", engine::Shape::Cylinder,
+                                   object.transform().localPosition(), {0.7f, 0.25f, 0.7f}, {0.1f, 0.1f, 0.1f, 1},
+                                   &models.transform());
+    wheel->wheelModel = model.transform();
     object.AddComponent<WheelSkidmarks>();
   }
 
