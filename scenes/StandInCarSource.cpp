@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicles/CarCameraConfig.h"
+#include "vehicles/SeatColliders.h"
 
 namespace scenes {
 
@@ -20,22 +21,7 @@ void StandInCarSource::Awake() {
 }
 
 void StandInCarSource::IgnoreCharacter(engine::GameObject& character, bool ignore) {
-  auto* body = character.GetComponent<character::CharacterLocomotion>();
-  std::vector<physics::Collider*> own;
-  for (const auto& handle : m_IgnoreColliders) {
-    if (physics::Collider* collider = handle.get()) own.push_back(collider);
-  }
-  const std::vector<physics::Collider*> theirs =
-      body ? body->colliders() : character.GetComponentsInChildren<physics::Collider>(true);
-  for (physics::Collider* mine : own) {
-    for (physics::Collider* other : theirs) physics::Physics::IgnoreCollision(*mine, *other, ignore);
-  }
-  if (!body) return;
-  if (ignore) {
-    body->AddIgnoredColliders(own);
-  } else {
-    body->RemoveIgnoredColliders(own);
-  }
+  IgnoreCharacterCollisions(m_IgnoreColliders, character, ignore);
 }
 
 void StandInCarSource::EnterVehicle(engine::GameObject& character) { IgnoreCharacter(character, true); }

@@ -18,6 +18,7 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "vehicles/CarCameraConfig.h"
 #include "vehicles/CarIndex.h"
+#include "vehicles/SeatColliders.h"
 
 namespace {
 
@@ -204,22 +205,7 @@ void CarDriveSource::SwitchWheels(bool on) {
 }
 
 void CarDriveSource::IgnoreCharacter(engine::GameObject& character, bool ignore) {
-  auto* body = character.GetComponent<character::CharacterLocomotion>();
-  std::vector<physics::Collider*> own;
-  for (const auto& handle : m_IgnoreColliders) {
-    if (physics::Collider* collider = handle.get()) own.push_back(collider);
-  }
-  const std::vector<physics::Collider*> theirs =
-      body ? body->colliders() : character.GetComponentsInChildren<physics::Collider>(true);
-  for (physics::Collider* mine : own) {
-    for (physics::Collider* other : theirs) physics::Physics::IgnoreCollision(*mine, *other, ignore);
-  }
-  if (!body) return;
-  if (ignore) {
-    body->AddIgnoredColliders(own);
-  } else {
-    body->RemoveIgnoredColliders(own);
-  }
+  IgnoreCharacterCollisions(m_IgnoreColliders, character, ignore);
 }
 
 void CarDriveSource::SetBodyMaterial(const std::shared_ptr<engine::Material>& material) {
