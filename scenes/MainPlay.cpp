@@ -73,6 +73,8 @@ void BuildMainPlay(engine::Scene& scene) {
   mainplay::BuildSettingsAndRewards(city);
   mainplay::BuildVehicles(city);
   mainplay::BuildTraffic(city);
+  mainplay::BuildJobs(city);
+  mainplay::BuildTaxiJob(city);
 }
 
 }  // namespace

@@ -25,5 +25,9 @@ void BuildSettingsAndRewards(CityBuild& city);
 void BuildVehicles(CityBuild& city);
 // The traffic, its roads and cars, the player's car pool and the vehicle spawners.
 void BuildTraffic(CityBuild& city);
+// The job registry, the police radio and the big map with its job icons.
+void BuildJobs(CityBuild& city);
+// The taxi job: its dealer, taxis, fares, passenger points, drop trigger and pay panel.
+void BuildTaxiJob(CityBuild& city);
 
 }  // namespace scenes::mainplay

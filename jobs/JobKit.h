@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Ui.h"
+
+// What every job shares: choosing the next point, placing somebody beside it, the pay display and
+// the hub's shared job prompt.
+namespace jobs {
+
+// Among points strictly farther than limit from from, the nearest (the first in order on a tie),
+// skipping ignoreIndex and missing points. previous when none qualifies. The chosen point's
+// distance goes to distance when given (left alone when none qualifies).
+int NearestBeyond(const std::vector<engine::Handle<engine::Transform>>& points, const engine::Vector3& from,
+                  float limit, int ignoreIndex, int previous, float* distance = nullptr);
+// The point farthest from from other than ignoreIndex; -1 when there is none.
+int Farthest(const std::vector<engine::Handle<engine::Transform>>& points, const engine::Vector3& from,
+             int ignoreIndex);
+
+// point's position minus steps times its right direction: beside the point, on its left.
+engine::Vector3 BesidePoint(const engine::Transform& point, int steps);
+
+// Shows the pay panel with "$" and the amount.
+void ShowReward(engine::GameObject* panel, engine::Text* label, std::int32_t amount);
+
+// One request on the hub's shared job prompt (its start and close buttons). Binding a new
+// request replaces any earlier one, so a request that was closed or never answered cannot act on
+// a later press; Unbind removes this request's handlers if they are still the bound ones.
+class PromptBinding {
+ public:
+  void Bind(engine::Button* start, engine::Button* close, std::function<void()> onStart,
+            std::function<void()> onClose);
+  void Unbind();
+  bool bound() const { return startId_ != 0 || closeId_ != 0; }
+
+ private:
+  engine::Handle<engine::Button> start_;
+  engine::Handle<engine::Button> close_;
+  engine::ListenerId startId_ = 0;
+  engine::ListenerId closeId_ = 0;
+};
+
+}  // namespace jobs

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Events.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Object.h"
+
+// The city's job registry: the job dealers' objects by job number, the dispatch of a job offered
+// by the police radio or the map, the show and hide of the dealers as jobs start and end, and the
+// two events through which the story-mission dealers show and hide themselves.
+class MDealers : public engine::Component {
+  KORVIN_COMPONENT(MDealers, engine::Component)
+  static void Describe(engine::ClassBuilder<MDealers>& c);
+
+  // Job numbers: the index into dealers and each dealer's DealerNumber.
+  enum Job : std::int32_t { Taxi = 0, Pizza = 1, Ambulance = 2, Forklift = 3, Crane = 4, Bus = 5 };
+
+  // The registry of the running city; missing once that registry is destroyed.
+  static engine::Handle<MDealers> Instance;
+
+  using _DealersActivsion = engine::StaticEvent<>;
+  using _DealersDeActivsion = engine::StaticEvent<>;
+  static _DealersActivsion onDelearsActivate;
+  static _DealersDeActivsion onDelearsDeActivate;
+
+  // Indexed by job number; a slot the scene leaves empty (a job not in this city) is skipped.
+  std::vector<engine::Handle<engine::GameObject>> dealers;
+  engine::Handle<engine::GameObject> missioncall;
+  engine::Handle<engine::GameObject> LeaveJobButton;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void ActiveMissionManual(int jobNumber);
+  void ActivateDealers();
+  void DeActivateDealers();
+  void ActivateAllDealers();
+  void DeActivateDealer(int jobNumber);
+  void LeaveJob();
+  void EnableOrDisableDealer(bool enable);
+  void ShowLeaveJobButton(bool show);
+};

@@ -1,0 +1,7 @@
+#include "scenes/MainPlayContent.h"
+
+namespace scenes::mainplay {
+
+void BuildJobs(CityBuild&) {}
+
+}  // namespace scenes::mainplay
