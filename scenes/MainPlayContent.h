@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/KorvinController.h"
 #include "platform/engine/Scene.h"
 
@@ -29,5 +31,10 @@ void BuildTraffic(CityBuild& city);
 void BuildJobs(CityBuild& city);
 // The taxi job: its dealer, taxis, fares, passenger points, drop trigger and pay panel.
 void BuildTaxiJob(CityBuild& city);
+
+// Used by each job's part after BuildJobs: puts its dealer's object in the registry's slot for
+// its job number, and its button on the big map at the screen point of worldPoint.
+void AddDealer(CityBuild& city, int jobNumber, engine::GameObject& dealer);
+void AddJobToMap(CityBuild& city, int jobNumber, engine::Transform& worldPoint, const std::string& label);
 
 }  // namespace scenes::mainplay
