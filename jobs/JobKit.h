@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,20 +32,28 @@ engine::Vector3 BesidePoint(const engine::Transform& point, int steps);
 void ShowReward(engine::GameObject* panel, engine::Text* label, std::int32_t amount);
 
 // One request on the hub's shared job prompt (its start and close buttons). Binding a new
-// request replaces any earlier one, so a request that was closed or never answered cannot act on
-// a later press; Unbind removes this request's handlers if they are still the bound ones.
+// request replaces any earlier one on the same buttons, whoever made it, so a request that was
+// closed or never answered cannot act on a later press. A press answers the request: the first
+// press of either button runs its handler once and unbinds both. With an owner given, nothing
+// runs once the owner is destroyed.
 class PromptBinding {
  public:
+  PromptBinding() = default;
+  PromptBinding(const PromptBinding&) = delete;
+  PromptBinding& operator=(const PromptBinding&) = delete;
+  ~PromptBinding();
+
   void Bind(engine::Button* start, engine::Button* close, std::function<void()> onStart,
-            std::function<void()> onClose);
+            std::function<void()> onClose, const engine::Trackable* owner = nullptr);
+  // Removes this request's handlers if they are still the bound ones.
   void Unbind();
-  bool bound() const { return startId_ != 0 || closeId_ != 0; }
+  // This request is bound and not yet answered or replaced.
+  bool bound() const;
+
+  struct Request;  // one bound request, shared with the buttons' listeners
 
  private:
-  engine::Handle<engine::Button> start_;
-  engine::Handle<engine::Button> close_;
-  engine::ListenerId startId_ = 0;
-  engine::ListenerId closeId_ = 0;
+  std::shared_ptr<Request> request_;
 };
 
 }  // namespace jobs

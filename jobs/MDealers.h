@@ -7,6 +7,8 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 
+class JobDealer;
+
 // The city's job registry: the job dealers' objects by job number, the dispatch of a job offered
 // by the police radio or the map, the show and hide of the dealers as jobs start and end, and the
 // two events through which the story-mission dealers show and hide themselves.
@@ -30,8 +32,8 @@ class MDealers : public engine::Component {
   engine::Handle<engine::GameObject> missioncall;
   engine::Handle<engine::GameObject> LeaveJobButton;
 
+  // Clears the job flags an earlier scene may have left (see the source).
   void Awake() override;
-  void Start() override;
   void OnDestroy() override;
 
   void ActiveMissionManual(int jobNumber);
@@ -42,4 +44,7 @@ class MDealers : public engine::Component {
   void LeaveJob();
   void EnableOrDisableDealer(bool enable);
   void ShowLeaveJobButton(bool show);
+
+  // The dealer of a job number; null for a number out of range or a slot without a dealer.
+  JobDealer* DealerAt(int jobNumber) const;
 };
