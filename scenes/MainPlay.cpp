@@ -1,6 +1,7 @@
 #include "scenes/MainPlay.h"
 
 #include "core/KorvinController.h"
+#include "platform/character/CameraController.h"
 #include "platform/engine/Engine.h"
 #include "scenes/MainPlayContent.h"
 #include "scenes/SceneKit.h"
@@ -58,10 +59,13 @@ void BuildMainPlay(engine::Scene& scene) {
     hub.playerSpawnPoint.emplace_back(point.transform());
   }
 
+  // The on-foot camera: stands behind the station yard until its first frame, then follows the
+  // player the hub places, who walks relative to it.
   engine::GameObject& camera = kit::Place(scene, "PlayerCamera", {0, 4, -48});
   camera.SetTag("MainCamera");
   camera.transform().SetEulerAngles({15, 0, 0});
   hub.Camera_Player = camera.AddComponent<engine::Camera>();
+  camera.AddComponent<character::CameraController>();
   hub.playerCamera = camera;
 
   engine::GameObject& hud = BuildHud(scene, hub);

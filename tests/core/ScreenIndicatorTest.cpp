@@ -6,6 +6,7 @@
 
 #include "core/KorvinController.h"
 #include "core/ScreenIndicator.h"
+#include "platform/character/CameraController.h"
 #include "platform/engine/Engine.h"
 #include "tests/core/CityFixture.h"
 
@@ -16,12 +17,16 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
-// The city with its on-foot camera at the origin looking north, on the default 1280 x 720 screen:
-// the indicators' screen is 1280 x 620 (the top 100 pixels are the HUD's), its centre (640, 310)
-// and the default border keeps the arrow 23.25 pixels inside each edge.
+// The city with its on-foot camera held at the origin looking north, on the default 1280 x 720
+// screen: the indicators' screen is 1280 x 620 (the top 100 pixels are the HUD's), its centre
+// (640, 310) and the default border keeps the arrow 23.25 pixels inside each edge. The camera's
+// follow is switched off so it stays where the test puts it.
 class ScreenIndicatorTest : public testsupport::CityFixture {
  protected:
   ScreenIndicatorTest() : hub(LoadCity()) {
+    auto* follow = hub.playerCamera->GetComponent<character::CameraController>();
+    EXPECT_NE(follow, nullptr);
+    if (follow) follow->SetEnabled(false);
     camera().transform().SetPositionAndRotation({0, 0, 0}, engine::Quaternion::identity());
   }
 

@@ -2,6 +2,7 @@
 
 #include "core/KorvinController.h"
 #include "platform/carphysics/CarController.h"
+#include "platform/character/CameraController.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
 #include "platform/character/Items.h"
@@ -70,6 +71,7 @@ class CityDriveTest : public testsupport::CityFixture {
     ASSERT_EQ(drive->m_DriveState, DriveAbility::DriveState::Drive);
     EXPECT_TRUE(hub->isPlayerInCar);
     ASSERT_EQ(hero->transform().parent(), &car->transform()) << hero->transform().parent()->gameObject().name();
+    EXPECT_FALSE(hub->playerCamera->activeSelf());  // the car's camera takes over
 
     const Vector3 parked = car->transform().position();
     Axes(0, 1);
@@ -90,6 +92,14 @@ class CityDriveTest : public testsupport::CityFixture {
     // Out by the driver's door, which has rolled on a little since.
     EXPECT_LT(Vector3::Distance(hero->transform().position(), DriverSide()), 0.3f);
     EXPECT_FALSE(car->GetComponent<carphysics::CarController>()->engineRunning());
+
+    // On foot again the on-foot camera is back, behind him.
+    ASSERT_TRUE(hub->playerCamera->activeSelf());
+    engine->RunFrame();
+    auto* follow = hub->playerCamera->GetComponent<character::CameraController>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_LE(Vector3::Distance(follow->transform().position(), follow->AnchorPosition()),
+              follow->activeViewType()->lookOffset.magnitude() + 0.05f);
   }
 
   KorvinController* hub = nullptr;
