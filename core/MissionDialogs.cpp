@@ -6,7 +6,7 @@
 #include "core/MAudioManager.h"
 #include "core/MGameManager.h"
 #include "core/MessageDialog.h"
-#include "jobs/JobsFwd.h"
+#include "jobs/MDealers.h"
 #include "platform/engine/Engine.h"
 #include "platform/loading/LoadingScreen.h"
 #include "platform/tween/Tween.h"
@@ -17,10 +17,13 @@ engine::StaticEvent<> MMissionPassed::MissionPassedEvent;
 
 namespace {
 
-// The job registry (MDealers) comes with the jobs; a city without it has no dealers to show
-// and no leave-job button to hide, so both do nothing.
-void ActivateDealers() {}
-void HideLeaveJobButton() {}
+// A city without the job registry has no dealers to show and no leave-job button to hide.
+void ActivateDealers() {
+  if (MDealers* registry = MDealers::Instance.get()) registry->ActivateDealers();
+}
+void HideLeaveJobButton() {
+  if (MDealers* registry = MDealers::Instance.get()) registry->ShowLeaveJobButton(false);
+}
 
 void HideHubCanvasDialog() {
   KorvinController* hub = KorvinController::manager.get();

@@ -1,0 +1,80 @@
+#include "core/PoliceRadio.h"
+
+#include <cstddef>
+
+#include "core/MGameManager.h"
+#include "jobs/MDealers.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/tween/Tween.h"
+
+namespace {
+
+constexpr const char* kRecentJob = "RecentJob";
+constexpr int kMaxDraws = 10;
+const engine::Vector3 kPulseScale = {1.2f, 1.2f, 0};
+const engine::Vector3 kRestScale = {1, 1, 0};
+constexpr float kPulseSeconds = 0.3f;
+
+}  // namespace
+
+void PoliceRadio::Describe(engine::ClassBuilder<PoliceRadio>& c) {
+  c.Method("AcceptCall", &PoliceRadio::AcceptCall);
+}
+
+void PoliceRadio::OnEnable() {
+  MGameManager::Instance().isInCall = true;
+  rand = engine::Random::Range(0, static_cast<int>(wirelessClip.size()));
+  // A panel set up without calls still opens and closes; it just has nothing to play.
+  if (rand >= 0 && static_cast<std::size_t>(rand) < wirelessClip.size()) {
+    const Clips& call = wirelessClip[static_cast<std::size_t>(rand)];
+    if (engine::AudioSource* source = audioSource.get()) {
+      source->SetClip(call.clip);
+      source->Play();
+    }
+    if (engine::Text* caption = text.get()) caption->SetText(call.text);
+  }
+  closing_ = StartRoutine(DisableAfterTime());
+  if (engine::RectTransform* button = acceptButton.get()) {
+    tween::Scale(button->transform(), kPulseScale, kPulseSeconds).SetLoops(tween::kInfinite, tween::LoopType::Yoyo);
+  }
+}
+
+void PoliceRadio::OnDisable() {
+  if (engine::RectTransform* button = acceptButton.get()) {
+    tween::KillAll(button->gameObject());
+    button->transform().SetLocalScale(kRestScale);
+  }
+  MGameManager& game = MGameManager::Instance();
+  game.isInCall = false;
+  game.radioTimer = 0;
+  if (engine::AudioSource* source = audioSource.get()) source->Stop();
+  if (closing_ != 0) StopRoutine(closing_);
+  closing_ = 0;
+}
+
+engine::Routine<> PoliceRadio::DisableAfterTime() {
+  co_await engine::WaitForSeconds(kCallSeconds);
+  closing_ = 0;
+  gameObject().SetActive(false);
+}
+
+void PoliceRadio::AcceptCall() {
+  MDealers* registry = MDealers::Instance.get();
+  if (!registry) return;
+  const int job = GetRandomDealerIndex();
+  if ((registry = MDealers::Instance.get())) registry->ActiveMissionManual(job);
+}
+
+int PoliceRadio::GetRandomDealerIndex() {
+  const MDealers* registry = MDealers::Instance.get();
+  const int count = registry ? static_cast<int>(registry->dealers.size()) : 0;
+  if (count < 2) return 0;
+  engine::PreferenceStore& prefs = engine().prefs();
+  const int recent = prefs.GetInt(kRecentJob, -1);
+  int job = engine::Random::Range(0, count);
+  for (int draw = 1; draw < kMaxDraws && job == recent; ++draw) job = engine::Random::Range(0, count);
+  prefs.SetInt(kRecentJob, job);
+  prefs.Save();
+  return job;
+}
