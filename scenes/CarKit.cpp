@@ -1,8 +1,14 @@
 #include "scenes/CarKit.h"
 
 #include "platform/carphysics/CarWheel.h"
+#include "platform/character/Ability.h"
+#include "platform/engine/Animator.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "scenes/SceneKit.h"
+#include "vehicles/CarCameraConfig.h"
+#include "vehicles/CarDriveSource.h"
+#include "vehicles/MCarController.h"
 
 namespace scenes::kit {
 
@@ -28,6 +34,42 @@ std::array<carphysics::CarWheel*, 4> CarWheels(engine::Scene& scene, engine::Tra
     made[i] = &wheel;
   }
   return made;
+}
+
+void BuildCarBody(engine::GameObject& root, const engine::Color& colour) {
+  engine::Scene& scene = root.scene();
+  engine::Transform& car = root.transform();
+  auto& body = root.AddComponent<physics::Rigidbody>();
+  body.SetMass(1200);
+  Shape(scene, "Body", engine::Shape::Box, {0, 0.85f, 0}, {1.9f, 1.1f, 4.2f}, colour, &car);
+  root.AddComponent<engine::Animator>();
+  CarWheels(scene, car, 0.35f);
+  root.AddComponent<MCarController>().SetEnabled(false);
+  auto& framing = root.AddComponent<CarCameraConfig>();
+  framing.distance = 6.5f;
+  framing.height = 2.2f;
+  framing.yOffset = 0.6f;
+  framing.SetEnabled(false);
+  Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
+  Place(scene, "EnterLocation", {-0.4f, 0.6f, 0.1f}, &car);
+  engine::GameObject& starts = scene.CreateObject("StartLocations", &car);
+  Place(scene, "DriverSide", {-1.6f, 0, 0.1f}, &starts.transform())
+      .AddComponent<character::StartLocation>()
+      .transform()
+      .SetLocalEulerAngles({0, 90, 0});
+  Place(scene, "PassengerSide", {1.6f, 0, 0.1f}, &starts.transform())
+      .AddComponent<character::StartLocation>()
+      .transform()
+      .SetLocalEulerAngles({0, -90, 0});
+}
+
+CarDriveSource& AddCarSource(engine::GameObject& root, bool traffic) {
+  auto& source = root.AddComponent<CarDriveSource>();
+  source.isTrafficCar = traffic;
+  source.m_DriverLocation = root.transform().Find("DriverLocation");
+  source.enterLocation = root.transform().Find("EnterLocation");
+  source.trafficDriverLocation = root.transform().Find("DriverLocation");
+  return source;
 }
 
 }  // namespace scenes::kit

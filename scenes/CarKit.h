@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/engine/Math.h"
+
 namespace engine {
 class GameObject;
 class Scene;
@@ -12,11 +14,20 @@ namespace carphysics {
 class CarWheel;
 }
 
+class CarDriveSource;
+
 namespace scenes::kit {
 
 // A car's four wheel colliders under "Wheels", at the corners of a 1.6 m by 2.8 m wheelbase and
 // the given axle height: the front ones steer, the rear ones drive and take the handbrake.
 // In order: front left, front right, rear left, rear right.
 std::array<carphysics::CarWheel*, 4> CarWheels(engine::Scene& scene, engine::Transform& car, float axleHeight);
+
+// The body every car of the city shares: a chassis, four wheels of the car physics (steered at
+// the front, driven and handbraked at the rear), the seat and two start locations by its doors.
+void BuildCarBody(engine::GameObject& root, const engine::Color& colour);
+
+// The car's drive source, seated at the body's driver location.
+CarDriveSource& AddCarSource(engine::GameObject& root, bool traffic);
 
 }  // namespace scenes::kit

@@ -6,8 +6,6 @@
 #include "core/KorvinController.h"
 #include "core/MPooler.h"
 #include "platform/carphysics/CarWheel.h"
-#include "platform/character/Ability.h"
-#include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -18,9 +16,7 @@
 #include "scenes/CarKit.h"
 #include "scenes/MainPlayContent.h"
 #include "scenes/SceneKit.h"
-#include "vehicles/CarCameraConfig.h"
 #include "vehicles/CarDriveSource.h"
-#include "vehicles/MCarController.h"
 #include "vehicles/MPlayerCarSpawner.h"
 #include "vehicles/VehicleSpawners.h"
 
@@ -55,44 +51,6 @@ traffic::CityRoadsOptions Roads() {
   return roads;
 }
 
-// The body every car of the city shares: a chassis, four wheels of the car physics (steered at
-// the front, driven and handbraked at the rear), the seat and two start locations by its doors.
-void BuildCarBody(GameObject& root, const engine::Color& colour) {
-  Scene& scene = root.scene();
-  Transform& car = root.transform();
-  auto& body = root.AddComponent<physics::Rigidbody>();
-  body.SetMass(1200);
-  kit::Shape(scene, "Body", engine::Shape::Box, {0, 0.85f, 0}, {1.9f, 1.1f, 4.2f}, colour, &car);
-  root.AddComponent<engine::Animator>();
-  kit::CarWheels(scene, car, 0.35f);
-  root.AddComponent<MCarController>().SetEnabled(false);
-  auto& framing = root.AddComponent<CarCameraConfig>();
-  framing.distance = 6.5f;
-  framing.height = 2.2f;
-  framing.yOffset = 0.6f;
-  framing.SetEnabled(false);
-  kit::Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
-  kit::Place(scene, "EnterLocation", {-0.4f, 0.6f, 0.1f}, &car);
-  GameObject& starts = scene.CreateObject("StartLocations", &car);
-  kit::Place(scene, "DriverSide", {-1.6f, 0, 0.1f}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, 90, 0});
-  kit::Place(scene, "PassengerSide", {1.6f, 0, 0.1f}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, -90, 0});
-}
-
-CarDriveSource& AddCarSource(GameObject& root, bool traffic) {
-  auto& source = root.AddComponent<CarDriveSource>();
-  source.isTrafficCar = traffic;
-  source.m_DriverLocation = root.transform().Find("DriverLocation");
-  source.enterLocation = root.transform().Find("EnterLocation");
-  source.trafficDriverLocation = root.transform().Find("DriverLocation");
-  return source;
-}
-
 // A car of the traffic: driven by its AI on the simple physics, with a brake zone in front that
 // holds it for a player on foot. Its wheels and car physics wait for somebody to take it.
 void BuildTrafficCar(GameObject& root) {
@@ -102,7 +60,7 @@ void BuildTrafficCar(GameObject& root) {
   auto& sensor = root.AddComponent<physics::BoxCollider>();
   sensor.SetCenter({0, 0.85f, 0});
   sensor.SetSize({1.9f, 1.1f, 4.2f});
-  BuildCarBody(root, {0.2f, 0.4f, 0.8f, 1});
+  kit::BuildCarBody(root, {0.2f, 0.4f, 0.8f, 1});
   // The body the player drives; the traffic's box stands in for it while the AI drives.
   GameObject& driven = kit::Place(scene, "DrivenBody", {0, 0.85f, 0}, &root.transform());
   auto& drivenBox = driven.AddComponent<physics::BoxCollider>();
@@ -119,7 +77,7 @@ void BuildTrafficCar(GameObject& root) {
   zoneBox.SetSize({2.4f, 2, 4});
   zoneBox.SetIsTrigger(true);
   zone.AddComponent<TrafficCarBrake>().tsSimpleCar = simple;
-  CarDriveSource& source = AddCarSource(root, true);
+  CarDriveSource& source = kit::AddCarSource(root, true);
   source.m_MeshCollider = drivenBox;
   source.m_SensorBoxCollider = sensor;
   source.brakeSensor = zone;
@@ -131,9 +89,9 @@ void BuildPlayerCar(GameObject& root) {
   auto& chassis = root.AddComponent<physics::BoxCollider>();
   chassis.SetCenter({0, 0.85f, 0});
   chassis.SetSize({1.9f, 1.1f, 4.2f});
-  BuildCarBody(root, {0.8f, 0.75f, 0.2f, 1});
+  kit::BuildCarBody(root, {0.8f, 0.75f, 0.2f, 1});
   root.AddComponent<MPooler>().poolName = MPooler::PoolName::PlayerCarPool;
-  AddCarSource(root, false);
+  kit::AddCarSource(root, false);
 }
 
 // The traffic's drivers: somebody a taken car can let out.
