@@ -48,6 +48,8 @@ class NavMeshAgent : public engine::Component {
   engine::Vector3 destination_ = engine::Vector3::zero();
   bool hasDestination_ = false;
   bool stopped_ = false;
+  bool joined_ = false;   // enabled: the crowd system counts it, in the crowd or waiting for the mesh
+  bool arrived_ = false;  // within stoppingDistance of its path's end, held there
 };
 
 // Something the agents walk round without it carving the mesh: it stands in the crowd as an
@@ -65,6 +67,9 @@ class NavMeshObstacle : public engine::Component {
  private:
   friend class CrowdSystem;
   int slot_ = -1;
+  bool joined_ = false;
+  engine::Vector3 placedFrom_ = engine::Vector3::zero();  // the transform position it was put in the crowd from
+  engine::Vector3 placedAt_ = engine::Vector3::zero();    // the crowd position it got
 };
 
 }  // namespace navigation

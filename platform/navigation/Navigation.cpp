@@ -48,6 +48,7 @@ void NavMeshSource::AppendTo(BuildGeometry& geometry) const {
 const NavMesh* NavigationWorld::mesh() {
   if (!dirty_) return mesh_.get();
   dirty_ = false;
+  ++bakeCount_;
   BuildGeometry geometry;
   for (NavMeshSource* source : engine_.FindObjectsOfType<NavMeshSource>()) {
     if (source->enabled()) source->AppendTo(geometry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,9 @@ class NavigationWorld {
   // walkable.
   const NavMesh* mesh();
   void MarkDirty() { dirty_ = true; }
+  // Counts the bakes: a crowd over the mesh compares it to notice that its mesh was replaced (a
+  // new mesh may reuse the old one's address).
+  std::uint64_t bakeCount() const { return bakeCount_; }
   // Takes effect at the next bake.
   void SetSettings(const BuildSettings& settings);
   const BuildSettings& settings() const { return settings_; }
@@ -53,6 +57,7 @@ class NavigationWorld {
   BuildSettings settings_;
   std::unique_ptr<NavMesh> mesh_;
   bool dirty_ = true;
+  std::uint64_t bakeCount_ = 0;
 };
 
 // A path between two points over the areas of the mask, on the running engine's mesh. False
