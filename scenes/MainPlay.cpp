@@ -3,6 +3,7 @@
 #include "core/KorvinController.h"
 #include "platform/character/CameraController.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
 #include "scenes/MainPlayContent.h"
 #include "scenes/SceneKit.h"
 
@@ -33,6 +34,10 @@ void BuildCity(engine::Scene& scene) {
              &buildings.transform());
   kit::Shape(scene, "Mension", engine::Shape::Box, {-70, 7, 72}, {24, 14, 18}, {0.85f, 0.85f, 0.8f, 1},
              &buildings.transform());
+  // Solid, so nobody walks or drives through them and the camera is pulled in front of their walls.
+  for (engine::Transform* building : buildings.transform().children()) {
+    building->gameObject().AddComponent<physics::BoxCollider>();
+  }
 
   engine::GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
