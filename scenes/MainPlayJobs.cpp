@@ -83,10 +83,10 @@ void BuildPoliceRadio(CityBuild& city) {
   GameObject& panel = Panel(scene, "PoliceRadio", city.hud, {0, 0.5f}, {24, 0}, {520, 260});
   Picture(panel, "RadioBack", {0.05f, 0.08f, 0.14f, 0.9f});
   kit::Label(scene, "Title", panel.transform(), "POLICE RADIO", {0.5f, 1}, {0, -20}, 30).color = Color::yellow();
-  auto& radio = panel.AddComponent<PoliceRadio>();
-
-  auto& voice = scene.CreateObject("RadioVoice", &panel.transform()).AddComponent<engine::AudioSource>();
+  // On the panel itself and before the radio, so it is awake when the radio plays a call.
+  auto& voice = panel.AddComponent<engine::AudioSource>();
   voice.playOnAwake = false;
+  auto& radio = panel.AddComponent<PoliceRadio>();
   radio.audioSource = voice;
   radio.text = kit::Label(scene, "Caption", panel.transform(), "", {0.5f, 0.5f}, {0, 10}, 22);
   for (const Call& call : kCalls) {
