@@ -256,8 +256,9 @@ bool CrowdSystem::RequestDestination(NavMeshAgent& agent, const Vector3& target)
 void CrowdSystem::Register(NavMeshAgent& agent) {
   if (!agent.joined_) agents_.emplace_back(agent);
   agent.joined_ = true;
-  // Inside a scene build the mesh is not whole yet: the agent is placed on the first frame.
-  if (!engine_.isConstructing() && Sync()) Place(agent);
+  // With a bake due (a scene is being built or was just loaded) the mesh may not be whole yet:
+  // the agent is placed on the next frame, or when it is first sent somewhere.
+  if (!engine_.isConstructing() && !world_.isDirty() && Sync()) Place(agent);
 }
 
 void CrowdSystem::Unregister(NavMeshAgent& agent) {
@@ -275,7 +276,7 @@ void CrowdSystem::Unregister(NavMeshAgent& agent) {
 void CrowdSystem::Register(NavMeshObstacle& obstacle) {
   if (!obstacle.joined_) obstacles_.emplace_back(obstacle);
   obstacle.joined_ = true;
-  if (!engine_.isConstructing() && Sync()) Place(obstacle);
+  if (!engine_.isConstructing() && !world_.isDirty() && Sync()) Place(obstacle);
 }
 
 void CrowdSystem::Unregister(NavMeshObstacle& obstacle) {
@@ -424,9 +425,9 @@ void CrowdSystem::FinishAgent(NavMeshAgent& agent, int index, float dt) {
 }
 
 void CrowdSystem::OnUpdate() {
-  if (agents_.empty() && obstacles_.empty() && !crowd_) return;  // no walkers: no reason to bake a mesh
   std::erase_if(agents_, [](const auto& agent) { return !agent; });
   std::erase_if(obstacles_, [](const auto& obstacle) { return !obstacle; });
+  if (agents_.empty()) return;  // nobody walks: no reason to bake a mesh
   if (!Sync()) return;
 
   // Members destroyed this frame leave at once; their own disable handler comes at the frame's end.

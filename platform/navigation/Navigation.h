@@ -42,6 +42,8 @@ class NavigationWorld {
   // walkable.
   const NavMesh* mesh();
   void MarkDirty() { dirty_ = true; }
+  // The next mesh() bakes.
+  bool isDirty() const { return dirty_; }
   // Counts the bakes: a crowd over the mesh compares it to notice that its mesh was replaced (a
   // new mesh may reuse the old one's address).
   std::uint64_t bakeCount() const { return bakeCount_; }

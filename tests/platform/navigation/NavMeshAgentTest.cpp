@@ -75,9 +75,9 @@ TEST_F(NavMeshAgentTest, WalksRoundTheWallNeverFasterThanItsSpeedAndStopsWithinI
   NavMeshAgent& agent = Walker({-20, 0, -20});
   agent.stoppingDistance = 1.5f;
   agent.speed = 5;
-  ASSERT_TRUE(agent.isOnNavMesh());
   const Vector3 goal{-20, 0, 20};
   ASSERT_TRUE(agent.SetDestination(goal));
+  ASSERT_TRUE(agent.isOnNavMesh());
   EXPECT_TRUE(agent.hasPath());
   EXPECT_LT(Flat(agent.destination(), goal), 0.1f);
 
@@ -104,6 +104,179 @@ TEST_F(NavMeshAgentTest, WalksRoundTheWallNeverFasterThanItsSpeedAndStopsWithinI
   EXPECT_LT(Vector3::Distance(agent.transform().position(), stood), 1e-3f);
   EXPECT_TRUE(agent.hasPath());
   EXPECT_LE(agent.remainingDistance(), agent.stoppingDistance);
+}
+
+// Three ways to hold a walker mid-walk; each keeps it where it is until let go, and it walks on
+// from where it then stands.
+TEST_F(NavMeshAgentTest, AHeldWalkerStandsStillAndWalksOnWhenLetGo) {
+  struct Case {
+    const char* name;
+    std::function<void(NavMeshAgent&, engine::Engine&)> hold;
+    std::function<void(NavMeshAgent&, engine::Engine&)> release;
+    bool pathWhileHeld;
+    bool stillWhileHeld;  // a paused clock keeps the velocity it had
+  };
+  const Case cases[] = {
+      {"stopped", [](NavMeshAgent& a, engine::Engine&) { a.SetIsStopped(true); },
+       [](NavMeshAgent& a, engine::Engine&) { a.SetIsStopped(false); }, true, true},
+      {"time scale 0", [](NavMeshAgent&, engine::Engine& e) { e.time().timeScale = 0; },
+       [](NavMeshAgent&, engine::Engine& e) { e.time().timeScale = 1; }, true, false},
+      // Disabled, it lets go of its transform: it is carried 3 m aside and walks on from there.
+      {"disabled",
+       [](NavMeshAgent& a, engine::Engine&) {
+         a.SetEnabled(false);
+         a.transform().SetPosition(a.transform().position() + Vector3{0, 0, -3});
+       },
+       [](NavMeshAgent& a, engine::Engine&) { a.SetEnabled(true); }, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMeshAgent& agent = Walker({-40, 0, -20});
+    ASSERT_TRUE(agent.SetDestination({20, 0, -20}));
+    engine->RunFor(2);
+    const float walked = Flat(agent.transform().position(), {-40, 0, -20});
+    EXPECT_GT(walked, 4.f);
+
+    c.hold(agent, *engine);
+    const Vector3 held = agent.transform().position();
+    engine->RunFor(2);
+    EXPECT_LT(Vector3::Distance(agent.transform().position(), held), 1e-3f);
+    EXPECT_EQ(agent.hasPath(), c.pathWhileHeld);
+    if (c.stillWhileHeld) {
+      EXPECT_LT(agent.velocity().magnitude(), 1e-3f);
+    }
+
+    c.release(agent, *engine);
+    EXPECT_TRUE(agent.hasPath());
+    engine->RunFrame();
+    EXPECT_LT(Flat(agent.transform().position(), held), 0.5f);  // on from where it stands
+    EXPECT_TRUE(RunUntil([&] { return Arrived(agent); }, 30));
+    EXPECT_LT(Flat(agent.transform().position(), {20, 0, -20}), 0.1f);
+    engine->Destroy(agent.gameObject());
+    engine->RunFrame();
+  }
+}
+
+TEST_F(NavMeshAgentTest, AWalkerDestroyedMidWalkLeavesTheOthersWalkingAndItsPlaceToANewcomer) {
+  NavMeshAgent& first = Walker({-40, 0, -30}, "First");
+  NavMeshAgent& second = Walker({-40, 0, -20}, "Second");
+  ASSERT_TRUE(first.SetDestination({20, 0, -30}));
+  ASSERT_TRUE(second.SetDestination({20, 0, -20}));
+  engine->RunFor(1);
+  engine->Destroy(first.gameObject());
+  engine->RunFrame();  // the destroyed one is stepped over, then freed at the frame's end
+  NavMeshAgent& newcomer = Walker({-40, 0, -40}, "Newcomer");
+  ASSERT_TRUE(newcomer.SetDestination({20, 0, -40}));
+  EXPECT_TRUE(RunUntil([&] { return Arrived(second) && Arrived(newcomer); }, 30));
+  EXPECT_LT(Flat(second.transform().position(), {20, 0, -20}), 0.1f);
+  EXPECT_LT(Flat(newcomer.transform().position(), {20, 0, -40}), 0.1f);
+  EXPECT_EQ(engine->Service<navigation::CrowdSystem>().memberCount(), 2);
+}
+
+TEST_F(NavMeshAgentTest, OffTheMeshNothingIsPlannedAndTheAgentKeepsWhatItHad) {
+  NavMeshAgent& agent = Walker({-40, 0, -20});
+  ASSERT_TRUE(agent.SetDestination({20, 0, -20}));
+  const Vector3 kept = agent.destination();
+  for (const Vector3& target : {Vector3{300, 0, 0}, Vector3{-20, 50, -20}}) {
+    EXPECT_FALSE(agent.SetDestination(target));
+    EXPECT_EQ(agent.destination(), kept);
+    EXPECT_TRUE(agent.hasPath());
+  }
+
+  NavMeshAgent& stray = Walker({200, 0, 200}, "Stray");
+  EXPECT_FALSE(stray.isOnNavMesh());
+  EXPECT_FALSE(stray.SetDestination({20, 0, -20}));
+  EXPECT_FALSE(stray.hasPath());
+  EXPECT_FALSE(stray.Warp({300, 0, 300}));
+  EXPECT_FALSE(stray.isOnNavMesh());
+  engine->RunFor(1);
+  EXPECT_EQ(stray.transform().position(), (Vector3{200, 0, 200}));  // left where it is
+
+  ASSERT_TRUE(stray.Warp({10, 0, 10}));
+  EXPECT_TRUE(stray.isOnNavMesh());
+  EXPECT_LT(Flat(stray.transform().position(), {10, 0, 10}), 0.1f);
+  EXPECT_TRUE(stray.SetDestination({10, 0, 30}));
+  EXPECT_TRUE(RunUntil([&] { return Arrived(stray); }, 30));
+}
+
+TEST_F(NavMeshAgentTest, AWalkerMovedByHandGoesOnFromThere) {
+  NavMeshAgent& agent = Walker({-40, 0, -20});
+  ASSERT_TRUE(agent.SetDestination({20, 0, -20}));
+  engine->RunFor(1);
+  agent.transform().SetPosition({0, 0, -40});
+  engine->RunFrame();
+  EXPECT_LT(Flat(agent.transform().position(), {0, 0, -40}), 0.5f);
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_TRUE(RunUntil([&] { return Arrived(agent); }, 30));
+  EXPECT_LT(Flat(agent.transform().position(), {20, 0, -20}), 0.1f);
+}
+
+// A parked car drives up and stands on the walker's straight line: the walker goes round it.
+TEST_F(NavMeshAgentTest, AWalkerGoesRoundAnObstacleOnItsWay) {
+  NavMeshObstacle& car = Obstacle({-10, 0, -40}, 1.5f);
+  NavMeshAgent& agent = Walker({-35, 0, -25});
+  ASSERT_TRUE(agent.SetDestination({15, 0, -25}));
+  engine->RunFrame();
+  car.transform().SetPosition({-10, 0.5f, -25});  // its crowd place follows the transform
+  float nearest = 1e9f;
+  float sideways = 0;
+  EXPECT_TRUE(RunUntil([&] { return Arrived(agent); }, 30, [&] {
+    const Vector3 at = agent.transform().position();
+    nearest = std::min(nearest, Flat(at, car.transform().position()));
+    sideways = std::max(sideways, std::fabs(at.z + 25));
+  }));
+  EXPECT_GE(nearest, car.radius + agent.radius);  // never overlapping it
+  EXPECT_GT(sideways, car.radius);
+  EXPECT_LT(Flat(agent.transform().position(), {15, 0, -25}), 0.1f);
+  EXPECT_LT(Flat(car.transform().position(), {-10, 0, -25}), 1e-3f);  // never pushed
+}
+
+// New ground is baked in mid-walk: the walker keeps going, and an agent waiting off the old
+// mesh is placed on the new one.
+TEST_F(NavMeshAgentTest, ARebakeKeepsTheWalkerGoingAndPlacesAWaitingAgent) {
+  auto& world = engine->Service<navigation::NavigationWorld>();
+  NavMeshAgent& agent = Walker({-40, 0, -20});
+  NavMeshAgent& waiting = Walker({80, 0, -20}, "Waiting");
+  ASSERT_TRUE(agent.SetDestination({20, 0, -20}));
+  EXPECT_FALSE(waiting.isOnNavMesh());
+  engine->RunFor(2);
+  const auto bakes = world.bakeCount();
+  const Vector3 before = agent.transform().position();
+
+  engine::GameObject& ground = scene->CreateObject("MoreGround");
+  ground.transform().SetLocalPosition({100, 0, 0});
+  ground.transform().SetLocalScale({10, 1, 10});
+  ground.AddComponent<engine::Renderer>().shape = engine::Shape::Plane;
+  ground.AddComponent<navigation::NavMeshSource>();
+  engine->RunFrame();
+  EXPECT_GT(world.bakeCount(), bakes);
+  EXPECT_LT(Flat(agent.transform().position(), before), 0.5f);  // re-added where it stood
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_TRUE(waiting.isOnNavMesh());
+  EXPECT_TRUE(RunUntil([&] { return Arrived(agent); }, 30));
+  EXPECT_LT(Flat(agent.transform().position(), {20, 0, -20}), 0.1f);
+}
+
+// The scene's own walkers wait for the whole scene: its mesh is baked once, on the first frame.
+TEST_F(NavMeshAgentTest, AnAgentBuiltWithItsSceneIsPlacedOnTheFirstFrameAfterOneBake) {
+  engine->RegisterScene("Walk", [](engine::Scene& s) {
+    engine::GameObject& walker = s.CreateObject("Walker");
+    walker.transform().SetPosition({5, 1, 5});
+    walker.AddComponent<NavMeshAgent>();
+    Source(s, "Ground", engine::Shape::Plane, {0, 0, 0}, {10, 1, 10}, navigation::kWalkableArea);
+    Source(s, "Block", engine::Shape::Box, {20, 2, 20}, {4, 4, 4}, navigation::kNotWalkableArea);
+  });
+  engine->LoadSceneNow("Walk");
+  auto& world = engine->Service<navigation::NavigationWorld>();
+  const auto* agent = engine->FindObjectOfType<NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_EQ(world.bakeCount(), 0u);
+  engine->RunFrame();
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_EQ(world.bakeCount(), 1u);
+  EXPECT_NEAR(agent->transform().position().y, 0, 0.3f);
+  EXPECT_LT(Flat(agent->transform().position(), {5, 0, 5}), 0.1f);
 }
 
 }  // namespace
