@@ -1,7 +1,283 @@
+#include <string>
+
+#include "core/KorvinController.h"
+#include "core/MPooler.h"
+#include "jobs/ITaxi.h"
+#include "jobs/TaxiCalling.h"
+#include "jobs/TaxiDealer.h"
+#include "jobs/TaxiParkingPoint.h"
+#include "jobs/TaxiRewardPanel.h"
+#include "jobs/Taxi_Passenger.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/CarKit.h"
 #include "scenes/MainPlayContent.h"
+#include "scenes/MenuKit.h"
+#include "scenes/SceneKit.h"
+#include "vehicles/CarDriveSource.h"
 
 namespace scenes::mainplay {
 
-void BuildTaxiJob(CityBuild&) {}
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector3;
+using menukit::Panel;
+using menukit::Picture;
+using menukit::TextButton;
+using menukit::Wire;
+
+constexpr int kPooledTaxis = 3;
+constexpr const char* kPooledTaxiTemplate = "PlayerTaxi";
+constexpr Color kTaxiYellow{0.95f, 0.78f, 0.1f, 1};
+
+// The job's own taxi waits at the edge of the road east of the station yard, facing north; the
+// dealer stands by its driver's door.
+const Vector3 kJobTaxiHome{34.5f, 0, -40};
+const Vector3 kDealerPlace{32.5f, 0, -40};
+
+// The fares' points: at a road's edge, each turned so that its left side is the pavement where
+// the fare waits and where it walks off to after the ride. A yaw of 0 puts the pavement to the
+// west, 90 to the north, 180 to the east, 270 to the south. Far enough apart that drops beyond
+// 200, 300 and 400 m are found along the first fares, from the corners of the city.
+struct FarePoint {
+  Vector3 position;
+  float yaw;
+};
+const FarePoint kFarePoints[] = {
+    {{35, 0, 66}, 0},       {{35, 0, 170}, 0},     {{-35, 0, 50}, 180},   {{-35, 0, -45}, 180},
+    {{-100, 0, 85}, 90},    {{125, 0, -40}, 180},  {{125, 0, 120}, 180},  {{0, 0, -85}, 270},
+    {{80, 0, -85}, 270},    {{-125, 0, -140}, 0},  {{80, 0, 5}, 90},      {{-80, 0, -75}, 90},
+    {{165, 0, 165}, 90},    {{0, 0, 85}, 90},      {{35, 0, -120}, 0},    {{125, 0, -110}, 180},
+};
+
+struct FareLook {
+  const char* name;
+  Color body;
+  Color head;
+};
+const FareLook kFares[] = {
+    {"TaxiPassenger1", {0.85f, 0.3f, 0.2f, 1}, {0.95f, 0.8f, 0.65f, 1}},
+    {"TaxiPassenger2", {0.2f, 0.6f, 0.35f, 1}, {0.55f, 0.4f, 0.3f, 1}},
+    {"TaxiPassenger3", {0.6f, 0.4f, 0.75f, 1}, {0.9f, 0.72f, 0.58f, 1}},
+};
+
+// Starts an animator's clip each time its object is shown, as an editor's default state does.
+class ClipOnShow : public engine::Component {
+  KORVIN_COMPONENT(ClipOnShow, engine::Component)
+
+  engine::Handle<engine::Animator> animator;
+  std::string trigger;
+
+  void OnEnable() override {
+    if (engine::Animator* anim = animator.get()) anim->SetTrigger(trigger);
+  }
+};
+
+engine::Animator& AnimatedWith(GameObject& object, std::vector<AnimatorClips::Clip> clips) {
+  auto& animator = object.AddComponent<engine::Animator>();
+  auto& player = object.AddComponent<AnimatorClips>();
+  player.animator = animator;
+  player.clips = std::move(clips);
+  return animator;
+}
+
+// A taxi on the city's car body: its rear door on the kerb side, the place beside it where a fare
+// gets in, the obstacle the fares walk round while it waits, and its job hooks.
+void BuildTaxi(GameObject& root) {
+  Scene& scene = root.scene();
+  Transform& car = root.transform();
+  auto& chassis = root.AddComponent<physics::BoxCollider>();
+  chassis.SetCenter({0, 0.85f, 0});
+  chassis.SetSize({1.9f, 1.1f, 4.2f});
+  kit::BuildCarBody(root, kTaxiYellow);
+  kit::Shape(scene, "TaxiSign", engine::Shape::Box, {0, 1.55f, 0}, {0.8f, 0.3f, 0.3f}, {1, 1, 0.9f, 1}, &car);
+  GameObject& door = kit::Place(scene, "RearDoor", {0.95f, 0.85f, -0.6f}, &car);
+  engine::Animator& doorAnimator = AnimatedWith(door, {{"DoorOpen", 1.f, {}, {}}});
+  GameObject& enter = kit::Place(scene, "PassengerEnterPosition", {2.3f, 0, -0.6f}, &car);
+  enter.transform().SetLocalEulerAngles({0, -90, 0});  // facing the door
+  auto& obstacle = root.AddComponent<navigation::NavMeshObstacle>();
+  obstacle.radius = 1.5f;
+  obstacle.SetEnabled(false);  // only while a fare walks to it or from it
+  auto& hook = root.AddComponent<ITaxi>();
+  hook.passengerEnterPosition = enter.transform();
+  hook.taxiDoorAnim = doorAnimator;
+  kit::AddCarSource(root, false).isTaxi = true;
+}
+
+// A taxi of the player's car pool: it goes back there when left.
+void BuildPooledTaxi(GameObject& root) {
+  BuildTaxi(root);
+  root.AddComponent<MPooler>().poolName = MPooler::PoolName::PlayerCarPool;
+}
+
+// A fare: a figure that waits, kinematic and calling out, until the taxi pulls up; then it walks
+// on the navigation mesh.
+void BuildFare(GameObject& root, const FareLook& look) {
+  Scene& scene = root.scene();
+  kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 0.9f, 0}, {0.5f, 0.85f, 0.5f}, look.body, &root.transform());
+  kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 1.62f, 0}, {0.32f, 0.32f, 0.32f}, look.head, &root.transform());
+  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
+  capsule.SetCenter({0, 0.9f, 0});
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
+  auto& body = root.AddComponent<physics::Rigidbody>();
+  body.SetIsKinematic(true);
+  auto& agent = root.AddComponent<navigation::NavMeshAgent>();
+  agent.speed = 2.5f;
+  agent.radius = 0.4f;
+  agent.height = 1.8f;
+  engine::Animator& animator = AnimatedWith(root, {{"Walk", 0.8f, {}, {}}, {"Enter", 1.f, {}, {}}, {"Exit", 1.5f, {}, {}}});
+  auto& voice = root.AddComponent<engine::AudioSource>();
+  voice.playOnAwake = false;
+  voice.SetClip("TaxiCall");
+  voice.SetSpatialBlend(1);
+  auto& fare = root.AddComponent<Taxi_Passenger>();
+  fare.agent = agent;
+  fare.anim = animator;
+  fare.cc = capsule;
+  fare.rigid = body;
+  fare.audioSource = voice;
+  fare.thanksClip = "PassengerThanks";
+  fare.SetEnabled(false);  // switched on when the taxi pulls up
+  root.AddComponent<TaxiCalling>().audioSource = voice;
+}
+
+GameObject& BuildDealer(CityBuild& city) {
+  Scene& scene = city.scene;
+  GameObject& object = kit::Place(scene, "TaxiDealer", kDealerPlace);
+  auto& dealer = object.AddComponent<TaxiDealer>();
+  dealer.startingPoint = kit::Place(scene, "StartingPoint", {0, 0, 0}, &object.transform()).transform();
+  GameObject& marker = kit::Place(scene, "MapMarker", {0, 0, 0}, &object.transform());
+  auto& icon = marker.AddComponent<minimap::MinimapMarker>();
+  icon.icon = "TaxiDealerIcon";
+  icon.iconColor = kTaxiYellow;
+  dealer._mapMarker = marker;
+  if (GameObject* dialog = scene.FindByPath("DialogCanvas/LeaveJobDialog")) dealer.leaveJobDialog = *dialog;
+  auto& door = scene.CreateObject("TaxiDoorSound", &object.transform()).AddComponent<engine::AudioSource>();
+  door.playOnAwake = false;
+  door.SetClip("TaxiDoorOpen");
+  dealer.doorOpenSource = door;
+  for (const FareLook& look : kFares) dealer.taxiPassenger.push_back({look.name});
+  city.hub.taxiDealer = dealer;
+  return object;
+}
+
+void BuildFarePoints(Scene& scene, TaxiDealer& dealer) {
+  GameObject& group = scene.CreateObject("TaxiPassengerPoints");
+  int i = 0;
+  for (const FarePoint& point : kFarePoints) {
+    GameObject& at = kit::Place(scene, "PassengerPoint" + std::to_string(i++), point.position, &group.transform());
+    at.transform().SetEulerAngles({0, point.yaw, 0});
+    dealer.passengerSpawnPoints.emplace_back(at.transform());
+  }
+  dealer.moveToAfterDrop = scene.CreateObject("TaxiWalkAway").transform();
+}
+
+// The pickup and drop trigger: a pad across the kerb lane, seen on the minimap; hidden until a
+// fare waits.
+void BuildParkingPoint(Scene& scene, TaxiDealer& dealer) {
+  GameObject& object = scene.CreateObject("TaxiParkingPoint");
+  object.SetLayer(physics::kIgnoreRaycastLayer);
+  auto& box = object.AddComponent<physics::BoxCollider>();
+  box.SetCenter({0, 1.5f, 0});
+  box.SetSize({5, 3, 8});
+  box.SetIsTrigger(true);
+  GameObject& pad = kit::Shape(scene, "Pad", engine::Shape::Box, {0, 0.03f, 0}, {5, 0.05f, 8},
+                               TaxiParkingPoint::kWaiting, &object.transform());
+  auto& icon = object.AddComponent<minimap::MinimapMarker>();
+  icon.icon = "TaxiPointIcon";
+  icon.showOnRim = true;
+  auto& point = object.AddComponent<TaxiParkingPoint>();
+  point.taxiDealer = dealer;
+  point.render = pad.GetComponent<engine::Renderer>();
+  point.marker = icon;
+  dealer.taxiParkingPoint = object.transform();
+  object.SetActive(false);
+}
+
+// The start panel asks whether the player takes the job; the pay panel shows a fare's pay for a
+// moment. Both on the HUD, which the result dialogs leave alone.
+void BuildPanels(CityBuild& city, TaxiDealer& dealer) {
+  Scene& scene = city.scene;
+  GameObject& start = Panel(scene, "TaxiStartPanel", city.hud, {0.5f, 0.5f}, {0, 0}, {640, 320});
+  Picture(start, "TaxiPanelBack", {0.08f, 0.08f, 0.1f, 0.9f});
+  kit::Label(scene, "Title", start.transform(), "TAXI DRIVER", {0.5f, 1}, {0, -30}, 34).color = kTaxiYellow;
+  kit::Label(scene, "Info", start.transform(), "Pick up passengers and drive them where they ask", {0.5f, 0.5f},
+             {0, 20}, 24);
+  engine::Button& accept =
+      TextButton(scene, "AcceptButton", start.transform(), "START", {0.25f, 0}, {0, 24}, &dealer, "StartMission");
+  Wire(accept, menukit::SwitchFor(accept.gameObject(), start), "Hide");
+  engine::Button& close =
+      TextButton(scene, "CloseButton", start.transform(), "CLOSE", {0.75f, 0}, {0, 24}, &dealer, "CloseDialog");
+  Wire(close, menukit::SwitchFor(close.gameObject(), start), "Hide");
+  start.SetActive(false);
+  dealer.startTaxiMissionPanel = start;
+
+  GameObject& pay = Panel(scene, "TaxiRewardPanel", city.hud, {0.5f, 0.72f}, {0, 0}, {360, 110});
+  Picture(pay, "RewardBack", {0.05f, 0.3f, 0.1f, 0.85f});
+  dealer.taxiRewardText = kit::Label(scene, "RewardText", pay.transform(), "$0", {0.5f, 0.5f}, {0, 0}, 40);
+  pay.AddComponent<TaxiRewardPanel>();
+  engine::Animator& animator = AnimatedWith(pay, {{"Pay", 2.5f, "DeActivate", {}}});
+  auto& show = pay.AddComponent<ClipOnShow>();
+  show.animator = animator;
+  show.trigger = "Pay";
+  pay.SetActive(false);
+  dealer.rewardPanel = pay;
+}
+
+// The job's own taxi at the dealer, and a few taxis among the player's pooled cars.
+void BuildTaxis(CityBuild& city, TaxiDealer& dealer) {
+  Scene& scene = city.scene;
+  engine::Engine& engine = scene.engine();
+  GameObject& home = kit::Place(scene, "JobTaxiHome", kJobTaxiHome);
+  GameObject& taxi = kit::Place(scene, "JobTaxi", kJobTaxiHome);
+  BuildTaxi(taxi);
+  auto& hook = *taxi.GetComponent<ITaxi>();
+  hook.isFixedJobTaxi = true;
+  hook.fixedPosition = home.transform();
+  hook.taxiDealer = dealer;
+  auto& source = *taxi.GetComponent<CarDriveSource>();
+  source.isJobVehicle = true;
+  source.resetPositionEvent = {"GoBackToJobPoint"};
+
+  engine.RegisterTemplate(kPooledTaxiTemplate, BuildPooledTaxi);
+  if (Transform* pool = city.hub.playerCarPool.get()) {
+    for (int i = 0; i < kPooledTaxis; ++i) {
+      if (GameObject* pooled = engine.Instantiate(kPooledTaxiTemplate, pool)) pooled->SetActive(false);
+    }
+  }
+}
+
+}  // namespace
+
+void BuildTaxiJob(CityBuild& city) {
+  Scene& scene = city.scene;
+  engine::AudioClips::Register("TaxiDoorOpen", 1.2f);
+  engine::AudioClips::Register("TaxiCall", 2);
+  engine::AudioClips::Register("PassengerThanks", 1.5f);
+  for (const FareLook& look : kFares) {
+    scene.engine().RegisterTemplate(look.name, [look](GameObject& root) { BuildFare(root, look); });
+  }
+
+  GameObject& object = BuildDealer(city);
+  auto& dealer = *object.GetComponent<TaxiDealer>();
+  BuildFarePoints(scene, dealer);
+  BuildParkingPoint(scene, dealer);
+  BuildPanels(city, dealer);
+  BuildTaxis(city, dealer);
+
+  AddDealer(city, 0, object);
+  AddJobToMap(city, 0, *dealer.startingPoint, "Taxi");
+}
 
 }  // namespace scenes::mainplay

@@ -4,6 +4,7 @@
 #include "core/MAudioManager.h"
 #include "core/MGameManager.h"
 #include "core/MPooler.h"
+#include "jobs/ITaxi.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/character/CharacterLocomotion.h"
@@ -169,7 +170,10 @@ void CarDriveSource::EnterVehicle(engine::GameObject& character) {
   if (auto* bus = character::EventBus::Of(character)) bus->Register("OnAnimatorOpenCloseDoor", this, &CarDriveSource::OpenCloseDoor);
   IgnoreCharacter(character, true);
   if (changeShader) SetBodyMaterial(reflectShader);
-  if (isTaxi) MGameManager::Instance().Isin_taxi = true;
+  if (isTaxi) {
+    if (auto* taxi = gameObject().GetComponent<ITaxi>()) taxi->AskForPermission();
+    MGameManager::Instance().Isin_taxi = true;
+  }
   if (isLightOn) Show(headLight, true);
   if (isJobVehicle) CallHooks(onEnterEvent);
 }
@@ -342,7 +346,10 @@ void CarDriveSource::ExitedVehicle(engine::GameObject& character) {
   if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
   if (changeShader) SetBodyMaterial(diffuseShader);
   Invoke("ResetCarPosition", kResetPoseDelay);
-  if (isTaxi) MGameManager::Instance().Isin_taxi = false;
+  if (isTaxi) {
+    if (auto* taxi = gameObject().GetComponent<ITaxi>()) taxi->MissionFailed();
+    MGameManager::Instance().Isin_taxi = false;
+  }
   if (isJobVehicle) CallHooks(onExitEvent);
 }
 

@@ -1,0 +1,71 @@
+#include "jobs/ITaxi.h"
+
+#include "core/KorvinController.h"
+#include "core/MGameManager.h"
+#include "jobs/TaxiDealer.h"
+
+namespace {
+
+void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
+  if (engine::GameObject* target = object.get()) target->SetActive(active);
+}
+
+}  // namespace
+
+void ITaxi::Describe(engine::ClassBuilder<ITaxi>& c) {
+  c.Method("AskForPermission", &ITaxi::AskForPermission);
+  c.Method("MissionFailed", &ITaxi::MissionFailed);
+  c.Method("GoBackToJobPoint", &ITaxi::GoBackToJobPoint);
+  c.Method("IDestroyed", &ITaxi::IDestroyed);
+  c.Method("AskedLeaveJobDialog", &ITaxi::AskedLeaveJobDialog);
+}
+
+TaxiDealer* ITaxi::Dealer() const {
+  if (TaxiDealer* dealer = taxiDealer.get()) return dealer;
+  KorvinController* hub = KorvinController::manager.get();
+  return hub ? hub->taxiDealer.get() : nullptr;
+}
+
+void ITaxi::AskForPermission() {
+  if (MGameManager::Instance().isInMission) return;
+  KorvinController* hub = KorvinController::manager.get();
+  taxiDealer = hub ? hub->taxiDealer : nullptr;
+  TaxiDealer* dealer = taxiDealer.get();
+  if (!dealer) return;
+  SetActive(dealer->_mapMarker, false);
+  dealer->AskedBy(*this);
+  SetActive(dealer->startTaxiMissionPanel, true);
+}
+
+// Only the job asked for or running with this taxi ends here: a taxi left while a story mission
+// or another job runs, or while the taxi job runs with another taxi, leaves them alone.
+void ITaxi::MissionFailed() {
+  TaxiDealer* dealer = Dealer();
+  if (!dealer || !dealer->HeldBy(*this)) return;
+  engine::Handle<TaxiDealer> kept(dealer);
+  dealer->MissionDrop();
+  if (!isFixedJobTaxi && kept) SetActive(kept->_mapMarker, true);
+}
+
+void ITaxi::GoBackToJobPoint() {
+  if (engine::Transform* home = fixedPosition.get()) {
+    transform().SetPositionAndRotation(home->position(), home->rotation());
+  }
+  TaxiDealer* dealer = Dealer();
+  // The job runs with another taxi: its marker stays hidden and its dialog and job stay as they are.
+  if (!dealer || dealer->HeldByAnother(*this)) return;
+  engine::Handle<TaxiDealer> kept(dealer);
+  SetActive(dealer->_mapMarker, true);
+  if (!dealer->HeldBy(*this)) return;
+  SetActive(dealer->leaveJobDialog, false);
+  if (dealer->hold() == TaxiDealer::Hold::Running && kept) kept->MissionDrop();
+}
+
+void ITaxi::IDestroyed() {
+  if (KorvinController* hub = KorvinController::manager.get()) hub->InitDestructiveCar(&transform());
+}
+
+void ITaxi::AskedLeaveJobDialog() {
+  if (!MGameManager::Instance().isInMission) return;
+  if (TaxiDealer* dealer = Dealer()) SetActive(dealer->leaveJobDialog, true);
+}

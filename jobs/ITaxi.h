@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/engine/Animator.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Object.h"
+
+class TaxiDealer;
+
+// The taxi job's hooks on a taxi. The car's drive source asks for the job when the player gets in
+// and reports it failed when he gets out; the scene binds the other hooks.
+class ITaxi : public engine::Component {
+  KORVIN_COMPONENT(ITaxi, engine::Component)
+  static void Describe(engine::ClassBuilder<ITaxi>& c);
+
+  engine::Handle<engine::Transform> passengerEnterPosition;  // beside the door the fare gets in by
+  engine::Handle<engine::Animator> taxiDoorAnim;
+  engine::Handle<TaxiDealer> taxiDealer;
+  engine::Handle<engine::Transform> fixedPosition;  // the taxi's home pose
+  // The job's own taxi parked at the dealer: its marker comes back when it goes home, not when
+  // the job fails.
+  bool isFixedJobTaxi = false;
+
+  // Shows the dealer's start panel for this taxi, unless a job or mission runs.
+  void AskForPermission();
+  // The player got out: the job asked for or running with this taxi ends.
+  void MissionFailed();
+  // Back to the home pose; a job asked for or running with this taxi ends.
+  void GoBackToJobPoint();
+  void IDestroyed();
+  void AskedLeaveJobDialog();
+
+ private:
+  // The dealer this taxi reports to: the one it was pointed at, else the hub's.
+  TaxiDealer* Dealer() const;
+};

@@ -1,0 +1,277 @@
+#include "jobs/TaxiDealer.h"
+
+#include <cstddef>
+
+#include "core/KorvinController.h"
+#include "core/MAudioManager.h"
+#include "core/MGameManager.h"
+#include "core/MessageDialog.h"
+#include "core/MissionDialogs.h"
+#include "core/PathGuider.h"
+#include "jobs/ITaxi.h"
+#include "jobs/JobKit.h"
+#include "jobs/MDealers.h"
+#include "jobs/TaxiParkingPoint.h"
+#include "jobs/Taxi_Passenger.h"
+#include "platform/carphysics/CarController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/navigation/NavMeshAgent.h"
+
+namespace {
+
+constexpr const char* kLeftMessage = "You Left the Job";
+constexpr float kMessageTime = 5;
+constexpr float kLimitAfterLeave = 100;
+constexpr float kLimitStep = 100;
+// How far beside a point, in whole metres to its left, somebody stands.
+constexpr int kBesideMin = 3;
+constexpr int kBesideMax = 9;
+
+void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
+  if (engine::GameObject* target = object.get()) target->SetActive(active);
+}
+
+KorvinController* Hub() { return KorvinController::manager.get(); }
+
+void StopGuideLine() {
+  KorvinController* hub = Hub();
+  if (PathGuider* guider = hub ? hub->pathGuider.get() : nullptr) guider->StopDrawingPath();
+}
+
+void PointIndicatorAt(engine::Transform* target) {
+  if (KorvinController* hub = Hub(); hub && target) hub->UpdateScreenIndicator(target);
+}
+
+// What a fare pays: the distance in whole metres, halved, plus the base fare.
+std::int32_t FareFor(float distance) { return static_cast<std::int32_t>(distance) / 2 + 50; }
+
+}  // namespace
+
+void TaxiDealer::Describe(engine::ClassBuilder<TaxiDealer>& c) {
+  c.Method("StartMission", &TaxiDealer::StartMission);
+  c.Method("CloseDialog", &TaxiDealer::CloseDialog);
+  c.Method("MissionDrop", &TaxiDealer::MissionDrop);
+  c.Method("OnParked", &TaxiDealer::OnParked);
+  c.Method("OnExit", &TaxiDealer::OnExit);
+  c.Method("DriveAgain", &TaxiDealer::DriveAgain);
+  c.Method("MissionComplete", &TaxiDealer::MissionComplete);
+  c.Method("FindStartClosestIndex", &TaxiDealer::FindStartClosestIndex);
+  c.Method("SetPassengerEnterPoint", &TaxiDealer::SetPassengerEnterPoint);
+  c.Method("GetTargetPoint", &TaxiDealer::GetTargetPoint);
+}
+
+bool TaxiDealer::PlayerInJobVehicle() const { return MGameManager::Instance().Isin_taxi; }
+
+void TaxiDealer::AskCurrentVehicleForPermission() {
+  if (ITaxi* hook = Hook()) hook->AskForPermission();
+}
+
+ITaxi* TaxiDealer::Hook() {
+  engine::Transform* taxi = currentTaxi.get();
+  if (!taxi) return nullptr;
+  if (ITaxi* hook = i_Taxi.get(); hook && &hook->transform() == taxi) return hook;
+  i_Taxi = taxi->gameObject().GetComponent<ITaxi>();
+  return i_Taxi.get();
+}
+
+TaxiParkingPoint* TaxiDealer::Trigger() const {
+  engine::Transform* trigger = taxiParkingPoint.get();
+  return trigger ? trigger->gameObject().GetComponent<TaxiParkingPoint>() : nullptr;
+}
+
+engine::Transform* TaxiDealer::PointAt(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= passengerSpawnPoints.size()) return nullptr;
+  return passengerSpawnPoints[static_cast<std::size_t>(index)].get();
+}
+
+void TaxiDealer::AskedBy(ITaxi& taxi) {
+  currentTaxi = taxi.transform();
+  i_Taxi = taxi;
+  if (hold_ != Hold::Running) hold_ = Hold::Asked;
+}
+
+bool TaxiDealer::HeldBy(const ITaxi& taxi) const {
+  return hold_ != Hold::None && currentTaxi.get() == &taxi.transform();
+}
+
+bool TaxiDealer::HeldByAnother(const ITaxi& taxi) const {
+  return hold_ != Hold::None && currentTaxi && currentTaxi.get() != &taxi.transform();
+}
+
+void TaxiDealer::TaxiInput(bool on) {
+  engine::Transform* taxi = currentTaxi.get();
+  if (auto* car = taxi ? taxi->gameObject().GetComponent<carphysics::CarController>() : nullptr) car->canControl = on;
+}
+
+void TaxiDealer::TaxiObstacle(bool on) {
+  engine::Transform* taxi = currentTaxi.get();
+  auto* obstacle = taxi ? taxi->gameObject().GetComponentInChildren<navigation::NavMeshObstacle>(true) : nullptr;
+  if (obstacle) obstacle->SetEnabled(on);
+}
+
+void TaxiDealer::ShowTrigger(engine::Transform* at) {
+  engine::Transform* trigger = taxiParkingPoint.get();
+  if (!trigger || !at) return;
+  trigger->SetPositionAndRotation(at->position(), at->rotation());
+  trigger->gameObject().SetActive(true);
+}
+
+void TaxiDealer::StartMission() {
+  if (!subscribed_) {
+    LeaveJobDialog::OnJobLeaveEvent.Add(this, &TaxiDealer::MissionDrop);
+    subscribed_ = true;
+  }
+  hold_ = Hold::Running;
+  MGameManager::Instance().isInMission = true;
+  FindStartClosestIndex(minDistance);
+  SetPassengerEnterPoint();
+  FindEndClosestIndex(maxEndDistance, startClosestIndex);
+  PointIndicatorAt(PointAt(startClosestIndex));
+  MDealers* registry = MDealers::Instance.get();
+  if (registry) registry->DeActivateDealer(DealerNumber);
+  registry = MDealers::Instance.get();
+  if (registry) registry->ShowLeaveJobButton(true);
+  SetActive(_mapMarker, false);
+  MGameManager::Instance().LogEvent("TaxiDealer_MissionStart");
+}
+
+void TaxiDealer::CloseDialog() {
+  if (MDealers* registry = MDealers::Instance.get()) registry->ActivateAllDealers();
+  if (KorvinController* hub = Hub()) hub->DestroyIndicators();
+  if (MDealers* registry = MDealers::Instance.get()) registry->ShowLeaveJobButton(false);
+}
+
+void TaxiDealer::MissionDrop() {
+  StopGuideLine();
+  // Only the taxi job's own end clears the flag: a story mission begun while the question was
+  // up keeps running.
+  if (hold_ == Hold::Running) MGameManager::Instance().isInMission = false;
+  LeaveJobDialog::OnJobLeaveEvent.Remove(this, &TaxiDealer::MissionDrop);
+  subscribed_ = false;
+  hold_ = Hold::None;
+  if (!currentTaxi) return;
+  TaxiInput(true);
+  if (engine::GameObject* fare = activePassenger.get()) engine().Destroy(*fare);
+  activePassenger.Reset();
+  passenger.Reset();
+  SetActive(startTaxiMissionPanel, false);
+  if (engine::Transform* trigger = taxiParkingPoint.get()) trigger->gameObject().SetActive(false);
+  maxEndDistance = kLimitAfterLeave;
+  if (MessageDialog* toast = MessageDialog::Instance.get()) toast->ShowGeneralMessage(kLeftMessage, kMessageTime);
+  if (KorvinController* hub = Hub()) hub->DestroyIndicators();
+  if (MDealers* registry = MDealers::Instance.get()) registry->ActivateAllDealers();
+}
+
+void TaxiDealer::OnParked() {
+  if (!passenger && activePassenger) passenger = activePassenger->GetComponent<Taxi_Passenger>();
+  Taxi_Passenger* fare = passenger.get();
+  ITaxi* hook = Hook();
+  engine::Transform* door = hook ? hook->passengerEnterPosition.get() : nullptr;
+  // Without a fare or a door to walk to the taxi would be held for good.
+  if (!fare || !door) return;
+  TaxiInput(false);
+  TaxiObstacle(true);
+  fare->target = door;
+  fare->SetEnabled(true);
+  fare->GetIn(*this, hook->taxiDoorAnim.get());
+}
+
+void TaxiDealer::DriveAgain() {
+  TaxiInput(true);
+  TaxiObstacle(false);
+  engine::Transform* dropPoint = PointAt(endClosestIndex);
+  if (!dropPoint) return;
+  ShowTrigger(dropPoint);
+  if (TaxiParkingPoint* trigger = Trigger()) {
+    trigger->SetMarkerColor(TaxiParkingPoint::kDrop);
+    const engine::Color green = TaxiParkingPoint::kDrop;
+    trigger->ChangeColor(green.r, green.g, green.b, green.a);
+  }
+  PointIndicatorAt(dropPoint);
+}
+
+void TaxiDealer::OnExit() {
+  if (!passenger && activePassenger) passenger = activePassenger->GetComponent<Taxi_Passenger>();
+  Taxi_Passenger* fare = passenger.get();
+  if (!fare) return;
+  TaxiInput(false);
+  TaxiObstacle(true);
+  GetTargetPoint();
+  fare->target = moveToAfterDrop;
+  fare->SetEnabled(true);
+  fare->GetOut();
+}
+
+void TaxiDealer::MissionComplete() {
+  TaxiObstacle(false);
+  maxEndDistance += kLimitStep;
+  jobs::ShowReward(rewardPanel.get(), taxiRewardText.get(), reward);
+  if (KorvinController* hub = Hub()) hub->UpdateScore(reward);
+  if (engine::GameObject* fare = activePassenger.get()) engine().Destroy(*fare);
+  activePassenger.Reset();
+  passenger.Reset();
+  if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayMissionCompleteAudio();
+  FindStartClosestIndex(minDistance);
+  PointIndicatorAt(PointAt(startClosestIndex));
+  SetPassengerEnterPoint();
+  FindEndClosestIndex(maxEndDistance, startClosestIndex);
+  if (TaxiParkingPoint* trigger = Trigger()) trigger->SetMarkerColor(TaxiParkingPoint::kWaiting);
+}
+
+void TaxiDealer::FindStartClosestIndex(float limit) {
+  engine::Transform* taxi = currentTaxi.get();
+  if (!taxi) return;
+  startClosestIndex = jobs::NearestBeyond(passengerSpawnPoints, taxi->position(), limit, -1, startClosestIndex);
+}
+
+void TaxiDealer::FindEndClosestIndex(float limit, int ignoreIndex) {
+  engine::Transform* taxi = currentTaxi.get();
+  if (!taxi) return;
+  float distance = 0;
+  const int chosen =
+      jobs::NearestBeyond(passengerSpawnPoints, taxi->position(), limit, ignoreIndex, -1, &distance);
+  if (chosen >= 0) {
+    endClosestIndex = chosen;
+    reward = FareFor(distance);
+    return;
+  }
+  if (PointAt(endClosestIndex)) return;  // none beyond the limit: the last drop stays
+  // No drop chosen yet: the farthest point other than the pickup rather than none at all.
+  const int farthest = jobs::Farthest(passengerSpawnPoints, taxi->position(), ignoreIndex);
+  engine::Transform* point = PointAt(farthest);
+  if (!point) return;
+  endClosestIndex = farthest;
+  reward = FareFor(engine::Vector3::Distance(taxi->position(), point->position()));
+}
+
+void TaxiDealer::SetPassengerEnterPoint() {
+  engine::Transform* pickup = PointAt(startClosestIndex);
+  if (!pickup) return;
+  const int count = static_cast<int>(taxiPassenger.size());
+  const int drawn = count > 0 ? engine::Random::Range(0, count) : -1;
+  const int steps = engine::Random::Range(kBesideMin, kBesideMax + 1);
+  if (drawn >= 0 && drawn < count) {
+    const engine::Vector3 at = jobs::BesidePoint(*pickup, steps);
+    engine::GameObject* fare =
+        engine().Instantiate(taxiPassenger[static_cast<std::size_t>(drawn)].name, at, engine::Quaternion::identity());
+    if (fare) {
+      fare->transform().LookAt(pickup->position());
+      activePassenger = fare;
+      passenger = fare->GetComponent<Taxi_Passenger>();
+    }
+  }
+  ShowTrigger(pickup);
+}
+
+void TaxiDealer::GetTargetPoint() {
+  engine::Transform* dropPoint = PointAt(endClosestIndex);
+  engine::Transform* walkTo = moveToAfterDrop.get();
+  if (!dropPoint || !walkTo) return;
+  walkTo->SetPosition(jobs::BesidePoint(*dropPoint, engine::Random::Range(kBesideMin, kBesideMax + 1)));
+}
+
+void TaxiDealer::OnDestroy() {
+  LeaveJobDialog::OnJobLeaveEvent.Remove(this, &TaxiDealer::MissionDrop);
+  subscribed_ = false;
+}
