@@ -92,6 +92,18 @@ bool Nearest(const dtCrowd& crowd, const Vector3& point, float horizontal, float
   return true;
 }
 
+// Whether the path's end may lie within a distance: the corners the crowd keeps already reach
+// further, so the whole corridor need not be walked.
+bool Near(const dtCrowdAgent& member, float distance) {
+  float length = 0;
+  const float* from = member.npos;
+  for (int i = 0; i < member.ncorners && length <= distance; ++i) {
+    length += dtVdist(from, &member.cornerVerts[i * 3]);
+    from = &member.cornerVerts[i * 3];
+  }
+  return length <= distance;
+}
+
 template <class T>
 void EraseHandle(std::vector<engine::Handle<T>>& list, const T* target) {
   std::erase_if(list, [target](const engine::Handle<T>& entry) { return entry.unchecked() == target || !entry; });
@@ -412,6 +424,7 @@ void CrowdSystem::FinishAgent(NavMeshAgent& agent, int index, float dt) {
   dtCrowdAgent* member = crowd_->getEditableAgent(index);
   agent.transform().SetPosition(FromArray(member->npos));
   if (agent.hasDestination_ && !agent.arrived_ && member->targetState == DT_CROWDAGENT_TARGET_VALID &&
+      Near(*member, std::max(agent.stoppingDistance, kArrived)) &&
       RemainingDistance(agent) <= std::max(agent.stoppingDistance, kArrived)) {
     agent.arrived_ = true;
     Still(*member);
