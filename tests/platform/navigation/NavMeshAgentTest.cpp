@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
@@ -253,8 +254,40 @@ TEST_F(NavMeshAgentTest, ARebakeKeepsTheWalkerGoingAndPlacesAWaitingAgent) {
   EXPECT_LT(Flat(agent.transform().position(), before), 0.5f);  // re-added where it stood
   EXPECT_TRUE(agent.hasPath());
   EXPECT_TRUE(waiting.isOnNavMesh());
+
+  // With no ground at all there is no mesh: everyone stands where they are until it comes back.
+  engine::GameObject* field = engine->Find("Ground");
+  ASSERT_NE(field, nullptr);
+  field->GetComponent<navigation::NavMeshSource>()->SetEnabled(false);
+  ground.GetComponent<navigation::NavMeshSource>()->SetEnabled(false);
+  engine->RunFrame();
+  EXPECT_FALSE(agent.isOnNavMesh());
+  const Vector3 parked = agent.transform().position();
+  engine->RunFor(1);
+  EXPECT_EQ(agent.transform().position(), parked);
+  field->GetComponent<navigation::NavMeshSource>()->SetEnabled(true);
+  engine->RunFrame();
+  EXPECT_TRUE(agent.isOnNavMesh());
   EXPECT_TRUE(RunUntil([&] { return Arrived(agent); }, 30));
   EXPECT_LT(Flat(agent.transform().position(), {20, 0, -20}), 0.1f);
+}
+
+// More walkers than the crowd was made for: it grows, and each keeps walking to its own goal.
+TEST_F(NavMeshAgentTest, ACrowdOutgrowingItsRoomKeepsEveryWalkerOnItsOwnWay) {
+  std::vector<NavMeshAgent*> walkers;
+  for (int i = 0; i < 70; ++i) {
+    const float z = -45 + static_cast<float>(i % 14) * 3;
+    const float x = -45 + static_cast<float>(i / 14) * 4;
+    NavMeshAgent& walker = Walker({x, 0, z < -2 ? z : z + 6});
+    ASSERT_TRUE(walker.SetDestination(walker.transform().position() + Vector3{0, 0, i % 2 ? 2.f : -2.f}));
+    walkers.push_back(&walker);
+  }
+  EXPECT_EQ(engine->Service<navigation::CrowdSystem>().memberCount(), 70);
+  engine->RunFor(3);
+  for (NavMeshAgent* walker : walkers) {
+    EXPECT_TRUE(walker->isOnNavMesh());
+    EXPECT_LT(Flat(walker->transform().position(), walker->destination()), 0.6f);
+  }
 }
 
 // The scene's own walkers wait for the whole scene: its mesh is baked once, on the first frame.
