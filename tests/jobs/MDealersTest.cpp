@@ -8,6 +8,8 @@
 #include "core/MissionDialogs.h"
 #include "core/PathGuider.h"
 #include "core/ScreenIndicator.h"
+#include "jobs/MissionPickIcon.h"
+#include "jobs/TaxiDealer.h"
 #include "tests/jobs/JobsFixture.h"
 
 namespace {
@@ -277,6 +279,39 @@ TEST_F(MDealersTest, DealersAreHiddenByJobAndTheRegistryCanBeSwitchedOff) {
   EXPECT_EQ(MDealers::Instance.get(), registry);  // hidden, not gone
   registry->EnableOrDisableDealer(true);
   EXPECT_TRUE(registry->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The city as it is built, with its own taxi dealer in slot 0.
+class CityJobSlotsTest : public testsupport::JobsFixture {};
+
+TEST_F(CityJobSlotsTest, TheCitysTaxiDealerIsInItsSlotAndOnTheMap) {
+  hub = &LoadCity();
+  engine->RunFrame();
+  MDealers& cityRegistry = *MDealers::Instance;
+  ASSERT_GE(cityRegistry.dealers.size(), 1u);
+  ASSERT_TRUE(cityRegistry.dealers[0]);
+  auto* taxi = cityRegistry.dealers[0]->GetComponent<TaxiDealer>();
+  ASSERT_NE(taxi, nullptr);
+  auto* map = engine->FindObjectOfType<MissionPickIcon>(true);
+  ASSERT_NE(map, nullptr);
+  ASSERT_FALSE(map->icons.empty());
+  EXPECT_EQ(map->icons[0].get(), taxi->startingPoint.get());
+  map->jobNumber = 3;
+  engine->activeScene()->FindByPath("HUD/MapButton")->GetComponent<engine::Button>()->Press();
+  map->iconsButton[0]->gameObject().GetComponent<engine::Button>()->Press();
+  EXPECT_EQ(map->jobNumber, 0);
+
+  // The taxi flag is set, but the job has no taxi yet: nothing is asked and nothing guides.
+  taxi->currentTaxi.Reset();
+  MGameManager::Instance().Isin_taxi = true;
+  cityRegistry.ActiveMissionManual(0);
+  EXPECT_TRUE(MGameManager::Instance().isGoingToJob);
+  EXPECT_FALSE(taxi->startTaxiMissionPanel->activeSelf());
+  EXPECT_FALSE(hub->pathGuider->myLineRenderer->enabled());
 }
 
 }  // namespace
