@@ -76,6 +76,7 @@ TEST_F(NavMeshAgentTest, WalksRoundTheWallNeverFasterThanItsSpeedAndStopsWithinI
   NavMeshAgent& agent = Walker({-20, 0, -20});
   agent.stoppingDistance = 1.5f;
   agent.speed = 5;
+  agent.angularSpeed = 90;
   const Vector3 goal{-20, 0, 20};
   ASSERT_TRUE(agent.SetDestination(goal));
   ASSERT_TRUE(agent.isOnNavMesh());
@@ -83,11 +84,18 @@ TEST_F(NavMeshAgentTest, WalksRoundTheWallNeverFasterThanItsSpeedAndStopsWithinI
   EXPECT_LT(Flat(agent.destination(), goal), 0.1f);
 
   Vector3 last = agent.transform().position();
+  engine::Quaternion lastFacing = agent.transform().rotation();
   float fastest = 0;
+  float fastestTurn = 0;
+  int facingAhead = 0;
   const bool arrived = RunUntil([&] { return Arrived(agent); }, 60, [&] {
     const Vector3 now = agent.transform().position();
-    fastest = std::max(fastest, Vector3::Distance(now, last) / engine->time().deltaTime);
+    const float dt = engine->time().deltaTime;
+    fastest = std::max(fastest, Vector3::Distance(now, last) / dt);
+    fastestTurn = std::max(fastestTurn, engine::Quaternion::Angle(lastFacing, agent.transform().rotation()) / dt);
+    if (Vector3::Angle(agent.transform().forward(), now - last) < 10) ++facingAhead;
     last = now;
+    lastFacing = agent.transform().rotation();
     if (std::fabs(now.z) < 1.f) {
       EXPECT_GT(now.x, 30.f);  // through the gap, never through the wall
     }
@@ -95,6 +103,9 @@ TEST_F(NavMeshAgentTest, WalksRoundTheWallNeverFasterThanItsSpeedAndStopsWithinI
   ASSERT_TRUE(arrived);
   EXPECT_LE(fastest, agent.speed + 1e-3f);
   EXPECT_GT(fastest, agent.speed * 0.9f);
+  EXPECT_LE(fastestTurn, agent.angularSpeed + 0.5f);
+  EXPECT_GT(fastestTurn, agent.angularSpeed * 0.9f);  // it turned at the gap
+  EXPECT_GT(facingAhead, 300);                         // most of the way it faces where it goes
   EXPECT_LE(Flat(agent.transform().position(), goal), agent.stoppingDistance + 0.05f);
   EXPECT_GT(Flat(agent.transform().position(), goal), agent.stoppingDistance - 0.5f);
   EXPECT_TRUE(agent.hasPath());
