@@ -25,6 +25,7 @@ constexpr float kObstacleDrift = 0.01f;  // an obstacle moved or pushed this far
 constexpr float kCrowdRadius = 2.f;      // the crowd's grid cell and placement scale
 constexpr float kTurningSpeed = 0.1f;    // slower than this the walker keeps its heading
 constexpr int kMaxStraightPath = 256;
+constexpr float kSameDestination = 0.1f;  // a destination this near the current one is the same
 
 void ToArray(const Vector3& v, float* out) {
   out[0] = v.x;
@@ -256,6 +257,13 @@ bool CrowdSystem::RequestDestination(NavMeshAgent& agent, const Vector3& target)
   dtPolyRef ref = 0;
   Vector3 point;
   if (!Nearest(*crowd_, target, NavMesh::kSearchHorizontal, NavMesh::kSearchVertical, ref, point)) return false;
+  // Asked again for where it already goes (callers may ask every frame): it keeps its path, and
+  // stays held at its end.
+  const unsigned char state = crowd_->getAgent(agent.slot_)->targetState;
+  if (agent.hasDestination_ && state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED &&
+      Vector3::Distance(point, agent.destination_) <= kSameDestination) {
+    return true;
+  }
   float at[3];
   ToArray(point, at);
   if (!crowd_->requestMoveTarget(agent.slot_, ref, at)) return false;

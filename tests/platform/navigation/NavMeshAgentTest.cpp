@@ -110,9 +110,9 @@ TEST_F(NavMeshAgentTest, WalksRoundTheWallNeverFasterThanItsSpeedAndStopsWithinI
   EXPECT_GT(Flat(agent.transform().position(), goal), agent.stoppingDistance - 0.5f);
   EXPECT_TRUE(agent.hasPath());
 
-  // It stays there.
+  // It stays there, also when sent to the same place every frame.
   const Vector3 stood = agent.transform().position();
-  engine->RunFor(2);
+  RunUntil([] { return false; }, 2, [&] { EXPECT_TRUE(agent.SetDestination(goal)); });
   EXPECT_LT(Vector3::Distance(agent.transform().position(), stood), 1e-3f);
   EXPECT_TRUE(agent.hasPath());
   EXPECT_LE(agent.remainingDistance(), agent.stoppingDistance);
