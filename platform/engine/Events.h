@@ -50,8 +50,14 @@ class StaticEvent {
     return true;
   }
 
-  bool empty() const { return !handlers_ || handlers_->empty(); }
-  std::size_t size() const { return handlers_ ? handlers_->size() : 0; }
+  // Only live subscribers count: one whose owner was destroyed is as good as removed.
+  bool empty() const { return size() == 0; }
+  std::size_t size() const {
+    if (!handlers_) return 0;
+    std::size_t live = 0;
+    for (const Entry& entry : *handlers_) live += !entry.owner || entry.owner->alive;
+    return live;
+  }
   void Clear() { handlers_.reset(); }
 
  private:

@@ -73,6 +73,20 @@ TEST_F(EventsTest, DisableUnsubscribesByIdentityAndRaiseIfAnyTellsWhetherAnyoneL
   EXPECT_EQ(heard, (std::vector<std::string>{"a:1"}));
 }
 
+TEST_F(EventsTest, AHandlerWhoseOwnerIsGoneNoLongerCountsAsAListener) {
+  Listener& owner = Make("owner");
+  owner.gameObject().SetActive(false);  // its member handler is off; the free one stays
+  int calls = 0;
+  scored.Add("tied", [&](int) { ++calls; }, &owner);
+  EXPECT_EQ(scored.size(), 1u);
+  engine->Destroy(owner.gameObject());
+  EXPECT_TRUE(scored.empty());
+  EXPECT_FALSE(scored.RaiseIfAny(3));
+  engine->RunFrame();
+  EXPECT_FALSE(scored.RaiseIfAny(4));
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(EventsTest, FreeHandlersAreRemovedByTheirIdentity) {
   int calls = 0;
   scored.Add("counter", [&](int) { ++calls; });
