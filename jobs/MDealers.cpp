@@ -72,9 +72,7 @@ JobDealer* MDealers::DealerAt(int jobNumber) const {
 
 void MDealers::ActiveMissionManual(int jobNumber) {
   engine().prefs().SetInt("RecentJob", jobNumber);
-  for (std::size_t i = 0; i < dealers.size(); ++i) {
-    if (static_cast<int>(i) != jobNumber) SetActive(dealers[i], false);
-  }
+  DeActivateDealer(jobNumber);
   ShowLeaveJobButton(true);
 
   if (jobNumber < Taxi || jobNumber > Bus) return;
@@ -93,7 +91,7 @@ void MDealers::ActiveMissionManual(int jobNumber) {
     job->AskCurrentVehicleForPermission();
     return;
   }
-  GuideTo(job->startingPoint.get(), job ? job->GoingToJobTarget() : nullptr);
+  GuideTo(job->startingPoint.get(), job->GoingToJobTarget());
 }
 
 void MDealers::ActivateDealers() {
