@@ -91,8 +91,9 @@ engine::Animator& AnimatedWith(GameObject& object, std::vector<AnimatorClips::Cl
   return animator;
 }
 
-// A taxi on the city's car body: its rear door on the kerb side, the place beside it where a fare
-// gets in, the obstacle the fares walk round while it waits, and its job hooks.
+// A taxi on the city's car body: its rear door on the left, the kerb side at the fares' points
+// when the taxi comes along the road facing the way the point does, the place beside it where a
+// fare gets in, the obstacle the fares walk round while it waits, and its job hooks.
 void BuildTaxi(GameObject& root) {
   Scene& scene = root.scene();
   Transform& car = root.transform();
@@ -101,10 +102,10 @@ void BuildTaxi(GameObject& root) {
   chassis.SetSize({1.9f, 1.1f, 4.2f});
   kit::BuildCarBody(root, kTaxiYellow);
   kit::Shape(scene, "TaxiSign", engine::Shape::Box, {0, 1.55f, 0}, {0.8f, 0.3f, 0.3f}, {1, 1, 0.9f, 1}, &car);
-  GameObject& door = kit::Place(scene, "RearDoor", {0.95f, 0.85f, -0.6f}, &car);
+  GameObject& door = kit::Place(scene, "RearDoor", {-0.95f, 0.85f, -0.6f}, &car);
   engine::Animator& doorAnimator = AnimatedWith(door, {{"DoorOpen", 1.f, {}, {}}});
-  GameObject& enter = kit::Place(scene, "PassengerEnterPosition", {2.3f, 0, -0.6f}, &car);
-  enter.transform().SetLocalEulerAngles({0, -90, 0});  // facing the door
+  GameObject& enter = kit::Place(scene, "PassengerEnterPosition", {-2.3f, 0, -0.6f}, &car);
+  enter.transform().SetLocalEulerAngles({0, 90, 0});  // facing the door
   auto& obstacle = root.AddComponent<navigation::NavMeshObstacle>();
   obstacle.radius = 1.5f;
   obstacle.SetEnabled(false);  // only while a fare walks to it or from it
@@ -133,7 +134,7 @@ void BuildFare(GameObject& root, const FareLook& look) {
   auto& body = root.AddComponent<physics::Rigidbody>();
   body.SetIsKinematic(true);
   auto& agent = root.AddComponent<navigation::NavMeshAgent>();
-  agent.speed = 2.5f;
+  agent.speed = 3;
   agent.radius = 0.4f;
   agent.height = 1.8f;
   engine::Animator& animator = AnimatedWith(root, {{"Walk", 0.8f, {}, {}}, {"Enter", 1.f, {}, {}}, {"Exit", 1.5f, {}, {}}});
