@@ -126,6 +126,7 @@ void CarController::FixedUpdate() {
   physics::Rigidbody* body = rigid_.get();
   if (!canControl) {
     ReleaseInputs();
+    reversing_ = false;
   } else if (!externalController) {
     ReadPlayerInput();
   }
@@ -140,7 +141,8 @@ void CarController::FixedUpdate() {
     reversing_ = false;
   }
   const float throttle = engine::mathf::Clamp01(reversing_ ? brakeInput : gasInput);
-  const float brake = engine::mathf::Clamp01(reversing_ ? gasInput : brakeInput);
+  // A car nobody may drive stands on its brakes instead of rolling on for good.
+  const float brake = canControl ? engine::mathf::Clamp01(reversing_ ? gasInput : brakeInput) : 1.f;
   const float handbrake = engine::mathf::Clamp01(handbrakeInput);
 
   UpdateNitro(throttle);

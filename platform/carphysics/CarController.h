@@ -20,7 +20,8 @@ namespace carphysics {
 //
 // While canControl is set the car takes its driver's commands: the player's input axes and
 // buttons, or, with externalController set, whatever someone else (an AI, a script) writes into
-// the inputs. Without canControl every command reads as released. The engine has to run for
+// the inputs. Without canControl every command reads as released and the wheels brake fully, so
+// a car whose driver may not drive it comes to a stand. The engine has to run for
 // the wheels to be driven; brakes and steering work either way.
 //
 // A game adds to every car by deriving from this class: OnEngineStep runs at the end of each

@@ -121,6 +121,25 @@ TEST_F(CarControllerTest, WhoDrivesDecidesWhichCommandsCount) {
   EXPECT_EQ(car->gasInput, 1.f);
 }
 
+TEST_F(CarControllerTest, ACarNobodyMayDriveComesToAStandOnItsBrakesAndDrivesOnWhenGivenBack) {
+  car->StartEngine();
+  Throttle(1);
+  Seconds(3);
+  ASSERT_GT(forwardSpeed(), 8.f);
+  car->canControl = false;
+  Seconds(3);
+  EXPECT_LT(car->speed(), 0.5f);
+  EXPECT_FALSE(car->reversing());
+  EXPECT_GT(colliders[3]->brakeTorque(), 0.f);
+  const Vector3 stood = body->transform().position();
+  Seconds(2);
+  EXPECT_LT(Vector3::Distance(body->transform().position(), stood), 0.05f);
+
+  car->canControl = true;
+  Seconds(2);
+  EXPECT_GT(forwardSpeed(), 2.f);  // the throttle is still held
+}
+
 TEST_F(CarControllerTest, TheHandbrakeHoldsTheRearWheelsAndLetsThemSlide) {
   const float grip = colliders[2]->sidewaysFriction().stiffness;
   car->StartEngine();
