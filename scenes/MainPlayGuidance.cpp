@@ -162,7 +162,7 @@ void BuildNavigation(CityBuild& city) {
       {"Fountain", engine::Shape::Cylinder, {-24, 0.6f, -18}, {7, 0.6f, 7}, {0.7f, 0.75f, 0.8f, 1}},
       {"BusShelter", engine::Shape::Box, {9, 1.4f, -26}, {2, 2.8f, 7}, {0.4f, 0.45f, 0.5f, 1}},
       {"RoadWorks", engine::Shape::Box, {30, 0.6f, 3}, {10, 1.2f, 1}, {0.95f, 0.5f, 0.1f, 1}},
-      {"ParkWall", engine::Shape::Box, {-40, 1, 20}, {1, 2, 36}, {0.55f, 0.5f, 0.45f, 1}},
+      {"ParkWall", engine::Shape::Box, {-52, 1, 20}, {1, 2, 36}, {0.55f, 0.5f, 0.45f, 1}},
   };
   GameObject& group = scene.CreateObject("NavObstacles");
   for (const Obstacle& o : obstacles) {

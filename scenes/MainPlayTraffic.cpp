@@ -7,6 +7,7 @@
 #include "core/MPooler.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/engine/Engine.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -134,6 +135,7 @@ void BuildTraffic(CityBuild& city) {
                                    block.centre + Vector3{0, 8, 0}, {block.size.x * 0.6f, 16, block.size.z * 0.6f},
                                    {0.55f, 0.55f, 0.6f, 1}, &buildings.transform());
     house.AddComponent<physics::BoxCollider>();
+    house.AddComponent<navigation::NavMeshSource>().area = navigation::kNotWalkableArea;
   }
 
   GameObject& holder = scene.CreateObject("TrafficCars");
