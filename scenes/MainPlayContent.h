@@ -3,10 +3,20 @@
 #include <string>
 
 #include "core/KorvinController.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 
 // The city scene is built in parts, one file each, all wired to the one hub.
 namespace scenes::mainplay {
+
+// The engine's names every part of the city is written in.
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
 
 struct CityBuild {
   engine::Scene& scene;

@@ -16,13 +16,6 @@ namespace scenes::mainplay {
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Scene;
-using engine::Transform;
-using engine::Vector2;
-using engine::Vector3;
-
 constexpr const char* kIndicatorTemplate = "ScreenIndicator";
 // The minimap's camera sees this layer only; its road line lives on it.
 constexpr int kMinimapLayer = 30;

@@ -13,12 +13,6 @@ namespace scenes::mainplay {
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Scene;
-using engine::Transform;
-using engine::Vector2;
-using engine::Vector3;
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;

@@ -17,11 +17,6 @@ namespace scenes::mainplay {
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Scene;
-using engine::Transform;
-using engine::Vector2;
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;

@@ -25,11 +25,6 @@ namespace scenes::mainplay {
 
 namespace {
 
-using engine::GameObject;
-using engine::Scene;
-using engine::Transform;
-using engine::Vector3;
-
 // Spawn markers of each vehicle kind sit on a layer of their own, so a spawner's query finds
 // only its kind.
 constexpr int kCarMarkerLayer = 12;

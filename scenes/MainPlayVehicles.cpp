@@ -24,11 +24,6 @@ namespace scenes::mainplay {
 
 namespace {
 
-using engine::GameObject;
-using engine::Scene;
-using engine::Transform;
-using engine::Vector3;
-
 // Where the city's drivable test car is parked: beside the police-station yard, so a new player
 // sees it as he starts. Its pivot rests this high on its springs.
 const Vector3 kTestCarPosition{6, 0.16f, -34};
