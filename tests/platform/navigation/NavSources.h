@@ -7,13 +7,10 @@
 
 namespace testsupport {
 
-// A shape the navigation mesh is baked from: walkable ground or a solid
-// obstacle.
-inline engine::GameObject &NavSource(engine::Scene &scene, const char *name,
-                                     engine::Shape shape,
-                                     const engine::Vector3 &position,
-                                     const engine::Vector3 &scale, int area) {
-  engine::GameObject &object = scene.CreateObject(name);
+// A shape the navigation mesh is baked from: walkable ground or a solid obstacle.
+inline engine::GameObject& NavSource(engine::Scene& scene, const char* name, engine::Shape shape,
+                                     const engine::Vector3& position, const engine::Vector3& scale, int area) {
+  engine::GameObject& object = scene.CreateObject(name);
   object.transform().SetLocalPosition(position);
   object.transform().SetLocalScale(scale);
   object.AddComponent<engine::Renderer>().shape = shape;
@@ -21,4 +18,4 @@ inline engine::GameObject &NavSource(engine::Scene &scene, const char *name,
   return object;
 }
 
-} // namespace testsupport
+}  // namespace testsupport
