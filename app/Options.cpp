@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -14,6 +15,21 @@ namespace {
 std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
+
+std::optional<std::int64_t> FrameLimit(const Options& options, bool windowed) {
+  if (options.frames) return options.frames;
+  auto framesOf = [](double seconds) {
+    return static_cast<std::int64_t>(std::ceil(seconds * kFramesPerSecond - 1e-9));
+  };
+  if (options.seconds) return framesOf(*options.seconds);
+  if (!options.script.empty()) return std::nullopt;
+  if (windowed && IsInteractive(options)) return std::nullopt;
+  return framesOf(kDefaultRunSeconds);
+}
+
+bool IsInteractive(const Options& options) {
+  return !options.seconds && !options.frames && options.script.empty() && options.screenshot.empty();
+}
 
 OptionsResult ParseOptions(std::span<const std::string> args) {
   Options options;
@@ -34,7 +50,8 @@ OptionsResult ParseOptions(std::span<const std::string> args) {
       continue;
     }
     const bool takesValue = name == "--scene" || name == "--seconds" || name == "--frames" || name == "--data" ||
-                            name == "--seed" || name == "--script" || name == "--dump";
+                            name == "--seed" || name == "--script" || name == "--dump" || name == "--screenshot" ||
+                            name == "--at";
     if (!takesValue) return fail("unknown option " + Quote(name));
     // A following option is a forgotten value, not a value that happens to start with "--".
     if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return fail(name + ": missing value");
@@ -59,21 +76,45 @@ OptionsResult ParseOptions(std::span<const std::string> args) {
       if (!ParseWhole(value, options.seed)) return fail(name + ": not a whole number from 0 up: " + Quote(value));
     } else if (name == "--script") {
       options.script = value;
+    } else if (name == "--screenshot") {
+      options.screenshot = value;
+    } else if (name == "--at") {
+      double at = 0;
+      if (!ParseWhole(value, at) || !std::isfinite(at)) return fail(name + ": not a number: " + Quote(value));
+      if (at < 0) return fail(name + ": must not be negative: " + Quote(value));
+      options.screenshotAt = at;
     } else {
       options.dump = value;
     }
   }
   if (options.seconds && options.frames) return fail("--seconds and --frames: give only one");
+  if (options.screenshotAt && options.screenshot.empty()) return fail("--at: needs --screenshot");
+  if (!options.screenshot.empty()) {
+    // A run that is known to end first would never take it.
+    if (const std::optional<std::int64_t> frames = FrameLimit(options, true)) {
+      if (*frames == 0) return fail("--screenshot: the run has no frame to take it from");
+      const double length = static_cast<double>(*frames) / kFramesPerSecond;
+      if (options.screenshotAt && *options.screenshotAt > length + 1e-6) {
+        std::ostringstream end;
+        end << length;
+        return fail("--at: the run ends first, at " + end.str() + " s");
+      }
+    }
+    if (options.headless) return fail("--screenshot: needs a window, not --headless");
+  }
   return OptionsResult{std::move(options), {}};
 }
 
 std::string UsageText() {
   return "usage: korvin [options]\n"
          "  --scene NAME     scene to start in (default Boot)\n"
-         "  --headless       run on the simulated clock, 1/30 s per frame\n"
-         "  --seconds S      run for S seconds of real time\n"
+         "  --headless       run without a window, even where a display is\n"
+         "  --seconds S      run for S seconds\n"
          "  --frames N       run for N frames\n"
-         "                   (default: until the script quits or runs out, else 10 seconds)\n"
+         "                   (default: until the script quits or runs out; in a window until it\n"
+         "                   is closed, headless 10 seconds)\n"
+         "                   A length, a script or a screenshot runs the simulated clock, 1/30 s a\n"
+         "                   frame, as fast as it goes; otherwise the window plays in real time.\n"
          "  --data DIR       persistent data folder\n"
          "  --seed N         random seed (default 0)\n"
          "  --script FILE    timed inputs, one per line: <seconds> <command> <arguments>\n"
@@ -81,6 +122,8 @@ std::string UsageText() {
          "                     call <path> <Method> [int N | float F | string S | bool true|false]\n"
          "                     dump <file> | quit\n"
          "  --dump FILE      write the final state as JSON when the run ends\n"
+         "  --screenshot FILE  write a PNG of the window once (needs a window)\n"
+         "  --at S           when to take it, in seconds of the run (default: at its end)\n"
          "  --help           show this text\n";
 }
 

@@ -19,10 +19,24 @@ struct Options {
   std::uint64_t seed = 0;
   std::filesystem::path script;  // empty: no script
   std::filesystem::path dump;    // empty: no final dump
+  std::filesystem::path screenshot;  // empty: no screenshot
+  std::optional<double> screenshotAt;  // seconds of the run's clock; empty: at the end of the run
   bool help = false;
 
   bool operator==(const Options&) const = default;
 };
+
+// A run on the simulated clock steps this many frames a second.
+inline constexpr int kFramesPerSecond = 30;
+// How long a run goes when neither a length nor a script says.
+inline constexpr double kDefaultRunSeconds = 10;
+
+// The frames a run makes; empty when a script decides (by quitting or running out) or, for
+// interactive play in a window, the player does.
+std::optional<std::int64_t> FrameLimit(const Options& options, bool windowed);
+// Whether the run is played by a person: measured frame times, paced. Any length, script or
+// screenshot makes it a run on the simulated clock instead, which gives the same frames every time.
+bool IsInteractive(const Options& options);
 
 struct OptionsResult {
   std::optional<Options> options;  // empty when the command line cannot be used

@@ -38,6 +38,22 @@ TEST(OptionsTest, ReadsEveryOption) {
       {{"--script", "run.txt"}, With([](Options& o) { o.script = "run.txt"; })},
       {{"--dump", "out.json"}, With([](Options& o) { o.dump = "out.json"; })},
       {{"--help"}, With([](Options& o) { o.help = true; })},
+      {{"--screenshot", "shot.png"}, With([](Options& o) { o.screenshot = "shot.png"; })},
+      {{"--screenshot", "shot.png", "--at", "1.5", "--seconds", "2"}, With([](Options& o) {
+         o.screenshot = "shot.png";
+         o.screenshotAt = 1.5;
+         o.seconds = 2.0;
+       })},
+      {{"--at", "0", "--screenshot", "first.png"}, With([](Options& o) {
+         o.screenshot = "first.png";
+         o.screenshotAt = 0.0;
+       })},
+      // A script may run for as long as it likes.
+      {{"--screenshot", "late.png", "--at", "60", "--script", "s.txt"}, With([](Options& o) {
+         o.screenshot = "late.png";
+         o.screenshotAt = 60.0;
+         o.script = "s.txt";
+       })},
       {{"--headless", "--frames", "3", "--seed", "7", "--scene", "MainPlay"}, With([](Options& o) {
          o.scene = "MainPlay";
          o.headless = true;
@@ -62,6 +78,7 @@ struct BadCase {
 // neither the data folder nor a dump behind.
 TEST(OptionsTest, RefusesUnusableCommandLinesBeforeTouchingAnything) {
   apptest::Run run;
+  const std::string shot = (run.folder.path() / "shot.png").string();
   const std::string missing = (run.folder.path() / "missing.txt").string();
   const std::string badScript = run.WriteFile("bad.txt", "0 quit\n\n# fine so far\n2 jump high\n").string();
   const BadCase cases[] = {
@@ -82,6 +99,15 @@ TEST(OptionsTest, RefusesUnusableCommandLinesBeforeTouchingAnything) {
       {{"--script", missing}, "--script: cannot read \"" + missing + "\""},
       {{"--script", run.folder.path().string()}, "--script: cannot read"},
       {{"--script", badScript}, badScript + ":4: unknown command \"jump\""},
+      {{"--at", "1"}, "--at: needs --screenshot"},
+      {{"--screenshot", shot, "--at", "soon"}, "--at: not a number"},
+      {{"--screenshot", shot, "--at", "-0.5"}, "--at: must not be negative"},
+      {{"--screenshot", shot, "--at", "3", "--seconds", "2"}, "--at: the run ends first, at 2 s"},
+      {{"--screenshot", shot, "--at", "0.5", "--frames", "6"}, "--at: the run ends first, at 0.2 s"},
+      {{"--screenshot", shot, "--at", "11"}, "--at: the run ends first, at 10 s"},
+      {{"--screenshot", shot, "--frames", "0"}, "--screenshot: the run has no frame to take it from"},
+      {{"--screenshot", shot}, "--screenshot: needs a window, not --headless"},
+      {{"--screenshot", shot, "--at", "1"}, "--screenshot: needs a window"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -92,6 +118,7 @@ TEST(OptionsTest, RefusesUnusableCommandLinesBeforeTouchingAnything) {
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(run.data));
     EXPECT_FALSE(std::filesystem::exists(run.dump));
+    EXPECT_FALSE(std::filesystem::exists(shot));
   }
 }
 
@@ -100,7 +127,9 @@ TEST(OptionsTest, HelpPrintsUsageAndRunsNothing) {
   const apptest::Outcome outcome = run({"--help", "--data", run.data.string(), "--dump", run.dump.string()});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.out.find("usage: korvin"), std::string::npos);
-  EXPECT_NE(outcome.out.find("--script FILE"), std::string::npos);
+  for (const char* option : {"--script FILE", "--screenshot FILE", "--at S"}) {
+    EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+  }
   EXPECT_FALSE(std::filesystem::exists(run.data));
   EXPECT_FALSE(std::filesystem::exists(run.dump));
 }
