@@ -1,0 +1,738 @@
+#include "platform/window/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/carphysics/Skidmarks.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Rendering.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/window/SceneMath.h"
+#include "platform/window/SceneMeshes.h"
+
+namespace window {
+
+using engine::Color;
+using engine::Vector3;
+using scene::Mat4;
+
+namespace {
+
+constexpr int kMaxLights = 8;
+constexpr std::array kShapes = {engine::Shape::Box,     engine::Shape::Mesh,     engine::Shape::Sphere,
+                                engine::Shape::Capsule, engine::Shape::Cylinder, engine::Shape::Plane};
+constexpr std::size_t kShapeCount = kShapes.size();
+// Particles are hinted at, not simulated: a few sprites per system are enough to see it burn.
+constexpr int kMaxSpritesPerSystem = 24;
+
+std::size_t ShapeSlot(engine::Shape shape) {
+  for (std::size_t i = 0; i < kShapeCount; ++i) {
+    if (kShapes[i] == shape) return i;
+  }
+  return 0;
+}
+
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Shared by both programs: fog by the distance from the eye.
+const char* const kFogFunction = R"(
+uniform vec3 uEye;
+uniform int uFogMode;   // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogParams;  // start, end, density
+uniform vec3 uFogColor;
+vec3 Fog(vec3 color, vec3 world) {
+  if (uFogMode == 0) return color;
+  float d = length(world - uEye);
+  float f;
+  if (uFogMode == 1) f = (uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4);
+  else if (uFogMode == 2) f = exp(-uFogParams.z * d);
+  else f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+  return mix(uFogColor, color, clamp(f, 0.0, 1.0));
+}
+)";
+
+const char* const kLitFragment = R"(
+const int kMaxLights = 8;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosition[kMaxLights];  // w 0: a direction towards the light; 1: a position
+uniform vec4 uLightColor[kMaxLights];     // colour times intensity; w: range
+uniform vec4 uLightSpot[kMaxLights];      // the spot's axis; w: cosine of its half angle, -2 if none
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  // A little more sky on top than on the sides, so flat-lit boxes still show their edges.
+  vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 toLight = uLightPosition[i].xyz;
+    float fall = 1.0;
+    if (uLightPosition[i].w > 0.5) {
+      vec3 d = uLightPosition[i].xyz - vWorld;
+      float dist = length(d);
+      toLight = d / max(dist, 1e-4);
+      float r = dist / max(uLightColor[i].w, 1e-4);
+      fall = clamp(1.0 - r * r, 0.0, 1.0);
+      fall *= fall;
+      if (uLightSpot[i].w > -1.5) {
+        float c = dot(-toLight, uLightSpot[i].xyz);
+        fall *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.25), c);
+      }
+    }
+    light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * fall;
+  }
+  outColor = vec4(Fog(vColor.rgb * light, vWorld), vColor.a);
+}
+)";
+
+const char* const kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vCorner;
+void main() {
+  vWorld = aPosition;
+  vColor = aColor;
+  vCorner = aCorner;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kFlatFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vCorner;
+out vec4 outColor;
+void main() {
+  // Sprites are round: their corners run from -1 to 1; strips keep 0 and stay whole.
+  float alpha = vColor.a * (1.0 - smoothstep(0.6, 1.0, length(vCorner)));
+  if (alpha < 0.004) discard;
+  outColor = vec4(Fog(vColor.rgb, vWorld), alpha);
+}
+)";
+
+struct Instance {
+  std::array<float, 16> model;
+  std::array<float, 4> color;
+};
+
+struct FlatVertex {
+  float position[3];
+  float color[4];
+  float corner[2];
+};
+
+GLuint Compile(GLenum kind, const std::string& source) {
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    std::array<char, 2048> log{};
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    engine::Log::Error(std::string("SceneRenderer: a shader does not compile: ") + log.data());
+  }
+  return shader;
+}
+
+GLuint Link(const std::string& vertex, const std::string& fragment) {
+  GLuint program = glCreateProgram();
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    std::array<char, 2048> log{};
+    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    engine::Log::Error(std::string("SceneRenderer: the shaders do not link: ") + log.data());
+  }
+  return program;
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The object's placement in the world, through its parents: what TransformPoint applies.
+Mat4 WorldMatrix(const engine::Transform& transform) {
+  const Mat4 local = Mat4::Trs(transform.localPosition(), transform.localRotation(), transform.localScale());
+  const engine::Transform* parent = transform.parent();
+  return parent ? WorldMatrix(*parent) * local : local;
+}
+
+// Grows a buffer to hold bytes, keeping room to spare so that it is seldom made again.
+void Upload(GLuint buffer, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max<GLsizeiptr>(bytes * 3 / 2, 4096);
+    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+}
+
+}  // namespace
+
+// ---- The active camera ----------------------------------------------------------------------
+
+engine::Camera* ActiveCamera(engine::Engine& engine) {
+  const std::vector<engine::GameObject*> objects = engine.AllObjects();
+  // A minimap controller's camera only feeds its map, wherever the controller is.
+  std::vector<const engine::Transform*> mapViews;
+  for (engine::GameObject* object : objects) {
+    if (!object->IsAlive()) continue;
+    for (const auto& component : object->components()) {
+      if (!component->IsAlive()) continue;
+      if (auto* map = dynamic_cast<minimap::MinimapController*>(component.get())) {
+        if (const engine::Transform* view = map->mapCamera.get()) mapViews.push_back(view);
+      }
+    }
+  }
+  engine::Camera* best = nullptr;
+  for (engine::GameObject* object : objects) {
+    if (!object->IsAlive() || !object->activeInHierarchy()) continue;
+    if (std::find(mapViews.begin(), mapViews.end(), &object->transform()) != mapViews.end()) continue;
+    for (const auto& component : object->components()) {
+      if (!component->IsAlive() || !component->enabled()) continue;
+      auto* camera = dynamic_cast<engine::Camera*>(component.get());
+      if (camera && (!best || camera->depth >= best->depth)) best = camera;
+    }
+  }
+  return best;
+}
+
+// ---- GL objects -----------------------------------------------------------------------------
+
+struct SceneRenderer::Gl {
+  struct Program {
+    GLuint id = 0;
+    GLint viewProjection = -1, eye = -1, fogMode = -1, fogParams = -1, fogColor = -1;
+  };
+  Program lit;
+  Program flat;
+  GLint ambient = -1, lightCount = -1, lightPosition = -1, lightColor = -1, lightSpot = -1;
+
+  struct ShapeMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+  };
+  std::array<ShapeMesh, kShapeCount> shapes{};
+  GLuint instances = 0;
+  GLsizeiptr instanceCapacity = 0;
+
+  GLuint flatVao = 0, flatVertices = 0;
+  GLsizeiptr flatCapacity = 0;
+
+  static Program Make(const char* vertex, const char* fragment) {
+    Program p;
+    p.id = Link(vertex, std::string("#version 330 core\n") + kFogFunction + fragment);
+    p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
+    p.eye = glGetUniformLocation(p.id, "uEye");
+    p.fogMode = glGetUniformLocation(p.id, "uFogMode");
+    p.fogParams = glGetUniformLocation(p.id, "uFogParams");
+    p.fogColor = glGetUniformLocation(p.id, "uFogColor");
+    return p;
+  }
+
+  Gl() {
+    lit = Make(kLitVertex, kLitFragment);
+    flat = Make(kFlatVertex, kFlatFragment);
+    ambient = glGetUniformLocation(lit.id, "uAmbient");
+    lightCount = glGetUniformLocation(lit.id, "uLightCount");
+    lightPosition = glGetUniformLocation(lit.id, "uLightPosition");
+    lightColor = glGetUniformLocation(lit.id, "uLightColor");
+    lightSpot = glGetUniformLocation(lit.id, "uLightSpot");
+
+    glGenBuffers(1, &instances);
+    for (std::size_t i = 0; i < kShapeCount; ++i) {
+      const scene::MeshData mesh = scene::BuildMesh(kShapes[i]);
+      ShapeMesh& shape = shapes[i];
+      glGenVertexArrays(1, &shape.vao);
+      glBindVertexArray(shape.vao);
+      glGenBuffers(1, &shape.vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, shape.vertices);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(scene::MeshVertex)),
+                   mesh.vertices.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(scene::MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(scene::MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(scene::MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(scene::MeshVertex, normal)));
+      glGenBuffers(1, &shape.indices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indices);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                   mesh.indices.data(), GL_STATIC_DRAW);
+      shape.indexCount = static_cast<GLsizei>(mesh.indices.size());
+      for (GLuint a = 2; a <= 6; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+      }
+    }
+
+    glGenVertexArrays(1, &flatVao);
+    glBindVertexArray(flatVao);
+    glGenBuffers(1, &flatVertices);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVertices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<const void*>(offsetof(FlatVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<const void*>(offsetof(FlatVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<const void*>(offsetof(FlatVertex, corner)));
+    glBindVertexArray(0);
+  }
+
+  ~Gl() {
+    for (ShapeMesh& shape : shapes) {
+      glDeleteBuffers(1, &shape.vertices);
+      glDeleteBuffers(1, &shape.indices);
+      glDeleteVertexArrays(1, &shape.vao);
+    }
+    glDeleteBuffers(1, &instances);
+    glDeleteBuffers(1, &flatVertices);
+    glDeleteVertexArrays(1, &flatVao);
+    glDeleteProgram(lit.id);
+    glDeleteProgram(flat.id);
+  }
+
+  // Points the shape's per-instance attributes at a run of the instance buffer.
+  void BindInstances(const ShapeMesh& shape, std::size_t first) const {
+    glBindVertexArray(shape.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column) {
+      glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(base + offsetof(Instance, model) + column * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+  }
+};
+
+// ---- One view's worth of state, kept between frames for its capacity -------------------------
+
+struct SceneRenderer::Frame {
+  struct Item {
+    Instance instance;
+    float depth;
+    std::uint8_t shape;
+    bool mirrored;
+  };
+  struct Run {
+    std::size_t shape;
+    std::size_t first;
+    std::size_t count;
+    bool mirrored;
+  };
+  struct LightEntry {
+    std::array<float, 4> position, color, spot;
+    float order;
+  };
+
+  std::vector<Item> opaque;
+  std::vector<Item> transparent;
+  std::vector<Instance> instances;
+  std::vector<Run> runs;
+  std::vector<FlatVertex> flat;
+  std::vector<LightEntry> lights;
+  std::vector<const engine::LineRenderer*> lines;
+  std::vector<const engine::ParticleSystem*> particles;
+  std::vector<const carphysics::Skidmarks*> skidmarks;
+  std::array<std::array<float, 4>, 6> frustum{};
+
+  Vector3 eye, viewForward, viewRight, viewUp;
+  bool orthographic = false;
+
+  void Clear() {
+    opaque.clear();
+    transparent.clear();
+    instances.clear();
+    runs.clear();
+    flat.clear();
+    lights.clear();
+    lines.clear();
+    particles.clear();
+    skidmarks.clear();
+  }
+
+  // The six planes of the view volume, inward, from the combined matrix.
+  void SetFrustum(const Mat4& vp) {
+    for (int i = 0; i < 6; ++i) {
+      const int row = i / 2;
+      const float sign = (i % 2 == 0) ? 1.f : -1.f;
+      std::array<float, 4> plane{};
+      for (int c = 0; c < 4; ++c) plane[static_cast<std::size_t>(c)] = vp.at(3, c) + sign * vp.at(row, c);
+      const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+      if (length > 0) {
+        for (float& value : plane) value /= length;
+      }
+      frustum[static_cast<std::size_t>(i)] = plane;
+    }
+  }
+  bool Visible(const Vector3& centre, float radius) const {
+    for (const auto& plane : frustum) {
+      if (plane[0] * centre.x + plane[1] * centre.y + plane[2] * centre.z + plane[3] < -radius) return false;
+    }
+    return true;
+  }
+
+  void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca, const Color& cb,
+            bool round) {
+    const float r = round ? 1.f : 0.f;
+    auto vertex = [&](const Vector3& p, const Color& color, float u, float v) {
+      flat.push_back(FlatVertex{{p.x, p.y, p.z}, {color.r, color.g, color.b, color.a}, {u * r, v * r}});
+    };
+    vertex(a, ca, -1, -1);
+    vertex(b, ca, 1, -1);
+    vertex(c, cb, 1, 1);
+    vertex(a, ca, -1, -1);
+    vertex(c, cb, 1, 1);
+    vertex(d, cb, -1, 1);
+  }
+
+  // A strip one segment long, turned to face the eye.
+  void Segment(const Vector3& p0, const Vector3& p1, float w0, float w1, const Color& c0, const Color& c1) {
+    const Vector3 along = p1 - p0;
+    const Vector3 toEye = orthographic ? -viewForward : eye - (p0 + p1) * 0.5f;
+    Vector3 side = Vector3::Cross(along, toEye).normalized();
+    if (side.sqrMagnitude() < 0.5f) side = viewRight;
+    Quad(p0 - side * (w0 / 2), p0 + side * (w0 / 2), p1 + side * (w1 / 2), p1 - side * (w1 / 2), c0, c1, false);
+  }
+
+  void AddLine(const engine::LineRenderer& line) {
+    const std::vector<Vector3>& points = line.positions();
+    const std::size_t count = points.size();
+    if (count < 2) return;
+    const Mat4 place = line.useWorldSpace ? Mat4{} : WorldMatrix(line.transform());
+    const std::size_t segments = line.loop ? count : count - 1;
+    // Widths and colours run along the length, as the line is drawn.
+    float total = 0;
+    for (std::size_t i = 0; i < segments; ++i) total += Vector3::Distance(points[i], points[(i + 1) % count]);
+    if (!std::isfinite(total)) return;
+    float walked = 0;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const Vector3& a = points[i];
+      const Vector3& b = points[(i + 1) % count];
+      const float t0 = total > 0 ? walked / total : 0;
+      walked += Vector3::Distance(a, b);
+      const float t1 = total > 0 ? walked / total : 1;
+      Segment(place.Point(a), place.Point(b), engine::mathf::Lerp(line.startWidth, line.endWidth, t0),
+              engine::mathf::Lerp(line.startWidth, line.endWidth, t1), Color::Lerp(line.startColor, line.endColor, t0),
+              Color::Lerp(line.startColor, line.endColor, t1));
+    }
+  }
+
+  void AddSkidmarks(const carphysics::Skidmarks& skids) {
+    for (const carphysics::Skidmarks::Mark& mark : skids.marks()) {
+      const carphysics::Skidmarks::Mark* before = skids.MarkAt(mark.lastIndex);
+      if (!before || mark.intensity <= 0) continue;
+      const Color dark{0.05f, 0.05f, 0.05f, 0.85f * mark.intensity};
+      Quad(before->left, before->right, mark.right, mark.left, dark, dark, false);
+    }
+  }
+
+  // Round puffs drifting out along the emitter's forward, fading as they go.
+  void AddParticles(const engine::ParticleSystem& system, double clock) {
+    const int count = std::min(system.particleCount(), kMaxSpritesPerSystem);
+    if (count <= 0) return;
+    const engine::Transform& at = system.transform();
+    const Vector3 origin = at.position();
+    const Vector3 forward = at.forward();
+    const Vector3 right = at.right();
+    const Vector3 up = at.up();
+    const float lifetime = std::max(system.startLifetime, 0.05f);
+    const float reach = std::clamp(system.startSpeed * lifetime, 0.f, 6.f);
+    const float size = std::clamp(system.startSize, 0.01f, 20.f);
+    for (int i = 0; i < count; ++i) {
+      const float seed = static_cast<float>(i) * 0.618034f;
+      const float age = static_cast<float>(std::fmod(seed + clock / lifetime, 1.0));
+      const float turn = seed * 2 * engine::mathf::Pi * 7.f;
+      const float spread = 0.35f * std::fmod(seed * 3.7f, 1.f);
+      const Vector3 direction = (forward + (right * std::cos(turn) + up * std::sin(turn)) * spread).normalized();
+      const Vector3 centre = origin + direction * (reach * age);
+      const float half = size * (0.4f + 0.6f * age) * 0.5f;
+      Color color = system.startColor;
+      color.a *= 1 - age;
+      const Vector3 dx = viewRight * half;
+      const Vector3 dy = viewUp * half;
+      Quad(centre - dx - dy, centre + dx - dy, centre + dx + dy, centre - dx + dy, color, color, true);
+    }
+  }
+};
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+SceneRenderer::SceneRenderer() : gl_(std::make_unique<Gl>()), frame_(std::make_unique<Frame>()) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (const engine::Camera* camera = ActiveCamera(engine)) {
+    DrawView(engine, *camera, 0, 0, width, height);
+    return;
+  }
+  stats_ = Stats{};
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camera, int x, int y, int width,
+                             int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  Frame& f = *frame_;
+  f.Clear();
+  stats_ = Stats{};
+  const engine::RenderSettings& settings = engine.Service<engine::RenderSettings>();
+
+  // The view.
+  const engine::Transform& view = camera.transform();
+  f.eye = view.position();
+  const engine::Quaternion turn = view.rotation().normalized();
+  f.viewForward = turn * Vector3::forward();
+  f.viewRight = turn * Vector3::right();
+  f.viewUp = turn * Vector3::up();
+  f.orthographic = camera.orthographic;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const float nearPlane = std::isfinite(camera.nearClipPlane) ? std::max(camera.nearClipPlane, 0.01f) : 0.3f;
+  const float farPlane =
+      std::isfinite(camera.farClipPlane) ? std::max(camera.farClipPlane, nearPlane + 0.01f) : nearPlane + 1000;
+  Mat4 projection;
+  if (camera.orthographic) {
+    const float half = std::isfinite(camera.orthographicSize) ? std::max(std::fabs(camera.orthographicSize), 1e-3f) : 5;
+    projection = Mat4::Orthographic(half, aspect, nearPlane, farPlane);
+  } else {
+    const float fov = std::isfinite(camera.fieldOfView) ? std::clamp(camera.fieldOfView, 0.1f, 179.f) : 60;
+    projection = Mat4::Perspective(fov, aspect, nearPlane, farPlane);
+  }
+  const Mat4 viewProjection = projection * Mat4::View(f.eye, turn);
+  f.SetFrustum(viewProjection);
+  const double clock = engine.time().time;
+
+  // What there is to draw.
+  for (engine::GameObject* object : engine.AllObjects()) {
+    if (!object->IsAlive() || !object->activeInHierarchy()) continue;
+    for (const auto& component : object->components()) {
+      if (!component->IsAlive() || !component->enabled()) continue;
+      engine::Component* c = component.get();
+      if (auto* renderer = dynamic_cast<engine::Renderer*>(c)) {
+        Mat4 model = WorldMatrix(renderer->transform());
+        if (renderer->shape == engine::Shape::Mesh) {
+          model = model * Mat4::Trs(Vector3::zero(), engine::Quaternion::identity(), renderer->boundsSize);
+        }
+        const float determinant = model.Determinant3();
+        if (!std::isfinite(determinant) || std::fabs(determinant) < 1e-12f) continue;  // flat or broken: nothing to see
+        const Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        if (!Finite(centre)) continue;
+        if (!f.Visible(centre, scene::BoundingRadius(renderer->shape) * model.MaxAxisLength())) continue;
+        const float distance = Vector3::Distance(centre, f.eye);
+        if (distance > camera.CullDistance(object->layer()) && camera.CullDistance(object->layer()) < farPlane) continue;
+        const std::shared_ptr<engine::Material> material = renderer->sharedMaterial();
+        const Color color = material ? material->color : Color::white();
+        Frame::Item item{Instance{model.m, {color.r, color.g, color.b, color.a}}, Vector3::Dot(centre - f.eye, f.viewForward),
+                         static_cast<std::uint8_t>(ShapeSlot(renderer->shape)), determinant < 0};
+        (color.a < 0.999f ? f.transparent : f.opaque).push_back(item);
+      } else if (auto* line = dynamic_cast<engine::LineRenderer*>(c)) {
+        f.lines.push_back(line);
+      } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c)) {
+        f.particles.push_back(particles);
+      } else if (auto* skids = dynamic_cast<carphysics::Skidmarks*>(c)) {
+        f.skidmarks.push_back(skids);
+      } else if (auto* light = dynamic_cast<engine::Light*>(c)) {
+        if (!(light->intensity > 0) || !std::isfinite(light->intensity)) continue;
+        const engine::Transform& at = light->transform();
+        Frame::LightEntry entry{};
+        const Color tint = light->color * light->intensity;
+        entry.color = {tint.r, tint.g, tint.b, std::max(light->range, 1e-3f)};
+        entry.spot = {0, 0, 0, -2};
+        if (light->type == engine::LightType::Directional) {
+          const Vector3 toLight = -at.forward();
+          entry.position = {toLight.x, toLight.y, toLight.z, 0};
+          entry.order = -1;  // the sun before any lamp
+        } else {
+          const Vector3 p = at.position();
+          if (!Finite(p)) continue;
+          entry.position = {p.x, p.y, p.z, 1};
+          entry.order = Vector3::Distance(p, f.eye) - light->range;
+          if (light->type == engine::LightType::Spot) {
+            const Vector3 axis = at.forward();
+            const float half = std::clamp(light->spotAngle, 1.f, 179.f) * 0.5f * engine::mathf::Deg2Rad;
+            entry.spot = {axis.x, axis.y, axis.z, std::cos(half)};
+          }
+        }
+        f.lights.push_back(entry);
+      }
+    }
+  }
+  for (const engine::LineRenderer* line : f.lines) f.AddLine(*line);
+  for (const carphysics::Skidmarks* skids : f.skidmarks) f.AddSkidmarks(*skids);
+  for (const engine::ParticleSystem* system : f.particles) f.AddParticles(*system, clock);
+
+  // Opaque shapes by shape, the ground last and near ones first, so hidden pixels are skipped.
+  std::sort(f.opaque.begin(), f.opaque.end(), [](const Frame::Item& a, const Frame::Item& b) {
+    if (a.shape != b.shape) return a.shape < b.shape;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    return a.depth < b.depth;
+  });
+  for (const Frame::Item& item : f.opaque) {
+    if (f.runs.empty() || f.runs.back().shape != item.shape || f.runs.back().mirrored != item.mirrored) {
+      f.runs.push_back(Frame::Run{item.shape, f.instances.size(), 0, item.mirrored});
+    }
+    f.instances.push_back(item.instance);
+    ++f.runs.back().count;
+  }
+  // See-through ones after, far to near, one at a time.
+  std::sort(f.transparent.begin(), f.transparent.end(),
+            [](const Frame::Item& a, const Frame::Item& b) { return a.depth > b.depth; });
+  for (const Frame::Item& item : f.transparent) {
+    f.runs.push_back(Frame::Run{item.shape, f.instances.size(), 1, item.mirrored});
+    f.instances.push_back(item.instance);
+  }
+  std::stable_sort(f.lights.begin(), f.lights.end(),
+                   [](const Frame::LightEntry& a, const Frame::LightEntry& b) { return a.order < b.order; });
+  const int lightCount = std::min<int>(static_cast<int>(f.lights.size()), kMaxLights);
+  stats_.shapes = static_cast<int>(f.instances.size());
+  stats_.quads = static_cast<int>(f.flat.size() / 6);
+  stats_.lights = lightCount;
+
+  // The sky.
+  glViewport(x, y, width, height);
+  glScissor(x, y, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  const Color sky = settings.skyColor;
+  glClearColor(sky.r, sky.g, sky.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  int fogMode = 0;
+  if (settings.fog) {
+    switch (settings.fogMode) {
+      case engine::FogMode::Linear:
+        fogMode = 1;
+        break;
+      case engine::FogMode::Exponential:
+        fogMode = 2;
+        break;
+      case engine::FogMode::ExponentialSquared:
+        fogMode = 3;
+        break;
+    }
+  }
+  auto setCommon = [&](const Gl::Program& program) {
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+    glUniform3f(program.eye, f.eye.x, f.eye.y, f.eye.z);
+    glUniform1i(program.fogMode, fogMode);
+    glUniform3f(program.fogParams, settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+    glUniform3f(program.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+  };
+
+  // The shapes.
+  setCommon(gl_->lit);
+  glUniform3f(gl_->ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+  glUniform1i(gl_->lightCount, lightCount);
+  if (lightCount > 0) {
+    std::array<float, kMaxLights * 4> positions{}, colors{}, spots{};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(lightCount); ++i) {
+      std::copy(f.lights[i].position.begin(), f.lights[i].position.end(), positions.begin() + static_cast<long>(i * 4));
+      std::copy(f.lights[i].color.begin(), f.lights[i].color.end(), colors.begin() + static_cast<long>(i * 4));
+      std::copy(f.lights[i].spot.begin(), f.lights[i].spot.end(), spots.begin() + static_cast<long>(i * 4));
+    }
+    glUniform4fv(gl_->lightPosition, lightCount, positions.data());
+    glUniform4fv(gl_->lightColor, lightCount, colors.data());
+    glUniform4fv(gl_->lightSpot, lightCount, spots.data());
+  }
+  Upload(gl_->instances, gl_->instanceCapacity, f.instances.data(),
+         static_cast<GLsizeiptr>(f.instances.size() * sizeof(Instance)));
+  bool blending = false;
+  for (const Frame::Run& run : f.runs) {
+    const bool seeThrough = run.first >= f.opaque.size();
+    if (seeThrough && !blending) {
+      blending = true;
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    // Seen from outside, faces run clockwise; a mirrored object turns them round.
+    glFrontFace(run.mirrored ? GL_CCW : GL_CW);
+    const Gl::ShapeMesh& shape = gl_->shapes[run.shape];
+    gl_->BindInstances(shape, run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(run.count));
+  }
+
+  // Lines, skid marks and particles: flat colour, blended, over the shapes.
+  if (!f.flat.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);  // marks lie on the road: keep them in front of it
+    setCommon(gl_->flat);
+    glBindVertexArray(gl_->flatVao);
+    Upload(gl_->flatVertices, gl_->flatCapacity, f.flat.data(), static_cast<GLsizeiptr>(f.flat.size() * sizeof(FlatVertex)));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.flat.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  // Leave the state as the UI expects to find it.
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glFrontFace(GL_CCW);
+}
+
+}  // namespace window

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class Camera;
+class Engine;
+}  // namespace engine
+
+// The world of the loaded scenes drawn from the active camera: every enabled renderer as its
+// primitive shape in its material's colour, lit by the scene's lights, on the sky colour and
+// through the fog and ambient light of the render settings; line renderers and skid marks as thin
+// strips, particle systems as round sprites.
+namespace window {
+
+// The camera the world is seen from: among enabled cameras on active objects, the one with the
+// highest depth; of equal depths the one created last (it would be drawn over the others). A
+// minimap's camera is left out: it only feeds its map. Null when there is none.
+engine::Camera* ActiveCamera(engine::Engine& engine);
+
+class SceneRenderer {
+ public:
+  // Needs a current OpenGL 3.3 context; the GL objects are made here once.
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // The whole drawable of width x height pixels, from the active camera; black without one.
+  void Draw(engine::Engine& engine, int width, int height);
+  // One camera's view into a rectangle of pixels (origin at the bottom left), such as an inset.
+  void DrawView(engine::Engine& engine, const engine::Camera& camera, int x, int y, int width, int height);
+
+  // What the last view drew.
+  struct Stats {
+    int shapes = 0;   // renderers drawn (after culling)
+    int quads = 0;    // line, skid-mark and particle quads
+    int lights = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Gl;
+  struct Frame;
+  std::unique_ptr<Gl> gl_;
+  std::unique_ptr<Frame> frame_;
+  Stats stats_;
+};
+
+}  // namespace window

@@ -1,0 +1,393 @@
+#include "platform/window/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/carphysics/Skidmarks.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/window/Screenshot.h"
+#include "tests/platform/window/GlFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+struct Rgb {
+  int r, g, b;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+Rgb Expected(const Color& c) {
+  return Rgb{static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+             static_cast<int>(std::lround(c.b * 255))};
+}
+
+// Each channel within tolerance of the colour's 0..1 value.
+bool Close(const Rgb& seen, const Rgb& want, int tolerance) {
+  return std::abs(seen.r - want.r) <= tolerance && std::abs(seen.g - want.g) <= tolerance &&
+         std::abs(seen.b - want.b) <= tolerance;
+}
+
+::testing::AssertionResult Near(const Rgb& seen, const Color& expected, int tolerance = 40) {
+  if (Close(seen, Expected(expected), tolerance)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "saw " << seen << ", wanted about " << Expected(expected);
+}
+
+constexpr Color kSky{0, 0, 1, 1};
+constexpr Color kRed{1, 0, 0, 1};
+
+// A scene drawn into the hidden context: a camera at the origin looking along +z, a sun shining
+// the same way, a blue sky. The frame is kept, and written out as a PNG when a test fails.
+class SceneRendererTest : public windowtest::GlFixture {
+ protected:
+  SceneRendererTest() : engine_(std::make_unique<engine::Engine>(engine::EngineOptions{folder_.path()})) {}
+
+  void SetUp() override {
+    GlFixture::SetUp();
+    if (IsSkipped()) return;
+    engine::Screen::SetResolution(kWidth, kHeight);
+    engine_->Service<engine::RenderSettings>().skyColor = kSky;
+    renderer_ = std::make_unique<window::SceneRenderer>();
+    engine_->RegisterScene("Test", [this](engine::Scene& scene) {
+      GameObject& eye = scene.CreateObject("Eye");
+      camera_ = &eye.AddComponent<engine::Camera>();
+      GameObject& sun = scene.CreateObject("Sun");
+      sun.AddComponent<engine::Light>().type = engine::LightType::Directional;
+      if (build_) build_(scene);
+    });
+  }
+
+  void TearDown() override {
+    if (HasFailure() && !pixels_.empty()) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::string name = std::string(info->test_suite_name()) + "-" + info->name() + ".png";
+      for (char& c : name) {
+        if (c == '/') c = '_';
+      }
+      const auto folder = std::filesystem::temp_directory_path() / "korvin-window-failures";
+      std::filesystem::create_directories(folder);
+      if (window::WritePng(folder / name, kWidth, kHeight, pixels_)) {
+        std::printf("the frame is in %s\n", (folder / name).string().c_str());
+      }
+    }
+    renderer_.reset();
+    engine_.reset();
+    GlFixture::TearDown();
+  }
+
+  engine::Scene& Load(std::function<void(engine::Scene&)> build) {
+    build_ = std::move(build);
+    engine::Scene* scene = engine_->LoadSceneNow("Test");
+    EXPECT_NE(scene, nullptr);
+    return *scene;
+  }
+
+  static GameObject& Shape(engine::Scene& scene, const std::string& name, engine::Shape shape, const Vector3& at,
+                           const Vector3& size, const Color& color) {
+    GameObject& object = scene.CreateObject(name);
+    object.transform().SetPosition(at);
+    object.transform().SetLocalScale(size);
+    auto& renderer = object.AddComponent<engine::Renderer>();
+    renderer.shape = shape;
+    auto material = std::make_shared<engine::Material>(name);
+    material->color = color;
+    renderer.SetSharedMaterial(material);
+    return object;
+  }
+
+  void Draw() {
+    renderer_->Draw(*engine_, kWidth, kHeight);
+    pixels_ = gl_->ReadPixels();
+  }
+
+  // x, y in pixels from the bottom left, as the engine's screen points are.
+  Rgb Pixel(int x, int y) const {
+    x = std::clamp(x, 0, kWidth - 1);
+    y = std::clamp(y, 0, kHeight - 1);
+    const std::size_t at = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + static_cast<std::size_t>(x)) * 4;
+    return Rgb{pixels_[at], pixels_[at + 1], pixels_[at + 2]};
+  }
+  Rgb Centre() const { return Pixel(kWidth / 2, kHeight / 2); }
+  Rgb At(const Vector3& screen) const {
+    return Pixel(static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)));
+  }
+  // How many pixels are close to the colour.
+  int Count(const Color& color, int tolerance = 40) const {
+    const Rgb want = Expected(color);
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) count += Close(Pixel(x, y), want, tolerance) ? 1 : 0;
+    }
+    return count;
+  }
+
+  testsupport::TempFolder folder_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<window::SceneRenderer> renderer_;
+  std::function<void(engine::Scene&)> build_;
+  engine::Camera* camera_ = nullptr;
+  std::vector<std::uint8_t> pixels_;
+};
+
+TEST_F(SceneRendererTest, ARedBoxInFrontOfTheCameraOnABlueSky) {
+  Load([](engine::Scene& scene) { Shape(scene, "Box", engine::Shape::Box, {0, 0, 5}, {2, 2, 2}, kRed); });
+  Draw();
+  EXPECT_TRUE(Near(Centre(), kRed));
+  EXPECT_TRUE(Near(Pixel(2, 2), kSky));
+  EXPECT_TRUE(Near(Pixel(kWidth - 3, kHeight - 3), kSky));
+  EXPECT_EQ(renderer_->stats().shapes, 1);
+}
+
+// Every shape fills the middle of the view in its colour, a mirrored box included (its faces
+// turn round), and the nearer of two boxes hides the farther.
+TEST_F(SceneRendererTest, EveryShapeShowsInItsColour) {
+  struct Case {
+    const char* name;
+    engine::Shape shape;
+    Vector3 size;
+    Vector3 euler;
+  };
+  const Case cases[] = {
+      {"box", engine::Shape::Box, {1, 1, 1}, {0, 0, 0}},
+      {"mirrored box", engine::Shape::Box, {-1, 1, 1}, {0, 0, 0}},
+      {"sphere", engine::Shape::Sphere, {1, 1, 1}, {0, 0, 0}},
+      {"capsule", engine::Shape::Capsule, {1, 1, 1}, {0, 0, 0}},
+      {"cylinder", engine::Shape::Cylinder, {1, 1, 1}, {0, 0, 0}},
+      {"plane turned to the camera", engine::Shape::Plane, {0.1f, 1, 0.1f}, {-90, 0, 0}},
+      {"mesh by its bounds", engine::Shape::Mesh, {1, 1, 1}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Scene& scene = Load([&](engine::Scene& s) {
+      GameObject& object = Shape(s, "Thing", c.shape, {0, 0, 3}, c.size, kRed);
+      object.transform().SetEulerAngles(c.euler);
+      Shape(s, "Behind", engine::Shape::Box, {0, 0, 8}, {20, 20, 1}, {0, 1, 0, 1});
+    });
+    (void)scene;
+    Draw();
+    EXPECT_TRUE(Near(Centre(), kRed));
+    EXPECT_TRUE(Near(Pixel(4, 4), {0, 1, 0, 1}));
+  }
+}
+
+TEST_F(SceneRendererTest, FogTintsAFarBoxTowardsTheFogColour) {
+  const Color fog{0, 1, 0, 1};
+  auto& settings = engine_->Service<engine::RenderSettings>();
+  settings.fog = true;
+  settings.fogColor = fog;
+  struct Case {
+    engine::FogMode mode;
+    float start, end, density;
+  };
+  const Case cases[] = {
+      {engine::FogMode::Linear, 0, 45, 0},
+      {engine::FogMode::Exponential, 0, 0, 0.1f},
+      {engine::FogMode::ExponentialSquared, 0, 0, 0.07f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    settings.fogMode = c.mode;
+    settings.fogStartDistance = c.start;
+    settings.fogEndDistance = c.end;
+    settings.fogDensity = c.density;
+    Load([](engine::Scene& scene) {
+      Shape(scene, "Near", engine::Shape::Box, {-1.5f, 0, 3}, {1, 1, 1}, kRed);
+      Shape(scene, "Far", engine::Shape::Box, {6, 0, 40}, {8, 8, 1}, kRed);
+    });
+    Draw();
+    const engine::Vector3 nearPoint = camera_->WorldToScreenPoint({-1.5f, 0, 2.5f});
+    const engine::Vector3 farPoint = camera_->WorldToScreenPoint({6, 0, 39.5f});
+    EXPECT_TRUE(Near(At(nearPoint), {0.9f, 0.1f, 0, 1}, 60));
+    EXPECT_TRUE(Near(At(farPoint), fog, 70));
+    // The sky is not fogged.
+    EXPECT_TRUE(Near(Pixel(2, kHeight - 3), kSky));
+  }
+}
+
+// A renderer switched off, or on an object that is off or gone, is not drawn.
+TEST_F(SceneRendererTest, WhatIsOffOrGoneIsNotDrawn) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& parent, GameObject& box)> change;
+  };
+  const Case cases[] = {
+      {"shown", [](GameObject&, GameObject&) {}},
+      {"renderer disabled", [](GameObject&, GameObject& box) { box.GetComponent<engine::Renderer>()->SetEnabled(false); }},
+      {"object inactive", [](GameObject&, GameObject& box) { box.SetActive(false); }},
+      {"parent inactive", [](GameObject& parent, GameObject&) { parent.SetActive(false); }},
+      {"destroyed", [this](GameObject&, GameObject& box) { engine_->Destroy(box); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* parent = nullptr;
+    GameObject* box = nullptr;
+    Load([&](engine::Scene& scene) {
+      parent = &scene.CreateObject("Parent");
+      box = &Shape(scene, "Box", engine::Shape::Box, {0, 0, 5}, {2, 2, 2}, kRed);
+      box->transform().SetParent(&parent->transform());
+    });
+    c.change(*parent, *box);
+    Draw();
+    const bool shown = std::string(c.name) == "shown";
+    EXPECT_TRUE(Near(Centre(), shown ? kRed : kSky));
+    EXPECT_EQ(renderer_->stats().shapes, shown ? 1 : 0);
+  }
+}
+
+// Where the box lands on screen is where the camera's own projection puts it; turning the camera
+// or narrowing its view takes it out.
+TEST_F(SceneRendererTest, TheCamerasPoseAndFieldOfViewDecideWhatIsSeen) {
+  struct Case {
+    const char* name;
+    Vector3 cameraAt;
+    Vector3 cameraEuler;
+    float fieldOfView;
+    bool orthographic;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"off centre, in view", {0, 0, 0}, {0, 0, 0}, 60, false, true},
+      {"narrow view leaves it out", {0, 0, 0}, {0, 0, 0}, 20, false, false},
+      {"turned towards it", {0, 0, 0}, {0, 16.7f, 0}, 20, false, true},
+      {"turned away", {0, 0, 0}, {0, 180, 0}, 60, false, false},
+      {"moved past it", {0, 0, 20}, {0, 0, 0}, 60, false, false},
+      {"from above, orthographic", {3, 30, 10}, {90, 0, 0}, 60, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load([](engine::Scene& scene) { Shape(scene, "Box", engine::Shape::Box, {3, 0, 10}, {1.5f, 1.5f, 1.5f}, kRed); });
+    camera_->transform().SetPosition(c.cameraAt);
+    camera_->transform().SetEulerAngles(c.cameraEuler);
+    camera_->fieldOfView = c.fieldOfView;
+    camera_->orthographic = c.orthographic;
+    engine_->Find("Sun")->transform().SetEulerAngles(c.cameraEuler);  // lit from where it is seen
+    Draw();
+    const engine::Vector3 screen = camera_->WorldToScreenPoint({3, 0, 10});
+    if (c.seen) {
+      ASSERT_GT(screen.z, 0);
+      EXPECT_TRUE(Near(At(screen), kRed));
+    }
+    EXPECT_EQ(Count(kRed) > 0, c.seen);
+  }
+}
+
+TEST_F(SceneRendererTest, ALineShowsItsColourAlongItself) {
+  const Color yellow{1, 1, 0, 1};
+  for (bool worldSpace : {true, false}) {
+    SCOPED_TRACE(worldSpace ? "world space" : "object space");
+    engine::LineRenderer* line = nullptr;
+    Load([&](engine::Scene& scene) {
+      GameObject& holder = scene.CreateObject("Line");
+      holder.transform().SetPosition({0, worldSpace ? 5.f : -0.5f, 0});  // only an object-space line moves with it
+      line = &holder.AddComponent<engine::LineRenderer>();
+      line->SetWidth(0.3f);
+      line->SetColors(yellow, yellow);
+      line->useWorldSpace = worldSpace;
+      line->SetPositions({{-3, 1, 6}, {0, 1, 6}, {3, 1, 6}});
+    });
+    Draw();
+    for (float x : {-2.5f, -1.f, 0.5f, 2.5f}) {
+      EXPECT_TRUE(Near(At(camera_->WorldToScreenPoint({x, worldSpace ? 1.f : 0.5f, 6})), yellow)) << x;
+    }
+    EXPECT_TRUE(Near(Centre(), kSky));
+    line->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(Count(yellow), 0);
+  }
+}
+
+TEST_F(SceneRendererTest, SkidMarksAndParticlesShowWhereTheyAre) {
+  carphysics::Skidmarks* skids = nullptr;
+  engine::ParticleSystem* smoke = nullptr;
+  Load([&](engine::Scene& scene) {
+    Shape(scene, "Ground", engine::Shape::Plane, {0, -1, 0}, {4, 1, 4}, Color::white());
+    skids = &scene.CreateObject("Skidmarks").AddComponent<carphysics::Skidmarks>();
+    GameObject& emitter = scene.CreateObject("Smoke");
+    emitter.transform().SetPosition({2, 1, 8});
+    emitter.transform().SetEulerAngles({-90, 0, 0});
+    smoke = &emitter.AddComponent<engine::ParticleSystem>();
+    smoke->startColor = {1, 0, 1, 1};
+    smoke->startSpeed = 0.5f;
+    smoke->playOnAwake = false;
+  });
+  camera_->transform().SetPosition({0, 2, 0});
+  camera_->transform().SetEulerAngles({20, 0, 0});
+  engine_->Find("Sun")->transform().SetEulerAngles({60, 0, 0});  // light the ground from above
+  int last = -1;
+  for (float z = 3; z <= 9; z += 0.5f) last = skids->AddSkidMark({-1, -1, z}, Vector3::up(), 1, last);
+  Draw();
+  EXPECT_EQ(Count({1, 0, 1, 1}), 0);  // nothing emitted yet
+  EXPECT_TRUE(Near(At(camera_->WorldToScreenPoint({-1, -0.98f, 6})), {0.1f, 0.1f, 0.1f, 1}, 50));
+  EXPECT_FALSE(Near(At(camera_->WorldToScreenPoint({1, -0.98f, 6})), {0.1f, 0.1f, 0.1f, 1}, 50));
+
+  smoke->Emit(10);
+  Draw();
+  EXPECT_GT(Count({1, 0, 1, 1}, 80), 20);
+}
+
+// The camera drawn from: the highest depth among enabled cameras on active objects, the later one
+// of equal depths, never a minimap's.
+TEST_F(SceneRendererTest, TheActiveCameraIsTheDeepestEnabledOneButNotTheMinimaps) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::Camera& first, engine::Camera& second, GameObject& map)> change;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"equal depths: the later", [](engine::Camera&, engine::Camera&, GameObject&) {}, "Second"},
+      {"higher depth", [](engine::Camera& first, engine::Camera&, GameObject&) { first.depth = 2; }, "First"},
+      {"disabled skipped", [](engine::Camera&, engine::Camera& second, GameObject&) { second.SetEnabled(false); }, "First"},
+      {"inactive skipped",
+       [](engine::Camera&, engine::Camera& second, GameObject&) { second.gameObject().SetActive(false); }, "First"},
+      {"the minimap's camera is not it, even when deepest",
+       [](engine::Camera&, engine::Camera&, GameObject& map) {
+         map.GetComponent<engine::Camera>()->depth = 5;
+         map.GetComponent<engine::Camera>()->orthographic = false;
+       },
+       "Second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Camera* first = nullptr;
+    engine::Camera* second = nullptr;
+    GameObject* map = nullptr;
+    Load([&](engine::Scene& scene) {
+      camera_->SetEnabled(false);
+      first = &scene.CreateObject("First").AddComponent<engine::Camera>();
+      second = &scene.CreateObject("Second").AddComponent<engine::Camera>();
+      map = &scene.CreateObject("MinimapCamera");
+      map->AddComponent<engine::Camera>().depth = 1;
+      scene.CreateObject("Minimap").AddComponent<minimap::MinimapController>().mapCamera = map->transform();
+    });
+    c.change(*first, *second, *map);
+    engine::Camera* active = window::ActiveCamera(*engine_);
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->gameObject().name(), c.expected);
+  }
+}
+
+TEST_F(SceneRendererTest, WithoutACameraTheScreenIsBlack) {
+  Load([](engine::Scene& scene) { Shape(scene, "Box", engine::Shape::Box, {0, 0, 5}, {2, 2, 2}, kRed); });
+  camera_->SetEnabled(false);
+  Draw();
+  EXPECT_EQ(window::ActiveCamera(*engine_), nullptr);
+  EXPECT_TRUE(Near(Centre(), Color::black(), 2));
+}
+
+}  // namespace
