@@ -1,0 +1,87 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/engine/Handle.h"
+
+struct ImGuiContext;
+
+namespace engine {
+class Engine;
+class InputField;
+class Selectable;
+class Slider;
+}  // namespace engine
+
+// Every canvas of the loaded scenes drawn over the world through Dear ImGui, and the mouse and
+// touch presses on its controls. Presses go through the controls' own methods (Button::Press,
+// Toggle::Press, Slider::SetValue, InputField::SetText and EndEdit), the same way scripts press
+// them. Layout: see UiLayout.h.
+//
+// How things look: an image is its colour (times the canvas groups' alpha), cut to its fill from
+// the left; a named sprite has no picture yet, so it gets a thin darker outline to show its edge.
+// A control that is not interactable greys its own graphics. Texts use the default font scaled to
+// their size, aligned in their rectangle, wrapped at its width and never cut off; sliders, toggles
+// and input fields are drawn by the renderer itself, as the content gives them no pictures.
+//
+// The touch-input package reads its look pad through the "Mouse X" and "Mouse Y" axes: a drag (a
+// finger's or the mouse's) that does not start on the UI is left to the window's input, which
+// turns it into those axes.
+namespace window {
+
+class UiRenderer {
+ public:
+  // The GL context must be current, here and in every later call.
+  UiRenderer(SDL_Window* window, SDL_GLContext context);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // True when the UI took the event: a press or drag that began on the UI, or typing into a field.
+  bool HandleEvent(const SDL_Event& event);
+  // After the world is drawn, before the buffer swap; the size is the drawable's, in pixels.
+  void Draw(engine::Engine& engine, int width, int height);
+
+  // The input field taking typed text, if any.
+  engine::InputField* editing() const { return editing_.get(); }
+
+ private:
+  enum class AdPart { None, Close, Body };
+  struct Pointer {
+    bool finger = false;
+    SDL_FingerID id = 0;
+    engine::Handle<engine::Selectable> pressed;
+    engine::Handle<engine::Slider> dragging;
+    AdPart ad = AdPart::None;
+  };
+  struct Point {
+    float x;
+    float y;
+  };
+
+  bool PointerDown(bool finger, SDL_FingerID id, Point at);
+  bool PointerMove(bool finger, SDL_FingerID id, Point at);
+  bool PointerUp(bool finger, SDL_FingerID id, Point at);
+  bool OverUi(Point at);
+  bool AnyFingerOnUi() const;
+  std::vector<Pointer>::iterator FindPointer(bool finger, SDL_FingerID id);
+  void DragTo(engine::Engine& engine, engine::Slider& slider, Point at);
+  AdPart AdPartAt(engine::Engine& engine, Point at) const;
+  void Focus(engine::InputField& field);
+  void StopEditing(bool report);
+  bool HandleKey(const SDL_KeyboardEvent& key);
+  Point MousePixel(int x, int y) const;
+  Point FingerPixel(float x, float y) const;
+
+  SDL_Window* window_;
+  ImGuiContext* imgui_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Pointer> pointers_;
+  engine::Handle<engine::InputField> editing_;
+  bool textInput_ = false;  // SDL's text input is on for editing_
+};
+
+}  // namespace window

@@ -1,0 +1,349 @@
+#include "platform/window/UiRenderer.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/MediationSdk.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Ui.h"
+#include "tests/platform/window/GlFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Vector2;
+
+class Counter : public engine::Component {
+  KORVIN_COMPONENT(Counter, engine::Component)
+  static void Describe(engine::ClassBuilder<Counter>& c) { c.Method("Hit", &Counter::Hit); }
+
+  int hits = 0;
+  void Hit() { ++hits; }
+};
+
+// The 320x240 test window shows the 1280x720 reference at a quarter: the canvas is 1280x960
+// units, and a rectangle of 400x200 units in the middle covers pixels 110..210 x 95..145.
+class UiRendererTest : public windowtest::GlFixture {
+ protected:
+  void SetUp() override {
+    GlFixture::SetUp();
+    if (IsSkipped()) return;
+    engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{folder_.path()});
+    engine::Screen::SetResolution(kWidth, kHeight);
+    ui_ = std::make_unique<window::UiRenderer>(gl_->window(), gl_->context());
+  }
+  void TearDown() override {
+    ui_.reset();
+    engine_.reset();
+    GlFixture::TearDown();
+  }
+
+  Scene& Load(std::function<void(Scene&)> build) {
+    engine_->RegisterScene("Ui", std::move(build));
+    return *engine_->LoadSceneNow("Ui");
+  }
+
+  static GameObject& Canvas(Scene& scene, const char* name, int sortOrder) {
+    GameObject& object = scene.CreateObject(name);
+    object.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+    object.AddComponent<engine::RectTransform>();
+    return object;
+  }
+  static GameObject& Rect(Scene& scene, const char* name, engine::Transform& parent, Vector2 anchor, Vector2 offset,
+                          Vector2 size) {
+    GameObject& object = scene.CreateObject(name, &parent);
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
+    rect.anchoredPosition = offset;
+    rect.sizeDelta = size;
+    return object;
+  }
+  static GameObject& Stretched(Scene& scene, const char* name, engine::Transform& parent) {
+    GameObject& object = Rect(scene, name, parent, {0, 0}, {0, 0}, {0, 0});
+    object.GetComponent<engine::RectTransform>()->anchorMax = {1, 1};
+    return object;
+  }
+  // A pictured button in the middle, 400x200 units.
+  static engine::Button& MiddleButton(Scene& scene, engine::Transform& parent, Vector2 size = {400, 200}) {
+    GameObject& object = Rect(scene, "Button", parent, {0.5f, 0.5f}, {0, 0}, size);
+    object.AddComponent<engine::Image>().SetSprite("Button");
+    return object.AddComponent<engine::Button>();
+  }
+
+  bool Send(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.x = x;
+      event.motion.y = y;
+    } else {
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = x;
+      event.button.y = y;
+    }
+    return ui_->HandleEvent(event);
+  }
+  bool Click(int x, int y) {
+    const bool down = Send(SDL_MOUSEBUTTONDOWN, x, y);
+    const bool up = Send(SDL_MOUSEBUTTONUP, x, y);
+    EXPECT_EQ(down, up);
+    return down;
+  }
+  void Tap(float x, float y) {
+    SDL_Event event{};
+    event.tfinger.fingerId = 3;
+    event.tfinger.x = x / kWidth;
+    event.tfinger.y = y / kHeight;
+    event.type = SDL_FINGERDOWN;
+    EXPECT_TRUE(ui_->HandleEvent(event));
+    event.type = SDL_FINGERUP;
+    EXPECT_TRUE(ui_->HandleEvent(event));
+  }
+  bool Key(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    return ui_->HandleEvent(event);
+  }
+  bool Type(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof(event.text.text), "%s", text);
+    return ui_->HandleEvent(event);
+  }
+
+  std::vector<std::uint8_t> DrawOnBlack() {
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui_->Draw(*engine_, kWidth, kHeight);
+    return gl_->ReadPixels();
+  }
+  static std::vector<int> PixelAt(const std::vector<std::uint8_t>& pixels, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+  }
+
+  testsupport::TempFolder folder_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<window::UiRenderer> ui_;
+};
+
+TEST_F(UiRendererTest, ClickRunsTheListenersOfTheTopButtonWhereItBeganAndEnded) {
+  engine::Button* low = nullptr;
+  engine::Button* top = nullptr;
+  Counter* counter = nullptr;
+  Load([&](Scene& scene) {
+    GameObject& under = Canvas(scene, "Under", 0);
+    low = &MiddleButton(scene, under.transform());
+    counter = &under.AddComponent<Counter>();
+    low->onClick.AddPersistentListener(engine::Handle<engine::Component>(counter), "Hit");
+    // The top canvas, first in the scene, has a smaller button over the middle of the other.
+    GameObject& over = Canvas(scene, "Over", 5);
+    top = &MiddleButton(scene, over.transform(), {200, 100});
+  });
+  int lowRuntime = 0;
+  int topPresses = 0;
+  low->onClick.AddListener([&] { ++lowRuntime; });
+  top->onClick.AddListener([&] { ++topPresses; });
+  DrawOnBlack();
+
+  EXPECT_TRUE(Click(160, 120));  // on both: only the top one
+  EXPECT_EQ(topPresses, 1);
+  EXPECT_EQ(counter->hits, 0);
+  EXPECT_TRUE(Click(120, 120));  // on the lower one only
+  EXPECT_EQ(counter->hits, 1);
+  EXPECT_EQ(lowRuntime, 1);
+  EXPECT_FALSE(Click(10, 10));  // on nothing: left to the game
+
+  // Pressed on one place and let go on another: no click.
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONDOWN, 120, 120));
+  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 20, 20));
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONUP, 20, 20));
+  EXPECT_FALSE(Send(SDL_MOUSEBUTTONDOWN, 20, 20));
+  EXPECT_FALSE(Send(SDL_MOUSEBUTTONUP, 120, 120));
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONDOWN, 120, 120));
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONUP, 160, 120));
+  EXPECT_EQ(counter->hits, 1);
+  EXPECT_EQ(topPresses, 1);
+
+  Tap(120, 120);  // a finger presses like the mouse
+  EXPECT_EQ(counter->hits, 2);
+}
+
+TEST_F(UiRendererTest, WhatCoversAButtonDecidesWhetherAClickReachesIt) {
+  struct Built {
+    engine::Button* button;
+    GameObject* under;
+    GameObject* cover;
+    GameObject* over;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Built&)> change;
+    bool pressed;
+  };
+  const Case cases[] = {
+      {"an image on top catches it", [](Built&) {}, false},
+      {"an image on top that ignores pointers",
+       [](Built& b) { b.cover->GetComponent<engine::Image>()->raycastTarget = false; }, true},
+      {"a group on top that lets pointers through",
+       [](Built& b) { b.cover->AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false); }, true},
+      {"the top canvas switched off", [](Built& b) { b.over->GetComponent<engine::Canvas>()->SetEnabled(false); }, true},
+      {"the top canvas inactive, the button under a locked group",
+       [](Built& b) {
+         b.over->SetActive(false);
+         b.under->AddComponent<engine::CanvasGroup>().SetInteractable(false);
+       },
+       false},
+      {"the top canvas inactive, the button not interactable",
+       [](Built& b) {
+         b.over->SetActive(false);
+         b.button->SetInteractable(false);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Built built{};
+    Load([&](Scene& scene) {
+      built.under = &Canvas(scene, "Under", 0);
+      built.button = &MiddleButton(scene, built.under->transform());
+      built.over = &Canvas(scene, "Over", 1);
+      built.cover = &Stretched(scene, "Cover", built.over->transform());
+      built.cover->AddComponent<engine::Image>().color = {0, 0, 0, 0.5f};
+    });
+    int presses = 0;
+    built.button->onClick.AddListener([&] { ++presses; });
+    c.change(built);
+    DrawOnBlack();
+    Click(160, 120);
+    EXPECT_EQ(presses, c.pressed ? 1 : 0) << c.name;
+  }
+}
+
+TEST_F(UiRendererTest, ToggleFlipsAndSliderDragReportsEachChangeOnce) {
+  engine::Toggle* toggle = nullptr;
+  engine::Slider* slider = nullptr;
+  Load([&](Scene& scene) {
+    GameObject& canvas = Canvas(scene, "Settings", 0);
+    toggle = &Rect(scene, "Sound", canvas.transform(), {0.5f, 1}, {0, -100}, {200, 100}).AddComponent<engine::Toggle>();
+    // 800 units wide in the middle: pixels 60..260.
+    slider = &Rect(scene, "Volume", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {800, 100}).AddComponent<engine::Slider>();
+    slider->SetRange(0, 10);
+    slider->SetWholeNumbers(true);
+  });
+  std::vector<bool> flips;
+  toggle->onValueChanged.AddListener([&](bool on) { flips.push_back(on); });
+  std::vector<float> values;
+  slider->onValueChanged.AddListener([&](float value) { values.push_back(value); });
+  DrawOnBlack();
+
+  Click(160, 37);
+  Click(160, 37);
+  EXPECT_EQ(flips, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(toggle->isOn());
+
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONDOWN, 60, 120));  // at the start: already 0
+  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 160, 120));      // half way
+  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 163, 120));      // still rounds to 5
+  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 300, 200));      // past the end, and off it
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONUP, 300, 200));
+  EXPECT_FALSE(Send(SDL_MOUSEMOTION, 60, 120));  // released: no more dragging
+  EXPECT_EQ(values, (std::vector<float>{5, 10}));
+  EXPECT_EQ(slider->value(), 10);
+}
+
+TEST_F(UiRendererTest, InputFieldTakesTypedTextUntilEnter) {
+  engine::InputField* field = nullptr;
+  Load([&](Scene& scene) {
+    GameObject& canvas = Canvas(scene, "Name", 0);
+    field = &Rect(scene, "Field", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {400, 200}).AddComponent<engine::InputField>();
+  });
+  std::vector<std::string> changes;
+  std::vector<std::string> ends;
+  field->onValueChanged.AddListener([&](const std::string& text) { changes.push_back(text); });
+  field->onEndEdit.AddListener([&](const std::string& text) { ends.push_back(text); });
+  DrawOnBlack();
+
+  EXPECT_FALSE(Type("x"));  // nothing focused: the game's keys
+  EXPECT_FALSE(Key(SDLK_w));
+  Click(160, 120);
+  EXPECT_EQ(ui_->editing(), field);
+  EXPECT_TRUE(Type("Jo"));
+  EXPECT_TRUE(Type("\xC3\xA9"));  // é, two bytes, one character
+  EXPECT_TRUE(Key(SDLK_BACKSPACE));
+  EXPECT_TRUE(Key(SDLK_w));  // typing keys are not the game's
+  EXPECT_TRUE(Key(SDLK_RETURN));
+  EXPECT_EQ(ui_->editing(), nullptr);
+  EXPECT_EQ(changes, (std::vector<std::string>{"Jo", "Jo\xC3\xA9", "Jo"}));
+  EXPECT_EQ(ends, (std::vector<std::string>{"Jo"}));
+
+  Click(160, 120);
+  Click(10, 10);  // a press elsewhere ends the typing too
+  EXPECT_EQ(ends, (std::vector<std::string>{"Jo", "Jo"}));
+}
+
+TEST_F(UiRendererTest, ImagesShowTheirColourFillAndGroupAlphaInSortOrder) {
+  Load([&](Scene& scene) {
+    // Created first but drawn last: the higher sort order.
+    GameObject& top = Canvas(scene, "Top", 2);
+    GameObject& faded = Rect(scene, "Faded", top.transform(), {1, 1}, {0, 0}, {640, 480});
+    faded.AddComponent<engine::CanvasGroup>().SetAlpha(0.5f);
+    faded.AddComponent<engine::Image>().color = {0, 1, 0, 1};
+
+    GameObject& back = Canvas(scene, "Back", 0);
+    Stretched(scene, "Sky", back.transform()).AddComponent<engine::Image>().color = {0, 0, 1, 1};
+    // The bottom left quarter, filled half way from the left.
+    auto& bar = Rect(scene, "Bar", back.transform(), {0, 0}, {0, 0}, {640, 480}).AddComponent<engine::Image>();
+    bar.color = {1, 0, 0, 1};
+    bar.SetFillAmount(0.5f);
+  });
+  const auto pixels = DrawOnBlack();
+  EXPECT_EQ(PixelAt(pixels, 40, 180), (std::vector<int>{255, 0, 0}));  // the filled half
+  EXPECT_EQ(PixelAt(pixels, 120, 180), (std::vector<int>{0, 0, 255}));  // the rest shows the sky
+  EXPECT_EQ(PixelAt(pixels, 40, 60), (std::vector<int>{0, 0, 255}));
+  const std::vector<int> blend = PixelAt(pixels, 240, 60);  // half green over the sky
+  EXPECT_EQ(blend[0], 0);
+  EXPECT_NEAR(blend[1], 128, 2);
+  EXPECT_NEAR(blend[2], 127, 2);
+}
+
+TEST_F(UiRendererTest, AdPanelCoversTheUiAndItsCloseButtonClosesTheAd) {
+  engine::Button* button = nullptr;
+  Load([&](Scene& scene) { button = &MiddleButton(scene, Canvas(scene, "HUD", 0).transform()); });
+  int presses = 0;
+  button->onClick.AddListener([&] { ++presses; });
+  ads::MediationSdk& sdk = engine_->Service<ads::MediationSdk>();
+  sdk.SetSdkKey("key");
+  sdk.InitializeSdk();
+  engine_->RunFrame();
+  sdk.LoadInterstitial("unit");
+  engine_->RunFor(2);
+  ASSERT_TRUE(sdk.IsInterstitialReady("unit"));
+  DrawOnBlack();
+  EXPECT_TRUE(sdk.interactive());
+  sdk.ShowInterstitial("unit");
+  ASSERT_TRUE(sdk.panel().shown);
+  const auto pixels = DrawOnBlack();
+  EXPECT_NE(PixelAt(pixels, 160, 120), (std::vector<int>{0, 0, 0}));
+
+  EXPECT_TRUE(Click(160, 120));  // on the ad, not the button under it
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(Click(290, 15));  // the close button, top right
+  EXPECT_FALSE(sdk.panel().shown);
+  EXPECT_EQ(std::vector<std::string>(sdk.calls().end() - 2, sdk.calls().end()),
+            (std::vector<std::string>{"ClickAd", "PressClose"}));
+  Click(160, 120);
+  EXPECT_EQ(presses, 1);
+}
+
+}  // namespace
