@@ -91,8 +91,9 @@ uniform vec4 uLightSpot[kMaxLights];      // the spot's axis; w: cosine of its h
 out vec4 outColor;
 void main() {
   vec3 n = normalize(vNormal);
-  // A little more sky on top than on the sides, so flat-lit boxes still show their edges.
-  vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+  // The ambient light as a sky above: tops brighter than sides, sides than bottoms, so that the
+  // faces of a box turned from the sun still tell apart.
+  vec3 light = uAmbient * (1.5 + 0.5 * n.y);
   for (int i = 0; i < uLightCount; ++i) {
     vec3 toLight = uLightPosition[i].xyz;
     float fall = 1.0;
@@ -108,7 +109,8 @@ void main() {
         fall *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.25), c);
       }
     }
-    light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * fall;
+    // Wrapped a little round the edges: a face side-on to the light is not yet black.
+    light += uLightColor[i].rgb * max((dot(n, toLight) + 0.2) / 1.2, 0.0) * fall;
   }
   outColor = vec4(Fog(vColor.rgb * light, vWorld), vColor.a);
 }
@@ -630,6 +632,13 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   for (const Frame::Item& item : f.transparent) {
     f.runs.push_back(Frame::Run{item.shape, f.instances.size(), 1, item.mirrored});
     f.instances.push_back(item.instance);
+  }
+  // A scene without any light (a menu's backdrop) is lit from the eye rather than left grey.
+  if (f.lights.empty()) {
+    f.lights.push_back(Frame::LightEntry{{-f.viewForward.x, -f.viewForward.y, -f.viewForward.z, 0},
+                                         {0.8f, 0.8f, 0.8f, 1},
+                                         {0, 0, 0, -2},
+                                         0});
   }
   std::stable_sort(f.lights.begin(), f.lights.end(),
                    [](const Frame::LightEntry& a, const Frame::LightEntry& b) { return a.order < b.order; });

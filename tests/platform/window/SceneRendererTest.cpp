@@ -382,6 +382,15 @@ TEST_F(SceneRendererTest, TheActiveCameraIsTheDeepestEnabledOneButNotTheMinimaps
   }
 }
 
+TEST_F(SceneRendererTest, ASceneWithoutLightsIsLitFromTheEye) {
+  Load([](engine::Scene& scene) { Shape(scene, "Box", engine::Shape::Box, {0, 0, 5}, {2, 2, 2}, kRed); });
+  engine_->Find("Sun")->GetComponent<engine::Light>()->SetEnabled(false);
+  camera_->transform().SetPosition({-4, 3, 0});
+  camera_->transform().LookAt({0, 0, 5});
+  Draw();
+  EXPECT_TRUE(Near(Centre(), kRed, 70));
+}
+
 TEST_F(SceneRendererTest, WithoutACameraTheScreenIsBlack) {
   Load([](engine::Scene& scene) { Shape(scene, "Box", engine::Shape::Box, {0, 0, 5}, {2, 2, 2}, kRed); });
   camera_->SetEnabled(false);
