@@ -72,6 +72,7 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   time_ = 0;
+  ++playCount_;
 }
 
 void AudioSource::Stop() {
@@ -89,8 +90,9 @@ void AudioSource::UnPause() { paused_ = false; }
 void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
   if (!isActiveAndEnabled() || clipName.empty()) return;
   const float length = LengthIn(engine().Service<AudioClips>(), clipName);
-  oneShots_.push_back(OneShot{clipName, std::isnan(volumeScale) ? 0.f : std::max(volumeScale, 0.f), length});
   ++oneShotCount_;
+  oneShots_.push_back(
+      OneShot{clipName, std::isnan(volumeScale) ? 0.f : std::max(volumeScale, 0.f), length, oneShotCount_});
 }
 
 void AudioSource::OnEnable() {

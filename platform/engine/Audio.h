@@ -50,6 +50,7 @@ class AudioSource : public Component {
     std::string clip;
     float volumeScale = 1;
     float remaining = 0;  // seconds of the clip still to play
+    int serial = 0;       // which of the source's one-shots it is, from 1, so a mixer tells them apart
   };
 
   std::string clip;
@@ -82,6 +83,8 @@ class AudioSource : public Component {
   bool isPaused() const { return playing_ && paused_; }
   // Seconds into the current clip.
   float time() const { return time_; }
+  // How often the clip was started; a mixer sees a restart by it even when time() barely moved.
+  int playCount() const { return playCount_; }
 
   // A fire-and-forget sound over whatever plays; it does not touch the main clip or isPlaying.
   void PlayOneShot(const std::string& clipName, float volumeScale = 1);
@@ -101,6 +104,7 @@ class AudioSource : public Component {
   bool paused_ = false;
   bool everEnabled_ = false;
   float time_ = 0;
+  int playCount_ = 0;
   std::vector<OneShot> oneShots_;
   int oneShotCount_ = 0;
 };
