@@ -1,5 +1,6 @@
 #include "platform/window/SceneRenderer.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -184,6 +185,28 @@ TEST_F(SceneRendererTest, EveryShapeShowsInItsColour) {
     EXPECT_TRUE(Near(Centre(), kRed));
     EXPECT_TRUE(Near(Pixel(4, 4), {0, 1, 0, 1}));
   }
+}
+
+TEST_F(SceneRendererTest, ASeeThroughMaterialShowsWhatIsBehindIt) {
+  Load([](engine::Scene& scene) {
+    Shape(scene, "Glass", engine::Shape::Box, {0, 0, 3}, {1, 1, 1}, {1, 0, 0, 0.5f});
+    Shape(scene, "Wall", engine::Shape::Box, {0, 0, 8}, {20, 20, 1}, {0, 1, 0, 1});
+  });
+  Draw();
+  EXPECT_TRUE(Near(Centre(), {0.5f, 0.5f, 0, 1}, 30));
+}
+
+// A view into part of the window leaves the rest as it was: an inset such as a minimap.
+TEST_F(SceneRendererTest, AViewDrawsOnlyIntoItsRectangle) {
+  Load([](engine::Scene& scene) { Shape(scene, "Box", engine::Shape::Box, {0, 0, 5}, {1, 1, 1}, kRed); });
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer_->DrawView(*engine_, *camera_, 0, 0, kWidth / 2, kHeight);
+  pixels_ = gl_->ReadPixels();
+  EXPECT_TRUE(Near(Pixel(kWidth / 4, kHeight / 2), kRed));
+  EXPECT_TRUE(Near(Pixel(2, 2), kSky));
+  EXPECT_TRUE(Near(Pixel(kWidth * 3 / 4, kHeight / 2), Color::black(), 2));
+  EXPECT_TRUE(Near(Pixel(kWidth - 2, 2), Color::black(), 2));
 }
 
 TEST_F(SceneRendererTest, FogTintsAFarBoxTowardsTheFogColour) {
