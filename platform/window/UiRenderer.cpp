@@ -11,7 +11,9 @@
 
 #include "platform/ads/MediationSdk.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/minimap/Minimap.h"
 #include "platform/window/UiLayout.h"
 #include "platform/window/UiRichText.h"
 
@@ -246,6 +248,22 @@ void DrawAdPanel(ImDrawList& list, const ads::AdPanel& panel, int width, int hei
   DrawCaption(list, close, panel.countdown > 0 ? "SKIP" : "CLOSE", 28 * scale, {0.05f, 0.05f, 0.05f, 1});
 }
 
+// The minimap's panel and the camera that feeds it, when both are there.
+struct MapView {
+  const engine::GameObject* panel = nullptr;
+  engine::Camera* camera = nullptr;
+};
+
+MapView FindMapView(engine::Engine& engine) {
+  const minimap::MinimapController* controller = engine.Service<minimap::MinimapWorld>().controller();
+  if (!controller) return {};
+  const engine::RectTransform* panel = controller->mapPanel.get();
+  const engine::Transform* eye = controller->mapCamera.get();
+  engine::Camera* camera = eye ? eye->gameObject().GetComponent<engine::Camera>() : nullptr;
+  if (!panel || !camera || !camera->isActiveAndEnabled()) return {};
+  return {&panel->gameObject(), camera};
+}
+
 ads::MediationSdk& Ads(engine::Engine& engine) { return engine.Service<ads::MediationSdk>(); }
 
 void PopCharacter(std::string& text) {
@@ -304,6 +322,8 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
   io.DeltaTime = 1.f / 30.f;
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  viewCalls_.clear();
+  const MapView map = viewDrawer_ ? FindMapView(engine) : MapView{};
 
   for (const UiNode& node : LayOutCanvases(engine, width, height)) {
     const engine::GameObject& object = *node.object;
@@ -318,6 +338,14 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
       } else if (const auto* label = dynamic_cast<const engine::Text*>(graphic)) {
         DrawText(list, *label, node, tint);
       }
+    }
+    if (&object == map.panel) {
+      const PixelRect& rect = node.rect;
+      viewCalls_.push_back(ViewCall{&viewDrawer_, map.camera, static_cast<int>(rect.left + 0.5f),
+                                    height - static_cast<int>(rect.bottom + 0.5f), static_cast<int>(rect.width() + 0.5f),
+                                    static_cast<int>(rect.height() + 0.5f)});
+      list.AddCallback(&DrawViewCall, &viewCalls_.back());
+      list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
     }
     for (const engine::Selectable* control : object.GetComponents<engine::Selectable>()) {
       if (!control->enabled()) continue;
@@ -334,6 +362,12 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::DrawViewCall(const ImDrawList*, const ImDrawCmd* command) {
+  const auto* call = static_cast<const ViewCall*>(command->UserCallbackData);
+  const engine::Camera* camera = call->camera.get();
+  if (camera && call->width > 0 && call->height > 0) (*call->drawer)(*camera, call->x, call->y, call->width, call->height);
 }
 
 // ---- Events ---------------------------------------------------------------------------------

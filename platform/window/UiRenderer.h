@@ -2,13 +2,18 @@
 
 #include <SDL.h>
 
+#include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Handle.h"
 
+struct ImDrawCmd;
+struct ImDrawList;
 struct ImGuiContext;
 
 namespace engine {
+class Camera;
 class Engine;
 class InputField;
 class Selectable;
@@ -25,6 +30,9 @@ class Slider;
 // A control that is not interactable greys its own graphics. Texts use the default font scaled to
 // their size, aligned in their rectangle, wrapped at its width and never cut off; sliders, toggles
 // and input fields are drawn by the renderer itself, as the content gives them no pictures.
+//
+// The minimap's panel shows its camera's view, drawn by the view drawer when one is set, under
+// the icons that stand on it.
 //
 // The touch-input package reads its look pad through the "Mouse X" and "Mouse Y" axes: a drag (a
 // finger's or the mouse's) that does not start on the UI is left to the window's input, which
@@ -44,6 +52,10 @@ class UiRenderer {
   // After the world is drawn, before the buffer swap; the size is the drawable's, in pixels.
   void Draw(engine::Engine& engine, int width, int height);
 
+  // Draws a camera's view into a rectangle of window pixels, origin at the bottom left.
+  using ViewDrawer = std::function<void(const engine::Camera& camera, int x, int y, int width, int height)>;
+  void SetViewDrawer(ViewDrawer drawer) { viewDrawer_ = std::move(drawer); }
+
   // The input field taking typed text, if any.
   engine::InputField* editing() const { return editing_.get(); }
 
@@ -55,6 +67,14 @@ class UiRenderer {
     engine::Handle<engine::Selectable> pressed;
     engine::Handle<engine::Slider> dragging;
     AdPart ad = AdPart::None;
+  };
+  struct ViewCall {
+    const ViewDrawer* drawer;
+    engine::Handle<engine::Camera> camera;
+    int x;
+    int y;
+    int width;
+    int height;
   };
   struct Point {
     float x;
@@ -69,6 +89,7 @@ class UiRenderer {
   std::vector<Pointer>::iterator FindPointer(bool finger, SDL_FingerID id);
   void DragTo(engine::Engine& engine, engine::Slider& slider, Point at);
   AdPart AdPartAt(engine::Engine& engine, Point at) const;
+  static void DrawViewCall(const ImDrawList* list, const ImDrawCmd* command);
   void Focus(engine::InputField& field);
   void StopEditing(bool report);
   bool HandleKey(const SDL_KeyboardEvent& key);
@@ -82,6 +103,8 @@ class UiRenderer {
   std::vector<Pointer> pointers_;
   engine::Handle<engine::InputField> editing_;
   bool textInput_ = false;  // SDL's text input is on for editing_
+  ViewDrawer viewDrawer_;
+  std::deque<ViewCall> viewCalls_;  // this frame's; the draw data points at them
 };
 
 }  // namespace window

@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/minimap/Minimap.h"
 #include "tests/platform/window/GlFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -315,6 +316,36 @@ TEST_F(UiRendererTest, ImagesShowTheirColourFillAndGroupAlphaInSortOrder) {
   EXPECT_EQ(blend[0], 0);
   EXPECT_NEAR(blend[1], 128, 2);
   EXPECT_NEAR(blend[2], 127, 2);
+}
+
+TEST_F(UiRendererTest, MinimapPanelShowsItsCameraUnderItsIcons) {
+  engine::Camera* eye = nullptr;
+  Load([&](Scene& scene) {
+    GameObject& hud = Canvas(scene, "HUD", 0);
+    // The top right quarter of the width: pixels 220..320 x 0..100.
+    GameObject& panel = Rect(scene, "Minimap", hud.transform(), {1, 1}, {0, 0}, {400, 400});
+    panel.AddComponent<engine::Image>().SetSprite("MinimapFrame");
+    Rect(scene, "Icon", panel.transform(), {0.5f, 0.5f}, {0, 0}, {80, 80}).AddComponent<engine::Image>().color = {0, 1, 0, 1};
+    GameObject& camera = scene.CreateObject("MinimapCamera");
+    eye = &camera.AddComponent<engine::Camera>();
+    auto& controller = scene.CreateObject("Controller").AddComponent<minimap::MinimapController>();
+    controller.mapCamera = camera.transform();
+    controller.mapPanel = *panel.GetComponent<engine::RectTransform>();
+  });
+  std::vector<std::vector<int>> views;
+  ui_->SetViewDrawer([&](const engine::Camera& camera, int x, int y, int width, int height) {
+    EXPECT_EQ(&camera, eye);
+    views.push_back({x, y, width, height});
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  });
+  const auto pixels = DrawOnBlack();
+  EXPECT_EQ(views, (std::vector<std::vector<int>>{{220, 140, 100, 100}}));
+  EXPECT_EQ(PixelAt(pixels, 230, 90), (std::vector<int>{255, 0, 0}));  // the view over the frame
+  EXPECT_EQ(PixelAt(pixels, 270, 50), (std::vector<int>{0, 255, 0}));  // the icon over the view
+  EXPECT_EQ(PixelAt(pixels, 200, 50), (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(UiRendererTest, AdPanelCoversTheUiAndItsCloseButtonClosesTheAd) {
