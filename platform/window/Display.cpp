@@ -2,14 +2,19 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 namespace window {
 
 bool DisplayAvailable() {
-  // Asking SDL is the only sure answer; the video part is shut again at once.
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Without a screen SDL falls back to drivers that draw nowhere a player could see.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver ? driver : "";
+  const bool visible = !name.empty() && name != "offscreen" && name != "dummy" && name != "evdev";
+  if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return visible;
 }
 
 }  // namespace window
