@@ -131,22 +131,23 @@ void Mixer::Mix(engine::Engine& engine, std::span<float> out) {
     track.source = source;
     track.seen = true;
 
-    // The main clip follows the engine's clock where it jumps: first heard mid-way, restarted,
-    // or given another clip while it plays.
+    // A source new since the last mix started since then, so it is heard from the top; only
+    // what already played before the first mix joins where the engine's clock has it.
+    const bool joinMidway = isNew && !mixedBefore_;
     const bool sounding = source->isPlaying() || source->isPaused();
     if (!sounding) {
       track.playing = false;
     } else if (isNew || !track.playing || track.playCount != source->playCount() || track.main.clip != source->clip) {
-      const bool restarted = !isNew && track.playCount != source->playCount();
+      // Given another clip while it plays, the engine's clock runs on into the new one.
+      const bool clipSwapped = !isNew && track.playing && track.playCount == source->playCount();
       track.main = Voice{};
       track.main.clip = source->clip;
-      track.main.position = restarted ? 0.0 : static_cast<double>(source->time()) * rate;
+      track.main.position = joinMidway || clipSwapped ? static_cast<double>(source->time()) * rate : 0.0;
       track.playing = true;
     }
     track.playCount = source->playCount();
 
-    // One-shots already under way when first heard join where the engine has them; one the
-    // engine is done with is over here too.
+    // One-shots new since the last mix start now; one the engine is done with is over here too.
     const auto& engineShots = source->oneShots();
     for (const engine::AudioSource::OneShot& shot : engineShots) {
       if (!isNew && shot.serial <= track.lastShot) continue;
@@ -154,7 +155,7 @@ void Mixer::Mix(engine::Engine& engine, std::span<float> out) {
       voice.clip = shot.clip;
       voice.volumeScale = shot.volumeScale;
       voice.serial = shot.serial;
-      if (isNew) {
+      if (joinMidway) {
         const float known = KnownLength(engine, shot.clip);
         const float length = known > 0 ? known : engine::AudioClips::kDefaultLength;
         voice.position = std::max(0.0, static_cast<double>(length - shot.remaining) * rate);
@@ -172,7 +173,7 @@ void Mixer::Mix(engine::Engine& engine, std::span<float> out) {
     const Placement place = PlacementOf(*source, listener);
     const float volume = source->audibleVolume();
     if (source->loop) track.main.ended = false;
-    if (track.playing && source->isPlaying() && !track.main.ended) {
+    if (track.playing && source->isPlaying() && !track.main.ended && !track.main.clip.empty()) {
       const auto clip = ClipFor(engine, track.main.clip);
       Render(track.main, volume * place.left, volume * place.right, source->pitch, source->loop, clip->samples, out);
     }
@@ -187,6 +188,7 @@ void Mixer::Mix(engine::Engine& engine, std::span<float> out) {
   std::erase_if(tracks_, [](const Track& track) { return !track.seen; });
 
   for (float& value : out) value = SoftClip(value);
+  mixedBefore_ = true;
 }
 
 // The device.

@@ -61,6 +61,7 @@ class Mixer {
 
   ClipSynth synth_;
   std::vector<Track> tracks_;
+  bool mixedBefore_ = false;
 };
 
 // The sound device, fed from the main thread: each frame tops its queue up to a little more than

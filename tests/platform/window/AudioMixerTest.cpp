@@ -44,6 +44,24 @@ double HeardUntil(const std::vector<float>& mix) {
   return 0;
 }
 
+// Both sides of a mix that holds one flat source at full volume: its clip from `first` on.
+std::vector<float> ClipFrom(const std::vector<float>& clip, int first, int frames) {
+  std::vector<float> both;
+  for (int i = 0; i < frames; ++i) {
+    const float value = clip.at(static_cast<std::size_t>(first + i));
+    both.insert(both.end(), {value, value});
+  }
+  return both;
+}
+
+// The largest difference between two mixes of one length.
+float Difference(const std::vector<float>& a, const std::vector<float>& b) {
+  if (a.size() != b.size()) return 1e9f;
+  float most = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, std::fabs(a[i] - b[i]));
+  return most;
+}
+
 class AudioMixerTest : public testsupport::EngineFixture {
  protected:
   // A scene with one source per setup, each on its own object; the sources are found by name.
@@ -83,11 +101,11 @@ TEST_F(AudioMixerTest, APlayingSourceIsHeardAStoppedOneFallsSilentAtOnceAndARest
   source.Stop();
   EXPECT_EQ(Peak(mixer.Mix(*engine, Frames(0.1))), 0.f);
 
-  // Started again, from the top, and again while it plays, even within one frame.
+  // Started again from the top, and again while it plays, though a frame ran on since.
   source.Play();
   EXPECT_EQ(mixer.Mix(*engine, Frames(0.1)), start);
-  engine->RunFrame();
   source.Play();
+  engine->RunFrame();
   EXPECT_EQ(mixer.Mix(*engine, Frames(0.1)), start);
 
   source.Pause();
@@ -98,6 +116,51 @@ TEST_F(AudioMixerTest, APlayingSourceIsHeardAStoppedOneFallsSilentAtOnceAndARest
   engine->Destroy(source.gameObject());
   engine->RunFrame();
   EXPECT_EQ(Peak(mixer.Mix(*engine, Frames(0.1))), 0.f);
+}
+
+TEST_F(AudioMixerTest, ThePersistentSetPlaysOnAcrossASceneLoadAndTheOldScenesSourcesFallSilent) {
+  Load({[](AudioSource& s) {
+          s.SetClip("MenuTrack1");
+          s.SetLoop(true);
+        },
+        [](AudioSource& s) {
+          s.SetClip("TrafficLoop");
+          s.SetLoop(true);
+        }});
+  Speaker(0).Play();
+  Speaker(1).Play();
+  engine->MakePersistent(Speaker(0).gameObject());
+  (void)mixer.Mix(*engine, Frames(0.2));
+
+  engine->RegisterScene("Other", [](Scene& scene) { scene.CreateObject("Nothing"); });
+  engine->LoadScene("Other");
+  engine->RunFrame();
+  ASSERT_EQ(engine->Find("Speaker1"), nullptr);
+  ASSERT_NE(engine->Find("Speaker0"), nullptr);
+  // The music alone, on from where it was: its clip's samples, the same on both sides.
+  const std::vector<float>& music = mixer.synth().Clip("MenuTrack1")->samples;
+  EXPECT_EQ(mixer.Mix(*engine, Frames(0.2)), ClipFrom(music, Frames(0.2), Frames(0.2)));
+}
+
+TEST_F(AudioMixerTest, SoundFromBeforeTheFirstMixJoinsMidwayOneStartedSinceIsHeardFromTheTop) {
+  Load({[](AudioSource& s) {
+    s.SetClip("MenuTrack1");
+    s.SetLoop(true);
+  }});
+  Speaker().Play();
+  engine->RunFrames(6);
+  const int into = Frames(Speaker().time());
+  ASSERT_GT(into, 0);
+  const std::vector<float>& music = mixer.synth().Clip("MenuTrack1")->samples;
+  EXPECT_LT(Difference(mixer.Mix(*engine, Frames(0.1)), ClipFrom(music, into, Frames(0.1))), 1e-3f);
+
+  Speaker().Stop();
+  auto& late = engine->activeScene()->CreateObject("Late").AddComponent<AudioSource>();
+  late.SetClip("Reward");
+  late.Play();
+  engine->RunFrames(2);
+  const std::vector<float>& reward = mixer.synth().Clip("Reward")->samples;
+  EXPECT_EQ(mixer.Mix(*engine, Frames(0.1)), ClipFrom(reward, 0, Frames(0.1)));
 }
 
 TEST_F(AudioMixerTest, TheListenerVolumeAndPauseReachOnlySourcesThatDoNotIgnoreThem) {
@@ -155,7 +218,7 @@ TEST_F(AudioMixerTest, OneShotsEndWithTheirClipLoopsGoOnAndPitchChangesTheTime) 
       {"looping", true, 1, false, 1.2},
       {"looping at double pitch", true, 2, false, 1.2},
       {"a one-shot over the source", false, 1, true, 0.5},
-      {"a one-shot at double pitch", true, 2, true, 0.25},
+      {"a one-shot at double pitch, on a looping source", true, 2, true, 0.25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
