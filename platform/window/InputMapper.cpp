@@ -1,0 +1,162 @@
+#include "platform/window/InputMapper.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/Input.h"
+
+namespace window {
+
+namespace {
+
+using Device = InputBinding::Device;
+
+}  // namespace
+
+void InputMapper::SetSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
+  windowWidth_ = std::max(windowWidth, 1);
+  windowHeight_ = std::max(windowHeight, 1);
+  pixelWidth_ = std::max(pixelWidth, 1);
+  pixelHeight_ = std::max(pixelHeight, 1);
+}
+
+void InputMapper::BeginFrame() {
+  lookX_ = 0;
+  lookY_ = 0;
+}
+
+void InputMapper::HandleEvent(const SDL_Event& event, bool takenByUi, engine::Input& input) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (!takenByUi && event.key.repeat == 0) Press(Device::Key, event.key.keysym.scancode, input);
+      break;
+    case SDL_KEYUP:
+      Release(Device::Key, event.key.keysym.scancode, input);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      MoveMouse(event.button.x, event.button.y, input);
+      // SDL's mouse copy of a finger: the finger's own events count.
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
+      const int button = event.button.button;
+      if (event.type == SDL_MOUSEBUTTONUP) {
+        lookButtons_.erase(button);
+        Release(Device::Mouse, button, input);
+      } else if (!takenByUi) {
+        lookButtons_.insert(button);
+        Press(Device::Mouse, button, input);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      MoveMouse(event.motion.x, event.motion.y, input);
+      if (event.motion.which == SDL_TOUCH_MOUSEID || takenByUi || lookButtons_.empty()) break;
+      // Mouse coordinates are the window's; the look counts the screen's pixels.
+      lookX_ += static_cast<float>(event.motion.xrel) * static_cast<float>(pixelWidth_) /
+                static_cast<float>(windowWidth_);
+      lookY_ -= static_cast<float>(event.motion.yrel) * static_cast<float>(pixelHeight_) /
+                static_cast<float>(windowHeight_);
+      break;
+    case SDL_FINGERMOTION:
+      // A drag that began on the UI is the UI's; any other is the look pad.
+      if (takenByUi) break;
+      lookX_ += event.tfinger.dx * static_cast<float>(pixelWidth_);
+      lookY_ -= event.tfinger.dy * static_cast<float>(pixelHeight_);
+      break;
+    default:
+      break;
+  }
+}
+
+void InputMapper::EndFrame(engine::Input& input) {
+  const bool looking = lookX_ != 0 || lookY_ != 0;
+  if (!looking && !looked_) return;
+  input.SetAxis("Mouse X", lookX_ * kLookPerPixel);
+  input.SetAxis("Mouse Y", lookY_ * kLookPerPixel);
+  looked_ = looking;
+}
+
+void InputMapper::ReleaseAll(engine::Input& input) {
+  const std::vector<int> held(held_.begin(), held_.end());
+  for (int source : held) {
+    if (source >= kMouseSource) {
+      Release(Device::Mouse, source - kMouseSource, input);
+    } else {
+      Release(Device::Key, source, input);
+    }
+  }
+  lookButtons_.clear();
+}
+
+bool InputMapper::wantsRelativeMouse() const { return lookButtons_.contains(SDL_BUTTON_RIGHT); }
+
+void InputMapper::Press(Device device, int code, engine::Input& input) {
+  const int source = device == Device::Mouse ? kMouseSource + code : code;
+  if (!held_.insert(source).second) return;
+  for (const InputBinding& binding : kInputBindings) {
+    if (binding.device != device || binding.code != code) continue;
+    if (binding.value != 0) {
+      WriteAxis(binding.name, input);
+    } else {
+      Hold(std::string(binding.name), source, true, input);
+    }
+  }
+  if (device == Device::Key) {
+    const std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+    if (!name.empty()) Hold(name, source, true, input);
+  }
+}
+
+void InputMapper::Release(Device device, int code, engine::Input& input) {
+  const int source = device == Device::Mouse ? kMouseSource + code : code;
+  if (held_.erase(source) == 0) return;
+  for (const InputBinding& binding : kInputBindings) {
+    if (binding.device != device || binding.code != code) continue;
+    if (binding.value != 0) {
+      WriteAxis(binding.name, input);
+    } else {
+      Hold(std::string(binding.name), source, false, input);
+    }
+  }
+  if (device == Device::Key) {
+    const std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+    if (!name.empty()) Hold(name, source, false, input);
+  }
+}
+
+// A name stays held while any of its keys or buttons is (Fire1 on the mouse and on Ctrl).
+void InputMapper::Hold(const std::string& name, int source, bool held, engine::Input& input) {
+  std::set<int>& holders = holders_[name];
+  if (held) {
+    holders.insert(source);
+  } else {
+    holders.erase(source);
+  }
+  input.SetKey(name, !holders.empty());
+}
+
+// Two keys of one way push no further than one; opposite ways held together cancel out.
+void InputMapper::WriteAxis(std::string_view axis, engine::Input& input) {
+  float up = 0;
+  float down = 0;
+  for (const InputBinding& binding : kInputBindings) {
+    if (binding.name != axis || binding.value == 0) continue;
+    const int source = binding.device == Device::Mouse ? kMouseSource + binding.code : binding.code;
+    if (!held_.contains(source)) continue;
+    if (binding.value > 0) {
+      up = std::max(up, binding.value);
+    } else {
+      down = std::min(down, binding.value);
+    }
+  }
+  input.SetAxis(axis, up + down);
+}
+
+// The engine's screen points are pixels from the bottom left.
+void InputMapper::MoveMouse(int x, int y, engine::Input& input) {
+  const float px = static_cast<float>(x) * static_cast<float>(pixelWidth_) / static_cast<float>(windowWidth_);
+  const float py = static_cast<float>(y) * static_cast<float>(pixelHeight_) / static_cast<float>(windowHeight_);
+  input.SetMousePosition({px, static_cast<float>(pixelHeight_) - py});
+}
+
+}  // namespace window
