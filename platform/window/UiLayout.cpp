@@ -93,8 +93,8 @@ Frame ChildFrame(const engine::GameObject& object, const Frame& parent, const Co
 
 void Visit(engine::GameObject& object, Frame frame, const Context& context) {
   ApplyGroups(object, frame);
-  context.nodes->push_back(UiNode{&object, ToPixels(frame, context.height), frame.alpha, frame.blocks,
-                                  std::fabs(frame.scale.y)});
+  context.nodes->push_back(
+      UiNode{&object, ToPixels(frame, context.height), frame.alpha, frame.blocks, std::fabs(frame.scale.y)});
   for (engine::Transform* childTransform : object.transform().children()) {
     engine::GameObject& child = childTransform->gameObject();
     if (!child.IsAlive() || !child.activeSelf()) continue;
@@ -124,7 +124,8 @@ bool CatchesPointers(const engine::GameObject& object) {
 }  // namespace
 
 float CanvasScale(int width, int height) {
-  const float scale = std::min(static_cast<float>(width) / kReferenceWidth, static_cast<float>(height) / kReferenceHeight);
+  const float scale =
+      std::min(static_cast<float>(width) / kReferenceWidth, static_cast<float>(height) / kReferenceHeight);
   return scale > 0 ? scale : 1;
 }
 
@@ -140,7 +141,8 @@ std::vector<UiNode> LayOutCanvases(engine::Engine& engine, int width, int height
 
   const engine::ScreenState& screen = engine.Service<engine::ScreenState>();
   const float scale = CanvasScale(width, height);
-  const Context context{&nodes, height,
+  const Context context{&nodes,
+                        height,
                         {static_cast<float>(width) / static_cast<float>(std::max(1, screen.width)),
                          static_cast<float>(height) / static_cast<float>(std::max(1, screen.height))}};
   for (engine::Canvas* canvas : canvases) {

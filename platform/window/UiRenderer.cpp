@@ -101,7 +101,7 @@ std::vector<Line> WrapText(const std::vector<TextRun>& runs, ImFont& font, float
 
 void DrawText(ImDrawList& list, const engine::Text& label, const UiNode& node, const Color& tint) {
   ImFont* font = ImGui::GetFont();
-  if (!font || label.text.empty()) return;
+  if (!font || label.text.empty() || label.fontSize <= 0) return;
   const std::vector<TextRun> runs = ParseRichText(label.text, static_cast<float>(label.fontSize));
   const PixelRect& rect = node.rect;
   const float basePixels = static_cast<float>(label.fontSize) * node.pixelsPerUnit;
@@ -115,7 +115,7 @@ void DrawText(ImDrawList& list, const engine::Text& label, const UiNode& node, c
   float y = row == 0 ? rect.top : row == 1 ? rect.top + (rect.height() - total) / 2 : rect.bottom - total;
   const Color base = label.color * tint;
   for (const Line& line : lines) {
-    const float x = column == 0 ? rect.left
+    const float x = column == 0   ? rect.left
                     : column == 1 ? rect.left + (rect.width() - line.width) / 2
                                   : rect.right - line.width;
     for (const Piece& piece : line.pieces) {
@@ -193,9 +193,11 @@ void DrawToggle(ImDrawList& list, const engine::Toggle& toggle, const UiNode& no
 void DrawInputField(ImDrawList& list, const engine::InputField& field, const UiNode& node, const Color& tint,
                     bool editing) {
   const PixelRect& rect = node.rect;
-  list.AddRectFilled(TopLeft(rect), BottomRight(rect), ToImColor(WithAlpha(Color{0.96f, 0.96f, 0.96f, 1} * tint, node.alpha)));
-  list.AddRect(TopLeft(rect), BottomRight(rect),
-               ToImColor(WithAlpha((editing ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.3f, 0.3f, 0.3f, 1}) * tint, node.alpha)));
+  list.AddRectFilled(TopLeft(rect), BottomRight(rect),
+                     ToImColor(WithAlpha(Color{0.96f, 0.96f, 0.96f, 1} * tint, node.alpha)));
+  list.AddRect(
+      TopLeft(rect), BottomRight(rect),
+      ToImColor(WithAlpha((editing ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.3f, 0.3f, 0.3f, 1}) * tint, node.alpha)));
   ImFont* font = ImGui::GetFont();
   if (!font) return;
   const float pixels = rect.height() * 0.55f;
@@ -341,9 +343,9 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
     }
     if (&object == map.panel) {
       const PixelRect& rect = node.rect;
-      viewCalls_.push_back(ViewCall{&viewDrawer_, map.camera, static_cast<int>(rect.left + 0.5f),
-                                    height - static_cast<int>(rect.bottom + 0.5f), static_cast<int>(rect.width() + 0.5f),
-                                    static_cast<int>(rect.height() + 0.5f)});
+      viewCalls_.push_back(ViewCall{&viewDrawer_, &engine, map.camera, static_cast<int>(rect.left + 0.5f),
+                                    height - static_cast<int>(rect.bottom + 0.5f),
+                                    static_cast<int>(rect.width() + 0.5f), static_cast<int>(rect.height() + 0.5f)});
       list.AddCallback(&DrawViewCall, &viewCalls_.back());
       list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
     }
@@ -367,7 +369,8 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
 void UiRenderer::DrawViewCall(const ImDrawList*, const ImDrawCmd* command) {
   const auto* call = static_cast<const ViewCall*>(command->UserCallbackData);
   const engine::Camera* camera = call->camera.get();
-  if (camera && call->width > 0 && call->height > 0) (*call->drawer)(*camera, call->x, call->y, call->width, call->height);
+  if (camera && call->width > 0 && call->height > 0)
+    (*call->drawer)(*call->engine, *camera, call->x, call->y, call->width, call->height);
 }
 
 // ---- Events ---------------------------------------------------------------------------------

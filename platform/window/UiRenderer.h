@@ -53,7 +53,8 @@ class UiRenderer {
   void Draw(engine::Engine& engine, int width, int height);
 
   // Draws a camera's view into a rectangle of window pixels, origin at the bottom left.
-  using ViewDrawer = std::function<void(const engine::Camera& camera, int x, int y, int width, int height)>;
+  using ViewDrawer =
+      std::function<void(engine::Engine& engine, const engine::Camera& camera, int x, int y, int width, int height)>;
   void SetViewDrawer(ViewDrawer drawer) { viewDrawer_ = std::move(drawer); }
 
   // The input field taking typed text, if any.
@@ -70,6 +71,7 @@ class UiRenderer {
   };
   struct ViewCall {
     const ViewDrawer* drawer;
+    engine::Engine* engine;  // the frame's
     engine::Handle<engine::Camera> camera;
     int x;
     int y;

@@ -16,14 +16,14 @@ struct NamedColor {
 };
 
 constexpr std::array kNamedColors{
-    NamedColor{"aqua", 0x00ffff},      NamedColor{"black", 0x000000},   NamedColor{"blue", 0x0000ff},
-    NamedColor{"brown", 0xa52a2a},     NamedColor{"cyan", 0x00ffff},    NamedColor{"darkblue", 0x0000a0},
-    NamedColor{"fuchsia", 0xff00ff},   NamedColor{"green", 0x008000},   NamedColor{"grey", 0x808080},
-    NamedColor{"gray", 0x808080},      NamedColor{"lightblue", 0xadd8e6}, NamedColor{"lime", 0x00ff00},
-    NamedColor{"magenta", 0xff00ff},   NamedColor{"maroon", 0x800000},  NamedColor{"navy", 0x000080},
-    NamedColor{"olive", 0x808000},     NamedColor{"orange", 0xffa500},  NamedColor{"purple", 0x800080},
-    NamedColor{"red", 0xff0000},       NamedColor{"silver", 0xc0c0c0},  NamedColor{"teal", 0x008080},
-    NamedColor{"white", 0xffffff},     NamedColor{"yellow", 0xffff00},
+    NamedColor{"aqua", 0x00ffff},    NamedColor{"black", 0x000000},     NamedColor{"blue", 0x0000ff},
+    NamedColor{"brown", 0xa52a2a},   NamedColor{"cyan", 0x00ffff},      NamedColor{"darkblue", 0x0000a0},
+    NamedColor{"fuchsia", 0xff00ff}, NamedColor{"green", 0x008000},     NamedColor{"grey", 0x808080},
+    NamedColor{"gray", 0x808080},    NamedColor{"lightblue", 0xadd8e6}, NamedColor{"lime", 0x00ff00},
+    NamedColor{"magenta", 0xff00ff}, NamedColor{"maroon", 0x800000},    NamedColor{"navy", 0x000080},
+    NamedColor{"olive", 0x808000},   NamedColor{"orange", 0xffa500},    NamedColor{"purple", 0x800080},
+    NamedColor{"red", 0xff0000},     NamedColor{"silver", 0xc0c0c0},    NamedColor{"teal", 0x008080},
+    NamedColor{"white", 0xffffff},   NamedColor{"yellow", 0xffff00},
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

@@ -1,9 +1,8 @@
-#include "platform/window/UiLayout.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/window/UiLayout.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/window/UiRenderer.h"
-
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +12,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/window/UiRenderer.h"
 #include "tests/platform/window/GlFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -199,7 +198,8 @@ TEST_F(UiRendererTest, WhatCoversAButtonDecidesWhetherAClickReachesIt) {
        [](Built& b) { b.cover->GetComponent<engine::Image>()->raycastTarget = false; }, true},
       {"a group on top that lets pointers through",
        [](Built& b) { b.cover->AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false); }, true},
-      {"the top canvas switched off", [](Built& b) { b.over->GetComponent<engine::Canvas>()->SetEnabled(false); }, true},
+      {"the top canvas switched off", [](Built& b) { b.over->GetComponent<engine::Canvas>()->SetEnabled(false); },
+       true},
       {"the top canvas inactive, the button under a locked group",
        [](Built& b) {
          b.over->SetActive(false);
@@ -238,7 +238,8 @@ TEST_F(UiRendererTest, ToggleFlipsAndSliderDragReportsEachChangeOnce) {
     GameObject& canvas = Canvas(scene, "Settings", 0);
     toggle = &Rect(scene, "Sound", canvas.transform(), {0.5f, 1}, {0, -100}, {200, 100}).AddComponent<engine::Toggle>();
     // 800 units wide in the middle: pixels 60..260.
-    slider = &Rect(scene, "Volume", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {800, 100}).AddComponent<engine::Slider>();
+    slider =
+        &Rect(scene, "Volume", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {800, 100}).AddComponent<engine::Slider>();
     slider->SetRange(0, 10);
     slider->SetWholeNumbers(true);
   });
@@ -254,9 +255,9 @@ TEST_F(UiRendererTest, ToggleFlipsAndSliderDragReportsEachChangeOnce) {
   EXPECT_FALSE(toggle->isOn());
 
   EXPECT_TRUE(Send(SDL_MOUSEBUTTONDOWN, 60, 120));  // at the start: already 0
-  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 160, 120));      // half way
-  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 163, 120));      // still rounds to 5
-  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 300, 200));      // past the end, and off it
+  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 160, 120));     // half way
+  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 163, 120));     // still rounds to 5
+  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 300, 200));     // past the end, and off it
   EXPECT_TRUE(Send(SDL_MOUSEBUTTONUP, 300, 200));
   EXPECT_FALSE(Send(SDL_MOUSEMOTION, 60, 120));  // released: no more dragging
   EXPECT_EQ(values, (std::vector<float>{5, 10}));
@@ -267,7 +268,8 @@ TEST_F(UiRendererTest, InputFieldTakesTypedTextUntilEnter) {
   engine::InputField* field = nullptr;
   Load([&](Scene& scene) {
     GameObject& canvas = Canvas(scene, "Name", 0);
-    field = &Rect(scene, "Field", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {400, 200}).AddComponent<engine::InputField>();
+    field =
+        &Rect(scene, "Field", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {400, 200}).AddComponent<engine::InputField>();
   });
   std::vector<std::string> changes;
   std::vector<std::string> ends;
@@ -309,7 +311,7 @@ TEST_F(UiRendererTest, ImagesShowTheirColourFillAndGroupAlphaInSortOrder) {
     bar.SetFillAmount(0.5f);
   });
   const auto pixels = DrawOnBlack();
-  EXPECT_EQ(PixelAt(pixels, 40, 180), (std::vector<int>{255, 0, 0}));  // the filled half
+  EXPECT_EQ(PixelAt(pixels, 40, 180), (std::vector<int>{255, 0, 0}));   // the filled half
   EXPECT_EQ(PixelAt(pixels, 120, 180), (std::vector<int>{0, 0, 255}));  // the rest shows the sky
   EXPECT_EQ(PixelAt(pixels, 40, 60), (std::vector<int>{0, 0, 255}));
   const std::vector<int> blend = PixelAt(pixels, 240, 60);  // half green over the sky
@@ -325,7 +327,8 @@ TEST_F(UiRendererTest, MinimapPanelShowsItsCameraUnderItsIcons) {
     // The top right quarter of the width: pixels 220..320 x 0..100.
     GameObject& panel = Rect(scene, "Minimap", hud.transform(), {1, 1}, {0, 0}, {400, 400});
     panel.AddComponent<engine::Image>().SetSprite("MinimapFrame");
-    Rect(scene, "Icon", panel.transform(), {0.5f, 0.5f}, {0, 0}, {80, 80}).AddComponent<engine::Image>().color = {0, 1, 0, 1};
+    Rect(scene, "Icon", panel.transform(), {0.5f, 0.5f}, {0, 0}, {80, 80}).AddComponent<engine::Image>().color = {0, 1,
+                                                                                                                  0, 1};
     GameObject& camera = scene.CreateObject("MinimapCamera");
     eye = &camera.AddComponent<engine::Camera>();
     auto& controller = scene.CreateObject("Controller").AddComponent<minimap::MinimapController>();
@@ -333,7 +336,8 @@ TEST_F(UiRendererTest, MinimapPanelShowsItsCameraUnderItsIcons) {
     controller.mapPanel = *panel.GetComponent<engine::RectTransform>();
   });
   std::vector<std::vector<int>> views;
-  ui_->SetViewDrawer([&](const engine::Camera& camera, int x, int y, int width, int height) {
+  ui_->SetViewDrawer([&](engine::Engine& running, const engine::Camera& camera, int x, int y, int width, int height) {
+    EXPECT_EQ(&running, engine_.get());
     EXPECT_EQ(&camera, eye);
     views.push_back({x, y, width, height});
     glEnable(GL_SCISSOR_TEST);

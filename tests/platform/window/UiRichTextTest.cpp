@@ -1,9 +1,9 @@
-#include "platform/window/UiRichText.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/window/UiRichText.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ TEST(UiRichTextTest, TagsStyleTheirRunsAndAreNeverText) {
       {"hex colour", "<color=#ff0000>Busted</color> now", {Styled("Busted", red), Styled(" now")}},
       {"hex colour with alpha", "<color=#0000ff80>x</color>", {Styled("x", Color{0, 0, 1, 128.f / 255.f})}},
       {"named, quoted", "<color=\"orange\">o</color>", {Styled("o", Color{1, 165.f / 255.f, 0, 1})}},
-      {"nested colours", "<color=red>a<color=blue>b</color>c</color>", {Styled("a", red), Styled("b", blue), Styled("c", red)}},
+      {"nested colours",
+       "<color=red>a<color=blue>b</color>c</color>",
+       {Styled("a", red), Styled("b", blue), Styled("c", red)}},
       {"size and bold", "<size=40><b>BIG</b></size> small", {Styled("BIG", std::nullopt, 40, true), Styled(" small")}},
       {"italics dropped", "a <i>b</i> c", {Styled("a b c")}},
       {"unclosed tag styles the rest", "<b>all bold", {Styled("all bold", std::nullopt, 20, true)}},
