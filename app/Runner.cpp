@@ -1,8 +1,11 @@
 #include "app/Runner.h"
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "app/Dump.h"
 #include "app/Options.h"
@@ -10,14 +13,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
+#include "platform/window/Display.h"
+#include "platform/window/GameWindow.h"
 #include "scenes/Scenes.h"
 
 namespace app {
 
 namespace {
 
-constexpr float kFrameStep = 1.f / 30.f;
-constexpr double kDefaultSeconds = 10;
+constexpr float kFrameStep = 1.f / kFramesPerSecond;
 // Entry times are decimal and frame ends are sums of a float step: allow for the rounding.
 constexpr double kTimeSlack = 1e-6;
 
@@ -108,6 +112,64 @@ class ScriptPlayer {
   bool dumpFailed_ = false;
 };
 
+// The measured frame time of interactive play, and the wait that holds the app's frame rate.
+class FrameClock {
+ public:
+  // Real seconds since the last frame began, capped so a stall (a dragged window, a breakpoint)
+  // does not throw the game a huge step.
+  float NextDelta() {
+    const Clock::time_point now = Clock::now();
+    const bool first = !started_;
+    const std::chrono::duration<double> since = now - frameStart_;
+    started_ = true;
+    frameStart_ = now;
+    if (first) return kFrameStep;
+    return static_cast<float>(std::min(since.count(), kMaxDelta));
+  }
+
+  // Waits out the rest of the frame. Without a rate of the app's own the desktop's usual 60 holds:
+  // drawing as fast as it goes would only heat the machine.
+  void Pace(int targetFrameRate) const {
+    const int rate = targetFrameRate > 0 ? targetFrameRate : kDesktopFrameRate;
+    std::this_thread::sleep_until(frameStart_ + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(1.0 / rate)));
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr double kMaxDelta = 0.1;
+  static constexpr int kDesktopFrameRate = 60;
+  Clock::time_point frameStart_ = Clock::now();
+  bool started_ = false;
+};
+
+struct WindowChoice {
+  std::unique_ptr<window::GameWindow> window;
+  bool unusable = false;  // a screenshot was asked for and no window can be had
+};
+
+// A window unless the run is headless by choice or of necessity; the player is told which.
+WindowChoice OpenWindow(const Options& options, std::ostream& out, std::ostream& err) {
+  WindowChoice choice;
+  if (options.headless) return choice;
+  std::string why = "no display";
+  if (window::DisplayAvailable()) {
+    window::WindowOptions windowOptions;
+    // A screenshot run is a tool's run: it makes no sound.
+    windowOptions.sound = options.screenshot.empty();
+    choice.window = window::GameWindow::Open(windowOptions, &why);
+    if (choice.window) return choice;
+    why = "cannot open a window: " + why;
+  }
+  if (!options.screenshot.empty()) {
+    err << "korvin: --screenshot: needs a window: " << why << "\n";
+    choice.unusable = true;
+  } else {
+    out << "korvin: " << why << ", running headless\n";
+  }
+  return choice;
+}
+
 int Run(const Options& options, const Script& script, std::ostream& out, std::ostream& err,
         const SceneRegistrar& registerScenes) {
   const std::filesystem::path dataFolder =
@@ -119,28 +181,52 @@ int Run(const Options& options, const Script& script, std::ostream& out, std::os
     err << "korvin: --scene: there is no scene named \"" << options.scene << "\"\n";
     return 2;
   }
-  if (!options.headless) out << "korvin: no window is available yet, running headless\n";
+  // Declared after the engine, so it is closed before the engine goes.
+  WindowChoice choice = OpenWindow(options, out, err);
+  if (choice.unusable) return 1;
+  window::GameWindow* const shown = choice.window.get();
   if (!engine.LoadSceneNow(options.scene)) {
     err << "korvin: --scene: could not load \"" << options.scene << "\"\n";
     return 1;
   }
 
-  // No limit and a script: the script decides, by quitting or by running out.
-  std::optional<std::int64_t> frameLimit = options.frames;
-  if (options.seconds) {
-    frameLimit = static_cast<std::int64_t>(std::ceil(*options.seconds / kFrameStep - 1e-9));
-  } else if (!frameLimit && options.script.empty()) {
-    frameLimit = static_cast<std::int64_t>(std::ceil(kDefaultSeconds / kFrameStep - 1e-9));
-  }
+  const bool interactive = shown && IsInteractive(options);
+  const std::optional<std::int64_t> frameLimit = FrameLimit(options, shown != nullptr);
+  bool screenshotPending = !options.screenshot.empty();
+  bool screenshotFailed = false;
+  auto takeScreenshot = [&] {
+    screenshotPending = false;
+    std::string error;
+    if (!shown->WriteScreenshot(options.screenshot, &error)) {
+      err << "korvin: --screenshot: " << error << "\n";
+      screenshotFailed = true;
+    }
+  };
 
   ScriptPlayer player(script, options, err);
+  FrameClock clock;
+  bool presented = false;
   for (std::int64_t frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
-    player.ApplyDue(engine, engine.time().realtimeSinceStartup + kFrameStep);
+    if (shown && !shown->PumpEvents(engine)) break;  // the player closed the window
+    const float delta = interactive ? clock.NextDelta() : kFrameStep;
+    player.ApplyDue(engine, engine.time().realtimeSinceStartup + delta);
     if (player.dumpFailed()) return 1;
-    engine.RunFrame();
+    engine.RunFrame(delta);
+    if (shown) {
+      shown->Present(engine, delta);
+      presented = true;
+      if (screenshotPending && options.screenshotAt &&
+          engine.time().realtimeSinceStartup + kTimeSlack >= *options.screenshotAt) {
+        takeScreenshot();
+        if (screenshotFailed) return 1;
+      }
+    }
     if (player.quitRequested() || engine.app().quitRequested()) break;
-    if (!frameLimit && player.finished()) break;
+    if (!frameLimit && !options.script.empty() && player.finished()) break;
+    if (interactive) clock.Pace(engine.app().targetFrameRate());
   }
+  // Without a time the screenshot shows the last frame, however the run ended.
+  if (screenshotPending && presented && !options.screenshotAt) takeScreenshot();
 
   if (!options.dump.empty()) {
     std::string error;
@@ -149,7 +235,12 @@ int Run(const Options& options, const Script& script, std::ostream& out, std::os
       return 1;
     }
   }
-  return 0;
+  if (screenshotPending) {
+    err << "korvin: --screenshot: the run ended at " << engine.time().realtimeSinceStartup << " s, before --at "
+        << *options.screenshotAt << "\n";
+    return 1;
+  }
+  return screenshotFailed ? 1 : 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "app/Runner.h"
 #include "platform/engine/Log.h"
+#include "platform/window/Display.h"
 #include "tests/app/AppRun.h"
 
 namespace {
@@ -183,13 +185,95 @@ TEST(RunnerTest, AFailedDumpEndsWithStatusOne) {
   EXPECT_FALSE(std::filesystem::exists(run.dump));
 }
 
-TEST(RunnerTest, SaysItRunsHeadlessWhenNotAsked) {
+// Sets or clears an environment variable for a scope and puts it back after.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Where no display can be reached a run goes on headless and says so, and a screenshot cannot be
+// had; --headless needs none and says nothing.
+TEST(RunnerTest, RunsHeadlessWithoutADisplay) {
+  const std::optional<std::string> displays[] = {std::nullopt, ":4242"};
+  for (const std::optional<std::string>& display : displays) {
+    SCOPED_TRACE(display.value_or("no DISPLAY"));
+    const ScopedEnvironment x11("DISPLAY", display);
+    const ScopedEnvironment wayland("WAYLAND_DISPLAY", std::nullopt);
+    const ScopedEnvironment driver("SDL_VIDEODRIVER", std::nullopt);
+    apptest::Run run;
+    const apptest::Outcome asked = run.Scene({"--frames", "2"});
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    EXPECT_EQ(asked.out, "");
+    EXPECT_EQ(ReadJson(run.dump)["frameCount"], 2);
+
+    const std::vector<std::string> common = {"--scene", "AppTest", "--data", run.data.string(), "--dump",
+                                             run.dump.string()};
+    std::vector<std::string> args = common;
+    args.insert(args.end(), {"--frames", "3"});
+    const apptest::Outcome unasked = run(args);
+    EXPECT_EQ(unasked.status, 0) << unasked.err;
+    EXPECT_EQ(unasked.out, "korvin: no display, running headless\n");
+    EXPECT_EQ(ReadJson(run.dump)["frameCount"], 3);
+
+    std::filesystem::remove(run.dump);
+    const auto shot = run.folder.path() / "shot.png";
+    args = common;
+    args.insert(args.end(), {"--frames", "3", "--screenshot", shot.string()});
+    const apptest::Outcome screenshot = run(args);
+    EXPECT_EQ(screenshot.status, 1);
+    EXPECT_NE(screenshot.err.find("korvin: --screenshot: needs a window: no display"), std::string::npos)
+        << screenshot.err;
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_FALSE(std::filesystem::exists(run.dump));
+  }
+}
+
+std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+  return value;
+}
+
+// A window run with a length keeps the simulated clock, so it makes the frames a headless run
+// makes, and writes the screenshot while it goes on.
+TEST(RunnerTest, WritesAScreenshotOfTheWindowAndRunsOn) {
+  if (!window::DisplayAvailable()) GTEST_SKIP() << "no display to open a window on (scripts/test runs this under Xvfb)";
   apptest::Run run;
-  const apptest::Outcome outcome =
-      run({"--scene", "AppTest", "--frames", "1", "--data", run.data.string(), "--dump", run.dump.string()});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_NE(outcome.out.find("running headless"), std::string::npos);
-  EXPECT_EQ(run.Scene({"--frames", "1"}).out, "");
+  const auto shot = run.folder.path() / "menu.png";
+  const apptest::Outcome outcome = run({"--scene", "MainMenu", "--screenshot", shot.string(), "--at", "1",
+                                        "--seconds", "2", "--data", run.data.string(), "--dump", run.dump.string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  const json dump = ReadJson(run.dump);
+  EXPECT_EQ(dump["frameCount"], 60);
+  EXPECT_EQ(dump["realtime"], 2.0);
+
+  const std::string png = ReadFile(shot);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(BigEndianAt(png, 16), 1280u);
+  EXPECT_EQ(BigEndianAt(png, 20), 720u);
 }
 
 TEST(RunnerTest, StartsInTheBootSceneByDefault) {
