@@ -27,6 +27,8 @@ using engine::Color;
 constexpr float kFontPixels = 26;
 // How a control that is not interactable tints its graphics.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+// Labels get a soft drop shadow, so that white text stays readable over a bright sky or panel.
+constexpr float kShadowAlpha = 0.6f;
 
 ImU32 ToImColor(const Color& color) {
   auto channel = [](float value) { return static_cast<int>(std::clamp(value, 0.f, 1.f) * 255.f + 0.5f); };
@@ -124,15 +126,18 @@ void DrawText(ImDrawList& list, const engine::Text& label, const UiNode& node, c
         color = *piece.run->color;
         color.a *= base.a;
       }
-      const ImU32 packed = ToImColor(WithAlpha(color, node.alpha));
+      color = WithAlpha(color, node.alpha);
+      const ImU32 packed = ToImColor(color);
+      const ImU32 shadow = ToImColor({0, 0, 0, color.a * kShadowAlpha});
       const ImVec2 at{x + piece.x, y + line.height - piece.pixels};
       const char* begin = piece.text.data();
       const char* end = begin + piece.text.size();
-      list.AddText(font, piece.pixels, at, packed, begin, end);
-      if (piece.run->bold) {
-        const float thicken = std::max(1.f, piece.pixels / 16.f);
-        list.AddText(font, piece.pixels, {at.x + thicken, at.y}, packed, begin, end);
+      const float stroke = std::max(1.f, piece.pixels / 16.f);
+      const int strokes = piece.run->bold ? 2 : 1;
+      for (int i = 0; i < strokes; ++i) {
+        list.AddText(font, piece.pixels, {at.x + stroke * (1 + i), at.y + stroke}, shadow, begin, end);
       }
+      for (int i = 0; i < strokes; ++i) list.AddText(font, piece.pixels, {at.x + stroke * i, at.y}, packed, begin, end);
     }
     y += line.height;
   }
@@ -375,9 +380,8 @@ void UiRenderer::DrawViewCall(const ImDrawList*, const ImDrawCmd* command) {
 
 // ---- Events ---------------------------------------------------------------------------------
 
+// Dear ImGui only draws here: the presses are ours, so it is not fed the events.
 bool UiRenderer::HandleEvent(const SDL_Event& event) {
-  ImGui::SetCurrentContext(imgui_);
-  ImGui_ImplSDL2_ProcessEvent(&event);
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -28,7 +28,8 @@ class Slider;
 // How things look: an image is its colour (times the canvas groups' alpha), cut to its fill from
 // the left; a named sprite has no picture yet, so it gets a thin darker outline to show its edge.
 // A control that is not interactable greys its own graphics. Texts use the default font scaled to
-// their size, aligned in their rectangle, wrapped at its width and never cut off; sliders, toggles
+// their size with a soft drop shadow, aligned in their rectangle, wrapped at its width and never
+// cut off (bold is drawn twice, a pixel apart). Sliders (left to right), toggles
 // and input fields are drawn by the renderer itself, as the content gives them no pictures.
 //
 // The minimap's panel shows its camera's view, drawn by the view drawer when one is set, under
