@@ -225,5 +225,6 @@ bool GameWindow::WriteScreenshot(const std::filesystem::path& file, std::string*
 
 int GameWindow::width() const { return parts_->gl->width(); }
 int GameWindow::height() const { return parts_->gl->height(); }
+std::uint32_t GameWindow::windowId() const { return SDL_GetWindowID(parts_->gl->window()); }
 
 }  // namespace window

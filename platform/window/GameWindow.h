@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ class GameWindow {
 
   int width() const;
   int height() const;
+  // SDL's number for the window, as its events carry it.
+  std::uint32_t windowId() const;
 
  private:
   struct Parts;
