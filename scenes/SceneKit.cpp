@@ -30,6 +30,18 @@ engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortOrder
   return object;
 }
 
+namespace {
+
+// A label reads from the side it is anchored to: one pinned to a right edge is right-aligned,
+// one in the middle is centred.
+engine::TextAnchor AlignmentFor(const engine::Vector2& anchor) {
+  const int column = anchor.x < 0.5f ? 0 : (anchor.x > 0.5f ? 2 : 1);
+  const int row = anchor.y > 0.5f ? 0 : (anchor.y < 0.5f ? 2 : 1);
+  return static_cast<engine::TextAnchor>(row * 3 + column);
+}
+
+}  // namespace
+
 engine::Text& Label(engine::Scene& scene, std::string name, engine::Transform& parent, std::string text,
                     const engine::Vector2& anchor, const engine::Vector2& offset, int fontSize) {
   engine::GameObject& object = scene.CreateObject(std::move(name), &parent);
@@ -42,6 +54,7 @@ engine::Text& Label(engine::Scene& scene, std::string name, engine::Transform& p
   auto& label = object.AddComponent<engine::Text>();
   label.SetText(std::move(text));
   label.fontSize = fontSize;
+  label.alignment = AlignmentFor(anchor);
   return label;
 }
 

@@ -22,7 +22,7 @@ engine::GameObject& Shape(engine::Scene& scene, std::string name, engine::Shape 
 // A screen-space canvas.
 engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortOrder = 0);
 
-// A text label on a canvas, anchored at a point of the parent rectangle.
+// A text label on a canvas, anchored at a point of the parent rectangle and aligned to that side.
 engine::Text& Label(engine::Scene& scene, std::string name, engine::Transform& parent, std::string text,
                     const engine::Vector2& anchor, const engine::Vector2& offset, int fontSize = 28);
 
