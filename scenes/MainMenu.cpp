@@ -183,8 +183,9 @@ void BuildCameras(MenuBuild& menu) {
   lerping.speed = 0.5f;
   lerping.SetEnabled(false);  // the character screen drifts it
 
-  // The background slideshow behind the main panel.
-  GameObject& back = kit::Shape(scene, "Background", engine::Shape::Plane, {0, 3, 8}, {16, 1, 9}, Color::white());
+  // The background slideshow behind the main panel; dark, so the menu's white texts stand out.
+  GameObject& back =
+      kit::Shape(scene, "Background", engine::Shape::Plane, {0, 3, 8}, {16, 1, 9}, Color{0.16f, 0.2f, 0.28f, 1});
   back.transform().SetEulerAngles({-90, 0, 0});
   auto& slides = back.AddComponent<BackScreen>();
   slides.backImages = {"MenuBack1", "MenuBack2", "MenuBack3"};
