@@ -276,6 +276,35 @@ TEST(RunnerTest, WritesAScreenshotOfTheWindowAndRunsOn) {
   EXPECT_EQ(BigEndianAt(png, 20), 720u);
 }
 
+// A screenshot that is not taken after all ends the run with status 1, the dump still written.
+TEST(RunnerTest, AScreenshotThatCannotBeTakenEndsWithStatusOne) {
+  if (!window::DisplayAvailable()) GTEST_SKIP() << "no display to open a window on (scripts/test runs this under Xvfb)";
+  apptest::Run run;
+  const auto quitEarly = run.WriteFile("quit.txt", "0.5 quit\n");
+  const struct {
+    std::string name;
+    std::filesystem::path shot;
+    std::vector<std::string> extra;
+    std::string message;
+  } cases[] = {
+      {"the script ends the run first", run.folder.path() / "late.png",
+       {"--at", "1", "--script", quitEarly.string()}, "--screenshot: the run ended at 0.5 s, before --at 1"},
+      {"the folder is missing", run.folder.path() / "no-such-folder" / "shot.png", {"--frames", "2"}, "--screenshot: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(run.dump);
+    std::vector<std::string> args = {"--scene", "AppTest", "--data",       run.data.string(),
+                                     "--dump",  run.dump.string(), "--screenshot", c.shot.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const apptest::Outcome outcome = run(args);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("korvin: " + c.message), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(c.shot));
+    EXPECT_TRUE(std::filesystem::exists(run.dump));
+  }
+}
+
 TEST(RunnerTest, StartsInTheBootSceneByDefault) {
   apptest::Run run;
   std::ostringstream out;
