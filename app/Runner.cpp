@@ -217,8 +217,7 @@ int Run(const Options& options, const Script& script, std::ostream& out, std::os
       presented = true;
       if (screenshotPending && options.screenshotAt &&
           engine.time().realtimeSinceStartup + kTimeSlack >= *options.screenshotAt) {
-        takeScreenshot();
-        if (screenshotFailed) return 1;
+        takeScreenshot();  // a failure is told at once, and the run goes on to its end
       }
     }
     if (player.quitRequested() || engine.app().quitRequested()) break;

@@ -286,10 +286,14 @@ TEST(RunnerTest, AScreenshotThatCannotBeTakenEndsWithStatusOne) {
     std::filesystem::path shot;
     std::vector<std::string> extra;
     std::string message;
+    int frames;  // the run still goes to its end
   } cases[] = {
       {"the script ends the run first", run.folder.path() / "late.png",
-       {"--at", "1", "--script", quitEarly.string()}, "--screenshot: the run ended at 0.5 s, before --at 1"},
-      {"the folder is missing", run.folder.path() / "no-such-folder" / "shot.png", {"--frames", "2"}, "--screenshot: "},
+       {"--at", "1", "--script", quitEarly.string()}, "--screenshot: the run ended at 0.5 s, before --at 1", 15},
+      {"the folder is missing", run.folder.path() / "no-such-folder" / "shot.png", {"--frames", "2"}, "--screenshot: ",
+       2},
+      {"the folder is missing at the time", run.folder.path() / "no-such-folder" / "shot.png",
+       {"--frames", "3", "--at", "0"}, "--screenshot: ", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -301,7 +305,7 @@ TEST(RunnerTest, AScreenshotThatCannotBeTakenEndsWithStatusOne) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("korvin: " + c.message), std::string::npos) << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(c.shot));
-    EXPECT_TRUE(std::filesystem::exists(run.dump));
+    EXPECT_EQ(ReadJson(run.dump)["frameCount"], c.frames);
   }
 }
 
