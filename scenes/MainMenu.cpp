@@ -309,29 +309,34 @@ engine::Button& BuildMainPanel(MenuBuild& menu) {
   TextButton(scene, "RateUsButton", at, "RATE US", {0, 1}, {140, -140}, &main, "RateUs");
   TextButton(scene, "PrivacyButton", at, "PRIVACY", {0, 1}, {140, -220}, &main, "OpenPrivacyPolicy");
   TextButton(scene, "YoutubeButton", at, "YOUTUBE", {0, 1}, {140, -300}, &main, "OpenYoutube");
-  TextButton(scene, "FreeGiftButton", at, "GIFT", {1, 1}, {-140, -140}, &manager, "ShowInstan_Interstitial");
+  TextButton(scene, "FreeGiftButton", at, "GIFT", {1, 1}, {-140, -170}, &manager, "ShowInstan_Interstitial");
 
   // The time of day the city starts in; the selector sits on the chosen button.
-  GameObject& weather = Panel(scene, "Weather", at, {0.5f, 0.5f}, {0, -120}, {600, 100});
+  GameObject& weather = Panel(scene, "Weather", at, {0.5f, 0.5f}, {0, -40}, {720, 100});
   const char* const times[] = {"DayButton", "MidButton", "NightButton"};
+  const char* const captions[] = {"DAY", "MID", "NIGHT"};
   for (int i = 0; i < 3; ++i) {
-    const Vector2 offset{-200.f + 200.f * static_cast<float>(i), 0};
-    engine::Button& button =
-        TextButton(scene, times[i], weather.transform(), times[i], {0.5f, 0.5f}, offset, &manager, "ChooseWeather",
-                   engine::Value{i});
-    button.transform().SetLocalPosition({offset.x, offset.y - 120, 0});
+    const Vector2 offset{-240.f + 240.f * static_cast<float>(i), 0};
+    // Placed by their transforms alone, so the selector can sit where the chosen one is.
+    engine::Button& button = TextButton(scene, times[i], weather.transform(), captions[i], {0.5f, 0.5f}, {0, 0},
+                                        &manager, "ChooseWeather", engine::Value{i});
+    button.transform().SetLocalPosition({offset.x, offset.y, 0});
     manager.WeahterBtns.emplace_back(button.gameObject().GetComponent<engine::Image>());
   }
-  GameObject& selector = Panel(scene, "Selector", weather.transform(), {0.5f, 0.5f}, {-200, 0}, {230, 74});
-  selector.transform().SetLocalPosition({-200, -120, 0});
+  GameObject& selector = Panel(scene, "Selector", weather.transform(), {0.5f, 0.5f}, {0, 0}, {230, 74});
+  selector.transform().SetLocalPosition({-240, 0, 0});
   manager.Selector = Picture(selector, "Selector", {1, 1, 1, 0.6f});
-  manager.Coins = kit::Label(scene, "Coins", at, "0", {1, 1}, {-140, -60}, 36);
+  manager.Coins = kit::Label(scene, "Coins", at, "0", {1, 1}, {-40, -90}, 36);
 
   // The music: next and previous track, with the on and off marks.
   GameObject& music = Panel(scene, "Music", at, {1, 0}, {-140, 160}, {240, 64});
   auto* player = scene.FindByPath("MenuMusic")->GetComponent<MyAudioManger>();
-  TextButton(scene, "NextTrack", music.transform(), ">>", {1, 0.5f}, {0, 0}, player, "nexttrack");
-  TextButton(scene, "PreviousTrack", music.transform(), "<<", {0, 0.5f}, {0, 0}, player, "Previoustracktrack");
+  for (engine::Button* track : {&TextButton(scene, "NextTrack", music.transform(), ">>", {1, 0.5f}, {0, 0}, player,
+                                            "nexttrack"),
+                                 &TextButton(scene, "PreviousTrack", music.transform(), "<<", {0, 0.5f}, {0, 0},
+                                            player, "Previoustracktrack")}) {
+    if (auto* rect = track->gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta = {64, 64};
+  }
   GameObject& on = Panel(scene, "TrackOn", music.transform(), {0.5f, 0.5f}, {0, 0}, {40, 40});
   Picture(on, "MusicOn", Color::white());
   GameObject& off = Panel(scene, "TrackOff", music.transform(), {0.5f, 0.5f}, {0, 0}, {40, 40});
