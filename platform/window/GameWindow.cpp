@@ -95,7 +95,7 @@ struct GameWindow::Parts {
   std::unique_ptr<GlContext> gl;
   std::unique_ptr<SceneRenderer> world;
   std::unique_ptr<UiRenderer> ui;
-  std::unique_ptr<FrameCopy> lastFrame;
+  std::unique_ptr<FrameCopy> lastFrame;  // null without screenshots
   std::unique_ptr<AudioMixer> sound;  // null: the game runs silent
   InputMapper input;
   bool unfocused = false;
@@ -152,7 +152,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   parts->gl->MakeCurrent();
   parts->world = std::make_unique<SceneRenderer>();
   parts->ui = std::make_unique<UiRenderer>(parts->gl->window(), parts->gl->context());
-  parts->lastFrame = std::make_unique<FrameCopy>();
+  if (options.screenshots) parts->lastFrame = std::make_unique<FrameCopy>();
   if (options.sound) {
     std::string why;
     parts->sound = AudioMixer::Open(&why);
@@ -206,13 +206,17 @@ void GameWindow::Present(engine::Engine& engine, float realDelta) {
   if (w > 0 && h > 0) {
     p.world->Draw(engine, w, h);
     p.ui->Draw(engine, w, h);
-    p.lastFrame->Take(w, h);
+    if (p.lastFrame) p.lastFrame->Take(w, h);
     p.gl->Swap();
   }
   if (p.sound) p.sound->Update(engine, realDelta);
 }
 
 bool GameWindow::WriteScreenshot(const std::filesystem::path& file, std::string* error) const {
+  if (!parts_->lastFrame) {
+    if (error != nullptr) *error = "the window was opened without screenshots";
+    return false;
+  }
   parts_->gl->MakeCurrent();
   const FrameCopy& frame = *parts_->lastFrame;
   std::vector<std::uint8_t> pixels = frame.Read();

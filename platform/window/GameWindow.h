@@ -19,6 +19,9 @@ struct WindowOptions {
   int height = 720;
   bool visible = true;  // hidden windows draw all the same (for tests and screenshots)
   bool sound = true;    // false: no audio device is opened
+  // Keeps a copy of each frame shown, for WriteScreenshot; it costs a few milliseconds a frame
+  // in software rendering, so plain play goes without.
+  bool screenshots = true;
 };
 
 class GameWindow {

@@ -165,6 +165,23 @@ TEST_F(GameWindowTest, TheScreenshotShowsTheFramePresentedLast) {
   EXPECT_EQ(shot.At(kWidth - 3, kHeight - 3), (std::vector<int>{0, 0, 255}));
 }
 
+TEST_F(GameWindowTest, AWindowWithoutScreenshotsWritesNone) {
+  window::WindowOptions options;
+  options.visible = false;
+  options.sound = false;
+  options.screenshots = false;
+  auto plain = window::GameWindow::Open(options);
+  ASSERT_NE(plain, nullptr);
+  plain->PumpEvents(*engine_);
+  engine_->RunFrame();
+  plain->Present(*engine_, 1.f / 30.f);
+  const std::filesystem::path file = folder_.path() / "none.png";
+  std::string error;
+  EXPECT_FALSE(plain->WriteScreenshot(file, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(GameWindowTest, AResizedWindowIsTheEnginesScreenAndItsScreenshotsSize) {
   SDL_SetWindowSize(SDL_GetWindowFromID(window_->windowId()), 200, 150);
   Frame();
