@@ -11,7 +11,7 @@ void BuildSettingsAndRewards(CityBuild& city) {
   menukit::Wire(settings.closeButton, menukit::SwitchFor(settings.closeButton.gameObject(), settings.panel), "Hide");
 
   engine::Button& open =
-      menukit::TextButton(city.scene, "SettingsButton", city.hud, "SETTINGS", {0, 1}, {130, -40}, &settings.dialog,
+      menukit::TextButton(city.scene, "SettingsButton", city.hud, "SETTINGS", {0, 1}, {24, -76}, &settings.dialog,
                           "PlayDialogOpen");
   menukit::Wire(open, menukit::SwitchFor(open.gameObject(), settings.panel), "Show");
 
