@@ -155,8 +155,9 @@ WindowChoice OpenWindow(const Options& options, std::ostream& out, std::ostream&
   std::string why = "no display";
   if (window::DisplayAvailable()) {
     window::WindowOptions windowOptions;
-    // A screenshot run is a tool's run: it makes no sound.
+    // A screenshot run is a tool's run: it makes no sound. Only it keeps copies of the frames.
     windowOptions.sound = options.screenshot.empty();
+    windowOptions.screenshots = !options.screenshot.empty();
     choice.window = window::GameWindow::Open(windowOptions, &why);
     if (choice.window) return choice;
     why = "cannot open a window: " + why;

@@ -50,6 +50,7 @@ void DrawCityWithTraffic(benchmark::State& state) {
     window::WindowOptions options;
     options.visible = false;
     options.sound = false;
+    options.screenshots = false;  // as in play
     std::string error;
     std::unique_ptr<window::GameWindow> shown = window::GameWindow::Open(options, &error);
     if (!shown) {
