@@ -152,6 +152,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   parts->gl->MakeCurrent();
   parts->world = std::make_unique<SceneRenderer>();
   parts->ui = std::make_unique<UiRenderer>(parts->gl->window(), parts->gl->context());
+  // The minimap panel shows its camera's view, drawn by the world's renderer into the panel.
+  parts->ui->SetViewDrawer([world = parts->world.get()](engine::Engine& engine, const engine::Camera& camera, int x,
+                                                         int y, int width, int height) {
+    world->DrawView(engine, camera, x, y, width, height);
+  });
   if (options.screenshots) parts->lastFrame = std::make_unique<FrameCopy>();
   if (options.sound) {
     std::string why;
