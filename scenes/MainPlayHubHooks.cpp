@@ -13,19 +13,10 @@ namespace scenes::mainplay {
 
 namespace {
 
+using menukit::FullScreen;
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
-
-// Stretched over the whole parent.
-GameObject& FullScreen(Scene& scene, std::string name, Transform& parent) {
-  GameObject& object = scene.CreateObject(std::move(name), &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.sizeDelta = {0, 0};
-  return object;
-}
 
 // The camera of each vehicle mode, all off until a drive source switches to one. The on-foot
 // camera is the city's main camera.

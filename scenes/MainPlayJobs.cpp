@@ -16,6 +16,7 @@ namespace scenes::mainplay {
 
 namespace {
 
+using menukit::FullScreen;
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
@@ -53,15 +54,6 @@ constexpr Area kAreas[] = {
 };
 
 const Vector3 kDerbyEntry = {-80, 0, -80};
-
-GameObject& FullScreen(Scene& scene, std::string name, Transform& parent) {
-  GameObject& object = scene.CreateObject(std::move(name), &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.sizeDelta = {0, 0};
-  return object;
-}
 
 void BuildRegistry(CityBuild& city) {
   Scene& scene = city.scene;

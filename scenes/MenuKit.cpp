@@ -64,6 +64,15 @@ engine::GameObject& Panel(engine::Scene& scene, std::string name, engine::Transf
   return object;
 }
 
+engine::GameObject& FullScreen(engine::Scene& scene, std::string name, engine::Transform& parent) {
+  engine::GameObject& object = scene.CreateObject(std::move(name), &parent);
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  return object;
+}
+
 engine::Image& Picture(engine::GameObject& object, std::string sprite, const engine::Color& color) {
   auto& image = object.AddComponent<engine::Image>();
   image.SetSprite(std::move(sprite));

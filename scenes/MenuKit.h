@@ -61,6 +61,8 @@ namespace menukit {
 // A rectangle under a UI parent.
 engine::GameObject& Panel(engine::Scene& scene, std::string name, engine::Transform& parent,
                           const engine::Vector2& anchor, const engine::Vector2& offset, const engine::Vector2& size);
+// A rectangle stretched over the whole of its UI parent.
+engine::GameObject& FullScreen(engine::Scene& scene, std::string name, engine::Transform& parent);
 engine::Image& Picture(engine::GameObject& object, std::string sprite, const engine::Color& color);
 // A captioned button; with a target, a press calls its method by name (with the argument, if any).
 engine::Button& TextButton(engine::Scene& scene, std::string name, engine::Transform& parent, const std::string& caption,
