@@ -58,6 +58,7 @@ void BuildTestCar(GameObject& root) {
 
   auto& controller = root.AddComponent<MCarController>();
   GameObject& flame = kit::Place(scene, "NosFlame", {0, 0.3f, -2.1f}, &car);
+  flame.transform().SetLocalEulerAngles({0, 180, 0});  // it blows out behind the car
   auto& flameEffect = flame.AddComponent<engine::ParticleSystem>();
   flameEffect.playOnAwake = false;
   controller.nosFlame = flameEffect;
