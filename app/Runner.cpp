@@ -236,8 +236,12 @@ int Run(const Options& options, const Script& script, std::ostream& out, std::os
     }
   }
   if (screenshotPending) {
-    err << "korvin: --screenshot: the run ended at " << engine.time().realtimeSinceStartup << " s, before --at "
-        << *options.screenshotAt << "\n";
+    if (options.screenshotAt) {
+      err << "korvin: --screenshot: the run ended at " << engine.time().realtimeSinceStartup << " s, before --at "
+          << *options.screenshotAt << "\n";
+    } else {
+      err << "korvin: --screenshot: the window was closed before a frame was shown\n";
+    }
     return 1;
   }
   return screenshotFailed ? 1 : 0;

@@ -277,37 +277,43 @@ TEST(RunnerTest, WritesAScreenshotOfTheWindowAndRunsOn) {
 }
 
 // A screenshot that is not taken after all ends the run with status 1, the dump still written.
-TEST(RunnerTest, AScreenshotThatCannotBeTakenEndsWithStatusOne) {
+// Each case is a program of its own, as every run of the game is: one window to a process.
+struct UntakenScreenshot {
+  std::string name;
+  std::filesystem::path shot;  // relative to the run's folder
+  std::vector<std::string> extra;
+  std::string message;
+  int frames;  // the run still goes to its end
+};
+
+class RunnerScreenshotTest : public testing::TestWithParam<UntakenScreenshot> {};
+
+TEST_P(RunnerScreenshotTest, AScreenshotThatCannotBeTakenEndsWithStatusOne) {
   if (!window::DisplayAvailable()) GTEST_SKIP() << "no display to open a window on (scripts/test runs this under Xvfb)";
+  const UntakenScreenshot& c = GetParam();
   apptest::Run run;
   const auto quitEarly = run.WriteFile("quit.txt", "0.5 quit\n");
-  const struct {
-    std::string name;
-    std::filesystem::path shot;
-    std::vector<std::string> extra;
-    std::string message;
-    int frames;  // the run still goes to its end
-  } cases[] = {
-      {"the script ends the run first", run.folder.path() / "late.png",
-       {"--at", "1", "--script", quitEarly.string()}, "--screenshot: the run ended at 0.5 s, before --at 1", 15},
-      {"the folder is missing", run.folder.path() / "no-such-folder" / "shot.png", {"--frames", "2"}, "--screenshot: ",
-       2},
-      {"the folder is missing at the time", run.folder.path() / "no-such-folder" / "shot.png",
-       {"--frames", "3", "--at", "0"}, "--screenshot: ", 3},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove(run.dump);
-    std::vector<std::string> args = {"--scene", "AppTest", "--data",       run.data.string(),
-                                     "--dump",  run.dump.string(), "--screenshot", c.shot.string()};
-    args.insert(args.end(), c.extra.begin(), c.extra.end());
-    const apptest::Outcome outcome = run(args);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("korvin: " + c.message), std::string::npos) << outcome.err;
-    EXPECT_FALSE(std::filesystem::exists(c.shot));
-    EXPECT_EQ(ReadJson(run.dump)["frameCount"], c.frames);
-  }
+  const auto shot = run.folder.path() / c.shot;
+  std::vector<std::string> args = {"--scene",     "AppTest", "--data",       run.data.string(), "--dump",
+                                   run.dump.string(), "--screenshot", shot.string()};
+  for (const std::string& extra : c.extra) args.push_back(extra == "QUIT_EARLY" ? quitEarly.string() : extra);
+  const apptest::Outcome outcome = run(args);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("korvin: --screenshot: " + c.message), std::string::npos) << outcome.err;
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  ASSERT_TRUE(std::filesystem::exists(run.dump)) << outcome.err;
+  EXPECT_EQ(ReadJson(run.dump)["frameCount"], c.frames);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerScreenshotTest,
+    testing::Values(UntakenScreenshot{"TheScriptEndsTheRunFirst", "late.png", {"--at", "1", "--script", "QUIT_EARLY"},
+                                      "the run ended at 0.5 s, before --at 1", 15},
+                    UntakenScreenshot{"TheFolderIsMissing", "no-such-folder/shot.png", {"--frames", "2"},
+                                      "cannot write ", 2},
+                    UntakenScreenshot{"TheFolderIsMissingAtTheTime", "no-such-folder/shot.png",
+                                      {"--frames", "3", "--at", "0"}, "cannot write ", 3}),
+    [](const testing::TestParamInfo<UntakenScreenshot>& info) { return info.param.name; });
 
 TEST(RunnerTest, StartsInTheBootSceneByDefault) {
   apptest::Run run;
