@@ -533,15 +533,8 @@ bool TrafficSpawner::Place(Record& record) {
                                             engine::Quaternion::LookRotation(graph_->DirectionAt(lane, along)));
   object.SetActive(true);
   if (!record.ai || record.ai.get() != ai) return false;
-  record.route = Route{};
-  record.route.paths[0] = lane;
-  record.route.along = along;
-  record.placed = true;
-  ++record.routeEpoch;
-  record.standingSince = -1;
   record.troubleSince = -1;
-  net->Occupy(record.token, lane, along, ai->length);
-  PlanRoute(record);
+  StartOnLane(record, *net, lane, along);
   return true;
 }
 
@@ -567,15 +560,20 @@ bool TrafficSpawner::Rejoin(Record& record) {
     bestDistance = gap;
   }
   if (best < 0) return false;
+  StartOnLane(record, *net, best, bestAlong);
+  return true;
+}
+
+// A fresh route from a point of a lane, the agent's place on it taken.
+void TrafficSpawner::StartOnLane(Record& record, RoadNetwork& net, int lane, float along) {
   record.route = Route{};
-  record.route.paths[0] = best;
-  record.route.along = bestAlong;
+  record.route.paths[0] = lane;
+  record.route.along = along;
   record.placed = true;
   ++record.routeEpoch;
   record.standingSince = -1;
-  net->Occupy(record.token, best, bestAlong, ai->length);
+  net.Occupy(record.token, lane, along, record.ai->length);
   PlanRoute(record);
-  return true;
 }
 
 void TrafficSpawner::PlanRoute(Record& record) {

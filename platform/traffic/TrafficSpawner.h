@@ -176,6 +176,7 @@ class TrafficSpawner : public engine::Component {
   bool Place(Record& record);
   bool FindSpawnPoint(const TrafficAI& agent, int& lane, float& along);
   bool Rejoin(Record& record);
+  void StartOnLane(Record& record, RoadNetwork& net, int lane, float along);
   void Park(Record& record);
   void PlanRoute(Record& record);
   void AddFromTemplate();

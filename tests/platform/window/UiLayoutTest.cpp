@@ -3,6 +3,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
 #include "platform/window/UiLayout.h"
+#include "tests/platform/window/UiRect.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -10,13 +11,10 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 
+// Every rectangle here is an image, so the layout has something to draw.
 GameObject& Rect(engine::Scene& scene, const char* name, engine::Transform& parent, Vector2 anchor, Vector2 offset,
                  Vector2 size) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
+  GameObject& object = windowtest::Rect(scene, name, parent, anchor, offset, size);
   object.AddComponent<engine::Image>();
   return object;
 }

@@ -14,6 +14,7 @@
 #include "platform/minimap/Minimap.h"
 #include "platform/window/UiRenderer.h"
 #include "tests/platform/window/GlFixture.h"
+#include "tests/platform/window/UiRect.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 using engine::Vector2;
+using windowtest::Rect;
 
 class Counter : public engine::Component {
   KORVIN_COMPONENT(Counter, engine::Component)
@@ -56,15 +58,6 @@ class UiRendererTest : public windowtest::GlFixture {
     GameObject& object = scene.CreateObject(name);
     object.AddComponent<engine::Canvas>().sortOrder = sortOrder;
     object.AddComponent<engine::RectTransform>();
-    return object;
-  }
-  static GameObject& Rect(Scene& scene, const char* name, engine::Transform& parent, Vector2 anchor, Vector2 offset,
-                          Vector2 size) {
-    GameObject& object = scene.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
-    rect.anchoredPosition = offset;
-    rect.sizeDelta = size;
     return object;
   }
   static GameObject& Stretched(Scene& scene, const char* name, engine::Transform& parent) {
