@@ -1,7 +1,6 @@
 #include "platform/character/CharacterLocomotion.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "platform/character/CapsulePositioner.h"
 #include "platform/character/PlayerInput.h"
@@ -24,17 +23,6 @@ std::vector<T*> Alive(const std::vector<engine::Handle<T>>& handles) {
     if (T* target = handle.get()) alive.push_back(target);
   }
   return alive;
-}
-
-// Animator writes only when the value changes: most frames of most characters change nothing.
-void SetFloat(engine::Animator& animator, std::string_view name, float value) {
-  if (animator.GetFloat(name) != value) animator.SetFloat(name, value);
-}
-void SetInteger(engine::Animator& animator, std::string_view name, int value) {
-  if (animator.GetInteger(name) != value) animator.SetInteger(name, value);
-}
-void SetBool(engine::Animator& animator, std::string_view name, bool value) {
-  if (animator.GetBool(name) != value) animator.SetBool(name, value);
 }
 
 }  // namespace
@@ -172,9 +160,9 @@ void CharacterLocomotion::UpdateAbilityAnimatorParameters() {
   engine::Animator* animator = animator_.get();
   if (!animator) return;
   const Ability* leading = LeadingAbility();
-  SetInteger(*animator, "AbilityIndex", leading ? leading->abilityIndexParameter : 0);
-  SetInteger(*animator, "AbilityIntData", leading ? leading->AbilityIntData() : 0);
-  SetFloat(*animator, "AbilityFloatData", leading ? leading->AbilityFloatData() : 0.f);
+  animator->SetInteger("AbilityIndex", leading ? leading->abilityIndexParameter : 0);
+  animator->SetInteger("AbilityIntData", leading ? leading->AbilityIntData() : 0);
+  animator->SetFloat("AbilityFloatData", leading ? leading->AbilityFloatData() : 0.f);
 }
 
 void CharacterLocomotion::HandleAbilityInput() {
@@ -249,9 +237,7 @@ void CharacterLocomotion::Update() {
   }
   if (engine::Animator* animator = animator_.get()) {
     const Ability* leading = active_.empty() ? nullptr : LeadingAbility();
-    const float data = leading ? leading->AbilityFloatData() : 0.f;
-    if (!shown_.written || shown_.abilityFloat != data) SetFloat(*animator, "AbilityFloatData", data);
-    shown_.abilityFloat = data;
+    animator->SetFloat("AbilityFloatData", leading ? leading->AbilityFloatData() : 0.f);
   }
   if (updateLocation == UpdateLocation::Update) Move(dt);
 }
@@ -360,11 +346,9 @@ void CharacterLocomotion::Move(float deltaTime) {
 
   if (engine::Animator* animator = animator_.get()) {
     const Vector3 local = strength > 0 ? self.InverseTransformDirection(direction * strength) : Vector3::zero();
-    const bool moving = strength > 0 && !onPlatform_;
-    if (!shown_.written || shown_.horizontal != local.x) SetFloat(*animator, "HorizontalMovement", local.x);
-    if (!shown_.written || shown_.forward != local.z) SetFloat(*animator, "ForwardMovement", local.z);
-    if (!shown_.written || shown_.moving != moving) SetBool(*animator, "Moving", moving);
-    shown_ = {true, shown_.abilityFloat, local.x, local.z, moving};
+    animator->SetFloat("HorizontalMovement", local.x);
+    animator->SetFloat("ForwardMovement", local.z);
+    animator->SetBool("Moving", strength > 0 && !onPlatform_);
   }
 }
 
@@ -403,7 +387,6 @@ void CharacterLocomotion::SnapAnimator() {
   animator->SetFloat("HorizontalMovement", 0);
   animator->SetFloat("ForwardMovement", 0);
   animator->SetBool("Moving", false);
-  shown_ = {true, shown_.abilityFloat, 0, 0, false};
   // Straight into the states it is in: no blend carries the old pose over.
   for (int layer = 0; layer < animator->layerCount(); ++layer) {
     animator->Play(animator->GetCurrentState(layer), layer);

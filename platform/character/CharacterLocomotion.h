@@ -143,16 +143,6 @@ class CharacterLocomotion : public engine::Component {
   engine::Quaternion rootMotionRotation_ = engine::Quaternion::identity();
   std::vector<engine::Handle<physics::Collider>> ignored_;
 
-  // What the per-frame animator parameters were last set to, so an idle character writes none.
-  struct AnimatorMovement {
-    bool written = false;
-    float abilityFloat = 0;
-    float horizontal = 0;
-    float forward = 0;
-    bool moving = false;
-  };
-  AnimatorMovement shown_;
-
   struct NearbyQuery {
     bool shared = false;  // inside the evaluation, where a repeat of the query is answered from here
     bool valid = false;

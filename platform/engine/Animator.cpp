@@ -14,6 +14,18 @@ T Read(const Map& map, std::string_view name, T fallback) {
 }
 
 float Weight(float weight) { return std::isnan(weight) ? 0.f : mathf::Clamp01(weight); }
+
+// Set in place when the parameter exists: most frames of most characters write what is already
+// there, and they should cost no key built.
+template <class Map, class T>
+void Write(Map& map, std::string_view name, T value) {
+  auto found = map.find(name);
+  if (found != map.end()) {
+    found->second = value;
+  } else {
+    map.emplace(std::string(name), value);
+  }
+}
 }  // namespace
 
 void Animator::Describe(ClassBuilder<Animator>& c) {
@@ -25,11 +37,11 @@ void Animator::Describe(ClassBuilder<Animator>& c) {
   c.Method("SetEnabled", &Animator::SetEnabled);
 }
 
-void Animator::SetBool(std::string_view name, bool value) { bools_.insert_or_assign(std::string(name), value); }
+void Animator::SetBool(std::string_view name, bool value) { Write(bools_, name, value); }
 bool Animator::GetBool(std::string_view name) const { return Read(bools_, name, false); }
-void Animator::SetInteger(std::string_view name, int value) { integers_.insert_or_assign(std::string(name), value); }
+void Animator::SetInteger(std::string_view name, int value) { Write(integers_, name, value); }
 int Animator::GetInteger(std::string_view name) const { return Read(integers_, name, 0); }
-void Animator::SetFloat(std::string_view name, float value) { floats_.insert_or_assign(std::string(name), value); }
+void Animator::SetFloat(std::string_view name, float value) { Write(floats_, name, value); }
 float Animator::GetFloat(std::string_view name) const { return Read(floats_, name, 0.f); }
 
 void Animator::SetTrigger(std::string_view name) { triggers_.emplace(name); }
