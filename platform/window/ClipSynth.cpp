@@ -359,10 +359,11 @@ float ClipSynth::DefaultLength(ClipFamily family) {
 }
 
 std::shared_ptr<const SynthClip> ClipSynth::Clip(std::string_view name, float knownLength) {
-  const ClipFamily family = FamilyOf(name);
+  // A clip made before already knows its family: the name's words are read only for a new name.
+  auto found = cache_.find(name);
+  const ClipFamily family = found != cache_.end() ? found->second.clip->family : FamilyOf(name);
   float length = std::isfinite(knownLength) && knownLength > 0 ? knownLength : DefaultLength(family);
   length = std::min(length, kMaxSeconds);
-  auto found = cache_.find(name);
   if (found != cache_.end() && found->second.length == length) return found->second.clip;
 
   const auto count = static_cast<std::size_t>(std::max(1.0, std::round(static_cast<double>(length) * rate_)));
