@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -58,22 +57,10 @@ class FrameCopy {
   // RGBA8, top row first; empty before the first frame.
   std::vector<std::uint8_t> Read() const {
     if (!taken_) return {};
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
-    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height_));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<std::uint8_t> pixels = ReadBoundPixels(width_, height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL reads the bottom row first.
-    std::vector<std::uint8_t> line(row);
-    for (int y = 0; y < height_ / 2; ++y) {
-      std::uint8_t* top = pixels.data() + static_cast<std::size_t>(y) * row;
-      std::uint8_t* bottom = pixels.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
-      std::memcpy(line.data(), top, row);
-      std::memcpy(top, bottom, row);
-      std::memcpy(bottom, line.data(), row);
-    }
     return pixels;
   }
 

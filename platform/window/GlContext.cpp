@@ -87,17 +87,21 @@ std::vector<std::uint8_t> GlContext::ReadPixels() const {
   int h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   if (w <= 0 || h <= 0) return {};
-  const std::size_t row = static_cast<std::size_t>(w) * 4;
-  std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(h));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
+  return ReadBoundPixels(w, h);
+}
+
+std::vector<std::uint8_t> ReadBoundPixels(int width, int height) {
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   // GL reads bottom row first; images are stored top row first.
   std::vector<std::uint8_t> line(row);
-  for (int y = 0; y < h / 2; ++y) {
+  for (int y = 0; y < height / 2; ++y) {
     std::uint8_t* top = pixels.data() + static_cast<std::size_t>(y) * row;
-    std::uint8_t* bottom = pixels.data() + static_cast<std::size_t>(h - 1 - y) * row;
+    std::uint8_t* bottom = pixels.data() + static_cast<std::size_t>(height - 1 - y) * row;
     std::memcpy(line.data(), top, row);
     std::memcpy(top, bottom, row);
     std::memcpy(bottom, line.data(), row);

@@ -36,4 +36,7 @@ class GlContext {
   SDL_GLContext context_ = nullptr;
 };
 
+// What the read framebuffer and read buffer bound now hold: RGBA8, top row first, width * height * 4 bytes.
+std::vector<std::uint8_t> ReadBoundPixels(int width, int height);
+
 }  // namespace window
