@@ -28,10 +28,10 @@ void InputMapper::BeginFrame() {
 void InputMapper::HandleEvent(const SDL_Event& event, bool takenByUi, engine::Input& input) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      if (!takenByUi && event.key.repeat == 0) Press(Device::Key, event.key.keysym.scancode, input);
+      if (!takenByUi && event.key.repeat == 0) Set(Device::Key, event.key.keysym.scancode, true, input);
       break;
     case SDL_KEYUP:
-      Release(Device::Key, event.key.keysym.scancode, input);
+      Set(Device::Key, event.key.keysym.scancode, false, input);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -41,10 +41,10 @@ void InputMapper::HandleEvent(const SDL_Event& event, bool takenByUi, engine::In
       const int button = event.button.button;
       if (event.type == SDL_MOUSEBUTTONUP) {
         lookButtons_.erase(button);
-        Release(Device::Mouse, button, input);
+        Set(Device::Mouse, button, false, input);
       } else if (!takenByUi) {
         lookButtons_.insert(button);
-        Press(Device::Mouse, button, input);
+        Set(Device::Mouse, button, true, input);
       }
       break;
     }
@@ -80,9 +80,9 @@ void InputMapper::ReleaseAll(engine::Input& input) {
   const std::vector<int> held(held_.begin(), held_.end());
   for (int source : held) {
     if (source >= kMouseSource) {
-      Release(Device::Mouse, source - kMouseSource, input);
+      Set(Device::Mouse, source - kMouseSource, false, input);
     } else {
-      Release(Device::Key, source, input);
+      Set(Device::Key, source, false, input);
     }
   }
   lookButtons_.clear();
@@ -90,49 +90,35 @@ void InputMapper::ReleaseAll(engine::Input& input) {
 
 bool InputMapper::wantsRelativeMouse() const { return lookButtons_.contains(SDL_BUTTON_RIGHT); }
 
-void InputMapper::Press(Device device, int code, engine::Input& input) {
-  const int source = device == Device::Mouse ? kMouseSource + code : code;
-  if (!held_.insert(source).second) return;
-  for (const InputBinding& binding : kInputBindings) {
-    if (binding.device != device || binding.code != code) continue;
-    if (binding.value != 0) {
-      WriteAxis(binding.name, input);
-    } else {
-      Hold(std::string(binding.name), source, true, input);
-    }
-  }
-  if (device == Device::Key) {
-    const std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
-    if (!name.empty()) Hold(name, source, true, input);
-  }
-}
+int InputMapper::SourceOf(Device device, int code) { return device == Device::Mouse ? kMouseSource + code : code; }
 
-void InputMapper::Release(Device device, int code, engine::Input& input) {
-  const int source = device == Device::Mouse ? kMouseSource + code : code;
-  if (held_.erase(source) == 0) return;
+void InputMapper::Set(Device device, int code, bool down, engine::Input& input) {
+  const int source = SourceOf(device, code);
+  if (down ? !held_.insert(source).second : held_.erase(source) == 0) return;
   for (const InputBinding& binding : kInputBindings) {
     if (binding.device != device || binding.code != code) continue;
     if (binding.value != 0) {
       WriteAxis(binding.name, input);
     } else {
-      Hold(std::string(binding.name), source, false, input);
+      input.SetKey(binding.name, Holds(binding.name));
     }
   }
   if (device == Device::Key) {
-    const std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
-    if (!name.empty()) Hold(name, source, false, input);
+    const std::string_view name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+    if (!name.empty()) input.SetKey(name, Holds(name));
   }
 }
 
 // A name stays held while any of its keys or buttons is (Fire1 on the mouse and on Ctrl).
-void InputMapper::Hold(const std::string& name, int source, bool held, engine::Input& input) {
-  std::set<int>& holders = holders_[name];
-  if (held) {
-    holders.insert(source);
-  } else {
-    holders.erase(source);
+bool InputMapper::Holds(std::string_view name) const {
+  for (const InputBinding& binding : kInputBindings) {
+    if (binding.value != 0 || binding.name != name) continue;
+    if (held_.contains(SourceOf(binding.device, binding.code))) return true;
   }
-  input.SetKey(name, !holders.empty());
+  for (const int source : held_) {
+    if (source < kMouseSource && SDL_GetScancodeName(static_cast<SDL_Scancode>(source)) == name) return true;
+  }
+  return false;
 }
 
 // Two keys of one way push no further than one; opposite ways held together cancel out.
@@ -141,8 +127,7 @@ void InputMapper::WriteAxis(std::string_view axis, engine::Input& input) {
   float down = 0;
   for (const InputBinding& binding : kInputBindings) {
     if (binding.name != axis || binding.value == 0) continue;
-    const int source = binding.device == Device::Mouse ? kMouseSource + binding.code : binding.code;
-    if (!held_.contains(source)) continue;
+    if (!held_.contains(SourceOf(binding.device, binding.code))) continue;
     if (binding.value > 0) {
       up = std::max(up, binding.value);
     } else {

@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 #include <array>
-#include <map>
 #include <set>
-#include <string>
 #include <string_view>
 
 namespace engine {
@@ -73,9 +71,9 @@ class InputMapper {
   // Who holds a name: a key's scancode, or a mouse button past the last scancode.
   static constexpr int kMouseSource = SDL_NUM_SCANCODES;
 
-  void Press(InputBinding::Device device, int code, engine::Input& input);
-  void Release(InputBinding::Device device, int code, engine::Input& input);
-  void Hold(const std::string& name, int source, bool held, engine::Input& input);
+  static int SourceOf(InputBinding::Device device, int code);
+  void Set(InputBinding::Device device, int code, bool down, engine::Input& input);
+  bool Holds(std::string_view name) const;
   void WriteAxis(std::string_view axis, engine::Input& input);
   void MoveMouse(int x, int y, engine::Input& input);
 
@@ -84,9 +82,8 @@ class InputMapper {
   int pixelWidth_ = 1;
   int pixelHeight_ = 1;
 
-  std::set<int> held_;                                          // the sources down
-  std::map<std::string, std::set<int>, std::less<>> holders_;  // a button or key name, by who holds it
-  std::set<int> lookButtons_;                                   // mouse buttons pressed off the UI
+  std::set<int> held_;         // the sources down
+  std::set<int> lookButtons_;  // mouse buttons pressed off the UI
   float lookX_ = 0;  // this frame's motion, in pixels
   float lookY_ = 0;
   bool looked_ = false;  // the look axes were written non-zero last frame
