@@ -214,27 +214,16 @@ void Upload(GLuint buffer, GLsizeiptr& capacity, const void* data, GLsizeiptr by
 // ---- The active camera ----------------------------------------------------------------------
 
 engine::Camera* ActiveCamera(engine::Engine& engine) {
-  const std::vector<engine::GameObject*> objects = engine.AllObjects();
   // A minimap controller's camera only feeds its map, wherever the controller is.
   std::vector<const engine::Transform*> mapViews;
-  for (engine::GameObject* object : objects) {
-    if (!object->IsAlive()) continue;
-    for (const auto& component : object->components()) {
-      if (!component->IsAlive()) continue;
-      if (auto* map = dynamic_cast<minimap::MinimapController*>(component.get())) {
-        if (const engine::Transform* view = map->mapCamera.get()) mapViews.push_back(view);
-      }
-    }
+  for (const minimap::MinimapController* map : engine.FindObjectsOfType<minimap::MinimapController>(true)) {
+    if (const engine::Transform* view = map->mapCamera.get()) mapViews.push_back(view);
   }
   engine::Camera* best = nullptr;
-  for (engine::GameObject* object : objects) {
-    if (!object->IsAlive() || !object->activeInHierarchy()) continue;
-    if (std::find(mapViews.begin(), mapViews.end(), &object->transform()) != mapViews.end()) continue;
-    for (const auto& component : object->components()) {
-      if (!component->IsAlive() || !component->enabled()) continue;
-      auto* camera = dynamic_cast<engine::Camera*>(component.get());
-      if (camera && (!best || camera->depth >= best->depth)) best = camera;
-    }
+  for (engine::Camera* camera : engine.FindObjectsOfType<engine::Camera>()) {
+    if (!camera->enabled()) continue;
+    if (std::find(mapViews.begin(), mapViews.end(), &camera->transform()) != mapViews.end()) continue;
+    if (!best || camera->depth >= best->depth) best = camera;
   }
   return best;
 }
