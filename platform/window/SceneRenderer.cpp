@@ -560,7 +560,8 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
         if (!Finite(centre)) continue;
         if (!f.Visible(centre, scene::BoundingRadius(renderer->shape) * model.MaxAxisLength())) continue;
         const float distance = Vector3::Distance(centre, f.eye);
-        if (distance > camera.CullDistance(object->layer()) && camera.CullDistance(object->layer()) < farPlane) continue;
+        const float cullDistance = camera.CullDistance(object->layer());
+        if (distance > cullDistance && cullDistance < farPlane) continue;
         const std::shared_ptr<engine::Material> material = renderer->sharedMaterial();
         const Color color = material ? material->color : Color::white();
         Frame::Item item{Instance{model.m, {color.r, color.g, color.b, color.a}}, Vector3::Dot(centre - f.eye, f.viewForward),

@@ -334,8 +334,9 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
 
   for (const UiNode& node : LayOutCanvases(engine, width, height)) {
     const engine::GameObject& object = *node.object;
+    const std::vector<engine::Selectable*> controls = object.GetComponents<engine::Selectable>();
     Color tint = Color::white();
-    for (const engine::Selectable* control : object.GetComponents<engine::Selectable>()) {
+    for (const engine::Selectable* control : controls) {
       if (control->enabled() && !control->IsInteractable()) tint = kDisabledTint;
     }
     for (const engine::Graphic* graphic : object.GetComponents<engine::Graphic>()) {
@@ -354,7 +355,7 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
       list.AddCallback(&DrawViewCall, &viewCalls_.back());
       list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
     }
-    for (const engine::Selectable* control : object.GetComponents<engine::Selectable>()) {
+    for (const engine::Selectable* control : controls) {
       if (!control->enabled()) continue;
       if (const auto* slider = dynamic_cast<const engine::Slider*>(control)) {
         DrawSlider(list, *slider, node, tint);
