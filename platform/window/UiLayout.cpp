@@ -105,10 +105,8 @@ void Visit(engine::GameObject& object, Frame frame, const Context& context) {
 }
 
 bool HasCanvasAbove(const engine::GameObject& object) {
-  for (const engine::Transform* at = object.transform().parent(); at; at = at->parent()) {
-    if (at->gameObject().GetComponent<engine::Canvas>()) return true;
-  }
-  return false;
+  const engine::Transform* parent = object.transform().parent();
+  return parent && parent->gameObject().GetComponentInParent<engine::Canvas>();
 }
 
 bool CatchesPointers(const engine::GameObject& object) {
