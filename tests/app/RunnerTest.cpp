@@ -12,12 +12,14 @@
 #include "platform/engine/Log.h"
 #include "platform/window/Display.h"
 #include "tests/app/AppRun.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
 using apptest::ReadFile;
 using apptest::ReadJson;
 using nlohmann::json;
+using testsupport::ScopedEnvironment;
 
 TEST(RunnerTest, ScriptInputsReachTheSceneInTheFrameTheirTimeFallsIn) {
   apptest::Run run;
@@ -184,32 +186,6 @@ TEST(RunnerTest, AFailedDumpEndsWithStatusOne) {
   EXPECT_NE(scripted.err.find(script.string() + ":1: dump: cannot create"), std::string::npos) << scripted.err;
   EXPECT_FALSE(std::filesystem::exists(run.dump));
 }
-
-// Sets or clears an environment variable for a scope and puts it back after.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Where no display can be reached a run goes on headless and says so, and a screenshot cannot be
 // had; --headless needs none and says nothing.

@@ -6,14 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -293,10 +294,12 @@ TEST_F(AudioMixerTest, APositionedSourceIsHeardFromItsSideAndFainterFarAway) {
 
 TEST_F(AudioMixerTest, TheDeviceIsFedFromTheFrameLoopWithAShortQueue) {
   // The dummy driver plays into nothing, so this runs on machines without sound too.
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string error;
-  auto device = window::AudioMixer::Open(&error);
-  ::unsetenv("SDL_AUDIODRIVER");
+  std::unique_ptr<window::AudioMixer> device;
+  {
+    const testsupport::ScopedEnvironment dummy("SDL_AUDIODRIVER", "dummy");
+    device = window::AudioMixer::Open(&error);
+  }
   if (!device) GTEST_SKIP() << "SDL has no sound device even with the dummy driver: " << error;
 
   Load({[](AudioSource& s) {
