@@ -13,6 +13,7 @@
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "tests/platform/window/UiRect.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -70,10 +71,7 @@ class GameWindowTest : public ::testing::Test {
       GameObject& canvas = scene.CreateObject("Canvas");
       canvas.AddComponent<engine::Canvas>();
       canvas.AddComponent<engine::RectTransform>();
-      GameObject& button = scene.CreateObject("Button", &canvas.transform());
-      auto& rect = button.AddComponent<engine::RectTransform>();
-      rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
-      rect.sizeDelta = {400, 200};
+      GameObject& button = windowtest::Rect(scene, "Button", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {400, 200});
       auto& image = button.AddComponent<engine::Image>();
       image.color = {1, 0, 0, 0};  // seen through: the box behind it shows in the screenshots
       button_ = &button.AddComponent<engine::Button>();
