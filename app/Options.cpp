@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "app/ParseNumber.h"
 
@@ -13,6 +14,15 @@ namespace app {
 namespace {
 
 std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// --seconds and --at: a finite number from 0 up. The error, or empty with `out` set.
+std::string ReadSeconds(const std::string& name, const std::string& value, std::optional<double>& out) {
+  double seconds = 0;
+  if (!ParseWhole(value, seconds) || !std::isfinite(seconds)) return name + ": not a number: " + Quote(value);
+  if (seconds < 0) return name + ": must not be negative: " + Quote(value);
+  out = seconds;
+  return {};
+}
 
 }  // namespace
 
@@ -61,10 +71,8 @@ OptionsResult ParseOptions(std::span<const std::string> args) {
     if (name == "--scene") {
       options.scene = value;
     } else if (name == "--seconds") {
-      double seconds = 0;
-      if (!ParseWhole(value, seconds) || !std::isfinite(seconds)) return fail(name + ": not a number: " + Quote(value));
-      if (seconds < 0) return fail(name + ": must not be negative: " + Quote(value));
-      options.seconds = seconds;
+      std::string error = ReadSeconds(name, value, options.seconds);
+      if (!error.empty()) return fail(std::move(error));
     } else if (name == "--frames") {
       std::int64_t frames = 0;
       if (!ParseWhole(value, frames)) return fail(name + ": not a whole number: " + Quote(value));
@@ -79,10 +87,8 @@ OptionsResult ParseOptions(std::span<const std::string> args) {
     } else if (name == "--screenshot") {
       options.screenshot = value;
     } else if (name == "--at") {
-      double at = 0;
-      if (!ParseWhole(value, at) || !std::isfinite(at)) return fail(name + ": not a number: " + Quote(value));
-      if (at < 0) return fail(name + ": must not be negative: " + Quote(value));
-      options.screenshotAt = at;
+      std::string error = ReadSeconds(name, value, options.screenshotAt);
+      if (!error.empty()) return fail(std::move(error));
     } else {
       options.dump = value;
     }
