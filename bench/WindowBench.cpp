@@ -58,17 +58,14 @@ void DrawCityWithTraffic(benchmark::State& state) {
       return;
     }
     engine.LoadSceneNow("MainPlay");
+    auto frame = [&] {
+      shown->PumpEvents(engine);
+      engine.RunFrame(kFrameStep);
+      shown->Present(engine, kFrameStep);
+    };
     // The spawner brings its cars out over the first seconds.
-    for (int frame = 0; frame < 600 && TrafficCarsDriving(engine) < kTrafficCars; ++frame) {
-      shown->PumpEvents(engine);
-      engine.RunFrame(kFrameStep);
-      shown->Present(engine, kFrameStep);
-    }
-    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
-      shown->PumpEvents(engine);
-      engine.RunFrame(kFrameStep);
-      shown->Present(engine, kFrameStep);
-    }
+    for (int i = 0; i < 600 && TrafficCarsDriving(engine) < kTrafficCars; ++i) frame();
+    for (int i = 0; i < kWarmUpFrames; ++i) frame();
     double wholeFrames = 0;
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
