@@ -15,10 +15,6 @@ T* At(const std::vector<engine::Handle<T>>& list, std::int32_t index) {
   return list[static_cast<std::size_t>(index)].get();
 }
 
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* target = object.get()) target->SetActive(active);
-}
-
 void Trigger(const engine::Handle<engine::Animator>& animator, const char* name) {
   if (engine::Animator* target = animator.get()) target->SetTrigger(name);
 }

@@ -56,10 +56,6 @@ void KorvinController::Describe(engine::ClassBuilder<KorvinController>& c) {
 
 namespace {
 
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* target = object.get()) target->SetActive(active);
-}
-
 void AddOne(engine::PreferenceStore& prefs, const std::string& key) {
   prefs.SetInt(key, engine::SaturatingAdd(prefs.GetInt(key, 0), 1));
 }

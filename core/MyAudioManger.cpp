@@ -2,14 +2,6 @@
 
 #include "platform/engine/Audio.h"
 
-namespace {
-
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* target = object.get()) target->SetActive(active);
-}
-
-}  // namespace
-
 void MyAudioManger::Describe(engine::ClassBuilder<MyAudioManger>& c) {
   c.Method("nexttrack", &MyAudioManger::nexttrack);
   c.Method("Previoustracktrack", &MyAudioManger::Previoustracktrack);

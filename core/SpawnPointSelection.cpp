@@ -9,14 +9,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/loading/LoadingScreen.h"
 
-namespace {
-
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* target = object.get()) target->SetActive(active);
-}
-
-}  // namespace
-
 void SpawnPointSelection::Describe(engine::ClassBuilder<SpawnPointSelection>& c) {
   c.Method("SetSpawnPoint", &SpawnPointSelection::SetSpawnPoint);
   c.Method("StartGame", &SpawnPointSelection::StartGame);

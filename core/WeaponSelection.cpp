@@ -8,10 +8,6 @@
 
 namespace {
 
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* target = object.get()) target->SetActive(active);
-}
-
 void Trigger(const engine::Handle<engine::Animator>& animator, const char* name) {
   if (engine::Animator* target = animator.get()) target->SetTrigger(name);
 }

@@ -4,14 +4,6 @@
 #include "core/MGameManager.h"
 #include "jobs/TaxiDealer.h"
 
-namespace {
-
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* target = object.get()) target->SetActive(active);
-}
-
-}  // namespace
-
 void ITaxi::Describe(engine::ClassBuilder<ITaxi>& c) {
   c.Method("AskForPermission", &ITaxi::AskForPermission);
   c.Method("MissionFailed", &ITaxi::MissionFailed);

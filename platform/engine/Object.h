@@ -267,4 +267,9 @@ T* GameObject::GetComponentInParent() const {
   return nullptr;
 }
 
+// Shows or hides an object the caller may have lost: a missing one is left alone.
+inline void SetActive(const Handle<GameObject>& object, bool active) {
+  if (GameObject* target = object.get()) target->SetActive(active);
+}
+
 }  // namespace engine
