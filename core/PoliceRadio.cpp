@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kRecentJob = "RecentJob";
 constexpr int kMaxDraws = 10;
 const engine::Vector3 kPulseScale = {1.2f, 1.2f, 0};
 const engine::Vector3 kRestScale = {1, 1, 0};
@@ -71,10 +70,10 @@ int PoliceRadio::GetRandomDealerIndex() {
   const int count = registry ? static_cast<int>(registry->dealers.size()) : 0;
   if (count < 2) return 0;
   engine::PreferenceStore& prefs = engine().prefs();
-  const int recent = prefs.GetInt(kRecentJob, -1);
+  const int recent = prefs.GetInt(MDealers::kRecentJob, -1);
   int job = engine::Random::Range(0, count);
   for (int draw = 1; draw < kMaxDraws && job == recent; ++draw) job = engine::Random::Range(0, count);
-  prefs.SetInt(kRecentJob, job);
+  prefs.SetInt(MDealers::kRecentJob, job);
   prefs.Save();
   return job;
 }

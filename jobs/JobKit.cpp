@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "core/KorvinController.h"
+#include "core/PathGuider.h"
 #include "platform/engine/Engine.h"
 
 namespace jobs {
@@ -48,6 +50,15 @@ int Farthest(const std::vector<engine::Handle<engine::Transform>>& points, const
 
 engine::Vector3 BesidePoint(const engine::Transform& point, int steps) {
   return point.position() - point.right() * static_cast<float>(steps);
+}
+
+void GuideTo(engine::Transform* lineTarget, engine::Transform* indicatorTarget) {
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub && lineTarget) {
+    if (PathGuider* guider = hub->pathGuider.get()) guider->SetPath(lineTarget->position());
+  }
+  hub = KorvinController::manager.get();  // the line's owner may have gone meanwhile
+  if (hub && indicatorTarget) hub->UpdateScreenIndicator(indicatorTarget);
 }
 
 void ShowReward(engine::GameObject* panel, engine::Text* label, std::int32_t amount) {

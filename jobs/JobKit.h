@@ -28,6 +28,9 @@ int Farthest(const std::vector<engine::Handle<engine::Transform>>& points, const
 // point's position minus steps times its right direction: beside the point, on its left.
 engine::Vector3 BesidePoint(const engine::Transform& point, int steps);
 
+// The hub's guide line to one point and its screen indicator at another; a missing one is skipped.
+void GuideTo(engine::Transform* lineTarget, engine::Transform* indicatorTarget);
+
 // Shows the pay panel with "$" and the amount.
 void ShowReward(engine::GameObject* panel, engine::Text* label, std::int32_t amount);
 

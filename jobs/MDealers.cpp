@@ -8,6 +8,7 @@
 #include "core/MissionDialogs.h"
 #include "core/PathGuider.h"
 #include "jobs/JobDealer.h"
+#include "jobs/JobKit.h"
 #include "platform/engine/Engine.h"
 
 engine::Handle<MDealers> MDealers::Instance;
@@ -19,18 +20,9 @@ namespace {
 constexpr const char* kGoToJobMessage = "Follow Path On Minimap and reach at Job Point";
 constexpr float kGoToJobMessageTime = 5;
 
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* target = object.get()) target->SetActive(active);
-}
-
 // Guide line, screen indicator and toast towards a job the player was sent to.
 void GuideTo(engine::Transform* lineTarget, engine::Transform* indicatorTarget) {
-  KorvinController* hub = KorvinController::manager.get();
-  if (hub && lineTarget) {
-    if (PathGuider* guider = hub->pathGuider.get()) guider->SetPath(lineTarget->position());
-  }
-  hub = KorvinController::manager.get();
-  if (hub && indicatorTarget) hub->UpdateScreenIndicator(indicatorTarget);
+  jobs::GuideTo(lineTarget, indicatorTarget);
   if (MessageDialog* toast = MessageDialog::Instance.get()) toast->ShowGeneralMessage(kGoToJobMessage, kGoToJobMessageTime);
 }
 
@@ -71,7 +63,7 @@ JobDealer* MDealers::DealerAt(int jobNumber) const {
 }
 
 void MDealers::ActiveMissionManual(int jobNumber) {
-  engine().prefs().SetInt("RecentJob", jobNumber);
+  engine().prefs().SetInt(kRecentJob, jobNumber);
   DeActivateDealer(jobNumber);
   ShowLeaveJobButton(true);
 

@@ -18,6 +18,8 @@ class MDealers : public engine::Component {
 
   // Job numbers: the index into dealers and each dealer's DealerNumber.
   enum Job : std::int32_t { Taxi = 0, Pizza = 1, Ambulance = 2, Forklift = 3, Crane = 4, Bus = 5 };
+  // The preference that keeps the job last dispatched.
+  static constexpr const char* kRecentJob = "RecentJob";
 
   // The registry of the running city; missing once that registry is destroyed.
   static engine::Handle<MDealers> Instance;

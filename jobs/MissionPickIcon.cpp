@@ -3,18 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/KorvinController.h"
 #include "core/MGameManager.h"
-#include "core/PathGuider.h"
+#include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
-
-namespace {
-
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* target = object.get()) target->SetActive(active);
-}
-
-}  // namespace
 
 void MissionPickIcon::Describe(engine::ClassBuilder<MissionPickIcon>& c) {
   c.Method("SetMissionName", &MissionPickIcon::SetMissionName);
@@ -66,12 +57,4 @@ void MissionPickIcon::AcceptMission() {
   if (MDealers* registry = MDealers::Instance.get()) registry->ActiveMissionManual(jobNumber);
 }
 
-void MissionPickIcon::Drawpath(engine::Transform* target) {
-  if (!target) return;
-  KorvinController* hub = KorvinController::manager.get();
-  if (!hub) return;
-  hub->UpdateScreenIndicator(target);
-  hub = KorvinController::manager.get();
-  if (!hub) return;
-  if (PathGuider* guider = hub->pathGuider.get()) guider->SetPath(target->position());
-}
+void MissionPickIcon::Drawpath(engine::Transform* target) { jobs::GuideTo(target, target); }

@@ -28,10 +28,6 @@ constexpr float kLimitStep = 100;
 constexpr int kBesideMin = 3;
 constexpr int kBesideMax = 9;
 
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* target = object.get()) target->SetActive(active);
-}
-
 KorvinController* Hub() { return KorvinController::manager.get(); }
 
 void StopGuideLine() {
@@ -118,10 +114,8 @@ void TaxiDealer::ShowTrigger(engine::Transform* at) {
 }
 
 void TaxiDealer::StartMission() {
-  if (!subscribed_) {
-    LeaveJobDialog::OnJobLeaveEvent.Add(this, &TaxiDealer::MissionDrop);
-    subscribed_ = true;
-  }
+  // A running job already listens for the leave.
+  if (hold_ != Hold::Running) LeaveJobDialog::OnJobLeaveEvent.Add(this, &TaxiDealer::MissionDrop);
   hold_ = Hold::Running;
   MGameManager::Instance().isInMission = true;
   FindStartClosestIndex(minDistance);
@@ -148,7 +142,6 @@ void TaxiDealer::MissionDrop() {
   // up keeps running.
   if (hold_ == Hold::Running) MGameManager::Instance().isInMission = false;
   LeaveJobDialog::OnJobLeaveEvent.Remove(this, &TaxiDealer::MissionDrop);
-  subscribed_ = false;
   hold_ = Hold::None;
   if (!currentTaxi) return;
   TaxiInput(true);
@@ -271,7 +264,4 @@ void TaxiDealer::GetTargetPoint() {
   walkTo->SetPosition(jobs::BesidePoint(*dropPoint, engine::Random::Range(kBesideMin, kBesideMax + 1)));
 }
 
-void TaxiDealer::OnDestroy() {
-  LeaveJobDialog::OnJobLeaveEvent.Remove(this, &TaxiDealer::MissionDrop);
-  subscribed_ = false;
-}
+void TaxiDealer::OnDestroy() { LeaveJobDialog::OnJobLeaveEvent.Remove(this, &TaxiDealer::MissionDrop); }

@@ -82,5 +82,4 @@ class TaxiDealer : public JobDealer {
   void ShowTrigger(engine::Transform* at);
 
   Hold hold_ = Hold::None;
-  bool subscribed_ = false;
 };

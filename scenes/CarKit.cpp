@@ -3,6 +3,7 @@
 #include "platform/carphysics/CarWheel.h"
 #include "platform/character/Ability.h"
 #include "platform/engine/Animator.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "scenes/SceneKit.h"
@@ -36,12 +37,19 @@ std::array<carphysics::CarWheel*, 4> CarWheels(engine::Scene& scene, engine::Tra
   return made;
 }
 
+physics::BoxCollider& ChassisBox(engine::GameObject& root) {
+  auto& box = root.AddComponent<physics::BoxCollider>();
+  box.SetCenter(kBodyCentre);
+  box.SetSize(kBodySize);
+  return box;
+}
+
 void BuildCarBody(engine::GameObject& root, const engine::Color& colour) {
   engine::Scene& scene = root.scene();
   engine::Transform& car = root.transform();
   auto& body = root.AddComponent<physics::Rigidbody>();
   body.SetMass(1200);
-  Shape(scene, "Body", engine::Shape::Box, {0, 0.85f, 0}, {1.9f, 1.1f, 4.2f}, colour, &car);
+  Shape(scene, "Body", engine::Shape::Box, kBodyCentre, kBodySize, colour, &car);
   root.AddComponent<engine::Animator>();
   CarWheels(scene, car, 0.35f);
   root.AddComponent<MCarController>().SetEnabled(false);

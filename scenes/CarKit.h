@@ -14,6 +14,10 @@ namespace carphysics {
 class CarWheel;
 }
 
+namespace physics {
+class BoxCollider;
+}
+
 class CarDriveSource;
 
 namespace scenes::kit {
@@ -22,6 +26,13 @@ namespace scenes::kit {
 // the given axle height: the front ones steer, the rear ones drive and take the handbrake.
 // In order: front left, front right, rear left, rear right.
 std::array<carphysics::CarWheel*, 4> CarWheels(engine::Scene& scene, engine::Transform& car, float axleHeight);
+
+// Where the body of every car of the city stands on its root, and its size.
+inline constexpr engine::Vector3 kBodyCentre{0, 0.85f, 0};
+inline constexpr engine::Vector3 kBodySize{1.9f, 1.1f, 4.2f};
+
+// A collider on the root that fills the body.
+physics::BoxCollider& ChassisBox(engine::GameObject& root);
 
 // The body every car of the city shares: a chassis, four wheels of the car physics (steered at
 // the front, driven and handbraked at the rear), the seat and two start locations by its doors.

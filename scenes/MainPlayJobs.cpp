@@ -157,10 +157,10 @@ void AddDealer(CityBuild& city, int jobNumber, GameObject& dealer) {
 void AddJobToMap(CityBuild& city, int jobNumber, Transform& worldPoint, const std::string& label) {
   MissionPickIcon* pick = MapOf(city);
   if (!pick) return;
-  Transform* buttons = city.hud.Find(std::string(kMapScreenName) + "/" + kJobButtonsName);
+  GameObject* buttons = pick->buttonParent.get();
   if (!buttons) return;
-  engine::Button& button = TextButton(city.scene, "JobButton" + std::to_string(jobNumber), *buttons, label, {0, 0},
-                                      {0, 0}, pick, "SetMissionName", engine::Value{jobNumber});
+  engine::Button& button = TextButton(city.scene, "JobButton" + std::to_string(jobNumber), buttons->transform(), label,
+                                      {0, 0}, {0, 0}, pick, "SetMissionName", engine::Value{jobNumber});
   pick->icons.emplace_back(worldPoint);
   pick->iconsButton.emplace_back(button.transform());
 }

@@ -3,6 +3,7 @@
 #include "core/KorvinController.h"
 #include "core/MPooler.h"
 #include "jobs/ITaxi.h"
+#include "jobs/MDealers.h"
 #include "jobs/TaxiCalling.h"
 #include "jobs/TaxiDealer.h"
 #include "jobs/TaxiParkingPoint.h"
@@ -92,9 +93,7 @@ engine::Animator& AnimatedWith(GameObject& object, std::vector<AnimatorClips::Cl
 void BuildTaxi(GameObject& root) {
   Scene& scene = root.scene();
   Transform& car = root.transform();
-  auto& chassis = root.AddComponent<physics::BoxCollider>();
-  chassis.SetCenter({0, 0.85f, 0});
-  chassis.SetSize({1.9f, 1.1f, 4.2f});
+  kit::ChassisBox(root);
   kit::BuildCarBody(root, kTaxiYellow);
   kit::Shape(scene, "TaxiSign", engine::Shape::Box, {0, 1.55f, 0}, {0.8f, 0.3f, 0.3f}, {1, 1, 0.9f, 1}, &car);
   GameObject& door = kit::Place(scene, "RearDoor", {-0.95f, 0.85f, -0.6f}, &car);
@@ -272,8 +271,8 @@ void BuildTaxiJob(CityBuild& city) {
   BuildPanels(city, dealer);
   BuildTaxis(city, dealer);
 
-  AddDealer(city, 0, object);
-  AddJobToMap(city, 0, *dealer.startingPoint, "Taxi");
+  AddDealer(city, MDealers::Taxi, object);
+  AddJobToMap(city, MDealers::Taxi, *dealer.startingPoint, "Taxi");
 }
 
 }  // namespace scenes::mainplay

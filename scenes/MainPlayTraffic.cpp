@@ -1,4 +1,3 @@
-#include <array>
 #include <string>
 
 #include "city/CityTrafficSpawner.h"
@@ -9,7 +8,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/traffic/CityRoads.h"
 #include "platform/traffic/SimpleCar.h"
@@ -53,14 +51,12 @@ void BuildTrafficCar(GameObject& root) {
   Scene& scene = root.scene();
   root.SetTag("TrafficCar");
   root.SetLayer(10);
-  auto& sensor = root.AddComponent<physics::BoxCollider>();
-  sensor.SetCenter({0, 0.85f, 0});
-  sensor.SetSize({1.9f, 1.1f, 4.2f});
+  physics::BoxCollider& sensor = kit::ChassisBox(root);
   kit::BuildCarBody(root, {0.2f, 0.4f, 0.8f, 1});
   // The body the player drives; the traffic's box stands in for it while the AI drives.
-  GameObject& driven = kit::Place(scene, "DrivenBody", {0, 0.85f, 0}, &root.transform());
+  GameObject& driven = kit::Place(scene, "DrivenBody", kit::kBodyCentre, &root.transform());
   auto& drivenBox = driven.AddComponent<physics::BoxCollider>();
-  drivenBox.SetSize({1.9f, 1.1f, 4.2f});
+  drivenBox.SetSize(kit::kBodySize);
   drivenBox.SetEnabled(false);
   for (carphysics::CarWheel* wheel : root.GetComponentsInChildren<carphysics::CarWheel>(true)) {
     wheel->SetEnabled(false);
@@ -82,9 +78,7 @@ void BuildTrafficCar(GameObject& root) {
 
 // A car of the player's pool: parked frozen until driven, handed back to its pool when left.
 void BuildPlayerCar(GameObject& root) {
-  auto& chassis = root.AddComponent<physics::BoxCollider>();
-  chassis.SetCenter({0, 0.85f, 0});
-  chassis.SetSize({1.9f, 1.1f, 4.2f});
+  kit::ChassisBox(root);
   kit::BuildCarBody(root, {0.8f, 0.75f, 0.2f, 1});
   root.AddComponent<MPooler>().poolName = MPooler::PoolName::PlayerCarPool;
   kit::AddCarSource(root, false);

@@ -1,4 +1,3 @@
-#include <array>
 #include <string>
 
 #include "core/KorvinController.h"
@@ -10,7 +9,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/WheelCollider.h"
 #include "scenes/CarKit.h"
 #include "scenes/MainPlayContent.h"
 #include "scenes/SceneKit.h"

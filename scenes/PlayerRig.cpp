@@ -32,7 +32,7 @@ class DriveClips final : public engine::Component {
   float clipLength = 1;
 
   void Start() override {
-    for (DriveAbility* ability : gameObject().GetComponents<DriveAbility>()) ClipOf(*ability);
+    for (DriveAbility* ability : gameObject().GetComponents<DriveAbility>()) clips_.emplace_back().ability = *ability;
   }
 
   void Update() override {
@@ -50,15 +50,6 @@ class DriveClips final : public engine::Component {
     Vector3 fromPosition;  // in the vehicle's frame
     Quaternion fromRotation = Quaternion::identity();
   };
-
-  Clip& ClipOf(DriveAbility& ability) {
-    for (Clip& clip : clips_) {
-      if (clip.ability.get() == &ability) return clip;
-    }
-    Clip& made = clips_.emplace_back();
-    made.ability = ability;
-    return made;
-  }
 
   void Play(DriveAbility& ability, Clip& clip) {
     const DriveVariant& variant = ability.variant();

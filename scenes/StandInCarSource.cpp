@@ -4,7 +4,6 @@
 #include "platform/carphysics/CarCamera.h"
 #include "platform/character/Ability.h"
 #include "platform/character/CharacterLocomotion.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicles/CarCameraConfig.h"
 #include "vehicles/SeatColliders.h"
