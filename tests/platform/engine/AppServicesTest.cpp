@@ -2,41 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace engine {
 namespace {
 
-// Sets or clears an environment variable and restores it afterwards.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      previous_ = old;
-    }
-    Apply(value);
-  }
-  ~ScopedEnvironment() { Apply(previous_ ? previous_->c_str() : nullptr); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  void Apply(const char* value) {
-    if (value != nullptr) {
-      ::setenv(name_.c_str(), value, 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-
-  std::string name_;
-  std::optional<std::string> previous_;
-};
+using testsupport::ScopedEnvironment;
 
 TEST(AppServicesTest, StartsWithPlatformDefaults) {
   AppServices services;
@@ -108,25 +84,25 @@ TEST(AppServicesTest, MissingLauncherIsReportedNotThrown) {
 }
 
 struct DataFolderCase {
-  const char* xdgDataHome;  // nullptr: unset
-  const char* home;
+  std::optional<std::string> xdgDataHome;  // nullopt: unset
+  std::optional<std::string> home;
   const char* expected;
 };
 
 TEST(AppServicesTest, DefaultDataFolderFollowsEnvironment) {
   const std::vector<DataFolderCase> cases{
       {"/data/xdg", "/home/officer", "/data/xdg/korvin-city"},
-      {nullptr, "/home/officer", "/home/officer/.local/share/korvin-city"},
+      {std::nullopt, "/home/officer", "/home/officer/.local/share/korvin-city"},
       {"", "/home/officer", "/home/officer/.local/share/korvin-city"},
       {"relative/xdg", "/home/officer", "/home/officer/.local/share/korvin-city"},
-      {nullptr, nullptr, "./korvin-data"},
-      {nullptr, "", "./korvin-data"},
+      {std::nullopt, std::nullopt, "./korvin-data"},
+      {std::nullopt, "", "./korvin-data"},
   };
   for (const auto& [xdgDataHome, home, expected] : cases) {
     ScopedEnvironment xdg("XDG_DATA_HOME", xdgDataHome);
     ScopedEnvironment homeVariable("HOME", home);
     EXPECT_EQ(AppServices::DefaultDataFolder(), std::filesystem::path(expected))
-        << (xdgDataHome ? xdgDataHome : "(unset)") << " " << (home ? home : "(unset)");
+        << xdgDataHome.value_or("(unset)") << " " << home.value_or("(unset)");
   }
 }
 
