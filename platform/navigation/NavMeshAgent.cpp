@@ -506,21 +506,14 @@ bool NavMeshAgent::isOnNavMesh() const { return slot_ >= 0; }
 
 void NavMeshAgent::OnEnable() { CrowdSystem::Of(engine()).Register(*this); }
 
+// Destruction comes through the disable handlers too: the engine disables a component first.
 void NavMeshAgent::OnDisable() {
-  if (joined_) CrowdSystem::Of(engine()).Unregister(*this);
-}
-
-void NavMeshAgent::OnDestroy() {
   if (joined_) CrowdSystem::Of(engine()).Unregister(*this);
 }
 
 void NavMeshObstacle::OnEnable() { CrowdSystem::Of(engine()).Register(*this); }
 
 void NavMeshObstacle::OnDisable() {
-  if (joined_) CrowdSystem::Of(engine()).Unregister(*this);
-}
-
-void NavMeshObstacle::OnDestroy() {
   if (joined_) CrowdSystem::Of(engine()).Unregister(*this);
 }
 

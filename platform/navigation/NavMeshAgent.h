@@ -40,7 +40,6 @@ class NavMeshAgent : public engine::Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   friend class CrowdSystem;
@@ -62,7 +61,6 @@ class NavMeshObstacle : public engine::Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   friend class CrowdSystem;
