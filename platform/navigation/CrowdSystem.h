@@ -80,8 +80,7 @@ class CrowdSystem final : public engine::System {
   NavigationWorld& world_;
   dtCrowd* crowd_ = nullptr;
   int capacity_ = 64;
-  std::uint64_t bakeSeen_ = 0;
-  bool synced_ = false;
+  std::uint64_t bakeSeen_ = 0;  // the world's bake the crowd is over; 0 before the first
   std::vector<Slot> slots_;  // by crowd index
   std::vector<engine::Handle<NavMeshAgent>> agents_;        // enabled, in the crowd or waiting for it
   std::vector<engine::Handle<NavMeshObstacle>> obstacles_;  // likewise

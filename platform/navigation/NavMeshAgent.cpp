@@ -136,9 +136,9 @@ void CrowdSystem::Free() {
 }
 
 bool CrowdSystem::Sync() {
+  // mesh() has baked at least once when it returns: the first Sync always finds a new bake.
   const NavMesh* mesh = world_.mesh();
-  if (!synced_ || world_.bakeCount() != bakeSeen_) {
-    synced_ = true;
+  if (world_.bakeCount() != bakeSeen_) {
     bakeSeen_ = world_.bakeCount();
     if (mesh) {
       Rebuild(capacity_);
