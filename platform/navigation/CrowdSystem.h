@@ -51,6 +51,12 @@ class CrowdSystem final : public engine::System {
   void Unregister(NavMeshAgent& agent);
   void Register(NavMeshObstacle& obstacle);
   void Unregister(NavMeshObstacle& obstacle);
+  // What agents and obstacles do alike; `list` is where the enabled ones are kept, `holder` their
+  // field of a slot.
+  template <class Member>
+  void Enlist(std::vector<engine::Handle<Member>>& list, Member& member);
+  template <class Member>
+  void Leave(std::vector<engine::Handle<Member>>& list, Member& member, engine::Handle<Member> Slot::*holder);
 
   // Rebuilds the crowd when the mesh was re-baked; false when there is no mesh.
   bool Sync();
@@ -59,6 +65,10 @@ class CrowdSystem final : public engine::System {
   // Puts an agent or obstacle into the crowd at the walkable point nearest its transform.
   bool Place(NavMeshAgent& agent);
   bool Place(NavMeshObstacle& obstacle);
+  // True when the member was admitted to the crowd now, its index set; false when it found no place,
+  // had one already, or was placed by the growing of a full crowd.
+  template <class Member>
+  bool Admit(Member& member, engine::Handle<Member> Slot::*holder, const dtCrowdAgentParams& params);
   int AddMember(const engine::Vector3& position, const Slot& slot, const dtCrowdAgentParams& params);
   void RemoveSlot(int index);
   // Moves a crowd member to a point, dropping its corridor.

@@ -193,39 +193,36 @@ void CrowdSystem::RemoveSlot(int index) {
   slots_[static_cast<std::size_t>(index)] = Slot{};
 }
 
-bool CrowdSystem::Place(NavMeshAgent& agent) {
-  if (!crowd_ || agent.slot_ >= 0) return agent.slot_ >= 0;
+template <class Member>
+bool CrowdSystem::Admit(Member& member, engine::Handle<Member> Slot::*holder, const dtCrowdAgentParams& params) {
+  if (!crowd_ || member.slot_ >= 0) return false;
   dtPolyRef ref = 0;
   Vector3 point;
-  if (!Nearest(*crowd_, agent.transform().position(), kPlaceDistance, kPlaceDistance, ref, point)) return false;
+  if (!Nearest(*crowd_, member.transform().position(), kPlaceDistance, kPlaceDistance, ref, point)) return false;
   if (memberCount() >= capacity_) {
     Rebuild(capacity_ * 2);  // places every waiting member, this one too
-    return agent.slot_ >= 0;
+    return false;
   }
-  const int index = AddMember(point, Slot{engine::Handle<NavMeshAgent>(agent), {}}, AgentParams(agent, false));
+  Slot slot;
+  slot.*holder = engine::Handle<Member>(member);
+  const int index = AddMember(point, slot, params);
   if (index < 0) return false;
-  agent.slot_ = index;
+  member.slot_ = index;
+  return true;
+}
+
+bool CrowdSystem::Place(NavMeshAgent& agent) {
+  if (!Admit(agent, &Slot::agent, AgentParams(agent, false))) return agent.slot_ >= 0;
   agent.arrived_ = false;
-  agent.transform().SetPosition(FromArray(crowd_->getAgent(index)->npos));
+  agent.transform().SetPosition(FromArray(crowd_->getAgent(agent.slot_)->npos));
   if (agent.hasDestination_ && !RequestDestination(agent, agent.destination_)) agent.hasDestination_ = false;
   return true;
 }
 
 bool CrowdSystem::Place(NavMeshObstacle& obstacle) {
-  if (!crowd_ || obstacle.slot_ >= 0) return obstacle.slot_ >= 0;
-  dtPolyRef ref = 0;
-  Vector3 point;
-  const Vector3 from = obstacle.transform().position();
-  if (!Nearest(*crowd_, from, kPlaceDistance, kPlaceDistance, ref, point)) return false;
-  if (memberCount() >= capacity_) {
-    Rebuild(capacity_ * 2);
-    return obstacle.slot_ >= 0;
-  }
-  const int index = AddMember(point, Slot{{}, engine::Handle<NavMeshObstacle>(obstacle)}, ObstacleParams(obstacle));
-  if (index < 0) return false;
-  obstacle.slot_ = index;
-  obstacle.placedFrom_ = from;
-  obstacle.placedAt_ = FromArray(crowd_->getAgent(index)->npos);
+  if (!Admit(obstacle, &Slot::obstacle, ObstacleParams(obstacle))) return obstacle.slot_ >= 0;
+  obstacle.placedFrom_ = obstacle.transform().position();
+  obstacle.placedAt_ = FromArray(crowd_->getAgent(obstacle.slot_)->npos);
   return true;
 }
 
@@ -273,42 +270,38 @@ bool CrowdSystem::RequestDestination(NavMeshAgent& agent, const Vector3& target)
   return true;
 }
 
-void CrowdSystem::Register(NavMeshAgent& agent) {
-  if (!agent.joined_) agents_.emplace_back(agent);
-  agent.joined_ = true;
+template <class Member>
+void CrowdSystem::Enlist(std::vector<engine::Handle<Member>>& list, Member& member) {
+  if (!member.joined_) list.emplace_back(member);
+  member.joined_ = true;
   // With a bake due (a scene is being built or was just loaded) the mesh may not be whole yet:
-  // the agent is placed on the next frame, or when it is first sent somewhere.
-  if (!engine_.isConstructing() && !world_.isDirty() && Sync()) Place(agent);
+  // the member is placed on the next frame, or an agent when it is first sent somewhere.
+  if (!engine_.isConstructing() && !world_.isDirty() && Sync()) Place(member);
 }
+
+template <class Member>
+void CrowdSystem::Leave(std::vector<engine::Handle<Member>>& list, Member& member,
+                        engine::Handle<Member> Slot::*holder) {
+  EraseHandle(list, &member);
+  member.joined_ = false;
+  const int index = member.slot_;
+  member.slot_ = -1;
+  if (index >= 0 && index < static_cast<int>(slots_.size()) &&
+      (slots_[static_cast<std::size_t>(index)].*holder).unchecked() == &member) {
+    RemoveSlot(index);
+  }
+}
+
+void CrowdSystem::Register(NavMeshAgent& agent) { Enlist(agents_, agent); }
 
 void CrowdSystem::Unregister(NavMeshAgent& agent) {
-  EraseHandle(agents_, &agent);
-  agent.joined_ = false;
-  const int index = agent.slot_;
-  agent.slot_ = -1;
+  Leave(agents_, agent, &Slot::agent);
   agent.arrived_ = false;
-  if (index >= 0 && index < static_cast<int>(slots_.size()) &&
-      slots_[static_cast<std::size_t>(index)].agent.unchecked() == &agent) {
-    RemoveSlot(index);
-  }
 }
 
-void CrowdSystem::Register(NavMeshObstacle& obstacle) {
-  if (!obstacle.joined_) obstacles_.emplace_back(obstacle);
-  obstacle.joined_ = true;
-  if (!engine_.isConstructing() && !world_.isDirty() && Sync()) Place(obstacle);
-}
+void CrowdSystem::Register(NavMeshObstacle& obstacle) { Enlist(obstacles_, obstacle); }
 
-void CrowdSystem::Unregister(NavMeshObstacle& obstacle) {
-  EraseHandle(obstacles_, &obstacle);
-  obstacle.joined_ = false;
-  const int index = obstacle.slot_;
-  obstacle.slot_ = -1;
-  if (index >= 0 && index < static_cast<int>(slots_.size()) &&
-      slots_[static_cast<std::size_t>(index)].obstacle.unchecked() == &obstacle) {
-    RemoveSlot(index);
-  }
-}
+void CrowdSystem::Unregister(NavMeshObstacle& obstacle) { Leave(obstacles_, obstacle, &Slot::obstacle); }
 
 bool CrowdSystem::SetDestination(NavMeshAgent& agent, const Vector3& target) {
   if (!agent.joined_ || !Sync()) return false;
