@@ -30,7 +30,7 @@ class CrowdSystem final : public engine::System {
   void OnUpdate() override;
 
   // Members in the crowd now (agents and obstacles).
-  int memberCount() const;
+  int memberCount() const { return members_; }
 
   // How far from its transform an agent or obstacle is looked for on the mesh.
   static constexpr float kPlaceDistance = 4.f;
@@ -45,6 +45,7 @@ class CrowdSystem final : public engine::System {
   struct Slot {
     engine::Handle<NavMeshAgent> agent;
     engine::Handle<NavMeshObstacle> obstacle;
+    bool taken() const { return agent.unchecked() || obstacle.unchecked(); }
   };
 
   void Register(NavMeshAgent& agent);
@@ -92,6 +93,7 @@ class CrowdSystem final : public engine::System {
   int capacity_ = 64;
   std::uint64_t bakeSeen_ = 0;  // the world's bake the crowd is over; 0 before the first
   std::vector<Slot> slots_;  // by crowd index
+  int members_ = 0;          // slots taken; kept by AddMember, RemoveSlot and Free
   std::vector<engine::Handle<NavMeshAgent>> agents_;        // enabled, in the crowd or waiting for it
   std::vector<engine::Handle<NavMeshObstacle>> obstacles_;  // likewise
 };

@@ -119,18 +119,13 @@ CrowdSystem::CrowdSystem(engine::Engine& engine)
 
 CrowdSystem::~CrowdSystem() { Free(); }
 
-int CrowdSystem::memberCount() const {
-  int count = 0;
-  for (const Slot& slot : slots_) count += (slot.agent.unchecked() || slot.obstacle.unchecked()) ? 1 : 0;
-  return count;
-}
-
 void CrowdSystem::Free() {
   for (Slot& slot : slots_) {
     if (NavMeshAgent* agent = slot.agent.get()) agent->slot_ = -1;
     if (NavMeshObstacle* obstacle = slot.obstacle.get()) obstacle->slot_ = -1;
   }
   slots_.clear();
+  members_ = 0;
   if (crowd_) dtFreeCrowd(crowd_);
   crowd_ = nullptr;
 }
@@ -183,14 +178,18 @@ int CrowdSystem::AddMember(const Vector3& position, const Slot& slot, const dtCr
     crowd_->removeAgent(index);
     return -1;
   }
-  slots_[static_cast<std::size_t>(index)] = slot;
+  Slot& entry = slots_[static_cast<std::size_t>(index)];
+  members_ += (slot.taken() ? 1 : 0) - (entry.taken() ? 1 : 0);
+  entry = slot;
   return index;
 }
 
 void CrowdSystem::RemoveSlot(int index) {
   if (index < 0 || index >= static_cast<int>(slots_.size())) return;
   if (crowd_) crowd_->removeAgent(index);
-  slots_[static_cast<std::size_t>(index)] = Slot{};
+  Slot& entry = slots_[static_cast<std::size_t>(index)];
+  members_ -= entry.taken() ? 1 : 0;
+  entry = Slot{};
 }
 
 template <class Member>
