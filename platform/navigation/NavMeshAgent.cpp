@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -357,7 +358,7 @@ float CrowdSystem::RemainingDistance(const NavMeshAgent& agent) const {
   }
   if (member->cornerFlags[member->ncorners - 1] & DT_STRAIGHTPATH_END) return length;
   // The end lies beyond the corners the crowd keeps: walk the whole corridor.
-  std::vector<float> points(kMaxStraightPath * 3);
+  std::array<float, kMaxStraightPath * 3> points;  // filled up to count by the query
   int count = 0;
   const dtPathCorridor& corridor = member->corridor;
   if (dtStatusFailed(crowd_->getNavMeshQuery()->findStraightPath(member->npos, corridor.getTarget(), corridor.getPath(),
