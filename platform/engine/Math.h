@@ -218,6 +218,9 @@ constexpr Vector3& operator-=(Vector3& a, const Vector3& b) { return a = a - b; 
 constexpr Vector3& operator*=(Vector3& v, float s) { return v = v * s; }
 constexpr Vector3& operator/=(Vector3& v, float s) { return v = v / s; }
 
+// The vector on the ground plane: its height dropped.
+constexpr Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
+
 constexpr Vector4 operator+(const Vector4& a, const Vector4& b) {
   return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
 }

@@ -8,6 +8,7 @@
 
 namespace traffic {
 
+using engine::Flat;
 using engine::Vector3;
 
 namespace {
@@ -21,8 +22,6 @@ const Path& EmptyPath() {
   }();
   return empty;
 }
-
-Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
 
 // The index of the segment that holds a distance along the path.
 std::size_t SegmentAt(const Path& path, float distance) {

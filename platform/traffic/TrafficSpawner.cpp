@@ -13,6 +13,7 @@
 
 namespace traffic {
 
+using engine::Flat;
 using engine::Vector3;
 
 namespace {
@@ -22,8 +23,6 @@ float FlatDistance(const Vector3& a, const Vector3& b) {
   const float dz = a.z - b.z;
   return std::sqrt(dx * dx + dz * dz);
 }
-
-Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
 
 DriveTuning TuningOf(const TrafficAI& ai) {
   DriveTuning tuning;
