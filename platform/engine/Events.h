@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -35,28 +36,25 @@ class StaticEvent {
   }
   void Remove(const std::string& identity) { RemoveKey("free:" + identity); }
 
-  void Raise(Args... args) const {
-    auto snapshot = handlers_;  // keeps this list alive whatever the handlers change
-    if (!snapshot) return;
-    for (const Entry& entry : *snapshot) {
-      if (entry.owner && !entry.owner->alive) continue;
-      entry.call(args...);
-    }
-  }
-  // Raises only when somebody listens; tells whether anybody did.
+  void Raise(Args... args) const { RaiseIfAny(args...); }
+  // Tells whether anybody listened: the first live handler always runs, as nothing runs before it.
   bool RaiseIfAny(Args... args) const {
-    if (empty()) return false;
-    Raise(args...);
-    return true;
+    auto snapshot = handlers_;  // keeps this list alive whatever the handlers change
+    if (!snapshot) return false;
+    bool ran = false;
+    for (const Entry& entry : *snapshot) {
+      if (!Live(entry)) continue;
+      entry.call(args...);
+      ran = true;
+    }
+    return ran;
   }
 
   // Only live subscribers count: one whose owner was destroyed is as good as removed.
-  bool empty() const { return size() == 0; }
+  bool empty() const { return !handlers_ || std::none_of(handlers_->begin(), handlers_->end(), Live); }
   std::size_t size() const {
     if (!handlers_) return 0;
-    std::size_t live = 0;
-    for (const Entry& entry : *handlers_) live += !entry.owner || entry.owner->alive;
-    return live;
+    return static_cast<std::size_t>(std::count_if(handlers_->begin(), handlers_->end(), Live));
   }
   void Clear() { handlers_.reset(); }
 
@@ -67,6 +65,8 @@ class StaticEvent {
     std::function<void(Args...)> call;
   };
   using List = std::vector<Entry>;
+
+  static bool Live(const Entry& entry) { return !entry.owner || entry.owner->alive; }
 
   template <class C, class M>
   static std::string KeyOf(C* owner, M method) {
@@ -89,7 +89,7 @@ class StaticEvent {
     auto next = std::make_shared<List>();
     if (handlers_) {
       for (const Entry& entry : *handlers_) {
-        if (!entry.owner || entry.owner->alive) next->push_back(entry);  // drop the dead
+        if (Live(entry)) next->push_back(entry);  // drop the dead
       }
     }
     next->push_back(Entry{std::move(key), LifeOf(owner), std::move(call)});
