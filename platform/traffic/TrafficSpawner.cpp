@@ -24,6 +24,12 @@ float FlatDistance(const Vector3& a, const Vector3& b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
+// Stands an agent at a point of a lane, facing along it.
+void PoseOnLane(engine::Transform& transform, const RoadGraph& graph, int lane, float along) {
+  transform.SetPositionAndRotation(graph.PointAt(lane, along),
+                                   engine::Quaternion::LookRotation(graph.DirectionAt(lane, along)));
+}
+
 DriveTuning TuningOf(const TrafficAI& ai) {
   DriveTuning tuning;
   tuning.length = std::max(ai.length, 0.1f);
@@ -528,12 +534,11 @@ bool TrafficSpawner::Place(Record& record) {
   // Off and on again: the agent's and the game's enable handlers start it afresh.
   if (object.activeSelf()) object.SetActive(false);
   if (record.placed) ReleaseAll(record);
-  object.transform().SetPositionAndRotation(graph_->PointAt(lane, along),
-                                            engine::Quaternion::LookRotation(graph_->DirectionAt(lane, along)));
+  PoseOnLane(object.transform(), *graph_, lane, along);
   object.SetActive(true);
   if (!record.ai || record.ai.get() != ai) return false;
   record.troubleSince = -1;
-  StartOnLane(record, *net, lane, along);
+  StartOnLane(record, *net, *ai, lane, along);
   return true;
 }
 
@@ -559,19 +564,19 @@ bool TrafficSpawner::Rejoin(Record& record) {
     bestDistance = gap;
   }
   if (best < 0) return false;
-  StartOnLane(record, *net, best, bestAlong);
+  StartOnLane(record, *net, *ai, best, bestAlong);
   return true;
 }
 
 // A fresh route from a point of a lane, the agent's place on it taken.
-void TrafficSpawner::StartOnLane(Record& record, RoadNetwork& net, int lane, float along) {
+void TrafficSpawner::StartOnLane(Record& record, RoadNetwork& net, const TrafficAI& ai, int lane, float along) {
   record.route = Route{};
   record.route.paths[0] = lane;
   record.route.along = along;
   record.placed = true;
   ++record.routeEpoch;
   record.standingSince = -1;
-  net.Occupy(record.token, lane, along, record.ai->length);
+  net.Occupy(record.token, lane, along, ai.length);
   PlanRoute(record);
 }
 
@@ -614,8 +619,7 @@ void TrafficSpawner::AddFromTemplate() {
   if (ai) {
     AddAgent(*ai);
     if (FindSpawnPoint(*ai, lane, along)) {
-      object->transform().SetPositionAndRotation(graph_->PointAt(lane, along),
-                                                 engine::Quaternion::LookRotation(graph_->DirectionAt(lane, along)));
+      PoseOnLane(object->transform(), *graph_, lane, along);
     } else {
       object->SetActive(false);
     }
@@ -623,13 +627,7 @@ void TrafficSpawner::AddFromTemplate() {
   engine().EndConstruction();
   Record* record = ai ? RecordOf(*ai) : nullptr;
   if (!record || lane < 0 || !ai->gameObject().activeInHierarchy()) return;
-  record->route = Route{};
-  record->route.paths[0] = lane;
-  record->route.along = along;
-  record->placed = true;
-  ++record->routeEpoch;
-  network->Occupy(record->token, lane, along, ai->length);
-  PlanRoute(*record);
+  StartOnLane(*record, *network, *ai, lane, along);  // new, so its standing time is unset already
 }
 
 }  // namespace traffic

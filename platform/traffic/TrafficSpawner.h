@@ -176,7 +176,9 @@ class TrafficSpawner : public engine::Component {
   bool Place(Record& record);
   bool FindSpawnPoint(const TrafficAI& agent, int& lane, float& along);
   bool Rejoin(Record& record);
-  void StartOnLane(Record& record, RoadNetwork& net, int lane, float along);
+  // ai is the record's agent as the caller holds it: a new one destroyed by its own handlers is
+  // still in memory, while the record's handle already reads empty.
+  void StartOnLane(Record& record, RoadNetwork& net, const TrafficAI& ai, int lane, float along);
   void Park(Record& record);
   void PlanRoute(Record& record);
   void AddFromTemplate();
