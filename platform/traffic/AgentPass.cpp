@@ -195,12 +195,8 @@ void DriveAgent(const PassFrame& frame, const AgentInput& input, DriveOutput& ou
   if (nearestGap < engine::mathf::Infinity) {
     const float room = nearestGap - tune.minGap;
     const float safe = room <= 0 ? 0.f : std::sqrt(leaderSpeed * leaderSpeed + 2 * tune.deceleration * room);
-    if (safe < wanted) {
-      wanted = safe;
-      out.blocked = true;
-    }
+    wanted = std::min(wanted, safe);
   }
-  out.targetSpeed = wanted;
 
   // Ask for the junction ahead once close, unless another agent waits in front on the same lane.
   out.wantsConnector = horizon.stopAtEnd && index == 0 && !graph.path(current).isConnector() &&

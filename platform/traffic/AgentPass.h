@@ -77,8 +77,6 @@ struct DriveOutput {
   int advance = 0;              // paths of the route left behind
   float along = 0;              // distance along the path it is on now
   bool wantsConnector = false;  // near the end of its lane, first in line, not yet granted
-  bool blocked = false;         // something stands in its way
-  float targetSpeed = 0;
 };
 
 // The agents of a snapshot sorted into square cells of the ground plane, for near-neighbour
