@@ -5,10 +5,8 @@
 
 #include "core/KorvinController.h"
 #include "core/MGameManager.h"
-#include "core/MPooler.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "vehicles/SpawnReservation.h"
 #include "vehicles/VehicleSpawners.h"
 
 engine::Handle<MPlayerCarSpawner> MPlayerCarSpawner::inst;
@@ -55,17 +53,8 @@ bool MPlayerCarSpawner::PlaceOne(int i) {
   if (hub->spawnedPlayerCars > NumberOfVehicle || !pool || pool->childCount() < 1) return false;
   physics::Collider* marker = positions[static_cast<std::size_t>(i)].get();
   if (!marker) return false;  // gone since the query
-  engine::Transform* vehicle = pool->GetChild(0);
-  p = vehicle->gameObject();
-  vehicle->SetParent(nullptr);
-  if (SpawnReservation* reservation =
-          ReservationOf(vehicle->gameObject(), {"CarDriveSource", "TankDriveSource", "RMCDriveSource"})) {
-    reservation->ReservePoint(&marker->transform());
-  }
-  vehicle->SetPositionAndRotation(marker->transform().position(), marker->transform().rotation());
-  vehicle->gameObject().SetActive(true);
-  playerSpawnedCars.push_back(p);
-  ++hub->spawnedPlayerCars;
+  PlaceFromPool(*pool, *marker, {"CarDriveSource", "TankDriveSource", "RMCDriveSource"}, p, playerSpawnedCars,
+                hub->spawnedPlayerCars);
   return true;
 }
 
@@ -81,17 +70,6 @@ void MPlayerCarSpawner::CityTick() {
 
 engine::Routine<> MPlayerCarSpawner::CheckFar() {
   co_await engine::WaitForSeconds(midWait);
-  KorvinController* hub = KorvinController::manager.get();
-  engine::Transform* player = hub ? hub->player.get() : nullptr;
-  if (player) {
-    const engine::Vector3 at = player->position();
-    std::erase_if(playerSpawnedCars, [&](const engine::Handle<engine::GameObject>& car) {
-      engine::GameObject* vehicle = car.get();
-      if (!vehicle) return true;
-      if (engine::Vector3::Distance(at, vehicle->transform().position()) <= radius) return false;
-      if (auto* pooler = vehicle->GetComponent<MPooler>()) pooler->Pooler();
-      return true;
-    });
-  }
+  HandBackFar(playerSpawnedCars, radius, ReturnToPool);
   StartRoutine(CheckFar());
 }

@@ -24,6 +24,40 @@ SpawnReservation* ReservationOf(engine::GameObject& vehicle, std::initializer_li
   return nullptr;
 }
 
+void PlaceFromPool(engine::Transform& pool, physics::Collider& marker,
+                   std::initializer_list<std::string_view> sourceClasses, engine::Handle<engine::GameObject>& last,
+                   std::vector<engine::Handle<engine::GameObject>>& placed, std::int32_t& count) {
+  engine::Transform* vehicle = pool.GetChild(0);
+  last = vehicle->gameObject();
+  vehicle->SetParent(nullptr);
+  if (SpawnReservation* reservation = ReservationOf(vehicle->gameObject(), sourceClasses)) {
+    reservation->ReservePoint(&marker.transform());
+  }
+  vehicle->SetPositionAndRotation(marker.transform().position(), marker.transform().rotation());
+  vehicle->gameObject().SetActive(true);
+  placed.push_back(last);
+  ++count;
+}
+
+void HandBackFar(std::vector<engine::Handle<engine::GameObject>>& placed, float radius,
+                 const std::function<void(engine::GameObject&)>& handBack) {
+  KorvinController* hub = KorvinController::manager.get();
+  engine::Transform* player = hub ? hub->player.get() : nullptr;
+  if (!player) return;
+  const engine::Vector3 at = player->position();
+  std::erase_if(placed, [&](const engine::Handle<engine::GameObject>& handle) {
+    engine::GameObject* vehicle = handle.get();
+    if (!vehicle) return true;
+    if (engine::Vector3::Distance(at, vehicle->transform().position()) <= radius) return false;
+    handBack(*vehicle);
+    return true;
+  });
+}
+
+void ReturnToPool(engine::GameObject& vehicle) {
+  if (auto* pooler = vehicle.GetComponent<MPooler>()) pooler->Pooler();
+}
+
 void PooledVehicleSpawner::Start() {
   StartRoutine(FindSpawnPoints());
   StartRoutine(CheckFar());
@@ -55,38 +89,17 @@ engine::Routine<> PooledVehicleSpawner::FindSpawnPoints() {
     if (hub->*k.count > kMostOut || !pool || pool->childCount() < 1) break;
     physics::Collider* marker = markers[static_cast<std::size_t>(i)].get();
     if (!marker) continue;
-    engine::Transform* vehicle = pool->GetChild(0);
-    p = vehicle->gameObject();
-    vehicle->SetParent(nullptr);
-    if (SpawnReservation* reservation = ReservationOf(vehicle->gameObject(), {k.source})) {
-      reservation->ReservePoint(&marker->transform());
-    }
-    vehicle->SetPositionAndRotation(marker->transform().position(), marker->transform().rotation());
-    vehicle->gameObject().SetActive(true);
-    placed().push_back(p);
-    ++(hub->*k.count);
+    PlaceFromPool(*pool, *marker, {k.source}, p, placed(), hub->*k.count);
   }
   ++passes_;
   StartRoutine(FindSpawnPoints());
 }
 
-void PooledVehicleSpawner::ReturnFar(engine::GameObject& vehicle) {
-  if (auto* pooler = vehicle.GetComponent<MPooler>()) pooler->Pooler();
-}
+void PooledVehicleSpawner::ReturnFar(engine::GameObject& vehicle) { ReturnToPool(vehicle); }
 
 engine::Routine<> PooledVehicleSpawner::CheckFar() {
   co_await engine::WaitForSeconds(midWait);
-  KorvinController* hub = KorvinController::manager.get();
-  if (engine::Transform* player = hub ? hub->player.get() : nullptr) {
-    const engine::Vector3 at = player->position();
-    std::erase_if(placed(), [&](const engine::Handle<engine::GameObject>& handle) {
-      engine::GameObject* vehicle = handle.get();
-      if (!vehicle) return true;
-      if (engine::Vector3::Distance(at, vehicle->transform().position()) <= radius) return false;
-      ReturnFar(*vehicle);
-      return true;
-    });
-  }
+  HandBackFar(placed(), radius, [this](engine::GameObject& vehicle) { ReturnFar(vehicle); });
   StartRoutine(CheckFar());
 }
 

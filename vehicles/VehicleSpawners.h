@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,19 @@ class SpawnReservation;
 // The reservation of a placed vehicle: through the first drive source of the named classes that
 // the vehicle carries; none when it carries none of them.
 SpawnReservation* ReservationOf(engine::GameObject& vehicle, std::initializer_list<std::string_view> sourceClasses);
+
+// Puts the first vehicle of a pool on a spawn marker: out of the pool, the marker reserved through
+// its drive source, posed on the marker, switched on, listed and counted. `last` names it from the
+// moment it leaves the pool.
+void PlaceFromPool(engine::Transform& pool, physics::Collider& marker,
+                   std::initializer_list<std::string_view> sourceClasses, engine::Handle<engine::GameObject>& last,
+                   std::vector<engine::Handle<engine::GameObject>>& placed, std::int32_t& count);
+// Hands back the listed vehicles further than radius from the hub's player, and drops them and the
+// ones gone from the list. Without a player nothing changes.
+void HandBackFar(std::vector<engine::Handle<engine::GameObject>>& placed, float radius,
+                 const std::function<void(engine::GameObject&)>& handBack);
+// A vehicle back into its pool, through its pool-return component.
+void ReturnToPool(engine::GameObject& vehicle);
 
 // What the helicopter, plane, boat and jet-pack spawners share: a pass that waits, finds free
 // markers around the player and fills them all at once from one pool of the hub while the hub's
