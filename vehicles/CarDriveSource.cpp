@@ -33,6 +33,12 @@ void Enable(engine::Component* component, bool on) {
 
 KorvinController* Hub() { return KorvinController::manager.get(); }
 
+// A spawn marker's box is off while a car holds the marker, so no spawn's query finds it.
+void SetMarkerBox(engine::Transform* marker, bool on) {
+  if (!marker) return;
+  if (auto* box = marker->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(on);
+}
+
 constexpr float kMarkerReleaseDelay = 10;
 constexpr float kControllerOffDelay = 2;
 constexpr float kResetPoseDelay = 0.25f;
@@ -125,22 +131,17 @@ void CarDriveSource::ReleaseHeldMarker() {
   heldMarkers_.pop_front();
   // Taken again for this very car meanwhile: it stays reserved.
   if (marker.get() == reservedPos.get() && gameObject().activeInHierarchy()) return;
-  if (engine::Transform* point = marker.get()) {
-    if (auto* box = point->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(true);
-  }
+  SetMarkerBox(marker.get(), true);
   if (marker.get() == reservedPos.get()) reservedPos.Reset();
 }
 
 void CarDriveSource::ReservePoint(engine::Transform* point) {
   reservedPos = point;
-  if (!point) return;
-  if (auto* box = point->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(false);
+  SetMarkerBox(point, false);
 }
 
 void CarDriveSource::DeReservedPos() {
-  if (engine::Transform* point = reservedPos.get()) {
-    if (auto* box = point->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(true);
-  }
+  SetMarkerBox(reservedPos.get(), true);
   reservedPos.Reset();
 }
 
