@@ -51,7 +51,7 @@ struct Snapshot {
       in.route.paths[1] = connector;
       in.route.paths[2] = graph.path(connector).next.front();
       in.route.granted = i % 3 == 0;
-      views.push_back({in.position, in.forward, in.speed, 4.2f, 1.9f, lane, along, i});
+      views.push_back({in.position, in.forward, in.speed, 4.2f, 1.9f, lane, along});
     }
     grid.Build(views, 16);
     for (int i = 0; i < n; ++i) slots[static_cast<std::size_t>(i)].store(&inputs[static_cast<std::size_t>(i)]);

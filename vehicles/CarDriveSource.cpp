@@ -23,10 +23,6 @@
 
 namespace {
 
-void Show(const engine::Handle<engine::GameObject>& object, bool on) {
-  if (engine::GameObject* target = object.get()) target->SetActive(on);
-}
-
 void Enable(engine::Component* component, bool on) {
   if (component) component->SetEnabled(on);
 }
@@ -93,7 +89,7 @@ void CarDriveSource::OnEnable() {
     }
   } else if (!tDriver && hub) {
     SeatDriver(hub->trafficDriverPool, hub->drivers, !enableDriver);
-    if (!enableInterior) Show(interior, false);
+    if (!enableInterior) SetActive(interior, false);
   }
   if (auto* health = gameObject().GetComponent<character::Health>()) health->ResetMe();
 }
@@ -159,10 +155,10 @@ void CarDriveSource::DisableCarController() { Enable(m_CarController.get(), fals
 void CarDriveSource::EnterVehicle(engine::GameObject& character) {
   Enable(bottomCollider.get(), false);
   if (isTrafficCar) {
-    Show(tDriver, true);
-    Show(brakeSensor, false);
+    SetActive(tDriver, true);
+    SetActive(brakeSensor, false);
   }
-  Show(interior, true);
+  SetActive(interior, true);
   gameObject().SetTag(hasSiren ? "PolicePlayer" : "Player");
   gameObject().SetLayer(kPlayerVehicleLayer);
   SetMyCar();
@@ -175,7 +171,7 @@ void CarDriveSource::EnterVehicle(engine::GameObject& character) {
     if (auto* taxi = gameObject().GetComponent<ITaxi>()) taxi->AskForPermission();
     MGameManager::Instance().Isin_taxi = true;
   }
-  if (isLightOn) Show(headLight, true);
+  if (isLightOn) SetActive(headLight, true);
   if (isJobVehicle) CallHooks(onEnterEvent);
 }
 
@@ -191,7 +187,7 @@ void CarDriveSource::SetMyCar() {
     CarIndex* index = gameObject().GetComponent<CarIndex>();
     if (spawner && index) spawner->trafficCars.Empty(index->myIndex);
     Enable(m_MeshCollider.get(), true);
-    Show(trafficCarObject, false);
+    SetActive(trafficCarObject, false);
     Enable(m_SensorBoxCollider.get(), false);
   }
   Enable(m_Animator.get(), true);
@@ -244,12 +240,12 @@ void CarDriveSource::EnteredVehicle(engine::GameObject& character) {
       area->SetActive(true);
     }
     if (policeArea_ == 0) policeArea_ = StartRoutine(PoliceAreaFollow());
-    Show(PoliceSiran, true);
-    Show(policelights, true);
-    Show(siranbtn, true);
+    SetActive(PoliceSiran, true);
+    SetActive(policelights, true);
+    SetActive(siranbtn, true);
   }
   if (hub) {
-    Show(hub->ActionButton, true);
+    SetActive(hub->ActionButton, true);
     if (MGameManager::Instance().isInMission) hub->UpdateWarning();
   }
 }
@@ -264,8 +260,8 @@ engine::Routine<> CarDriveSource::PoliceAreaFollow() {
 void CarDriveSource::EnableDisableVehicle(bool on) {
   KorvinController* hub = Hub();
   if (hub) {
-    Show(hub->playerController, !on);
-    Show(hub->carController, on);
+    SetActive(hub->playerController, !on);
+    SetActive(hub->carController, on);
   }
   CancelInvoke("DisableCarController");
   carphysics::CarController* car = m_CarController.get();
@@ -295,7 +291,7 @@ void CarDriveSource::EnableDisableVehicle(bool on) {
   if (!m_UseCarCameraController || !camera) return;
   if (m_Character) {
     // The character's own camera is hidden while he drives.
-    if (hub) Show(hub->playerCamera, !on);
+    if (hub) SetActive(hub->playerCamera, !on);
   }
   Enable(rcc_Config.get(), on);
   camera->SetTarget(on ? car : nullptr);
@@ -321,14 +317,14 @@ void CarDriveSource::ExitVehicle(engine::GameObject&) {
   EnableDisableVehicle(false);
   m_Character.Reset();
   if (IsMyPolice) {
-    Show(PoliceArea, false);
-    Show(PoliceSiran, false);
-    Show(policelights, false);
-    Show(siranbtn, false);
+    SetActive(PoliceArea, false);
+    SetActive(PoliceSiran, false);
+    SetActive(policelights, false);
+    SetActive(siranbtn, false);
     if (policeArea_ != 0) StopRoutine(policeArea_);
     policeArea_ = 0;
   }
-  Show(banner, false);
+  SetActive(banner, false);
 }
 
 void CarDriveSource::ExitedVehicle(engine::GameObject& character) {
@@ -343,7 +339,7 @@ void CarDriveSource::ExitedVehicle(engine::GameObject& character) {
   IgnoreCharacter(character, false);
   if (m_OpenedDoor) OpenCloseDoor();
   BeginDistanceCheck();
-  if (hub) Show(hub->ActionButton, false);
+  if (hub) SetActive(hub->ActionButton, false);
   if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
   if (changeShader) SetBodyMaterial(diffuseShader);
   Invoke("ResetCarPosition", kResetPoseDelay);
@@ -388,12 +384,12 @@ void CarDriveSource::ResetCarPosition() {
 void CarDriveSource::OnNightTime() {
   isLightOn = true;
   carphysics::CarController* car = m_CarController.get();
-  if (isTrafficCar || (car && car->engineRunning())) Show(headLight, true);
+  if (isTrafficCar || (car && car->engineRunning())) SetActive(headLight, true);
 }
 
 void CarDriveSource::OnDayTime() {
   isLightOn = false;
-  Show(headLight, false);
+  SetActive(headLight, false);
 }
 
 void CarDriveSource::BeginDistanceCheck() {
@@ -413,7 +409,7 @@ engine::Routine<> CarDriveSource::DistanceCheck() {
   }
   distanceCheck_ = 0;
   if (isTrafficCar) {
-    Show(brakeSensor, true);
+    SetActive(brakeSensor, true);
     gameObject().SetTag("TrafficCar");
     gameObject().SetLayer(kTrafficLayer);
     Enable(bottomCollider.get(), true);
@@ -438,7 +434,7 @@ void CarDriveSource::AddToTrafficSpawner() {
   traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
   CarIndex* index = gameObject().GetComponent<CarIndex>();
   if (spawner && index && ai) spawner->trafficCars.Set(index->myIndex, ai);
-  Show(trafficCarObject, true);
+  SetActive(trafficCarObject, true);
   Enable(m_SensorBoxCollider.get(), true);
   Enable(m_MeshCollider.get(), false);
   SwitchWheels(false);

@@ -50,7 +50,6 @@ struct AgentView {
   float width = 1.9f;
   int path = -1;
   float along = 0;
-  int slot = -1;
 };
 
 // What the worker pass reads of one agent, written on the main thread before the pass starts.

@@ -259,7 +259,7 @@ void TrafficSpawner::BeginPass() {
     in.tuning = TuningOf(*ai);
     in.view = static_cast<int>(views_.size());
     views_.push_back(AgentView{in.position, in.forward, in.speed, in.tuning.length, in.tuning.width,
-                               record->route.paths[0], record->route.along, i});
+                               record->route.paths[0], record->route.along});
   }
   grid_.Build(views_, 16);
   if (static_cast<int>(outputs_.size()) < count) outputs_.resize(static_cast<std::size_t>(count));
