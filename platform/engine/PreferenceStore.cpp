@@ -144,13 +144,55 @@ std::optional<std::int32_t> DecodeInt(const nlohmann::json& value) {
     }
     return static_cast<std::int32_t>(number);
   }
+  // A hand-edited 500.0 is the count 500; a fraction is not a count.
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    if (std::isfinite(number) && number == std::trunc(number) &&
+        number >= std::numeric_limits<std::int32_t>::min() &&
+        number <= std::numeric_limits<std::int32_t>::max()) {
+      return static_cast<std::int32_t>(number);
+    }
+  }
   return std::nullopt;
 }
 
 using ValueMap = std::map<std::string, PreferenceStore::StoredValue, std::less<>>;
 
-// Returns why the document is not a preference file, or nothing when it decoded cleanly.
-std::optional<std::string> Decode(const nlohmann::json& document, ValueMap& values) {
+// Why one entry cannot be read, or nothing when it went into `values`.
+std::optional<std::string> DecodeEntry(const std::string& key, const nlohmann::json& entry, ValueMap& values) {
+  if (!entry.is_object() || entry.size() != 1) {
+    return "not a single typed value";
+  }
+  const auto member = entry.begin();
+  const std::string& tag = member.key();
+  const nlohmann::json& payload = member.value();
+  if (tag == kIntTag) {
+    auto number = DecodeInt(payload);
+    if (!number) {
+      return "not a 32-bit int";
+    }
+    values.emplace(key, *number);
+  } else if (tag == kFloatTag) {
+    auto number = DecodeFloat(payload);
+    if (!number) {
+      return "not a float";
+    }
+    values.emplace(key, *number);
+  } else if (tag == kStringTag) {
+    if (!payload.is_string()) {
+      return "not a string";
+    }
+    values.emplace(key, payload.get<std::string>());
+  } else {
+    return "unknown type '" + tag + "'";
+  }
+  return std::nullopt;
+}
+
+// Returns why the document is not a preference file at all, or nothing when its shape is right.
+// Entries that cannot be read are left out and named in `dropped`; the others are kept.
+std::optional<std::string> Decode(const nlohmann::json& document, ValueMap& values,
+                                  std::vector<std::string>& dropped) {
   if (!document.is_object() || document.size() != 2 || !document.contains("version") ||
       !document.contains("values")) {
     return "expected an object with 'version' and 'values'";
@@ -164,31 +206,8 @@ std::optional<std::string> Decode(const nlohmann::json& document, ValueMap& valu
     return "'values' is not an object";
   }
   for (const auto& [key, entry] : entries.items()) {
-    if (!entry.is_object() || entry.size() != 1) {
-      return "entry '" + key + "' is not a single typed value";
-    }
-    const auto member = entry.begin();
-    const std::string& tag = member.key();
-    const nlohmann::json& payload = member.value();
-    if (tag == kIntTag) {
-      auto number = DecodeInt(payload);
-      if (!number) {
-        return "entry '" + key + "' is not a 32-bit int";
-      }
-      values.emplace(key, *number);
-    } else if (tag == kFloatTag) {
-      auto number = DecodeFloat(payload);
-      if (!number) {
-        return "entry '" + key + "' is not a float";
-      }
-      values.emplace(key, *number);
-    } else if (tag == kStringTag) {
-      if (!payload.is_string()) {
-        return "entry '" + key + "' is not a string";
-      }
-      values.emplace(key, payload.get<std::string>());
-    } else {
-      return "entry '" + key + "' has unknown type '" + tag + "'";
+    if (auto problem = DecodeEntry(key, entry, values)) {
+      dropped.push_back("'" + key + "' (" + *problem + ")");
     }
   }
   return std::nullopt;
@@ -242,6 +261,36 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
   return std::nullopt;
 }
 
+// Copies the file to the first free "<file>.corrupt[.N]", never replacing an existing one.
+std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path, std::string& failure) {
+  constexpr int kMaxAttempts = 1000;
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    std::filesystem::path kept = path.string() + ".corrupt";
+    if (attempt > 0) {
+      kept += "." + std::to_string(attempt);
+    }
+    std::error_code error;
+    if (std::filesystem::copy_file(path, kept, std::filesystem::copy_options::none, error)) {
+      return kept;
+    }
+    if (error == std::errc::file_exists) {
+      continue;
+    }
+    failure = error.message();
+    return std::nullopt;
+  }
+  failure = "no free name to keep it under";
+  return std::nullopt;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    text += (text.empty() ? "" : ", ") + part;
+  }
+  return text;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path filePath) : filePath_(std::move(filePath)) {
@@ -261,10 +310,14 @@ void PreferenceStore::Load() {
       failure = "not valid JSON";
     } else {
       ValueMap loaded;
-      if (auto problem = Decode(document, loaded)) {
+      std::vector<std::string> dropped;
+      if (auto problem = Decode(document, loaded, dropped)) {
         failure = *std::move(problem);
       } else {
         values_ = std::move(loaded);
+        if (!dropped.empty()) {
+          KeepDamagedCopy(dropped);
+        }
         return;
       }
     }
@@ -282,13 +335,47 @@ void PreferenceStore::Load() {
   }
 }
 
+void PreferenceStore::KeepDamagedCopy(const std::vector<std::string>& dropped) {
+  // The next save writes the file without them; until then the copy holds what was there.
+  dirty_ = true;
+  std::string failure;
+  const std::string what = "Preferences " + Quoted(filePath_) + ": left out " + Joined(dropped) +
+                           " and kept the rest";
+  if (auto kept = CopyAside(filePath_, failure)) {
+    keptCorruptFile_ = *kept;
+    Log::Warning(what + "; the file as it was is kept as " + Quoted(*kept));
+  } else {
+    Log::Warning(what + "; could not keep a copy as " + Quoted(filePath_.string() + ".corrupt") +
+                 ": " + failure);
+  }
+}
+
+void PreferenceStore::ReportMismatch(std::string_view key, std::string_view wanted) const {
+  if (!reportedMismatches_.emplace(key).second) {
+    return;
+  }
+  Log::Warning("Preference '" + std::string(key) + "' does not hold " + std::string(wanted) +
+               "; using the default");
+}
+
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
   auto found = values_.find(key);
   if (found == values_.end()) {
     return defaultValue;
   }
-  const auto* value = std::get_if<std::int32_t>(&found->second);
-  return value ? *value : defaultValue;
+  if (const auto* value = std::get_if<std::int32_t>(&found->second)) {
+    return *value;
+  }
+  // A count written as a float (500.0) is still that count.
+  if (const auto* real = std::get_if<float>(&found->second)) {
+    const double whole = std::trunc(static_cast<double>(*real));
+    if (std::isfinite(whole) && whole >= std::numeric_limits<std::int32_t>::min() &&
+        whole <= std::numeric_limits<std::int32_t>::max()) {
+      return static_cast<std::int32_t>(whole);
+    }
+  }
+  ReportMismatch(key, "an int");
+  return defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
@@ -296,8 +383,14 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
   if (found == values_.end()) {
     return defaultValue;
   }
-  const auto* value = std::get_if<float>(&found->second);
-  return value ? *value : defaultValue;
+  if (const auto* value = std::get_if<float>(&found->second)) {
+    return *value;
+  }
+  if (const auto* number = std::get_if<std::int32_t>(&found->second)) {
+    return static_cast<float>(*number);
+  }
+  ReportMismatch(key, "a float");
+  return defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -305,8 +398,11 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   if (found == values_.end()) {
     return std::string(defaultValue);
   }
-  const auto* value = std::get_if<std::string>(&found->second);
-  return value ? *value : std::string(defaultValue);
+  if (const auto* value = std::get_if<std::string>(&found->second)) {
+    return *value;
+  }
+  ReportMismatch(key, "a string");
+  return std::string(defaultValue);
 }
 
 void PreferenceStore::Set(std::string_view key, StoredValue value) {

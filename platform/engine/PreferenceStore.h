@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,17 +14,20 @@
 namespace engine {
 
 // Small typed key-value settings kept in one JSON file. Each key holds an int, a float or a
-// string; setting a value of another type replaces the old one, and reading with the wrong type
-// gives the caller's default. Values live in memory until Save().
+// string; setting a value of another type replaces the old one. An int reads as a float, a float
+// as an int (its whole part, when it fits); any other read of the wrong type gives the caller's
+// default and logs it once for the key. Values live in memory until Save().
 //
 // File layout: {"version": 1, "values": {"key": {"int": 3}, "other": {"float": 3.0}, ...}}.
 // The member name carries the type so an int 3 and a float 3.0 come back as they went in;
 // floats are written as the exact double of the float (non-finite ones as "nan", "inf",
 // "-inf"), so they round-trip bit for bit.
 //
-// A missing file starts empty. An unreadable or malformed file also starts empty, but is first
-// moved aside (to "<file>.corrupt", or "<file>.corrupt.N" if that is taken) so nothing the
-// player had is destroyed, and a warning is logged.
+// A missing file starts empty. An unreadable file, or one not shaped as above, also starts empty,
+// but is first moved aside (to "<file>.corrupt", or "<file>.corrupt.N" if that is taken) so
+// nothing the player had is destroyed, and a warning is logged. An entry that cannot be read (a
+// wrong type, a number out of range, a nested object) is left out alone: every other entry is
+// kept, the file as it was is copied aside the same way, and the left-out keys are logged.
 class PreferenceStore {
  public:
   using StoredValue = std::variant<std::int32_t, float, std::string>;
@@ -53,17 +57,21 @@ class PreferenceStore {
 
   bool HasUnsavedChanges() const { return dirty_; }
   const std::filesystem::path& filePath() const { return filePath_; }
-  // Where the last bad file was moved to on load; empty if the load was clean.
+  // Where the last bad file was moved or copied to on load; empty if the load was clean.
   const std::filesystem::path& keptCorruptFile() const { return keptCorruptFile_; }
 
  private:
   void Load();
+  void KeepDamagedCopy(const std::vector<std::string>& dropped);
+  void ReportMismatch(std::string_view key, std::string_view wanted) const;
   void Set(std::string_view key, StoredValue value);
 
   std::filesystem::path filePath_;
   std::map<std::string, StoredValue, std::less<>> values_;
   std::filesystem::path keptCorruptFile_;
   bool dirty_ = false;
+  // Keys whose wrong-typed read was logged already, so a read every frame logs once.
+  mutable std::set<std::string, std::less<>> reportedMismatches_;
 };
 
 }  // namespace engine

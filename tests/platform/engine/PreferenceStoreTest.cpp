@@ -60,16 +60,17 @@ TEST_F(PreferenceStoreTest, MissingKeysGiveTheCallersDefault) {
   EXPECT_FALSE(store.HasKey("missing"));
 }
 
-TEST_F(PreferenceStoreTest, KeyHoldsOneTypeAndWrongTypeReadsGiveDefault) {
+TEST_F(PreferenceStoreTest, KeyHoldsOneTypeAndOnlyNumbersReadAcrossKinds) {
   PreferenceStore store(prefsPath_);
   store.SetInt("volume", 3);
   EXPECT_EQ(store.GetInt("volume", -1), 3);
-  EXPECT_EQ(store.GetFloat("volume", 7.f), 7.f);
+  EXPECT_EQ(store.GetFloat("volume", 7.f), 3.f);  // a number reads as either kind of number
   EXPECT_EQ(store.GetString("volume", "d"), "d");
 
   store.SetFloat("volume", 0.5f);
-  EXPECT_EQ(store.GetInt("volume", -1), -1);
+  EXPECT_EQ(store.GetInt("volume", -1), 0);  // its whole part
   EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+  EXPECT_EQ(store.GetString("volume", "d"), "d");
 
   store.SetString("volume", "loud");
   EXPECT_EQ(store.GetFloat("volume", 7.f), 7.f);
@@ -156,8 +157,8 @@ TEST_F(PreferenceStoreTest, SaveAndReloadKeepsEveryValueExactly) {
   for (const auto& key : keys) EXPECT_EQ(reloaded.GetString(key), "key " + key);
   EXPECT_TRUE(std::isnan(reloaded.GetFloat("nan")));
   // An int 3 and a float 3.0 stay what they were.
-  EXPECT_EQ(reloaded.GetFloat("int1", -1.f), -1.f);
-  EXPECT_EQ(reloaded.GetInt("float1", -1), -1);
+  EXPECT_TRUE(reloaded.ToJson()["int1"].is_number_integer());
+  EXPECT_TRUE(reloaded.ToJson()["float1"].is_number_float());
   EXPECT_FALSE(reloaded.HasUnsavedChanges());
 }
 
@@ -247,7 +248,7 @@ TEST_F(PreferenceStoreTest, ReadsHandWrittenFile) {
   EXPECT_TRUE(capture.lines().empty());
   EXPECT_EQ(store.GetInt("count"), 3);
   EXPECT_EQ(store.GetFloat("ratio"), 3.f);
-  EXPECT_EQ(store.GetInt("ratio", -1), -1);
+  EXPECT_EQ(store.GetInt("ratio", -1), 3);
   EXPECT_EQ(store.GetFloat("scale"), 0.25f);
   EXPECT_EQ(store.GetString("name"), "Korvin");
   EXPECT_EQ(store.GetInt("big"), std::numeric_limits<std::int32_t>::max());
@@ -321,18 +322,93 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"MissingVersion", R"({"values": {}})"},
         BadFileCase{"NewerVersion", R"({"version": 2, "values": {}})"},
         BadFileCase{"ValuesNotObject", R"({"version": 1, "values": [1]})"},
-        BadFileCase{"ExtraTopLevelMember", R"({"version": 1, "values": {}, "x": 0})"},
-        BadFileCase{"EntryIsBareValue", R"({"version": 1, "values": {"a": 3}})"},
-        BadFileCase{"EntryWithTwoTypes", R"({"version": 1, "values": {"a": {"int": 1, "float": 1.0}}})"},
-        BadFileCase{"UnknownType", R"({"version": 1, "values": {"a": {"double": 1.0}}})"},
-        BadFileCase{"IntHoldsString", R"({"version": 1, "values": {"a": {"int": "3"}}})"},
-        BadFileCase{"IntHoldsFraction", R"({"version": 1, "values": {"a": {"int": 1.5}}})"},
-        BadFileCase{"IntOutOfRange", R"({"version": 1, "values": {"a": {"int": 2147483648}}})"},
-        BadFileCase{"FloatHoldsBool", R"({"version": 1, "values": {"a": {"float": true}}})"},
-        BadFileCase{"FloatOutOfRange", R"({"version": 1, "values": {"a": {"float": 1e300}}})"},
-        BadFileCase{"FloatUnknownWord", R"({"version": 1, "values": {"a": {"float": "big"}}})"},
-        BadFileCase{"StringHoldsNumber", R"({"version": 1, "values": {"a": {"string": 5}}})"}),
+        BadFileCase{"ExtraTopLevelMember", R"({"version": 1, "values": {}, "x": 0})"}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.label); });
+
+// One entry that cannot be read costs that entry alone: the coins and every other entry stay,
+// the file as it was is kept beside, and the next save writes it clean.
+struct BadEntryCase {
+  const char* label;
+  std::string entry;  // the "bad" entry's value as written in the file
+};
+
+class PreferenceStoreBadEntryTest : public PreferenceStoreTest,
+                                    public testing::WithParamInterface<BadEntryCase> {};
+
+TEST_P(PreferenceStoreBadEntryTest, KeepsEveryOtherEntry) {
+  const std::string bytes = R"({"version": 1, "values": {"coins": {"int": 1500}, "bad": )" +
+                            GetParam().entry +
+                            R"(, "Volume": {"float": 0.25}, "Map": {"string": "harbour"}}})";
+  const fs::path kept = prefsPath_.string() + ".corrupt";
+  WriteBytes(prefsPath_, bytes);
+  {
+    LogCapture capture;
+    PreferenceStore store(prefsPath_);
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Map", "Volume", "coins"}));
+    EXPECT_EQ(store.GetInt("coins"), 1500);
+    EXPECT_EQ(store.GetFloat("Volume"), 0.25f);
+    EXPECT_EQ(store.GetString("Map"), "harbour");
+    EXPECT_EQ(store.GetInt("bad", 7), 7);
+    EXPECT_EQ(store.keptCorruptFile(), kept);
+    ASSERT_EQ(capture.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "'bad'"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, kept.string()));
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(ReadBytes(kept), bytes);
+  LogCapture capture;
+  PreferenceStore reloaded(prefsPath_);
+  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_EQ(reloaded.GetInt("coins"), 1500);
+  EXPECT_TRUE(reloaded.keptCorruptFile().empty());
+  EXPECT_FALSE(fs::exists(prefsPath_.string() + ".corrupt.1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadEntries, PreferenceStoreBadEntryTest,
+    testing::Values(BadEntryCase{"BareValue", "3"},
+                    BadEntryCase{"TwoTypes", R"({"int": 1, "float": 1.0})"},
+                    BadEntryCase{"UnknownType", R"({"double": 1.0})"},
+                    BadEntryCase{"NoType", "{}"},
+                    BadEntryCase{"IntHoldsString", R"({"int": "3"})"},
+                    BadEntryCase{"IntHoldsFraction", R"({"int": 1.5})"},
+                    BadEntryCase{"IntOutOfRange", R"({"int": 2147483648})"},
+                    BadEntryCase{"IntHuge", R"({"int": 123456789012345678901234567890})"},
+                    BadEntryCase{"IntHugeNegative", R"({"int": -1e30})"},
+                    BadEntryCase{"IntHoldsNull", R"({"int": null})"},
+                    BadEntryCase{"IntHoldsNestedObject", R"({"int": {"int": 3}})"},
+                    BadEntryCase{"IntHoldsArray", R"({"int": [3]})"},
+                    BadEntryCase{"FloatHoldsBool", R"({"float": true})"},
+                    BadEntryCase{"FloatOutOfRange", R"({"float": 1e300})"},
+                    BadEntryCase{"FloatUnknownWord", R"({"float": "big"})"},
+                    BadEntryCase{"FloatHoldsNestedObject", R"({"float": {"value": 0.5}})"},
+                    BadEntryCase{"StringHoldsNumber", R"({"string": 5})"},
+                    BadEntryCase{"StringHoldsNestedObject", R"({"string": {"a": "b"}})"}),
+    [](const testing::TestParamInfo<BadEntryCase>& info) { return std::string(info.param.label); });
+
+// Coins kept as a float, by hand or by an older writer, are still the player's coins.
+TEST_F(PreferenceStoreTest, CoinsStoredAsAFloatAreStillRead) {
+  WriteBytes(prefsPath_, R"({"version": 1, "values": {"coins": {"int": 1500.0}, "bank": {"float": 250.0},
+      "tip": {"float": 2.75}, "level": {"int": 4}}})");
+  LogCapture capture;
+  PreferenceStore store(prefsPath_);
+  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_TRUE(store.keptCorruptFile().empty());
+  EXPECT_EQ(store.GetInt("coins"), 1500);
+  EXPECT_EQ(store.GetInt("bank"), 250);
+  EXPECT_EQ(store.GetInt("tip"), 2);
+  EXPECT_EQ(store.GetFloat("level"), 4.f);
+
+  // What cannot be read as asked gives the default, logged once however often it is read.
+  store.SetFloat("huge", 1e30f);
+  EXPECT_EQ(store.GetInt("huge", -1), -1);
+  EXPECT_EQ(store.GetInt("huge", -1), -1);
+  EXPECT_EQ(store.GetString("coins", "none"), "none");
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 2u);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "'huge'"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "'coins'"));
+}
 
 TEST_F(PreferenceStoreTest, UnreadablePathIsKeptBesideToo) {
   // A folder where the file should be cannot be read as one.
