@@ -1,17 +1,20 @@
 #include "app/Runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/window/Display.h"
 #include "platform/window/GameWindow.h"
@@ -67,7 +70,7 @@ class ScriptPlayer {
     } else if (auto* toggle = object->GetComponent<engine::Toggle>()) {
       toggle->Press();
     } else {
-      engine::Log::Warning(Where(entry, options_) + "\"" + press.path + "\" has no button to press");
+      Warn(entry, "\"" + press.path + "\" has no button to press");
     }
   }
   void Run(engine::Engine& engine, const ScriptEntry&, const command::Axis& axis) {
@@ -84,7 +87,7 @@ class ScriptPlayer {
       received = received || (component->IsAlive() && component->GetClass().FindMethod(call.method));
     }
     if (!received) {
-      engine::Log::Warning(Where(entry, options_) + "nothing on \"" + call.path + "\" has a method " + call.method);
+      Warn(entry, "nothing on \"" + call.path + "\" has a method " + call.method);
       return;
     }
     object->SendMessage(call.method, call.argument);
@@ -100,8 +103,13 @@ class ScriptPlayer {
 
   engine::GameObject* Lookup(engine::Engine& engine, const ScriptEntry& entry, const std::string& path) {
     engine::GameObject* object = FindObject(engine, path);
-    if (!object) engine::Log::Warning(Where(entry, options_) + "no object at \"" + path + "\"");
+    if (!object) Warn(entry, "no object at \"" + path + "\"");
     return object;
+  }
+
+  // The program's own word, whether or not the scene has the engine's log on.
+  void Warn(const ScriptEntry& entry, const std::string& what) {
+    err_ << "korvin: " << Where(entry, options_) << what << "\n";
   }
 
   const Script& script_;
@@ -152,7 +160,7 @@ struct WindowChoice {
 WindowChoice OpenWindow(const Options& options, std::ostream& out, std::ostream& err) {
   WindowChoice choice;
   if (options.headless) return choice;
-  std::string why = "no display";
+  std::string why = window::NoDisplayReason();
   if (window::DisplayAvailable()) {
     window::WindowOptions windowOptions;
     // A screenshot run is a tool's run: it makes no sound. Only it keeps copies of the frames.
@@ -171,11 +179,9 @@ WindowChoice OpenWindow(const Options& options, std::ostream& out, std::ostream&
   return choice;
 }
 
-int Run(const Options& options, const Script& script, std::ostream& out, std::ostream& err,
-        const SceneRegistrar& registerScenes) {
-  const std::filesystem::path dataFolder =
-      options.dataFolder.empty() ? engine::AppServices::DefaultDataFolder() : options.dataFolder;
-  engine::Engine engine(engine::EngineOptions{dataFolder, kFrameStep, options.seed});
+// Plays the run in an engine that the caller owns, so its last save (when it goes) is heard too.
+int Play(engine::Engine& engine, const Options& options, const Script& script, std::ostream& out,
+         std::ostream& err, const SceneRegistrar& registerScenes) {
   registerScenes(engine);
   // Nothing is written before the scene loads, so a bad name leaves no data folder behind.
   if (!engine.HasScene(options.scene)) {
@@ -247,6 +253,83 @@ int Run(const Options& options, const Script& script, std::ostream& out, std::os
   return screenshotFailed ? 1 : 0;
 }
 
+int Run(const Options& options, const Script& script, const std::filesystem::path& dataFolder, std::ostream& out,
+        std::ostream& err, const SceneRegistrar& registerScenes) {
+  std::optional<engine::Engine> engine;
+  engine.emplace(engine::EngineOptions{dataFolder, kFrameStep, options.seed});
+  bool saveFailed = false;
+  std::string lastFailure;
+  engine->prefs().SetSaveFailureHandler([&](std::string_view why) {
+    saveFailed = true;
+    // Saves come at every payout and scene load: one line for as long as the reason holds.
+    if (why == lastFailure) return;
+    lastFailure = why;
+    err << "korvin: " << why << "\n";
+  });
+  const int status = Play(*engine, options, script, out, err, registerScenes);
+  engine.reset();  // quitting saves once more
+  return status == 0 && saveFailed ? 1 : status;
+}
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+// The nearest folder on the way up that exists; "." for a relative path that has none.
+std::filesystem::path NearestExisting(std::filesystem::path path, std::error_code& ec) {
+  while (!path.empty() && !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    if (!path.has_relative_path()) break;
+    path = path.parent_path();
+  }
+  return path.empty() ? std::filesystem::path(".") : path;
+}
+
+bool Writable(const std::filesystem::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
+// Why the saved data cannot live in `folder` (made on the first save), or empty when it can.
+std::string DataFolderProblem(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (std::filesystem::exists(folder, ec)) {
+    if (!std::filesystem::is_directory(folder, ec)) return Quoted(folder) + " is not a folder";
+    if (!Writable(folder)) return "cannot write in " + Quoted(folder);
+    return {};
+  }
+  const std::filesystem::path existing = NearestExisting(folder.parent_path(), ec);
+  if (!std::filesystem::is_directory(existing, ec)) {
+    return "cannot make " + Quoted(folder) + ": " + Quoted(existing) + " is not a folder";
+  }
+  if (!Writable(existing)) return "cannot make " + Quoted(folder) + ": cannot write in " + Quoted(existing);
+  return {};
+}
+
+// Why a dump cannot be written to `file` (its folder is not made for it), or empty when it can.
+std::string OutputFileProblem(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return Quoted(file) + " is a folder";
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::exists(folder, ec)) return "there is no folder " + Quoted(folder);
+  if (!std::filesystem::is_directory(folder, ec)) return Quoted(folder) + " is not a folder";
+  if (!Writable(folder)) return "cannot write in " + Quoted(folder);
+  return {};
+}
+
+// Every place a run will write, checked before it starts: a bad one stops it with nothing written.
+std::string WhereItWritesProblem(const Options& options, const Script& script,
+                                 const std::filesystem::path& dataFolder) {
+  if (std::string problem = DataFolderProblem(dataFolder); !problem.empty()) {
+    return (options.dataFolder.empty() ? "the data folder: " : "--data: ") + problem;
+  }
+  if (!options.dump.empty()) {
+    if (std::string problem = OutputFileProblem(options.dump); !problem.empty()) return "--dump: " + problem;
+  }
+  for (const ScriptEntry& entry : script.entries) {
+    const auto* dump = std::get_if<command::Dump>(&entry.command);
+    if (!dump) continue;
+    if (std::string problem = OutputFileProblem(dump->file); !problem.empty()) {
+      return Where(entry, options) + "dump: " + problem;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunKorvin(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -275,7 +358,13 @@ int RunKorvin(std::span<const std::string> args, std::ostream& out, std::ostream
     }
     script = std::move(*loaded.script);
   }
-  return Run(options, script, out, err, registerScenes);
+  const std::filesystem::path dataFolder =
+      options.dataFolder.empty() ? engine::AppServices::DefaultDataFolder() : options.dataFolder;
+  if (std::string problem = WhereItWritesProblem(options, script, dataFolder); !problem.empty()) {
+    err << "korvin: " << problem << "\n";
+    return 2;
+  }
+  return Run(options, script, dataFolder, out, err, registerScenes);
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/ParseNumber.h"
+#include "platform/window/InputMapper.h"
 
 namespace app {
 
@@ -96,12 +97,20 @@ LineResult ParseCommand(std::string_view name, std::string_view rest) {
     if (rest.empty()) return LineError{"missing argument: axis needs a name and a value"};
     float number = 0;
     if (!ParseFloat(value, number)) return LineError{"bad number " + Quote(value)};
+    if (!window::IsInputAxisName(rest)) {
+      return LineError{"unknown axis " + Quote(rest) + " (Horizontal, Vertical, Mouse X or Mouse Y)"};
+    }
     return command::Axis{std::string(rest), number};
   }
   if (name == "key") {
     std::string_view state = LastWord(rest);
     if (rest.empty()) return LineError{"missing argument: key needs a name and down or up"};
     if (state != "down" && state != "up") return LineError{"expected down or up, not " + Quote(state)};
+    if (!window::IsInputKeyName(rest)) {
+      return LineError{"unknown key " + Quote(rest) +
+                       " (a key as the window names it, such as W, Space or Left Ctrl, or Fire1, Fire2, Action,"
+                       " Crouch, Handbrake or Boost)"};
+    }
     return command::Key{std::string(rest), state == "down"};
   }
   if (name == "call") {

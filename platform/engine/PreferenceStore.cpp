@@ -446,7 +446,12 @@ bool PreferenceStore::Save() {
     return true;
   }
   auto fail = [&](const std::string& what) {
-    Log::Error("Could not save preferences to " + Quoted(filePath_) + ": " + what);
+    const std::string why = "Could not save preferences to " + Quoted(filePath_) + ": " + what;
+    if (saveFailureHandler_) {
+      saveFailureHandler_(why);
+    } else {
+      Log::Error(why);
+    }
     return false;
   };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -47,9 +48,13 @@ class PreferenceStore {
   void DeleteAll();
 
   // Writes atomically (temporary file beside the target, fsync, rename). Skips writing when
-  // nothing changed since the last load or save. Returns false, logs an error and keeps the
+  // nothing changed since the last load or save. Returns false, reports why and keeps the
   // in-memory values when the write fails.
   bool Save();
+
+  // Who hears of a failed save, in place of the log (which a scene may switch off). Empty: the log.
+  using SaveFailureHandler = std::function<void(std::string_view why)>;
+  void SetSaveFailureHandler(SaveFailureHandler handler) { saveFailureHandler_ = std::move(handler); }
 
   std::vector<std::string> Keys() const;
   // {key: value} with plain JSON values, keys sorted, for state dumps.
@@ -70,6 +75,7 @@ class PreferenceStore {
   std::map<std::string, StoredValue, std::less<>> values_;
   std::filesystem::path keptCorruptFile_;
   bool dirty_ = false;
+  SaveFailureHandler saveFailureHandler_;
   // Keys whose wrong-typed read was logged already, so a read every frame logs once.
   mutable std::set<std::string, std::less<>> reportedMismatches_;
 };

@@ -1,6 +1,7 @@
 #include "platform/window/AudioMixer.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -195,7 +196,15 @@ void Mixer::Mix(engine::Engine& engine, std::span<float> out) {
 
 AudioMixer::AudioMixer(std::uint32_t device) : device_(device), mixer_(kSampleRate) {}
 
+namespace {
+
+// ALSA prints its own lines to stderr when there is no sound card; SDL's error says the same.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
 std::unique_ptr<AudioMixer> AudioMixer::Open(std::string* error) {
+  snd_lib_error_set_handler(IgnoreAlsaMessage);
   // Each mixer holds one reference on SDL's sound part; the destructor gives it back.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error != nullptr) *error = std::string("no sound: ") + SDL_GetError();

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/window/Display.h"
+
 namespace window {
 
 namespace {
@@ -17,6 +19,7 @@ void SetError(std::string* error, const std::string& what) {
 std::unique_ptr<GlContext> GlContext::Create(const std::string& title, int width, int height, bool visible,
                                              std::string* error) {
   // Each context holds one reference on the video part; it is given back in the destructor.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) PreferNamedDisplayDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     SetError(error, "no video display");
     return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/window/InputMapper.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Input.h"
@@ -12,6 +13,23 @@ namespace {
 using Device = InputBinding::Device;
 
 }  // namespace
+
+bool IsInputAxisName(std::string_view name) {
+  if (name == "Mouse X" || name == "Mouse Y") return true;
+  return std::any_of(kInputBindings.begin(), kInputBindings.end(),
+                     [&](const InputBinding& binding) { return binding.value != 0 && binding.name == name; });
+}
+
+bool IsInputKeyName(std::string_view name) {
+  if (std::any_of(kInputBindings.begin(), kInputBindings.end(),
+                  [&](const InputBinding& binding) { return binding.value == 0 && binding.name == name; })) {
+    return true;
+  }
+  // SDL looks names up ignoring case; the game reads them exactly as SDL writes them.
+  const std::string text(name);
+  const SDL_Scancode code = SDL_GetScancodeFromName(text.c_str());
+  return code != SDL_SCANCODE_UNKNOWN && name == SDL_GetScancodeName(code);
+}
 
 void InputMapper::SetSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
   windowWidth_ = std::max(windowWidth, 1);

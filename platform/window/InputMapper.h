@@ -44,6 +44,12 @@ inline constexpr std::array kInputBindings{
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_LSHIFT, "Boost", 0},
 };
 
+// The axes the window writes: a binding's axis, or the look.
+bool IsInputAxisName(std::string_view name);
+// The keys and buttons the window holds: a binding's button, or a key's own name exactly as
+// SDL names it ("Left Ctrl", not "LeftCtrl").
+bool IsInputKeyName(std::string_view name);
+
 // Turns the window's keyboard, mouse and touch events into the engine's input. Axes and buttons
 // are written only when they change, so values a script sets stay while the player does nothing.
 class InputMapper {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Runner.h"
@@ -88,18 +90,19 @@ TEST(RunnerTest, PressesButtonsCallsMethodsAndWarnsAboutMissingObjects) {
                                     "0.2 call Probe Vanish\n"
                                     "0.2 press Canvas/Label\n"
                                     "0.3 call Keeper Nothing\n");
-  engine::LogCapture log;
+  // The program says so itself, even where the scene has switched the engine's log off.
+  const engine::ScopedLogEnabled logOff(false);
   const apptest::Outcome outcome = run.Scene({"--script", script.string()});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const json dump = ReadJson(run.dump);
   EXPECT_EQ(dump["prefs"]["clicks"], 2);
   EXPECT_EQ(dump["labels"]["Canvas/Label"], "hi there");
-  const std::string where = script.string() + ":";
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, where + "4: no object at \"Nowhere/Button\""));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, where + "5: nothing on \"Probe\" has a method Vanish"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, where + "6: \"Canvas/Label\" has no button to press"));
-  // The persistent set is searched too.
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, where + "7: nothing on \"Keeper\" has a method Nothing"));
+  const std::string where = "korvin: " + script.string() + ":";
+  EXPECT_EQ(outcome.err, where + "4: no object at \"Nowhere/Button\"\n" +  //
+                             where + "5: nothing on \"Probe\" has a method Vanish\n" +
+                             where + "6: \"Canvas/Label\" has no button to press\n" +
+                             // The persistent set is searched too.
+                             where + "7: nothing on \"Keeper\" has a method Nothing\n");
   // The run went on to the last entry.
   EXPECT_EQ(dump["frameCount"], 9);
 }
@@ -172,19 +175,111 @@ TEST(RunnerTest, KeepsPreferencesInTheDataFolder) {
   EXPECT_NE(ReadFile(run.data / "prefs.json").find("clicks"), std::string::npos);
 }
 
+// A dump whose folder is there when the run starts but cannot take the file when it comes (here
+// its temporary file's name is taken by a folder).
 TEST(RunnerTest, AFailedDumpEndsWithStatusOne) {
   apptest::Run run;
-  const auto nowhere = run.folder.path() / "no-such-folder" / "state.json";
+  const auto blocked = run.folder.path() / "state.json";
+  std::filesystem::create_directories(blocked.string() + ".tmp");
   const apptest::Outcome final = run(
-      {"--headless", "--scene", "AppTest", "--frames", "1", "--data", run.data.string(), "--dump", nowhere.string()});
+      {"--headless", "--scene", "AppTest", "--frames", "1", "--data", run.data.string(), "--dump", blocked.string()});
   EXPECT_EQ(final.status, 1);
   EXPECT_NE(final.err.find("--dump: cannot create"), std::string::npos) << final.err;
 
-  const auto script = run.WriteFile("s.txt", "0.5 dump " + nowhere.string() + "\n");
+  const auto script = run.WriteFile("s.txt", "0.5 dump " + blocked.string() + "\n");
   const apptest::Outcome scripted = run.Scene({"--script", script.string()});
   EXPECT_EQ(scripted.status, 1);
   EXPECT_NE(scripted.err.find(script.string() + ":1: dump: cannot create"), std::string::npos) << scripted.err;
   EXPECT_FALSE(std::filesystem::exists(run.dump));
+}
+
+std::vector<std::string> FilesUnder(const std::filesystem::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    files.push_back(std::filesystem::relative(entry.path(), folder).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// An option or a script that cannot be used stops the program before it runs: status 2, a line
+// that names what is wrong, and nothing written (no data folder, no dump).
+TEST(RunnerTest, BadOptionsAndScriptsStopBeforeAnythingIsWritten) {
+  const struct {
+    std::string name;
+    std::vector<std::string> args;  // DATA, DUMP, SCRIPT, PLAIN and RUN stand for the run's paths
+    std::string script;
+    std::string error;
+  } cases[] = {
+      {"the data folder is a plain file", {"--data", "PLAIN"}, "", "korvin: --data: \"PLAIN\" is not a folder"},
+      {"the data folder lies under a plain file", {"--data", "PLAIN/data"}, "",
+       "korvin: --data: cannot make \"PLAIN/data\": \"PLAIN\" is not a folder"},
+      {"the dump's folder does not exist", {"--dump", "RUN/no-such-folder/state.json"}, "",
+       "korvin: --dump: there is no folder \"RUN/no-such-folder\""},
+      {"the dump is a folder", {"--dump", "RUN"}, "", "korvin: --dump: \"RUN\" is a folder"},
+      {"the dump's folder is a plain file", {"--dump", "PLAIN/state.json"}, "",
+       "korvin: --dump: \"PLAIN\" is not a folder"},
+      {"a script dumps into a folder that does not exist", {}, "1 dump RUN/no-such-folder/at-one.json\n",
+       "korvin: SCRIPT:1: dump: there is no folder \"RUN/no-such-folder\""},
+      {"a script names an unknown key", {}, "0 key W down\n1 key LeftCtrl down\n", "SCRIPT:2: unknown key \"LeftCtrl\""},
+      {"a script names an unknown axis", {}, "1 axis Nonsense 1\n", "SCRIPT:1: unknown axis \"Nonsense\""},
+      {"a script line cannot be read", {}, "soon quit\n", "SCRIPT:1: bad time \"soon\""},
+      {"the script is missing", {"--script", "RUN/no-such-script.txt"}, "", "--script: cannot read \"RUN/no-such-script.txt\""},
+      {"an unknown option", {"--bogus"}, "", "korvin: unknown option \"--bogus\""},
+      {"an unknown scene", {"--scene", "Nowhere"}, "", "korvin: --scene: there is no scene named \"Nowhere\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    apptest::Run run;
+    const auto plain = run.WriteFile("plain.txt", "not a folder");
+    const auto script = run.folder.path() / "s.txt";
+    auto fill = [&](std::string text) {
+      const std::pair<std::string, std::string> names[] = {{"PLAIN", plain.string()},  {"SCRIPT", script.string()},
+                                                           {"DATA", run.data.string()}, {"DUMP", run.dump.string()},
+                                                           {"RUN", run.folder.path().string()}};
+      for (const auto& [name, path] : names) {
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + path.size())) {
+          text.replace(at, name.size(), path);
+        }
+      }
+      return text;
+    };
+    std::vector<std::string> args = {"--headless", "--scene", "AppTest", "--frames", "3", "--data", "DATA", "--dump", "DUMP"};
+    if (!c.script.empty()) args.insert(args.end(), {"--script", "SCRIPT"});
+    // An option given again replaces the default one above.
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      const auto given = std::find(args.begin(), args.end(), c.args[i]);
+      if (given != args.end() && given + 1 != args.end() && i + 1 < c.args.size()) {
+        *(given + 1) = c.args[++i];
+      } else {
+        args.push_back(c.args[i]);
+      }
+    }
+    for (std::string& arg : args) arg = fill(arg);
+    run.WriteFile("s.txt", fill(c.script));
+    const std::vector<std::string> before = FilesUnder(run.folder.path());
+    const apptest::Outcome outcome = run(args);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err.rfind(fill(c.error), 0), 0u) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(FilesUnder(run.folder.path()), before);
+  }
+}
+
+// A save that fails is told on standard error whether or not the engine's log is on, once for as
+// long as the reason holds, and the run ends with status 1: progress was not kept.
+TEST(RunnerTest, AFailedSaveIsToldAndEndsWithStatusOne) {
+  apptest::Run run;
+  // The store writes a temporary file beside prefs.json first; a folder in its place stops it.
+  std::filesystem::create_directories(run.data / "prefs.json.tmp");
+  const auto script = run.WriteFile("s.txt", "0 press Canvas/Ok\n0.5 press Canvas/Ok\n");
+  const engine::ScopedLogEnabled logOff(false);
+  const apptest::Outcome outcome = run.Scene({"--script", script.string()});
+  EXPECT_EQ(outcome.status, 1);
+  const std::string told = "korvin: Could not save preferences to '" + (run.data / "prefs.json").string() + "'";
+  EXPECT_EQ(outcome.err.rfind(told, 0), 0u) << outcome.err;
+  EXPECT_EQ(outcome.err.find(told, 1), std::string::npos) << outcome.err;
+  EXPECT_EQ(ReadJson(run.dump)["prefs"]["clicks"], 2);
 }
 
 // Where no display can be reached a run goes on headless and says so, and a screenshot cannot be
@@ -208,7 +303,9 @@ TEST(RunnerTest, RunsHeadlessWithoutADisplay) {
     args.insert(args.end(), {"--frames", "3"});
     const apptest::Outcome unasked = run(args);
     EXPECT_EQ(unasked.status, 0) << unasked.err;
-    EXPECT_EQ(unasked.out, "korvin: no display, running headless\n");
+    // A display that is named but not there is told as such.
+    const std::string why = display ? "cannot reach the display DISPLAY=\"" + *display + "\"" : "no display";
+    EXPECT_EQ(unasked.out, "korvin: " + why + ", running headless\n");
     EXPECT_EQ(ReadJson(run.dump)["frameCount"], 3);
 
     std::filesystem::remove(run.dump);
@@ -217,7 +314,7 @@ TEST(RunnerTest, RunsHeadlessWithoutADisplay) {
     args.insert(args.end(), {"--frames", "3", "--screenshot", shot.string()});
     const apptest::Outcome screenshot = run(args);
     EXPECT_EQ(screenshot.status, 1);
-    EXPECT_NE(screenshot.err.find("korvin: --screenshot: needs a window: no display"), std::string::npos)
+    EXPECT_NE(screenshot.err.find("korvin: --screenshot: needs a window: " + why), std::string::npos)
         << screenshot.err;
     EXPECT_FALSE(std::filesystem::exists(shot));
     EXPECT_FALSE(std::filesystem::exists(run.dump));

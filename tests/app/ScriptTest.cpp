@@ -25,6 +25,8 @@ TEST(ScriptTest, ReadsEveryCommand) {
       {"1 axis Mouse X 3", 1, command::Axis{"Mouse X", 3}},
       {"2 key Space down", 2, command::Key{"Space", true}},
       {"2 key Left Shift up", 2, command::Key{"Left Shift", false}},
+      {"2 key Left Ctrl down", 2, command::Key{"Left Ctrl", true}},
+      {"2 key Handbrake down", 2, command::Key{"Handbrake", true}},
       {"3 call Hub Pay", 3, command::Call{"Hub", "Pay", {}}},
       {"3 call Hub Pay int -12", 3, command::Call{"Hub", "Pay", engine::Value{-12}}},
       {"3 call Hub Pay float 2.5", 3, command::Call{"Hub", "Pay", engine::Value{2.5f}}},
@@ -74,6 +76,14 @@ TEST(ScriptTest, NamesTheFileAndLineOfAnUnreadableLine) {
       {"1 axis Horizontal fast", "s.txt:1: bad number \"fast\""},
       {"1 key Space", "s.txt:1: missing argument: key needs a name and down or up"},
       {"1 key Space sideways", "s.txt:1: expected down or up, not \"sideways\""},
+      {"1 axis Nonsense 1", "s.txt:1: unknown axis \"Nonsense\" (Horizontal, Vertical, Mouse X or Mouse Y)"},
+      {"1 axis mouse x 1", "s.txt:1: unknown axis \"mouse x\" (Horizontal, Vertical, Mouse X or Mouse Y)"},
+      {"1 key LeftCtrl down",
+       "s.txt:1: unknown key \"LeftCtrl\" (a key as the window names it, such as W, Space or Left Ctrl, or Fire1,"
+       " Fire2, Action, Crouch, Handbrake or Boost)"},
+      {"1 key left ctrl up",
+       "s.txt:1: unknown key \"left ctrl\" (a key as the window names it, such as W, Space or Left Ctrl, or Fire1,"
+       " Fire2, Action, Crouch, Handbrake or Boost)"},
       {"1 call Hub", "s.txt:1: missing argument: call needs an object path and a method"},
       {"1 call Hub Pay int", "s.txt:1: missing argument: the int"},
       {"1 call Hub Pay int 1.5", "s.txt:1: bad number \"1.5\""},
