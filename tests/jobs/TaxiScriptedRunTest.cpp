@@ -29,7 +29,8 @@ float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.
 
 // Runs korvin on the fare's script from a folder of its own, where the script's dumps land. The
 // city's traffic is set to none in the saved settings, as a player may set it, so that no car on
-// the road decides how the fare goes.
+// the road decides how the fare goes. The run keeps the default seed, 0: the script drives to the
+// pick-up and drop that seed draws, and with another one (--seed 1) no fare would be paid.
 class TaxiScriptedRunTest : public ::testing::Test {
  protected:
   TaxiScriptedRunTest() : previous_(std::filesystem::current_path()) {
