@@ -158,6 +158,11 @@ std::optional<std::int32_t> DecodeInt(const nlohmann::json& value) {
 
 using ValueMap = std::map<std::string, PreferenceStore::StoredValue, std::less<>>;
 
+// A name from the file as the log shows it: quoted and escaped, so it cannot break the line.
+std::string Escaped(const std::string& name) {
+  return nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // Why one entry cannot be read, or nothing when it went into `values`.
 std::optional<std::string> DecodeEntry(const std::string& key, const nlohmann::json& entry, ValueMap& values) {
   if (!entry.is_object() || entry.size() != 1) {
@@ -184,7 +189,7 @@ std::optional<std::string> DecodeEntry(const std::string& key, const nlohmann::j
     }
     values.emplace(key, payload.get<std::string>());
   } else {
-    return "unknown type '" + tag + "'";
+    return "unknown type " + Escaped(tag);
   }
   return std::nullopt;
 }
@@ -207,7 +212,7 @@ std::optional<std::string> Decode(const nlohmann::json& document, ValueMap& valu
   }
   for (const auto& [key, entry] : entries.items()) {
     if (auto problem = DecodeEntry(key, entry, values)) {
-      dropped.push_back("'" + key + "' (" + *problem + ")");
+      dropped.push_back(Escaped(key) + " (" + *problem + ")");
     }
   }
   return std::nullopt;

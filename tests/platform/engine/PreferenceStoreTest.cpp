@@ -351,7 +351,7 @@ TEST_P(PreferenceStoreBadEntryTest, KeepsEveryOtherEntry) {
     EXPECT_EQ(store.GetInt("bad", 7), 7);
     EXPECT_EQ(store.keptCorruptFile(), kept);
     ASSERT_EQ(capture.Count(LogLevel::Warning), 1u);
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "'bad'"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"bad\""));
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, kept.string()));
     EXPECT_TRUE(store.HasUnsavedChanges());
     ASSERT_TRUE(store.Save());
@@ -386,6 +386,17 @@ INSTANTIATE_TEST_SUITE_P(
                     BadEntryCase{"StringHoldsNumber", R"({"string": 5})"},
                     BadEntryCase{"StringHoldsNestedObject", R"({"string": {"a": "b"}})"}),
     [](const testing::TestParamInfo<BadEntryCase>& info) { return std::string(info.param.label); });
+
+// A left-out key is named escaped: whatever the file holds cannot make a line of its own in the log.
+TEST_F(PreferenceStoreTest, ALeftOutKeyIsNamedOnOneLine) {
+  WriteBytes(prefsPath_, R"({"version": 1, "values": {"bad\n[error] fake": {"int": "x"}, "coins": {"int": 9}}})");
+  LogCapture capture;
+  PreferenceStore store(prefsPath_);
+  EXPECT_EQ(store.GetInt("coins"), 9);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_EQ(capture.lines()[0].text.find('\n'), std::string::npos);
+  EXPECT_TRUE(capture.Contains(R"("bad\n[error] fake" (not a 32-bit int))"));
+}
 
 // Coins kept as a float, by hand or by an older writer, are still the player's coins.
 TEST_F(PreferenceStoreTest, CoinsStoredAsAFloatAreStillRead) {
