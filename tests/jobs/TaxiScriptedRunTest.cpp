@@ -17,7 +17,8 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::filesystem::path kScript = std::filesystem::path(__FILE__).parent_path() / "data" / "taxi-fare.script";
+const std::filesystem::path kScript =
+    std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "taxi-fare.script";
 
 struct Point {
   float x = 0;

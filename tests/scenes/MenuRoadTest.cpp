@@ -18,7 +18,8 @@ namespace {
 
 using nlohmann::json;
 
-const std::filesystem::path kScript = std::filesystem::path(__FILE__).parent_path() / "data" / "menu-road.script";
+const std::filesystem::path kScript =
+    std::filesystem::path(KORVIN_TESTS_DIR) / "scenes" / "data" / "menu-road.script";
 
 // The panels of the menu's road; a dump shows exactly one of them at each step.
 const std::vector<std::string> kPanels{"Canvas/MainMenuPanel", "Canvas/CharacterPanel", "Canvas/WeaponPanel",
