@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/FallRescue.h"
 #include "core/MGameManager.h"
 #include "core/MTimer.h"
 #include "core/MessageDialog.h"
@@ -110,8 +111,10 @@ spline::SplinePath* CameraPathOf(const engine::Handle<CSMission>&) { return null
 }  // namespace
 
 std::string KorvinController::FormatCoins(std::int32_t amount) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%07d", static_cast<int>(amount));
+  // Seven digits whatever the sign: the minus sign takes no digit's place.
+  const long long value = amount;
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%s%07lld", value < 0 ? "-" : "", value < 0 ? -value : value);
   return std::string("$") + digits;
 }
 
@@ -141,6 +144,7 @@ void KorvinController::Awake() {
     engine::Engine& game = engine();
     if (engine::GameObject* spawned = game.Instantiate(playerName, spawn->position(), spawn->rotation())) {
       player = spawned->transform();
+      if (auto* net = spawned->GetComponent<FallRescue>()) net->spawnPoint = *spawn;
     }
     if (engine::GameObject* twin = game.Instantiate(playerName + "CarDriver", spawn->position(), spawn->rotation())) {
       CarDrive = twin;
@@ -269,11 +273,14 @@ void KorvinController::OpenPermissionDialog(const std::string& title, const std:
   if (engine::Text* label = jobTitle.get()) label->SetText(title);
   if (engine::Text* label = jobinfo.get()) label->SetText(info);
   SetActive(jobPermissionDialog, true);
+  ClosePoliceRadio();
 }
 
 void KorvinController::EnableDealer() { SetActive(dealer, true); }
 
 void KorvinController::ActivePoliceRadio() { SetActive(korvinPolice_Radio, true); }
+
+void KorvinController::ClosePoliceRadio() { SetActive(korvinPolice_Radio, false); }
 
 void KorvinController::GoToPoliceStation() {
   engine().time().timeScale = 1;

@@ -67,6 +67,8 @@ class KorvinController : public engine::Component {
   void OpenPermissionDialog(const std::string& title, const std::string& info);
   void EnableDealer();
   void ActivePoliceRadio();
+  // A job's panel opening puts an answered (or unanswered) call away.
+  void ClosePoliceRadio();
   void GoToPoliceStation();
   // Full-screen fade: in over two seconds, out over two after a delay of two; hidden at 4.1 s.
   void MissionBlendAnimation();

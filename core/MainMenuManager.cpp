@@ -1,6 +1,7 @@
 #include "core/MainMenuManager.h"
 
 #include "core/MGameManager.h"
+#include "core/MenuRewards.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "services/MaxAdManager.h"
@@ -52,6 +53,8 @@ void MainMenuManager::ChooseWeather(int val) {
 
 void MainMenuManager::UpdaticEconomy() {
   if (engine::Text* label = Coins.get()) label->SetText(std::to_string(engine().prefs().GetInt("coins", 0)));
+  // The menu's cash bar shows the new balance too.
+  if (PlayerEarning* cash = PlayerEarning::Instance.get()) cash->UpdateEarning();
 }
 
 void MainMenuManager::CashReward(int reward) {

@@ -19,7 +19,7 @@ class MainMenuManager : public engine::Component {
   // One per time of day: day, mid, night.
   std::vector<engine::Handle<engine::Image>> WeahterBtns;
   engine::Handle<engine::Image> Selector;
-  engine::Handle<engine::Text> Coins;
+  engine::Handle<engine::Text> Coins;  // a plain count, where a scene has one
 
   void Awake() override;
   void Start() override;

@@ -3,6 +3,7 @@
 #include "core/KorvinController.h"
 #include "core/MGameManager.h"
 #include "jobs/TaxiDealer.h"
+#include "jobs/JobKit.h"
 
 void ITaxi::Describe(engine::ClassBuilder<ITaxi>& c) {
   c.Method("AskForPermission", &ITaxi::AskForPermission);
@@ -26,7 +27,7 @@ void ITaxi::AskForPermission() {
   if (!dealer) return;
   SetActive(dealer->_mapMarker, false);
   dealer->AskedBy(*this);
-  SetActive(dealer->startTaxiMissionPanel, true);
+  jobs::ShowJobPanel(dealer->startTaxiMissionPanel.get());
 }
 
 // Only the job asked for or running with this taxi ends here: a taxi left while a story mission

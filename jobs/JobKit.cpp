@@ -63,7 +63,13 @@ void GuideTo(engine::Transform* lineTarget, engine::Transform* indicatorTarget) 
 
 void ShowReward(engine::GameObject* panel, engine::Text* label, std::int32_t amount) {
   if (label) label->SetText("$" + std::to_string(amount));
-  if (panel) panel->SetActive(true);
+  ShowJobPanel(panel);
+}
+
+void ShowJobPanel(engine::GameObject* panel) {
+  if (!panel) return;
+  panel->SetActive(true);
+  if (KorvinController* hub = KorvinController::manager.get()) hub->ClosePoliceRadio();
 }
 
 // ---- PromptBinding ------------------------------------------------------------------------

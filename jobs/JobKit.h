@@ -31,6 +31,9 @@ engine::Vector3 BesidePoint(const engine::Transform& point, int steps);
 // The hub's guide line to one point and its screen indicator at another; a missing one is skipped.
 void GuideTo(engine::Transform* lineTarget, engine::Transform* indicatorTarget);
 
+// Shows a job's panel; the police radio's panel gives way to it.
+void ShowJobPanel(engine::GameObject* panel);
+
 // Shows the pay panel with "$" and the amount.
 void ShowReward(engine::GameObject* panel, engine::Text* label, std::int32_t amount);
 

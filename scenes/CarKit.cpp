@@ -59,7 +59,8 @@ void BuildCarBody(engine::GameObject& root, const engine::Color& colour) {
   framing.yOffset = 0.6f;
   framing.SetEnabled(false);
   Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
-  Place(scene, "EnterLocation", {-0.4f, 0.6f, 0.1f}, &car);
+  // Where the driver twin sits: on the floor of the body, under its roof.
+  Place(scene, "EnterLocation", {-0.4f, kBodyCentre.y - kBodySize.y / 2, 0.1f}, &car);
   engine::GameObject& starts = scene.CreateObject("StartLocations", &car);
   Place(scene, "DriverSide", {-1.6f, 0, 0.1f}, &starts.transform())
       .AddComponent<character::StartLocation>()

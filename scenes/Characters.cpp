@@ -23,6 +23,14 @@ void BuildFigure(engine::GameObject& root, const CharacterLook& look) {
   kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 1.65f, 0}, {0.35f, 0.35f, 0.35f}, look.head, &root.transform());
 }
 
+// The driver twin sits: a short body and a low head, so seated on a car's floor he stays under
+// its roof.
+void BuildSeatedFigure(engine::GameObject& root, const CharacterLook& look) {
+  engine::Scene& scene = root.scene();
+  kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 0.4f, 0}, {0.6f, 0.4f, 0.6f}, look.body, &root.transform());
+  kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 0.9f, 0}, {0.3f, 0.3f, 0.3f}, look.head, &root.transform());
+}
+
 }  // namespace
 
 void RegisterCharacters(engine::Engine& engine) {
@@ -40,7 +48,7 @@ void RegisterCharacters(engine::Engine& engine) {
     // The twin waits hidden until a drive source seats it; it opens and closes the car's door.
     engine.RegisterTemplate(std::string(look.name) + "CarDriver", [look](engine::GameObject& root) {
       root.SetTag("CarPlayer");
-      BuildFigure(root, look);
+      BuildSeatedFigure(root, look);
       auto& animator = root.AddComponent<engine::Animator>();
       root.AddComponent<CarDriver>().anim = animator;
       root.SetActive(false);

@@ -15,10 +15,14 @@
 #include "core/MyAudioManger.h"
 #include "core/SpawnPointSelection.h"
 #include "core/WeaponSelection.h"
+#include "platform/character/CharacterLocomotion.h"
+#include "platform/character/PlayerInput.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
@@ -69,7 +73,7 @@ const MenuWeapon kWeapons[] = {
 };
 
 // Where the map shows each of the city's spawn points, in the order of the city's list.
-const Vector3 kMapSpawnPoints[] = {{0, 0, -40}, {0, 0, 0}, {60, 0, 45}, {-70, 0, 55}};
+const Vector3 kMapSpawnPoints[] = {{0, 0, -40}, {0, 0, 0}, {60, 0, 45}, {-80, 0, 58}};
 const Vector3 kMapOrigin{0, -200, 0};
 
 // The camera looking at the shown character, and at the weapon beside it.
@@ -109,6 +113,14 @@ engine::AudioSource& Source(Scene& scene, std::string name, Transform& parent, s
 }
 
 Quaternion Facing(const Vector3& from, const Vector3& to) { return Quaternion::LookRotation(to - from); }
+
+// A character on show, not played: held where the camera looks, his body out of the physics'
+// pull and his controls off.
+void HoldStill(GameObject& figure) {
+  if (auto* body = figure.GetComponent<physics::Rigidbody>()) body->SetIsKinematic(true);
+  if (auto* input = figure.GetComponent<character::PlayerInput>()) input->SetEnabled(false);
+  if (auto* locomotion = figure.GetComponent<character::CharacterLocomotion>()) locomotion->SetEnabled(false);
+}
 
 // The black image every screen fades in and out through. Its blend-in ends with "OnEnd".
 void BuildBlackBlend(MenuBuild& menu) {
@@ -247,6 +259,10 @@ void BuildCharacterScreen(MenuBuild& menu, GameObject& weaponDisplay) {
   menu.menu->charaterSelection = carousel;
 
   GameObject& stage = scene.CreateObject("Characters");
+  // The floor they stand on, for anything of theirs the physics still moves.
+  kit::Place(scene, "StageFloor", {0, -0.5f, 0}, &stage.transform())
+      .AddComponent<physics::BoxCollider>()
+      .SetSize({10, 1, 10});
   for (const MenuCharacter& character : kCharacters) {
     GameObject& holder = kit::Place(scene, std::string("Holder_") + character.name, {0, 0, 0}, &stage.transform());
     holder.SetActive(false);  // the carousel shows one at a time
@@ -254,6 +270,7 @@ void BuildCharacterScreen(MenuBuild& menu, GameObject& weaponDisplay) {
     if (!figure) continue;
     figure->SetName(character.name);  // the object's name is the character's key
     figure->transform().SetRotation(Quaternion::Euler({0, 180, 0}));
+    HoldStill(*figure);
     auto& unlocker = figure->AddComponent<ItemUnlockerOnRewarded>();
     unlocker.totalAdsToUnlock = character.adsToUnlock;
     // One rewarded ad on the shared button counts for the character shown.
@@ -311,8 +328,12 @@ engine::Button& BuildMainPanel(MenuBuild& menu) {
   TextButton(scene, "YoutubeButton", at, "YOUTUBE", {0, 1}, {140, -300}, &main, "OpenYoutube");
   TextButton(scene, "FreeGiftButton", at, "GIFT", {1, 1}, {-140, -170}, &manager, "ShowInstan_Interstitial");
 
-  // The time of day the city starts in; the selector sits on the chosen button.
+  // The time of day the city starts in. The selector is a frame drawn behind the chosen button,
+  // so its caption reads as well as the others'.
   GameObject& weather = Panel(scene, "Weather", at, {0.5f, 0.5f}, {0, -40}, {720, 100});
+  GameObject& selector = Panel(scene, "Selector", weather.transform(), {0.5f, 0.5f}, {0, 0}, {236, 80});
+  selector.transform().SetLocalPosition({-240, 0, 0});
+  manager.Selector = Picture(selector, "Selector", Color::white());
   const char* const times[] = {"DayButton", "MidButton", "NightButton"};
   const char* const captions[] = {"DAY", "MID", "NIGHT"};
   for (int i = 0; i < 3; ++i) {
@@ -323,10 +344,7 @@ engine::Button& BuildMainPanel(MenuBuild& menu) {
     button.transform().SetLocalPosition({offset.x, offset.y, 0});
     manager.WeahterBtns.emplace_back(button.gameObject().GetComponent<engine::Image>());
   }
-  GameObject& selector = Panel(scene, "Selector", weather.transform(), {0.5f, 0.5f}, {0, 0}, {230, 74});
-  selector.transform().SetLocalPosition({-240, 0, 0});
-  manager.Selector = Picture(selector, "Selector", {1, 1, 1, 0.6f});
-  manager.Coins = kit::Label(scene, "Coins", at, "0", {1, 1}, {-40, -90}, 36);
+  // The balance shows once, on the cash bar every screen of the menu keeps.
 
   // The music: next and previous track, with the on and off marks.
   GameObject& music = Panel(scene, "Music", at, {1, 0}, {-140, 160}, {240, 64});
@@ -437,8 +455,8 @@ void BuildSpawnScreen(MenuBuild& menu) {
   GameObject& accept = Panel(scene, "AcceptDialog", panel.transform(), {0.5f, 0.5f}, {0, 0}, {560, 300});
   Picture(accept, "DialogBack", {0.08f, 0.1f, 0.16f, 0.95f});
   kit::Label(scene, "Question", accept.transform(), "START HERE?", {0.5f, 1}, {0, -50}, 36);
-  TextButton(scene, "StartButton", accept.transform(), "START", {0.3f, 0}, {0, 40}, &screen, "StartGame");
-  engine::Button& close = TextButton(scene, "CloseButton", accept.transform(), "NO", {0.7f, 0}, {0, 40});
+  TextButton(scene, "StartButton", accept.transform(), "START", {0, 0}, {40, 40}, &screen, "StartGame");
+  engine::Button& close = TextButton(scene, "CloseButton", accept.transform(), "NO", {1, 0}, {-40, 40});
   Wire(close, menukit::SwitchFor(close.gameObject(), accept), "Hide");
   accept.SetActive(false);
   screen.acceptDialog = accept;
@@ -455,8 +473,8 @@ void BuildExitDialog(MenuBuild& menu) {
   Picture(dialog, "DialogBack", {0.08f, 0.1f, 0.16f, 0.95f});
   auto& exit = dialog.AddComponent<ExitDialog>();
   kit::Label(scene, "Question", dialog.transform(), "DO YOU WANT TO QUIT?", {0.5f, 1}, {0, -50}, 34);
-  TextButton(scene, "YesButton", dialog.transform(), "YES", {0.3f, 0}, {0, 40}, &exit, "YesButton");
-  TextButton(scene, "NoButton", dialog.transform(), "NO", {0.7f, 0}, {0, 40}, &exit, "NoButton");
+  TextButton(scene, "YesButton", dialog.transform(), "YES", {0, 0}, {40, 40}, &exit, "YesButton");
+  TextButton(scene, "NoButton", dialog.transform(), "NO", {1, 0}, {-40, 40}, &exit, "NoButton");
   dialog.SetActive(false);
   menu.screens->exitScreen = dialog;
 }
@@ -468,11 +486,11 @@ void BuildMainMenu(Scene& scene) {
   BuildCameras(menu);
   BuildBlackBlend(menu);
 
-  // Always on: the balance (a new player's 1000 coins are stored here) and the scene's name.
+  // Always on: the balance (a new player's 1000 coins are stored here).
   GameObject& bar = Panel(scene, "CoinBar", menu.canvas, {1, 1}, {-20, -20}, {300, 60});
   auto& cash = bar.AddComponent<PlayerEarning>();
   cash.playerEarning = kit::Label(scene, "Cash", bar.transform(), "$0", {0.5f, 0.5f}, {0, 0}, 32);
-  kit::Label(scene, "SceneName", menu.canvas, "MainMenu", {0, 0}, {20, 20}, 16);
+  kit::DebugSceneLabel(scene, menu.canvas, "MainMenu");
 
   std::vector<engine::Handle<GameObject>> displays;
   GameObject& weaponDisplay = BuildWeaponDisplay(menu, displays);

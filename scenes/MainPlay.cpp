@@ -17,7 +17,7 @@ const engine::Vector3 kSpawnPoints[] = {
     {0, 0, -40},   // 0: police station yard
     {0, 0, 0},     // 1: city centre
     {60, 0, 45},   // 2: the mafia house
-    {-70, 0, 55},  // 3: the mansion
+    {-80, 0, 58},  // 3: the mansion
 };
 
 void BuildCity(engine::Scene& scene) {
@@ -32,7 +32,8 @@ void BuildCity(engine::Scene& scene) {
              &buildings.transform());
   kit::Shape(scene, "MafiaHouse", engine::Shape::Box, {60, 5, 60}, {18, 10, 14}, {0.5f, 0.2f, 0.2f, 1},
              &buildings.transform());
-  kit::Shape(scene, "Mension", engine::Shape::Box, {-70, 7, 72}, {24, 14, 18}, {0.85f, 0.85f, 0.8f, 1},
+  // On a block of its own, clear of the roads around it, with its spawn point in front.
+  kit::Shape(scene, "Mension", engine::Shape::Box, {-80, 7, 36}, {24, 14, 18}, {0.85f, 0.85f, 0.8f, 1},
              &buildings.transform());
   // Solid, so nobody walks or drives through them and the camera is pulled in front of their walls.
   for (engine::Transform* building : buildings.transform().children()) {

@@ -49,11 +49,12 @@ constexpr Area kAreas[] = {
     {"POLICE STATION", {0.5f, 0.3f}},
     {"DOWNTOWN", {0.5f, 0.55f}},
     {"MAFIA HOUSE", {0.72f, 0.75f}},
-    {"MENSION HILL", {0.25f, 0.78f}},
-    {"DERBY ARENA", {0.2f, 0.2f}},
+    {"MENSION HILL", {0.36f, 0.68f}},  // over the mansion
+    {"DERBY ARENA", {0.2f, 0.17f}},  // under the derby's button
 };
 
-const Vector3 kDerbyEntry = {-80, 0, -80};
+// West of the grid, by the arena's name: its map button stays clear of the station's.
+const Vector3 kDerbyEntry = {-170, 0, -80};
 
 void BuildRegistry(CityBuild& city) {
   Scene& scene = city.scene;

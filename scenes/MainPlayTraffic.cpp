@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "city/CityTrafficSpawner.h"
 #include "city/TrafficCarBrake.h"
@@ -91,6 +94,35 @@ void BuildTrafficDriver(GameObject& root) {
              &root.transform());
 }
 
+// A ground rectangle, centre and half extents on x and z.
+struct Lot {
+  Vector3 centre;
+  float halfX = 0;
+  float halfZ = 0;
+
+  bool Overlaps(const Lot& other) const {
+    return std::abs(centre.x - other.centre.x) < halfX + other.halfX &&
+           std::abs(centre.z - other.centre.z) < halfZ + other.halfZ;
+  }
+};
+
+// What the traffic's buildings keep clear of: the city's own buildings and, with room to
+// stand, every place a player starts.
+std::vector<Lot> KeptClear(const CityBuild& city) {
+  constexpr float kStandingRoom = 4;
+  std::vector<Lot> lots;
+  if (GameObject* buildings = city.scene.FindByPath("Buildings")) {
+    for (const Transform* building : buildings->transform().children()) {
+      const Vector3 size = building->lossyScale();
+      lots.push_back({building->position(), size.x / 2, size.z / 2});
+    }
+  }
+  for (const engine::Handle<Transform>& point : city.hub.playerSpawnPoint) {
+    if (const Transform* spawn = point.get()) lots.push_back({spawn->position(), kStandingRoom, kStandingRoom});
+  }
+  return lots;
+}
+
 void Markers(Scene& scene, const char* name, int layer, std::initializer_list<Vector3> points) {
   GameObject& group = scene.CreateObject(name);
   int i = 0;
@@ -115,11 +147,16 @@ void BuildTraffic(CityBuild& city) {
 
   const traffic::CityRoadsOptions roads = Roads();
   traffic::RoadNetwork& network = traffic::BuildCityRoads(scene, roads);
-  // Buildings in the outer blocks, clear of the spawn points near the middle.
+  // Buildings in the outer blocks, clear of the spawn points near the middle, and none on a lot
+  // the city already built on or where a player starts.
+  const std::vector<Lot> keptClear = KeptClear(city);
   GameObject& buildings = scene.CreateObject("TrafficBuildings");
   int b = 0;
   for (const traffic::CityBlock& block : traffic::CityBlocks(roads)) {
     if (std::abs(block.centre.x - roads.centre.x) < 100 && std::abs(block.centre.z - roads.centre.z) < 100) continue;
+    const Lot lot{block.centre, block.size.x * 0.3f, block.size.z * 0.3f};
+    const auto taken = [&](const Lot& clear) { return clear.Overlaps(lot); };
+    if (std::any_of(keptClear.begin(), keptClear.end(), taken)) continue;
     GameObject& house = kit::Shape(scene, "Block" + std::to_string(b++), engine::Shape::Box,
                                    block.centre + Vector3{0, 8, 0}, {block.size.x * 0.6f, 16, block.size.z * 0.6f},
                                    {0.55f, 0.55f, 0.6f, 1}, &buildings.transform());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/FallRescue.h"
 #include "platform/character/Ability.h"
 #include "platform/character/CapsulePositioner.h"
 #include "platform/character/CharacterLocomotion.h"
@@ -133,6 +134,7 @@ void BuildPlayerRig(engine::GameObject& root) {
   root.AddComponent<character::HeightChange>();
 
   root.AddComponent<DriveClips>();
+  root.AddComponent<FallRescue>();
 }
 
 }  // namespace scenes

@@ -25,12 +25,21 @@ using menukit::Picture;
 const engine::Vector3 kPlayerStart{0, 0, -3};
 const engine::Vector3 kExitDoor{0, 1, 9};
 
+// The room is 20 m square, closed by four walls; the walls and the desk are solid.
 void BuildRoom(Scene& scene) {
   GameObject& room = scene.CreateObject("Room");
   kit::Shape(scene, "Floor", engine::Shape::Plane, {0, 0, 0}, {2, 1, 2}, {0.55f, 0.55f, 0.6f, 1}, &room.transform());
-  kit::Shape(scene, "BackWall", engine::Shape::Box, {0, 2, -10}, {20, 4, 0.3f}, {0.2f, 0.3f, 0.6f, 1}, &room.transform());
-  kit::Shape(scene, "FrontWall", engine::Shape::Box, {0, 2, 10}, {20, 4, 0.3f}, {0.2f, 0.3f, 0.6f, 1}, &room.transform());
-  kit::Shape(scene, "Desk", engine::Shape::Box, {-4, 0.5f, 0}, {3, 1, 1.2f}, {0.45f, 0.3f, 0.2f, 1}, &room.transform());
+  const Color wall{0.2f, 0.3f, 0.6f, 1};
+  for (GameObject* solid : {
+           &kit::Shape(scene, "BackWall", engine::Shape::Box, {0, 2, -10}, {20.3f, 4, 0.3f}, wall, &room.transform()),
+           &kit::Shape(scene, "FrontWall", engine::Shape::Box, {0, 2, 10}, {20.3f, 4, 0.3f}, wall, &room.transform()),
+           &kit::Shape(scene, "LeftWall", engine::Shape::Box, {-10, 2, 0}, {0.3f, 4, 20.3f}, wall, &room.transform()),
+           &kit::Shape(scene, "RightWall", engine::Shape::Box, {10, 2, 0}, {0.3f, 4, 20.3f}, wall, &room.transform()),
+           &kit::Shape(scene, "Desk", engine::Shape::Box, {-4, 0.5f, 0}, {3, 1, 1.2f}, {0.45f, 0.3f, 0.2f, 1},
+                       &room.transform()),
+       }) {
+    solid->AddComponent<physics::BoxCollider>();
+  }
   kit::Shape(scene, "ExitDoorFrame", engine::Shape::Box, {0, 1.2f, 9.8f}, {2, 2.4f, 0.2f}, Color::white(), &room.transform());
   GameObject& lamp = scene.CreateObject("Lamp", &room.transform());
   lamp.transform().SetLocalPosition({0, 3.5f, 0});
@@ -62,7 +71,7 @@ void BuildToast(Scene& scene, engine::Transform& canvas) {
 // The chosen character, with his own body and controls, walks the station floor to the exit.
 void BuildPlayer(Scene& scene) {
   GameObject& floor = kit::Place(scene, "FloorCollider", {0, -0.5f, 0});
-  floor.AddComponent<physics::BoxCollider>().SetSize({20, 1, 20});
+  floor.AddComponent<physics::BoxCollider>().SetSize({24, 1, 24});  // under the walls too
   GameObject& spawn = kit::Place(scene, "PlayerSpawn", kPlayerStart);
   scene.engine().Instantiate(MGameManager::Instance().playerName, &spawn.transform());
 }
@@ -75,7 +84,7 @@ void BuildPoliceStation(Scene& scene) {
   BuildRoom(scene);
 
   GameObject& canvas = kit::Canvas(scene, "StationCanvas");
-  kit::Label(scene, "SceneName", canvas.transform(), "PoliceStation", {0, 0}, {20, 20}, 16);
+  kit::DebugSceneLabel(scene, canvas.transform(), "PoliceStation");
   BuildToast(scene, canvas.transform());
 
   GameObject& exitZone = kit::Place(scene, "PoliceStationExit", kExitDoor);

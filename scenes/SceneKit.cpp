@@ -1,6 +1,7 @@
 #include "scenes/SceneKit.h"
 
 #include <memory>
+#include <utility>
 
 namespace scenes::kit {
 
@@ -56,6 +57,16 @@ engine::Text& Label(engine::Scene& scene, std::string name, engine::Transform& p
   label.fontSize = fontSize;
   label.alignment = AlignmentFor(anchor);
   return label;
+}
+
+void DebugSceneLabel(engine::Scene& scene, engine::Transform& canvas, std::string sceneName) {
+#ifdef NDEBUG
+  (void)scene;
+  (void)canvas;
+  (void)sceneName;
+#else
+  Label(scene, "SceneName", canvas, std::move(sceneName), {0, 0}, {20, 20}, 16);
+#endif
 }
 
 }  // namespace scenes::kit

@@ -26,4 +26,7 @@ engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortOrder
 engine::Text& Label(engine::Scene& scene, std::string name, engine::Transform& parent, std::string text,
                     const engine::Vector2& anchor, const engine::Vector2& offset, int fontSize = 28);
 
+// The scene's name in the bottom left corner, for developers: only a debug build shows it.
+void DebugSceneLabel(engine::Scene& scene, engine::Transform& canvas, std::string sceneName);
+
 }  // namespace scenes::kit

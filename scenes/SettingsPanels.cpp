@@ -25,8 +25,9 @@ SettingsPanelParts BuildSettingsPanel(engine::Scene& scene, engine::Transform& p
   dialog.trafficSlider = LabelledSlider(scene, "Traffic", at, "TRAFFIC", {60, 10}, 0, 1, dialog, "UpdateTrafficDensity");
   dialog.resolutionSlider =
       LabelledSlider(scene, "Resolution", at, "QUALITY", {60, -60}, 0.5f, 1, dialog, "UpdateRenderResolution");
-  TextButton(scene, "SaveButton", at, "SAVE", {0.25f, 0}, {0, 40}, &dialog, "SaveSettings");
-  TextButton(scene, "ResetButton", at, "RESET", {0.5f, 0}, {0, 40}, &dialog, "ResetSettings");
+  // Pinned to the two bottom corners, so they stay apart.
+  TextButton(scene, "SaveButton", at, "SAVE", {0, 0}, {120, 40}, &dialog, "SaveSettings");
+  TextButton(scene, "ResetButton", at, "RESET", {1, 0}, {-120, 40}, &dialog, "ResetSettings");
   engine::Button& close = TextButton(scene, "CloseButton", at, "X", {1, 1}, {-20, -20}, &dialog, "CloseDialog");
   panel.SetActive(false);
   return {dialog, panel, close};

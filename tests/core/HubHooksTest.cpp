@@ -170,9 +170,14 @@ TEST_F(HubHooksTest, TheMenuAndTheStationAreThereToGoTo) {
   for (const std::string name : {"MainMenu", "PoliceStation"}) {
     ASSERT_NE(engine->LoadSceneNow(name), nullptr);
     ASSERT_NE(engine::Camera::main(), nullptr) << name;
+    // The scene's name in a corner is for developers: a debug build shows it, a release none.
     GameObject* label = engine->Find("SceneName");
+#ifdef NDEBUG
+    EXPECT_EQ(label, nullptr) << name;
+#else
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetComponent<engine::Text>()->text, name);
+#endif
   }
 }
 

@@ -101,6 +101,14 @@ TEST_F(HubTest, EightDigitBalancesShowInFull) {
   EXPECT_EQ(KorvinController::FormatCoins(1000), "$0001000");
 }
 
+TEST_F(HubTest, NegativeBalancesKeepSevenDigits) {
+  engine->prefs().SetInt("coins", -250);
+  KorvinController& hub = LoadCity();
+  EXPECT_EQ(Coins(hub), "$-0000250");
+  EXPECT_EQ(KorvinController::FormatCoins(-12345678), "$-12345678");
+  EXPECT_EQ(KorvinController::FormatCoins(INT_MIN), "$" + std::to_string(INT_MIN));
+}
+
 TEST_F(HubTest, CoinsSaturateAtTheLimit) {
   engine->prefs().SetInt("coins", INT_MAX - 10);
   KorvinController& hub = LoadCity();

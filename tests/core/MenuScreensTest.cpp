@@ -39,8 +39,8 @@ TEST_F(MenuScreensTest, TheMenuLogsItsStartShowsTheCoinsAndOpensItsMainPanelAFra
   engine->RunFrame();
   EXPECT_EQ(ShownPanels(), Strings{"Canvas/MainMenuPanel"});
   EXPECT_EQ(Stack(), Strings{"MainMenuPanel"});
-  // A new player's balance, plain on the main panel and with "$" on the cash label.
-  EXPECT_EQ(On<engine::Text>("Canvas/MainMenuPanel/Coins").text, "1000");
+  // A new player's balance, once, on the cash label.
+  EXPECT_EQ(engine->activeScene()->FindByPath("Canvas/MainMenuPanel/Coins"), nullptr);
   EXPECT_EQ(On<engine::Text>("Canvas/CoinBar/Cash").text, "$1000");
   EXPECT_EQ(MGameManager::Instance().startDay, "Day");
   EXPECT_TRUE(Shown("Background"));
@@ -216,13 +216,14 @@ TEST_F(MenuScreensTest, TheTimeOfDayFollowsTheButtonAndTheSelectorSitsOnIt) {
   EXPECT_EQ(MGameManager::Instance().startDay, "Mid");
 }
 
-TEST_F(MenuScreensTest, TheCoinLabelShowsTheStoredNumberPlainAndARewardAddsToIt) {
+TEST_F(MenuScreensTest, TheCoinLabelShowsTheStoredNumberAndARewardAddsToIt) {
   engine->prefs().SetInt("coins", 42);
   LoadMenu();
   MainMenuManager& manager = On<MainMenuManager>("MenuManager");
-  EXPECT_EQ(manager.Coins->text, "42");
+  const engine::Text& cash = On<engine::Text>("Canvas/CoinBar/Cash");
+  EXPECT_EQ(cash.text, "$42");
   manager.CashReward(958);
-  EXPECT_EQ(manager.Coins->text, "1000");
+  EXPECT_EQ(cash.text, "$1000");
   engine->prefs().SetInt("coins", 2147483000);
   manager.CashReward(1000);
   EXPECT_EQ(engine->prefs().GetInt("coins"), 2147483647);

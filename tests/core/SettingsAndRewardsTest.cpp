@@ -156,7 +156,6 @@ TEST_F(SettingsAndRewardsTest, AWatchedRewardAdAddsAThousandCoinsAndOnlyTheCityS
   WatchAd("Canvas/RewardPanel/WatchAdButton");
   EXPECT_EQ(engine->prefs().GetInt("coins"), 1250);
   EXPECT_EQ(On<engine::Text>("Canvas/CoinBar/Cash").text, "$250");
-  EXPECT_EQ(On<engine::Text>("Canvas/MainMenuPanel/Coins").text, "250");
   EXPECT_EQ(engine::PreferenceStore(folder.path() / "prefs.json").GetInt("coins", -1), 1250);
   Press("Canvas/RewardPanel/CloseButton");
   EXPECT_FALSE(panel.activeSelf());

@@ -10,12 +10,14 @@
 #include "core/MGameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
 #include "platform/loading/LoadingScreen.h"
 #include "scenes/Scenes.h"
 #include "services/FirebaseInit.h"
 #include "services/MaxAdManager.h"
 #include "services/SolarEnginManager.h"
 #include "services/Starter.h"
+#include "platform/window/UiLayout.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -50,6 +52,23 @@ class BootTest : public ::testing::Test {
   testsupport::TempFolder folder;
   std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
 };
+
+// Not a black window while the menu loads: from the first frame the whole window is covered by
+// an opaque picture with the game's name on it.
+TEST_F(BootTest, TheBootSceneShowsTheGamesNameFromTheFirstFrame) {
+  const std::vector<window::UiNode> nodes = window::LayOutCanvases(*engine, 1280, 720);
+  bool covered = false;
+  std::vector<std::string> words;
+  for (const window::UiNode& node : nodes) {
+    if (const auto* image = node.object->GetComponent<engine::Image>(); image && image->color.a == 1) {
+      const window::PixelRect& at = node.rect;
+      covered = covered || (at.left <= 0 && at.top <= 0 && at.right >= 1280 && at.bottom >= 720);
+    }
+    if (const auto* text = node.object->GetComponent<engine::Text>()) words.push_back(text->text);
+  }
+  EXPECT_TRUE(covered);
+  EXPECT_EQ(words, (Strings{"KORVIN CITY", "LOADING..."}));
+}
 
 TEST_F(BootTest, TheBootSceneHandsOverToTheMenuAfterASecondAndItsServicesStay) {
   engine::Handle<Starter> starter(engine->FindObjectOfType<Starter>());

@@ -79,7 +79,7 @@ TEST_F(MenuRoadTest, ANewPlayerGoesFromTheBootSceneThroughTheMenuAndTheStationIn
   ASSERT_FALSE(menu.is_discarded());
   EXPECT_EQ(menu["activeScene"], "MainMenu");
   EXPECT_EQ(ShownPanels(menu), std::vector<std::string>{"Canvas/MainMenuPanel"});
-  EXPECT_EQ(menu["labels"]["Canvas/MainMenuPanel/Coins"], "1000");
+  EXPECT_FALSE(menu["labels"].contains("Canvas/MainMenuPanel/Coins"));
   EXPECT_EQ(menu["labels"]["Canvas/CoinBar/Cash"], "$1000");
   EXPECT_EQ(menu["prefs"]["TrafficDenisty"], 17);
 

@@ -1,0 +1,180 @@
+// The screens a new player opens first keep their controls apart: no two visible buttons share
+// pixels unless one sits on a dialog drawn over the other, and the big map's buttons leave its
+// area names readable.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Ui.h"
+#include "platform/window/UiLayout.h"
+#include "tests/core/MenuFixture.h"
+
+namespace {
+
+using window::PixelRect;
+using window::UiNode;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+bool Intersect(const PixelRect& a, const PixelRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool IsAncestor(const engine::Transform& ancestor, const engine::Transform& of) {
+  for (const engine::Transform* at = of.parent(); at; at = at->parent()) {
+    if (at == &ancestor) return true;
+  }
+  return false;
+}
+
+// The box a label's words take: its font size high, about six tenths of it per letter, placed
+// in its rectangle the way it is aligned.
+PixelRect WordsOf(const UiNode& node, const engine::Text& text) {
+  const float letters = static_cast<float>(text.text.size());
+  const float width = std::min(node.rect.width(), letters * 0.6f * text.fontSize * node.pixelsPerUnit);
+  const float height = std::min(node.rect.height(), text.fontSize * node.pixelsPerUnit);
+  const int alignment = static_cast<int>(text.alignment);
+  const int column = alignment % 3;
+  const int row = alignment / 3;
+  PixelRect words;
+  words.left = column == 0 ? node.rect.left
+                           : (column == 2 ? node.rect.right - width : (node.rect.left + node.rect.right - width) / 2);
+  words.top = row == 0 ? node.rect.top
+                       : (row == 2 ? node.rect.bottom - height : (node.rect.top + node.rect.bottom - height) / 2);
+  words.right = words.left + width;
+  words.bottom = words.top + height;
+  return words;
+}
+
+class ScreenLayoutTest : public testsupport::MenuFixture {
+ protected:
+  ScreenLayoutTest() { engine::Screen::SetResolution(kWidth, kHeight); }
+
+  std::vector<UiNode> Layout() const { return window::LayOutCanvases(*engine, kWidth, kHeight); }
+
+  // A button drawn later covers an earlier one on purpose when it sits on a backdrop (a dialog's
+  // picture) drawn over the earlier one: a dialog over the screen beneath it.
+  static bool MeantToCover(const std::vector<UiNode>& nodes, std::size_t under, std::size_t over) {
+    const engine::Transform& below = nodes[under].object->transform();
+    const engine::Transform& above = nodes[over].object->transform();
+    for (std::size_t i = under + 1; i < nodes.size(); ++i) {
+      const engine::Transform& backdrop = nodes[i].object->transform();
+      if (!IsAncestor(backdrop, above) || IsAncestor(backdrop, below)) continue;
+      if (nodes[i].object->GetComponent<engine::Image>() && Intersect(nodes[under].rect, nodes[i].rect)) return true;
+    }
+    return false;
+  }
+
+  // Every pair of visible buttons whose rectangles meet, unless one is meant to cover the other.
+  static std::vector<std::string> Overlaps(const std::vector<UiNode>& nodes) {
+    std::vector<std::size_t> buttons;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      if (nodes[i].alpha > 0 && nodes[i].object->GetComponent<engine::Button>()) buttons.push_back(i);
+    }
+    std::vector<std::string> overlaps;
+    for (std::size_t a = 0; a < buttons.size(); ++a) {
+      for (std::size_t b = a + 1; b < buttons.size(); ++b) {
+        const std::size_t under = buttons[a];
+        const std::size_t over = buttons[b];
+        if (!Intersect(nodes[under].rect, nodes[over].rect) || MeantToCover(nodes, under, over)) continue;
+        overlaps.push_back(engine::PathOf(*nodes[under].object) + " and " + engine::PathOf(*nodes[over].object));
+      }
+    }
+    return overlaps;
+  }
+
+  std::size_t Buttons(const std::vector<UiNode>& nodes, const std::string& under) const {
+    const engine::Transform& parent = At(under).transform();
+    return static_cast<std::size_t>(std::count_if(nodes.begin(), nodes.end(), [&](const UiNode& node) {
+      return node.object->GetComponent<engine::Button>() && IsAncestor(parent, node.object->transform());
+    }));
+  }
+};
+
+TEST_F(ScreenLayoutTest, NoTwoVisibleButtonsOverlapOnTheFirstScreens) {
+  struct Case {
+    const char* screen;
+    std::function<void(ScreenLayoutTest&)> open;
+    const char* dialog;  // where the buttons the case is about sit
+    std::size_t buttons;
+  };
+  const Case cases[] = {
+      {"main menu", [](ScreenLayoutTest& t) { t.LoadMenu(); }, "Canvas/MainMenuPanel", 13},
+      {"quit dialog",
+       [](ScreenLayoutTest& t) {
+         t.LoadMenu();
+         t.Press("Canvas/MainMenuPanel/ExitButton");
+         t.engine->RunFrames(2);
+       },
+       "Canvas/ExitDialog", 2},
+      {"spawn screen and its dialog",
+       [](ScreenLayoutTest& t) {
+         t.LoadMenu();
+         t.GoTo("spawn");
+         t.Press("Canvas/SpawnPanel/Icons/Icon1");
+         t.engine->RunFrames(2);
+       },
+       "Canvas/SpawnPanel/AcceptDialog", 2},
+      {"city settings",
+       [](ScreenLayoutTest& t) {
+         t.engine->LoadSceneNow("MainPlay");
+         t.engine->RunFrames(2);
+         t.Press("HUD/SettingsButton");
+         t.engine->RunFrames(2);
+       },
+       "DialogCanvas/SettingsDialog/SettingsPanel", 3},
+      {"big map",
+       [](ScreenLayoutTest& t) {
+         t.engine->LoadSceneNow("MainPlay");
+         t.engine->RunFrames(2);
+         t.Press("HUD/MapButton");
+         t.engine->RunFrames(2);
+       },
+       "HUD/BigMap/JobButtons", 3},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    // Each screen in a fresh run with its own data, as a new player finds it.
+    engine.reset();
+    BlackBlend::OnDone.Clear();
+    MGameManager::DiscardForTests();
+    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path() / std::to_string(run++)});
+    scenes::RegisterAll(*engine);
+    c.open(*this);
+    ASSERT_TRUE(Shown(c.dialog));
+    const std::vector<UiNode> nodes = Layout();
+    EXPECT_EQ(Buttons(nodes, c.dialog), c.buttons);
+    EXPECT_EQ(Overlaps(nodes), std::vector<std::string>{});
+  }
+}
+
+TEST_F(ScreenLayoutTest, TheBigMapsButtonsLeaveItsAreaNamesReadable) {
+  engine->LoadSceneNow("MainPlay");
+  engine->RunFrames(2);
+  Press("HUD/MapButton");
+  engine->RunFrames(2);
+  const std::vector<UiNode> nodes = Layout();
+  const engine::Transform& areas = At("HUD/BigMap/AreaNames").transform();
+  std::size_t names = 0;
+  for (const UiNode& name : nodes) {
+    const auto* text = name.object->GetComponent<engine::Text>();
+    if (!text || name.object->transform().parent() != &areas) continue;
+    ++names;
+    const PixelRect words = WordsOf(name, *text);
+    for (const UiNode& button : nodes) {
+      if (!button.object->GetComponent<engine::Button>()) continue;
+      EXPECT_FALSE(Intersect(words, button.rect)) << text->text << " under " << engine::PathOf(*button.object);
+    }
+  }
+  EXPECT_EQ(names, 5u);
+}
+
+}  // namespace
