@@ -3,6 +3,7 @@
 #include "platform/carphysics/CarWheel.h"
 #include "platform/character/Ability.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Rendering.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -44,6 +45,25 @@ physics::BoxCollider& ChassisBox(engine::GameObject& root) {
   return box;
 }
 
+void BuildHeadLight(engine::GameObject& root) {
+  engine::Scene& scene = root.scene();
+  engine::GameObject& lights = Place(scene, "HeadLight", {0, 0.8f, 2.12f}, &root.transform());
+  for (const float side : {-0.65f, 0.65f}) {
+    engine::GameObject& lamp = Shape(scene, side < 0 ? "LampLeft" : "LampRight", engine::Shape::Box, {side, 0, 0},
+                                     {0.35f, 0.18f, 0.05f}, {1, 0.97f, 0.85f, 1}, &lights.transform());
+    lamp.GetComponent<engine::Renderer>()->sharedMaterial()->SetFloat("_EmissionIntensity", 1);
+  }
+  engine::GameObject& beam = Place(scene, "Beam", {0, 0, 0.2f}, &lights.transform());
+  beam.transform().SetLocalEulerAngles({12, 0, 0});  // onto the road ahead
+  auto& light = beam.AddComponent<engine::Light>();
+  light.type = engine::LightType::Spot;
+  light.color = {1, 0.95f, 0.8f, 1};
+  light.intensity = 2.5f;
+  light.range = 28;
+  light.spotAngle = 60;
+  lights.SetActive(false);  // until the night comes
+}
+
 void BuildCarBody(engine::GameObject& root, const engine::Color& colour) {
   engine::Scene& scene = root.scene();
   engine::Transform& car = root.transform();
@@ -58,6 +78,7 @@ void BuildCarBody(engine::GameObject& root, const engine::Color& colour) {
   framing.height = 2.2f;
   framing.yOffset = 0.6f;
   framing.SetEnabled(false);
+  BuildHeadLight(root);
   Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
   // Where the driver twin sits: on the floor of the body, under its roof.
   Place(scene, "EnterLocation", {-0.4f, kBodyCentre.y - kBodySize.y / 2, 0.1f}, &car);
@@ -78,6 +99,7 @@ CarDriveSource& AddCarSource(engine::GameObject& root, bool traffic) {
   source.m_DriverLocation = root.transform().Find("DriverLocation");
   source.enterLocation = root.transform().Find("EnterLocation");
   source.trafficDriverLocation = root.transform().Find("DriverLocation");
+  if (engine::Transform* lights = root.transform().Find("HeadLight")) source.headLight = lights->gameObject();
   return source;
 }
 

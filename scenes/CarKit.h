@@ -34,8 +34,12 @@ inline constexpr engine::Vector3 kBodySize{1.9f, 1.1f, 4.2f};
 // A collider on the root that fills the body.
 physics::BoxCollider& ChassisBox(engine::GameObject& root);
 
+// The car's headlights under "HeadLight": two glowing lamps and a beam, hidden until night.
+void BuildHeadLight(engine::GameObject& root);
+
 // The body every car of the city shares: a chassis, four wheels of the car physics (steered at
-// the front, driven and handbraked at the rear), the seat and two start locations by its doors.
+// the front, driven and handbraked at the rear), its headlights, the seat and two start
+// locations by its doors.
 void BuildCarBody(engine::GameObject& root, const engine::Color& colour);
 
 // The car's drive source, seated at the body's driver location.

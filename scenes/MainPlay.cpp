@@ -40,7 +40,7 @@ void BuildCity(engine::Scene& scene) {
     building->gameObject().AddComponent<physics::BoxCollider>();
   }
 
-  engine::GameObject& sun = scene.CreateObject("Sun");
+  engine::GameObject& sun = scene.CreateObject("Directional Light");
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<engine::Light>().type = engine::LightType::Directional;
 }
@@ -85,6 +85,7 @@ void BuildMainPlay(engine::Scene& scene) {
   mainplay::BuildTraffic(city);
   mainplay::BuildJobs(city);
   mainplay::BuildTaxiJob(city);
+  mainplay::BuildEnvironment(city);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ void BuildTraffic(CityBuild& city);
 void BuildJobs(CityBuild& city);
 // The taxi job: its dealer, taxis, fares, passenger points, drop trigger and pay panel.
 void BuildTaxiJob(CityBuild& city);
+// The day, dusk and night of the city: its sky, fog and sun moods and their cycle, the street
+// lights and the lit windows. Needs the sun ("Directional Light") and the buildings built.
+void BuildEnvironment(CityBuild& city);
 
 // Used by each job's part after BuildJobs: puts its dealer's object in the registry's slot for
 // its job number, and its button on the big map at the screen point of worldPoint.

@@ -1,5 +1,7 @@
 #include "vehicles/CarDriveSource.h"
 
+#include "core/DayNightEvents.h"
+
 #include "core/KorvinController.h"
 #include "core/MAudioManager.h"
 #include "core/MGameManager.h"
@@ -77,6 +79,9 @@ void CarDriveSource::Awake() {
   }
   if (!m_CarController) return;
   if (!rcc_Config) rcc_Config = gameObject().GetComponent<CarCameraConfig>();
+  // Never taken off: the events skip a car that is gone, and a pooled car keeps listening.
+  DayNightEvents::OnNightCome.Add(this, &CarDriveSource::OnNightTime);
+  DayNightEvents::OnDayCome.Add(this, &CarDriveSource::OnDayTime);
 }
 
 void CarDriveSource::OnEnable() {

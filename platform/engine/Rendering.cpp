@@ -127,8 +127,18 @@ Color Material::GetColor(std::string_view property, const Color& fallback) const
   return found == colors_.end() ? fallback : found->second;
 }
 
+void Material::SetTexture(std::string_view property, std::shared_ptr<const Texture> value) {
+  textures_.insert_or_assign(std::string(property), std::move(value));
+}
+
+std::shared_ptr<const Texture> Material::GetTexture(std::string_view property) const {
+  auto found = textures_.find(property);
+  return found == textures_.end() ? nullptr : found->second;
+}
+
 bool Material::HasProperty(std::string_view property) const {
-  return floats_.contains(property) || ints_.contains(property) || colors_.contains(property);
+  return floats_.contains(property) || ints_.contains(property) || colors_.contains(property) ||
+         textures_.contains(property);
 }
 
 void Renderer::Describe(ClassBuilder<Renderer>& c) { c.Method("SetEnabled", &Renderer::SetEnabled); }

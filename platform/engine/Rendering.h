@@ -85,6 +85,8 @@ class Light : public Component {
   float range = 10;
   float spotAngle = 30;  // degrees, spot lights only
   bool shadows = false;
+  // The colour comes from a colour temperature the engine works out, not from `color`.
+  bool useColorTemperature = false;
 
  private:
   void SetIntensity(float value) { intensity = value; }
@@ -92,10 +94,14 @@ class Light : public Component {
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
-// The sky, fog and ambient light of the run.
+class Material;
+
+// The sky, fog and ambient light of the loaded scene. Every single scene load starts again from
+// these defaults, so one scene's night does not darken the next.
 struct RenderSettings {
-  Color skyColor = {0.5f, 0.7f, 1.f, 1};
-  std::string skyboxMaterial;
+  Color skyColor = {0.5f, 0.7f, 1.f, 1};  // behind everything when there is no sky material
+  // Six faces in two sets, blended by "_Blend" (see the window's sky); none: the plain skyColor.
+  std::shared_ptr<Material> skybox;
   bool fog = false;
   FogMode fogMode = FogMode::ExponentialSquared;
   Color fogColor = {0.5f, 0.5f, 0.5f, 1};
@@ -103,9 +109,19 @@ struct RenderSettings {
   float fogStartDistance = 0;
   float fogEndDistance = 300;
   Color ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  float ambientIntensity = 1;     // scales ambientLight
+  float reflectionIntensity = 1;  // scales what shiny surfaces mirror of the sky
 
   // The running engine's settings.
   static RenderSettings& current();
+};
+
+// A picture a material shows. There are no image files: a texture is a vertical gradient from
+// its bottom colour to its top colour (equal colours give a plain one).
+struct Texture {
+  std::string name;
+  Color bottom = Color::white();
+  Color top = Color::white();
 };
 
 // A surface description. Plain value; renderers share one through a shared pointer.
@@ -125,12 +141,16 @@ class Material {
   int GetInt(std::string_view property, int fallback = 0) const;
   void SetColor(std::string_view property, const Color& value);
   Color GetColor(std::string_view property, const Color& fallback = Color::white()) const;
+  void SetTexture(std::string_view property, std::shared_ptr<const Texture> value);
+  // Null when the property is missing or holds no texture.
+  std::shared_ptr<const Texture> GetTexture(std::string_view property) const;
   bool HasProperty(std::string_view property) const;
 
  private:
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, int, std::less<>> ints_;
   std::map<std::string, Color, std::less<>> colors_;
+  std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
 };
 
 enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Mesh };

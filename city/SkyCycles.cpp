@@ -1,0 +1,210 @@
+#include "city/SkyCycles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+using engine::Color;
+using engine::mathf::Lerp;
+
+Color LerpColor(const Color& from, const Color& to, float t) {
+  return Color{Lerp(from.r, to.r, t), Lerp(from.g, to.g, t), Lerp(from.b, to.b, t), Lerp(from.a, to.a, t)};
+}
+
+float Clamp01(float value) { return std::clamp(value, 0.f, 1.f); }
+
+// One frame of a stage component: a step on the first frame and on every HourInDay-th one.
+// A count of 0 or below would divide by zero: it is refused, once, with a log line.
+bool StepDue(engine::Engine& game, std::int32_t hourInDay, bool& refused, const char* who) {
+  if (hourInDay <= 0) {
+    if (!refused) {
+      engine::Log::Error(std::string(who) + ": HourInDay must be positive, not " + std::to_string(hourInDay) +
+                         "; the sky stands still");
+      refused = true;
+    }
+    return false;
+  }
+  return game.time().frameCount % static_cast<std::uint64_t>(hourInDay) == 0;
+}
+
+// How far along a length of summed time is; a length of 0 or less is over at once.
+float Progress(float value, float length) { return length > 0 ? Clamp01(value / length) : 1; }
+
+// Sums the step's time and works out both progress values and the sky's exposure.
+void Advance(engine::RenderSettings& settings, float& lerpValue, float& exposure, float duration, float duration2,
+             float& lerpFactor, float& lerpFactor2, float delta) {
+  lerpValue += delta;
+  exposure += delta;
+  lerpFactor2 = Progress(exposure, duration2);
+  lerpFactor = Progress(lerpValue, duration);
+  if (engine::Material* sky = settings.skybox.get()) sky->SetFloat("_Exposure", 1 - lerpFactor2);
+}
+
+void Tint(engine::RenderSettings& settings, const Color& from, const Color& to, float factor) {
+  if (engine::Material* sky = settings.skybox.get()) sky->SetColor("_Tint", LerpColor(from, to, factor));
+}
+
+}  // namespace
+
+// ---- DayNightLightController ----------------------------------------------------------------
+
+void DayNightLightController::Describe(engine::ClassBuilder<DayNightLightController>&) {}
+
+void DayNightLightController::Update() {
+  engine::Light* sun = directionalLight.get();
+  if (!sun || !skyboxMaterial) return;
+  const float cycle = skyboxMaterial->GetFloat("_CycleTime");
+  if (!(cycle > 0)) {
+    if (!refusedCycle_) {
+      engine::Log::Error("DayNightLightController: the sky's \"_CycleTime\" must be positive, not " +
+                         std::to_string(cycle) + "; the light stands still");
+      refusedCycle_ = true;
+    }
+    return;
+  }
+  const double turns = engine().time().time / static_cast<double>(cycle);
+  const float p = Clamp01(static_cast<float>(turns - std::floor(turns)));
+
+  enum class Segment { Day, Evening, Night };
+  Segment segment;
+  float t;
+  if (p < eveningStart) {
+    segment = Segment::Day;
+    t = p / eveningStart;
+  } else if (p < nightStart) {
+    segment = Segment::Evening;
+    t = (p - eveningStart) / (nightStart - eveningStart);
+  } else {
+    segment = Segment::Night;
+    const float span = 1 - nightStart;
+    t = span > 0 ? (p - nightStart) / span : 0;
+  }
+  t = Clamp01(t);
+
+  if (engine::GameObject* lights = streetLights.get()) {
+    const bool night = p >= nightStart;
+    if (lights->activeSelf() != night) lights->SetActive(night);
+  }
+
+  engine::RenderSettings& settings = engine().Service<engine::RenderSettings>();
+  const Color ambient = settings.ambientLight;
+  Color air = ambient;
+  switch (segment) {
+    case Segment::Day:
+      sun->intensity = Lerp(dayIntensity, eveningIntensity, t);
+      sun->color = dayColor;
+      skyboxMaterial->SetFloat("_Exposure", dayExposure);
+      break;
+    case Segment::Evening:
+      sun->intensity = Lerp(eveningIntensity, nightIntensity, t);
+      sun->color = LerpColor(dayColor, eveningColor, t);
+      skyboxMaterial->SetFloat("_Exposure", Lerp(dayExposure, eveningExposure, t));
+      air = LerpColor(ambient, Color{1, 0.5f, 0, 1}, t);
+      break;
+    case Segment::Night: {
+      sun->intensity = Lerp(nightIntensity, dayIntensity, t);
+      sun->color = nightColor;
+      const float s = t * t * (3 - 2 * t);
+      skyboxMaterial->SetFloat("_Exposure", Lerp(nightExposure, dayExposure, s));
+      air = LerpColor(ambient, Color{0.1f, 0.1f, 0.3f, 1}, t);
+      break;
+    }
+  }
+  settings.fogColor = air;
+  settings.ambientLight = air;
+}
+
+// ---- SkyFullDay -----------------------------------------------------------------------------
+
+void SkyFullDay::Describe(engine::ClassBuilder<SkyFullDay>&) {}
+
+void SkyFullDay::Awake() { Step(); }
+
+void SkyFullDay::Update() {
+  if (StepDue(engine(), HourInDay, refusedHour_, "SkyFullDay")) Step();
+}
+
+void SkyFullDay::Step() {
+  if (DayStage != DayStageEnum::toMidDay && DayStage != DayStageEnum::toEvening && DayStage != DayStageEnum::toNight) {
+    return;
+  }
+  engine::RenderSettings& settings = engine().Service<engine::RenderSettings>();
+  Advance(settings, lerpValue, exposure, duration, duration2, lerpFactor, lerpFactor2, engine().time().deltaTime);
+  DayStageEnum next = DayStage;
+  switch (DayStage) {
+    case DayStageEnum::toMidDay:
+      Tint(settings, morningDaySkyTintColor, midDaySkyTintColor, lerpFactor);
+      next = DayStageEnum::toEvening;
+      break;
+    case DayStageEnum::toEvening:
+      Tint(settings, midDaySkyTintColor, eveningSkyTintColor, lerpFactor);
+      settings.fogColor = LerpColor(settings.fogColor, skyEveningFogColorEnding, lerpFactor);
+      next = DayStageEnum::toNight;
+      break;
+    default:
+      Tint(settings, eveningSkyTintColor, nightSkyTintColor, lerpFactor);
+      settings.fogColor = LerpColor(settings.fogColor, skyNightFogColorEnding, lerpFactor);
+      next = DayStageEnum::toMorning;
+      break;
+  }
+  if (lerpFactor >= 1) {
+    DayStage = next;
+    lerpValue = 0;
+  }
+}
+
+// ---- UpdateSkyDome --------------------------------------------------------------------------
+
+void UpdateSkyDome::Describe(engine::ClassBuilder<UpdateSkyDome>&) {}
+
+void UpdateSkyDome::Awake() { Step(); }
+
+void UpdateSkyDome::Update() {
+  if (StepDue(engine(), HourInDay, refusedHour_, "UpdateSkyDome")) Step();
+}
+
+void UpdateSkyDome::Step() {
+  if (DayStage != DayStageEnum::toMidDay && DayStage != DayStageEnum::toNight && DayStage != DayStageEnum::toMorning) {
+    return;
+  }
+  engine::RenderSettings& settings = engine().Service<engine::RenderSettings>();
+  Advance(settings, lerpValue, exposure, duration, duration2, lerpFactor, lerpFactor2, engine().time().deltaTime);
+  DayStageEnum next = DayStage;
+  switch (DayStage) {
+    case DayStageEnum::toMidDay:
+      Tint(settings, morningDaySkyTintColor, midDaySkyTintColor, lerpFactor);
+      settings.fogColor = LerpColor(skyFogColorStarting, skyFogColorEnding, lerpFactor);
+      next = DayStageEnum::toNight;
+      break;
+    case DayStageEnum::toNight:
+      Tint(settings, midDaySkyTintColor, nightDaySkyTintColor, lerpFactor);
+      settings.fogColor = LerpColor(skyNightFogColorStarting, skyNightFogColorEnding, lerpFactor);
+      next = DayStageEnum::toMorning;
+      break;
+    default:
+      Tint(settings, nightDaySkyTintColor, morningDaySkyTintColor, lerpFactor);
+      settings.fogColor = LerpColor(skyMorningFogColorStarting, skyMorningFogColorEnding, lerpFactor);
+      next = DayStageEnum::toMidDay;
+      break;
+  }
+  if (lerpFactor >= 1) {
+    DayStage = next;
+    lerpValue = 0;
+  }
+}
+
+// ---- particlesDisablescript -----------------------------------------------------------------
+
+void particlesDisablescript::Describe(engine::ClassBuilder<particlesDisablescript>&) {}
+
+void particlesDisablescript::OnEnable() { StartRoutine(HideLater()); }
+
+engine::Routine<> particlesDisablescript::HideLater() {
+  co_await engine::WaitForSeconds(kShownSeconds);
+  gameObject().SetActive(false);
+}

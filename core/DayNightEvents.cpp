@@ -1,0 +1,4 @@
+#include "core/DayNightEvents.h"
+
+engine::StaticEvent<> DayNightEvents::OnNightCome;
+engine::StaticEvent<> DayNightEvents::OnDayCome;

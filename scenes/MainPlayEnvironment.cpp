@@ -1,0 +1,220 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "city/Enviroment.h"
+#include "city/EnviromentManager.h"
+#include "city/SampleScript.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
+#include "scenes/MainPlayContent.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes::mainplay {
+
+namespace {
+
+// One mood of the city: its sky from the horizon up, the ground below the horizon, the fog and
+// the sun, and how much ambient light there is.
+struct Mood {
+  const char* name;
+  Color horizon;
+  Color zenith;
+  Color ground;
+  Color fog;
+  float fogStart;
+  float fogEnd;
+  Color sun;
+  float sunIntensity;
+  float ambient;
+};
+
+constexpr Mood kMoods[] = {
+    {"Day", {0.78f, 0.87f, 0.96f, 1}, {0.3f, 0.55f, 0.92f, 1}, {0.42f, 0.45f, 0.42f, 1}, {0.75f, 0.82f, 0.9f, 1}, 80,
+     520, {1, 0.97f, 0.9f, 1}, 1.1f, 1},
+    {"Mid", {0.98f, 0.62f, 0.36f, 1}, {0.36f, 0.3f, 0.55f, 1}, {0.3f, 0.24f, 0.22f, 1}, {0.78f, 0.55f, 0.42f, 1}, 50,
+     360, {1, 0.62f, 0.36f, 1}, 0.65f, 0.7f},
+    {"Night", {0.07f, 0.09f, 0.2f, 1}, {0.01f, 0.01f, 0.05f, 1}, {0.03f, 0.03f, 0.04f, 1}, {0.04f, 0.05f, 0.1f, 1}, 25,
+     230, {0.45f, 0.55f, 0.9f, 1}, 0.08f, 0.3f},
+};
+
+// A step of the cycle lasts this long (a whole turn of day, dusk and night is 2.5 times it).
+constexpr float kStepSeconds = 60;
+
+// Lamp posts beside the two crossing streets of the centre, every 40 m, and along the traffic
+// grid's first street.
+constexpr float kLampSpacing = 40;
+constexpr float kLampReach = 160;
+constexpr float kLampOffset = 7.5f;  // from the street's middle
+constexpr float kLampHeight = 6;
+constexpr Color kPoleColour{0.18f, 0.18f, 0.2f, 1};
+constexpr Color kBulbColour{1, 0.9f, 0.65f, 1};
+constexpr Color kLampLight{1, 0.82f, 0.55f, 1};
+
+// Panes on the long sides of the buildings; they glow warm when the city lights come on.
+constexpr Color kGlassColour{0.16f, 0.19f, 0.26f, 1};
+constexpr Color kWindowGlow{2.6f, 2.1f, 1.1f, 1};
+constexpr float kPaneWidth = 2.2f;
+constexpr float kPaneHeight = 1.6f;
+constexpr float kFloorHeight = 3.5f;
+
+std::shared_ptr<const engine::Texture> Face(const std::string& name, const Color& bottom, const Color& top) {
+  return std::make_shared<const engine::Texture>(engine::Texture{name, bottom, top});
+}
+
+// Sides fade from the horizon to the zenith; the top is the zenith, the bottom the ground.
+Enviroment::SidedSkyboxPreset SkyOf(const Mood& mood) {
+  const std::string name = mood.name;
+  const Color halfway = Color::Lerp(mood.horizon, mood.zenith, 0.5f);
+  Enviroment::SidedSkyboxPreset sky;
+  sky.FrontTex = Face(name + "Front", mood.horizon, halfway);
+  sky.BackTex = Face(name + "Back", mood.horizon, halfway);
+  sky.LeftTex = Face(name + "Left", mood.horizon, halfway);
+  sky.RightTex = Face(name + "Right", mood.horizon, halfway);
+  sky.UpTex = Face(name + "Up", halfway, mood.zenith);
+  sky.DownTex = Face(name + "Down", mood.ground, mood.ground);
+  return sky;
+}
+
+std::shared_ptr<Enviroment::EnviromentPreset> PresetOf(const Mood& mood) {
+  auto preset = std::make_shared<Enviroment::EnviromentPreset>(mood.name);
+  preset->SidedSkyboxPreset = SkyOf(mood);
+  preset->FogPreset = Enviroment::FogPreset{mood.fogStart, mood.fogEnd, mood.fog};
+  preset->SunPreset = Enviroment::SunPreset{mood.sunIntensity, mood.sun};
+  preset->LightningIntensityMultiplier = mood.ambient;
+  preset->ReflectionsIntensityMultiplier = mood.ambient;
+  return preset;
+}
+
+// The scene's own look before any blend: the day's sky in both face sets, its fog and light.
+void SetUpRenderSettings(engine::Engine& engine, GameObject* sun) {
+  const Mood& day = kMoods[0];
+  const Enviroment::SidedSkyboxPreset faces = SkyOf(day);
+  auto sky = std::make_shared<engine::Material>("CitySky");
+  for (int i = 0; i < 6; ++i) {
+    sky->SetTexture(Enviroment::kSkyFaces[i], faces.*Enviroment::kFaceFields[i]);
+    sky->SetTexture(Enviroment::kSkyFaces2[i], faces.*Enviroment::kFaceFields[i]);
+  }
+  sky->SetFloat("_Blend", 0);
+  sky->SetFloat("_Rotation", 0);
+  engine::RenderSettings& settings = engine.Service<engine::RenderSettings>();
+  settings.skybox = std::move(sky);
+  settings.skyColor = day.horizon;
+  settings.fog = true;
+  settings.fogMode = engine::FogMode::Linear;
+  settings.fogColor = day.fog;
+  settings.fogStartDistance = day.fogStart;
+  settings.fogEndDistance = day.fogEnd;
+  settings.ambientLight = {0.36f, 0.38f, 0.44f, 1};
+  settings.ambientIntensity = day.ambient;
+  settings.reflectionIntensity = day.ambient;
+  if (engine::Light* light = sun ? sun->GetComponent<engine::Light>() : nullptr) {
+    light->color = day.sun;
+    light->intensity = day.sunIntensity;
+  }
+}
+
+// A post with its arm, and under "lights" the bulb and the light it throws, shown at night.
+void LampPost(Scene& scene, Transform& posts, Transform& lights, const Vector3& foot, float towardStreetX,
+              float towardStreetZ, int index) {
+  const std::string name = "Lamp" + std::to_string(index);
+  GameObject& post = kit::Place(scene, name, foot, &posts);
+  kit::Shape(scene, "Pole", engine::Shape::Cylinder, {0, kLampHeight / 2, 0}, {0.22f, kLampHeight / 2, 0.22f},
+             kPoleColour, &post.transform());
+  const Vector3 head{towardStreetX * 1.2f, kLampHeight, towardStreetZ * 1.2f};
+  kit::Shape(scene, "Arm", engine::Shape::Box, head * 0.5f + Vector3{0, kLampHeight * 0.5f, 0},
+             {std::abs(towardStreetX) * 1.2f + 0.15f, 0.12f, std::abs(towardStreetZ) * 1.2f + 0.15f}, kPoleColour,
+             &post.transform());
+  GameObject& bulb = kit::Shape(scene, name + "Bulb", engine::Shape::Sphere, foot + head - Vector3{0, 0.15f, 0},
+                                {0.55f, 0.35f, 0.55f}, kBulbColour, &lights);
+  std::shared_ptr<engine::Material> glow = bulb.GetComponent<engine::Renderer>()->sharedMaterial();
+  glow->SetColor("_EmissionColor", kBulbColour);
+  glow->SetFloat("_EmissionIntensity", 1.6f);
+  GameObject& shine = kit::Place(scene, name + "Light", foot + head - Vector3{0, 0.4f, 0}, &lights);
+  auto& light = shine.AddComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  light.color = kLampLight;
+  light.intensity = 2.2f;
+  light.range = 20;
+}
+
+void BuildStreetLights(Scene& scene, SampleScript& cycle) {
+  GameObject& posts = scene.CreateObject("StreetLamps");
+  GameObject& lights = scene.CreateObject("StreetLights");
+  int index = 0;
+  for (float along = -kLampReach; along <= kLampReach; along += kLampSpacing) {
+    if (std::abs(along) < 10) continue;  // the crossing itself
+    // The main street runs along z, the cross street along x; posts stand on both kerbs in turn.
+    const float side = (index / 2) % 2 == 0 ? 1.f : -1.f;
+    LampPost(scene, posts.transform(), lights.transform(), {side * kLampOffset, 0, along}, -side, 0, index++);
+    LampPost(scene, posts.transform(), lights.transform(), {along, 0, -side * kLampOffset}, 0, side, index++);
+  }
+  lights.SetActive(false);  // the day has none
+  cycle.streetLights = lights;
+}
+
+// Rows of panes on both long sides of a building, on every floor but the ground floor.
+void AddWindows(Scene& scene, Transform& building, const std::shared_ptr<engine::Material>& glass,
+                SampleScript& cycle) {
+  const Vector3 size = building.localScale();
+  const Vector3 centre = building.position();
+  GameObject& panes = scene.CreateObject(building.gameObject().name() + "Windows");
+  const int floors = static_cast<int>((size.y - kFloorHeight) / kFloorHeight);
+  const int columns = std::max(1, static_cast<int>(size.x / (kPaneWidth * 2.2f)));
+  for (const float face : {-1.f, 1.f}) {
+    for (int floor = 0; floor < floors; ++floor) {
+      for (int column = 0; column < columns; ++column) {
+        const float x = (static_cast<float>(column) + 0.5f) / static_cast<float>(columns) - 0.5f;
+        const Vector3 at{centre.x + x * size.x * 0.9f, kFloorHeight * (static_cast<float>(floor) + 1.4f),
+                         centre.z + face * (size.z / 2 + 0.06f)};
+        GameObject& pane = kit::Shape(scene, "Pane", engine::Shape::Box, at, {kPaneWidth, kPaneHeight, 0.08f},
+                                      kGlassColour, &panes.transform());
+        auto* renderer = pane.GetComponent<engine::Renderer>();
+        renderer->SetSharedMaterial(glass);
+        cycle.renderer.emplace_back(*renderer);
+      }
+    }
+  }
+}
+
+void BuildLitWindows(Scene& scene, SampleScript& cycle) {
+  auto glass = std::make_shared<engine::Material>("LitWindows");
+  glass->color = kGlassColour;
+  glass->SetColor("_EmissionColor", kWindowGlow);
+  glass->SetFloat("_EmissionIntensity", 0);
+  // The named buildings, and every other block of the traffic's grid.
+  for (const char* group : {"Buildings", "TrafficBuildings"}) {
+    GameObject* holder = scene.engine().Find(group);
+    if (!holder) continue;
+    int i = 0;
+    for (Transform* building : holder->transform().children()) {
+      if (std::string_view(group) == "TrafficBuildings" && i++ % 2 == 1) continue;
+      AddWindows(scene, *building, glass, cycle);
+    }
+  }
+}
+
+}  // namespace
+
+void BuildEnvironment(CityBuild& city) {
+  Scene& scene = city.scene;
+  engine::Engine& engine = scene.engine();
+  GameObject* sun = engine.Find("Directional Light");
+  SetUpRenderSettings(engine, sun);
+
+  GameObject& managerObject = scene.CreateObject("EnviromentManager");
+  auto& manager = managerObject.AddComponent<EnviromentManager>();
+  if (sun) manager.mDirectionalLight = sun->GetComponent<engine::Light>();
+  for (const Mood& mood : kMoods) manager.mEnviromentPresets.push_back(PresetOf(mood));
+
+  GameObject& cycleObject = scene.CreateObject("DayNightCycle");
+  auto& cycle = cycleObject.AddComponent<SampleScript>();
+  cycle.time = kStepSeconds;
+  BuildStreetLights(scene, cycle);
+  BuildLitWindows(scene, cycle);
+}
+
+}  // namespace scenes::mainplay
