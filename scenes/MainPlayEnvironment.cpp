@@ -38,7 +38,7 @@ constexpr Mood kMoods[] = {
     {"Mid", {0.98f, 0.62f, 0.36f, 1}, {0.36f, 0.3f, 0.55f, 1}, {0.3f, 0.24f, 0.22f, 1}, {0.78f, 0.55f, 0.42f, 1}, 50,
      360, {1, 0.62f, 0.36f, 1}, 0.65f, 0.7f},
     {"Night", {0.07f, 0.09f, 0.2f, 1}, {0.01f, 0.01f, 0.05f, 1}, {0.03f, 0.03f, 0.04f, 1}, {0.04f, 0.05f, 0.1f, 1}, 25,
-     230, {0.45f, 0.55f, 0.9f, 1}, 0.08f, 0.3f},
+     230, {0.45f, 0.55f, 0.9f, 1}, 0.1f, 0.45f},
 };
 
 // A step of the cycle lasts this long (a whole turn of day, dusk and night is 2.5 times it).
@@ -137,8 +137,8 @@ void LampPost(Scene& scene, Transform& posts, Transform& lights, const Vector3& 
   auto& light = shine.AddComponent<engine::Light>();
   light.type = engine::LightType::Point;
   light.color = kLampLight;
-  light.intensity = 2.2f;
-  light.range = 20;
+  light.intensity = 2.6f;
+  light.range = 22;
 }
 
 void BuildStreetLights(Scene& scene, SampleScript& cycle) {
@@ -156,43 +156,54 @@ void BuildStreetLights(Scene& scene, SampleScript& cycle) {
   cycle.streetLights = lights;
 }
 
-// Rows of panes on both long sides of a building, on every floor but the ground floor.
+// Rows of panes on the four sides of a building, on every floor but the ground floor.
+// The panes that glow at night are put in glowing, when there is one.
 void AddWindows(Scene& scene, Transform& building, const std::shared_ptr<engine::Material>& glass,
-                SampleScript& cycle) {
+                std::vector<engine::Handle<engine::Renderer>>* glowing) {
   const Vector3 size = building.localScale();
   const Vector3 centre = building.position();
   GameObject& panes = scene.CreateObject(building.gameObject().name() + "Windows");
   const int floors = static_cast<int>((size.y - kFloorHeight) / kFloorHeight);
-  const int columns = std::max(1, static_cast<int>(size.x / (kPaneWidth * 2.2f)));
-  for (const float face : {-1.f, 1.f}) {
+  struct Side {
+    float normalX, normalZ;  // which way the wall faces
+  };
+  for (const Side side : {Side{0, -1}, Side{0, 1}, Side{-1, 0}, Side{1, 0}}) {
+    const bool facesZ = side.normalZ != 0;
+    const float wallLength = facesZ ? size.x : size.z;
+    const float wallOffset = (facesZ ? size.z : size.x) / 2 + 0.06f;
+    const int columns = std::max(1, static_cast<int>(wallLength / (kPaneWidth * 2.4f)));
     for (int floor = 0; floor < floors; ++floor) {
       for (int column = 0; column < columns; ++column) {
-        const float x = (static_cast<float>(column) + 0.5f) / static_cast<float>(columns) - 0.5f;
-        const Vector3 at{centre.x + x * size.x * 0.9f, kFloorHeight * (static_cast<float>(floor) + 1.4f),
-                         centre.z + face * (size.z / 2 + 0.06f)};
-        GameObject& pane = kit::Shape(scene, "Pane", engine::Shape::Box, at, {kPaneWidth, kPaneHeight, 0.08f},
-                                      kGlassColour, &panes.transform());
+        const float along = ((static_cast<float>(column) + 0.5f) / static_cast<float>(columns) - 0.5f) * wallLength * 0.9f;
+        const float y = kFloorHeight * (static_cast<float>(floor) + 1.4f);
+        const Vector3 at = facesZ ? Vector3{centre.x + along, y, centre.z + side.normalZ * wallOffset}
+                                  : Vector3{centre.x + side.normalX * wallOffset, y, centre.z + along};
+        const Vector3 paneSize = facesZ ? Vector3{kPaneWidth, kPaneHeight, 0.08f} : Vector3{0.08f, kPaneHeight, kPaneWidth};
+        GameObject& pane = kit::Shape(scene, "Pane", engine::Shape::Box, at, paneSize, kGlassColour, &panes.transform());
         auto* renderer = pane.GetComponent<engine::Renderer>();
         renderer->SetSharedMaterial(glass);
-        cycle.renderer.emplace_back(*renderer);
+        if (glowing) glowing->emplace_back(*renderer);
       }
     }
   }
 }
 
 void BuildLitWindows(Scene& scene, SampleScript& cycle) {
-  auto glass = std::make_shared<engine::Material>("LitWindows");
-  glass->color = kGlassColour;
-  glass->SetColor("_EmissionColor", kWindowGlow);
-  glass->SetFloat("_EmissionIntensity", 0);
-  // The named buildings, and every other block of the traffic's grid.
+  auto lit = std::make_shared<engine::Material>("LitWindows");
+  lit->color = kGlassColour;
+  lit->SetColor("_EmissionColor", kWindowGlow);
+  lit->SetFloat("_EmissionIntensity", 0);
+  auto dark = std::make_shared<engine::Material>("DarkWindows");
+  dark->color = kGlassColour;
+  // The named buildings and the blocks of the traffic's grid; every third block is offices,
+  // whose windows stay dark at night.
+  int i = 0;
   for (const char* group : {"Buildings", "TrafficBuildings"}) {
     GameObject* holder = scene.engine().Find(group);
     if (!holder) continue;
-    int i = 0;
     for (Transform* building : holder->transform().children()) {
-      if (std::string_view(group) == "TrafficBuildings" && i++ % 2 == 1) continue;
-      AddWindows(scene, *building, glass, cycle);
+      const bool offices = i++ % 3 == 2;
+      AddWindows(scene, *building, offices ? dark : lit, offices ? nullptr : &cycle.renderer);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/minimap/Minimap.h"
 #include "platform/window/SceneMath.h"
 #include "platform/window/SceneMeshes.h"
+#include "platform/window/SkyRenderer.h"
 
 namespace window {
 
@@ -47,16 +48,19 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmission;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vEmission;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vColor = aColor;
+  vEmission = aEmission.rgb;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -83,6 +87,7 @@ const int kMaxLights = 8;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vEmission;  // light of its own, whatever lights the scene
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];  // w 0: a direction towards the light; 1: a position
@@ -112,7 +117,7 @@ void main() {
     // Wrapped a little round the edges: a face side-on to the light is not yet black.
     light += uLightColor[i].rgb * max((dot(n, toLight) + 0.2) / 1.2, 0.0) * fall;
   }
-  outColor = vec4(Fog(vColor.rgb * light, vWorld), vColor.a);
+  outColor = vec4(Fog(vColor.rgb * light + vEmission, vWorld), vColor.a);
 }
 )";
 
@@ -148,7 +153,18 @@ void main() {
 struct Instance {
   std::array<float, 16> model;
   std::array<float, 4> color;
+  std::array<float, 4> emission;
 };
+
+// A material that glows: its "_EmissionColor" (its own colour when it has none) times its
+// "_EmissionIntensity"; nothing without an intensity.
+std::array<float, 4> EmissionOf(const engine::Material* material) {
+  if (!material) return {};
+  const float intensity = material->GetFloat("_EmissionIntensity");
+  if (!(intensity > 0) || !std::isfinite(intensity)) return {};
+  const Color glow = material->GetColor("_EmissionColor", material->color);
+  return {glow.r * intensity, glow.g * intensity, glow.b * intensity, 0};
+}
 
 struct FlatVertex {
   float position[3];
@@ -244,6 +260,7 @@ struct SceneRenderer::Gl {
     GLsizei indexCount = 0;
   };
   std::array<ShapeMesh, kShapeCount> shapes{};
+  SkyRenderer sky;
   GLuint instances = 0;
   GLsizeiptr instanceCapacity = 0;
 
@@ -291,7 +308,7 @@ struct SceneRenderer::Gl {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
                    mesh.indices.data(), GL_STATIC_DRAW);
       shape.indexCount = static_cast<GLsizei>(mesh.indices.size());
-      for (GLuint a = 2; a <= 6; ++a) {
+      for (GLuint a = 2; a <= 7; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
       }
@@ -337,6 +354,8 @@ struct SceneRenderer::Gl {
     }
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + offsetof(Instance, emission)));
   }
 };
 
@@ -564,7 +583,8 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
         if (distance > cullDistance && cullDistance < farPlane) continue;
         const std::shared_ptr<engine::Material> material = renderer->sharedMaterial();
         const Color color = material ? material->color : Color::white();
-        Frame::Item item{Instance{model.m, {color.r, color.g, color.b, color.a}}, Vector3::Dot(centre - f.eye, f.viewForward),
+        Frame::Item item{Instance{model.m, {color.r, color.g, color.b, color.a}, EmissionOf(material.get())},
+                         Vector3::Dot(centre - f.eye, f.viewForward),
                          static_cast<std::uint8_t>(ShapeSlot(renderer->shape)), determinant < 0};
         (color.a < 0.999f ? f.transparent : f.opaque).push_back(item);
       } else if (auto* line = dynamic_cast<engine::LineRenderer*>(c)) {
@@ -645,6 +665,14 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   glClearColor(sky.r, sky.g, sky.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  {
+    SkyRenderer::View sky{f.viewForward, f.viewRight, f.viewUp};
+    const float fov = camera.orthographic || !std::isfinite(camera.fieldOfView) ? 60.f
+                                                                                : std::clamp(camera.fieldOfView, 0.1f, 179.f);
+    sky.halfHeight = std::tan(fov * 0.5f * engine::mathf::Deg2Rad);
+    sky.halfWidth = sky.halfHeight * aspect;
+    gl_->sky.Draw(settings, sky);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -676,7 +704,9 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
 
   // The shapes.
   setCommon(gl_->lit);
-  glUniform3f(gl_->ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+  const float ambientScale = std::isfinite(settings.ambientIntensity) ? std::max(settings.ambientIntensity, 0.f) : 1.f;
+  const Color ambient = settings.ambientLight * ambientScale;
+  glUniform3f(gl_->ambient, ambient.r, ambient.g, ambient.b);
   glUniform1i(gl_->lightCount, lightCount);
   if (lightCount > 0) {
     std::array<float, kMaxLights * 4> positions{}, colors{}, spots{};

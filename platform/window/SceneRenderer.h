@@ -9,8 +9,9 @@ class Engine;
 
 // The world of the loaded scenes drawn from the active camera: every enabled renderer as its
 // primitive shape in its material's colour, lit by the scene's lights (a scene with none is lit
-// from the eye), on the sky colour and through the fog and ambient light of the render settings;
-// line renderers and skid marks as thin strips, particle systems as round sprites.
+// from the eye) and glowing by its material's "_EmissionIntensity", on the sky material (or the
+// plain sky colour) and through the fog and ambient light of the render settings; line renderers
+// and skid marks as thin strips, particle systems as round sprites.
 namespace window {
 
 // The camera the world is seen from: among enabled cameras on active objects, the one with the

@@ -14,6 +14,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/window/UiFonts.h"
 #include "platform/window/UiLayout.h"
 #include "platform/window/UiRichText.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 using engine::Color;
 
-// The default font is rasterised at twice its own size, so large labels stay crisp.
-constexpr float kFontPixels = 26;
 // How a control that is not interactable tints its graphics.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 // Labels get a soft drop shadow, so that white text stays readable over a bright sky or panel.
@@ -64,7 +63,7 @@ float TextWidth(ImFont& font, float pixels, std::string_view text) {
 }
 
 // Words flow into lines no wider than the rectangle; a word wider than that gets a line of its own.
-std::vector<Line> WrapText(const std::vector<TextRun>& runs, ImFont& font, float pixelsPerUnit, float maxWidth,
+std::vector<Line> WrapText(const std::vector<TextRun>& runs, UiFonts& fonts, float pixelsPerUnit, float maxWidth,
                            float basePixels) {
   std::vector<Line> lines(1);
   for (const TextRun& run : runs) {
@@ -81,7 +80,7 @@ std::vector<Line> WrapText(const std::vector<TextRun>& runs, ImFont& font, float
       while (length < rest.size() && rest[length] != '\n' && (rest[length] == ' ') == space) ++length;
       const std::string_view token = rest.substr(0, length);
       rest.remove_prefix(length);
-      const float width = TextWidth(font, pixels, token);
+      const float width = TextWidth(*fonts.For(pixels), pixels, token);
       Line* line = &lines.back();
       if (space) {
         if (line->pieces.empty() && lines.size() > 1) continue;  // no leading spaces on a wrapped line
@@ -101,13 +100,12 @@ std::vector<Line> WrapText(const std::vector<TextRun>& runs, ImFont& font, float
   return lines;
 }
 
-void DrawText(ImDrawList& list, const engine::Text& label, const UiNode& node, const Color& tint) {
-  ImFont* font = ImGui::GetFont();
-  if (!font || label.text.empty() || label.fontSize <= 0) return;
+void DrawText(ImDrawList& list, UiFonts& fonts, const engine::Text& label, const UiNode& node, const Color& tint) {
+  if (label.text.empty() || label.fontSize <= 0) return;
   const std::vector<TextRun> runs = ParseRichText(label.text, static_cast<float>(label.fontSize));
   const PixelRect& rect = node.rect;
   const float basePixels = static_cast<float>(label.fontSize) * node.pixelsPerUnit;
-  const std::vector<Line> lines = WrapText(runs, *font, node.pixelsPerUnit, rect.width(), basePixels);
+  const std::vector<Line> lines = WrapText(runs, fonts, node.pixelsPerUnit, rect.width(), basePixels);
   float total = 0;
   for (const Line& line : lines) total += line.height;
 
@@ -132,6 +130,7 @@ void DrawText(ImDrawList& list, const engine::Text& label, const UiNode& node, c
       const ImVec2 at{x + piece.x, y + line.height - piece.pixels};
       const char* begin = piece.text.data();
       const char* end = begin + piece.text.size();
+      ImFont* font = fonts.For(piece.pixels);
       const float stroke = std::max(1.f, piece.pixels / 16.f);
       const int strokes = piece.run->bold ? 2 : 1;
       for (int i = 0; i < strokes; ++i) {
@@ -144,8 +143,9 @@ void DrawText(ImDrawList& list, const engine::Text& label, const UiNode& node, c
 }
 
 // A single line of the renderer's own text, centred in a rectangle.
-void DrawCaption(ImDrawList& list, const PixelRect& rect, std::string_view text, float pixels, const Color& color) {
-  ImFont* font = ImGui::GetFont();
+void DrawCaption(ImDrawList& list, UiFonts& fonts, const PixelRect& rect, std::string_view text, float pixels,
+                 const Color& color) {
+  ImFont* font = fonts.For(pixels);
   if (!font) return;
   const float width = TextWidth(*font, pixels, text);
   const ImVec2 at{rect.left + (rect.width() - width) / 2, rect.top + (rect.height() - pixels) / 2};
@@ -195,17 +195,17 @@ void DrawToggle(ImDrawList& list, const engine::Toggle& toggle, const UiNode& no
   }
 }
 
-void DrawInputField(ImDrawList& list, const engine::InputField& field, const UiNode& node, const Color& tint,
-                    bool editing) {
+void DrawInputField(ImDrawList& list, UiFonts& fonts, const engine::InputField& field, const UiNode& node,
+                    const Color& tint, bool editing) {
   const PixelRect& rect = node.rect;
   list.AddRectFilled(TopLeft(rect), BottomRight(rect),
                      ToImColor(WithAlpha(Color{0.96f, 0.96f, 0.96f, 1} * tint, node.alpha)));
   list.AddRect(
       TopLeft(rect), BottomRight(rect),
       ToImColor(WithAlpha((editing ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.3f, 0.3f, 0.3f, 1}) * tint, node.alpha)));
-  ImFont* font = ImGui::GetFont();
-  if (!font) return;
   const float pixels = rect.height() * 0.55f;
+  ImFont* font = fonts.For(pixels);
+  if (!font) return;
   const float pad = rect.height() * 0.2f;
   const std::string shown = editing ? field.text() + "|" : field.text();
   list.PushClipRect(TopLeft(rect), BottomRight(rect), true);
@@ -228,7 +228,7 @@ PixelRect AdCloseRect(int width, int height) {
   return PixelRect{right - kAdCloseWidth * scale, top, right, top + kAdCloseHeight * scale};
 }
 
-void DrawAdPanel(ImDrawList& list, const ads::AdPanel& panel, int width, int height) {
+void DrawAdPanel(ImDrawList& list, UiFonts& fonts, const ads::AdPanel& panel, int width, int height) {
   const float scale = CanvasScale(width, height);
   const PixelRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
   list.AddRectFilled(TopLeft(screen), BottomRight(screen), ToImColor({0.04f, 0.05f, 0.09f, 0.97f}));
@@ -237,9 +237,9 @@ void DrawAdPanel(ImDrawList& list, const ads::AdPanel& panel, int width, int hei
   const PixelRect ad{centreX - 320 * scale, centreY - 180 * scale, centreX + 320 * scale, centreY + 180 * scale};
   list.AddRectFilled(TopLeft(ad), BottomRight(ad), ToImColor({0.2f, 0.45f, 0.75f, 1}));
   const PixelRect title{ad.left, ad.top, ad.right, ad.top + 200 * scale};
-  DrawCaption(list, title, "AD", 96 * scale, Color::white());
+  DrawCaption(list, fonts, title, "AD", 96 * scale, Color::white());
   const PixelRect kind{ad.left, title.bottom, ad.right, title.bottom + 60 * scale};
-  DrawCaption(list, kind, ads::AdFormatName(panel.format), 32 * scale, Color::white());
+  DrawCaption(list, fonts, kind, ads::AdFormatName(panel.format), 32 * scale, Color::white());
   std::string status;
   if (panel.countdown > 0) {
     status = "Reward in " + std::to_string(panel.countdown) + " s";
@@ -248,11 +248,11 @@ void DrawAdPanel(ImDrawList& list, const ads::AdPanel& panel, int width, int hei
   }
   if (!status.empty()) {
     const PixelRect line{ad.left, kind.bottom, ad.right, ad.bottom};
-    DrawCaption(list, line, status, 28 * scale, {1, 0.9f, 0.4f, 1});
+    DrawCaption(list, fonts, line, status, 28 * scale, {1, 0.9f, 0.4f, 1});
   }
   const PixelRect close = AdCloseRect(width, height);
   list.AddRectFilled(TopLeft(close), BottomRight(close), ToImColor({0.9f, 0.9f, 0.9f, 1}));
-  DrawCaption(list, close, panel.countdown > 0 ? "SKIP" : "CLOSE", 28 * scale, {0.05f, 0.05f, 0.05f, 1});
+  DrawCaption(list, fonts, close, panel.countdown > 0 ? "SKIP" : "CLOSE", 28 * scale, {0.05f, 0.05f, 0.05f, 1});
 }
 
 // The minimap's panel and the camera that feeds it, when both are there.
@@ -294,10 +294,7 @@ UiRenderer::UiRenderer(SDL_Window* window, SDL_GLContext context) : window_(wind
   io.LogFilename = nullptr;
   // The game decides about the cursor.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-  ImFontConfig font;
-  font.SizePixels = kFontPixels;
-  font.OversampleH = 2;
-  io.Fonts->AddFontDefault(&font);
+  fonts_ = std::make_unique<UiFonts>(*io.Fonts);
   ImGui_ImplSDL2_InitForOpenGL(window, context);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
@@ -320,7 +317,13 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
   // A field that went away or was locked stops taking text.
   if (textInput_ && (!editing_ || !editing_->AcceptsInput())) StopEditing(false);
 
+  // Sizes first drawn last frame are baked now; the backend makes the atlas's first texture itself.
+  if (fontTextureMade_ && fonts_->Bake()) {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
   ImGui_ImplOpenGL3_NewFrame();
+  fontTextureMade_ = true;
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   // Everything is laid out in drawable pixels.
@@ -344,7 +347,7 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
       if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) {
         DrawImage(list, *image, node, tint);
       } else if (const auto* label = dynamic_cast<const engine::Text*>(graphic)) {
-        DrawText(list, *label, node, tint);
+        DrawText(list, *fonts_, *label, node, tint);
       }
     }
     if (&object == map.panel) {
@@ -362,11 +365,11 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
       } else if (const auto* toggle = dynamic_cast<const engine::Toggle*>(control)) {
         DrawToggle(list, *toggle, node, tint);
       } else if (const auto* field = dynamic_cast<const engine::InputField*>(control)) {
-        DrawInputField(list, *field, node, tint, editing_.get() == field);
+        DrawInputField(list, *fonts_, *field, node, tint, editing_.get() == field);
       }
     }
   }
-  if (ads.panel().shown) DrawAdPanel(list, ads.panel(), width, height);
+  if (ads.panel().shown) DrawAdPanel(list, *fonts_, ads.panel(), width, height);
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

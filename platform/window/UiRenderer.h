@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Handle.h"
@@ -27,9 +28,9 @@ class Slider;
 //
 // How things look: an image is its colour (times the canvas groups' alpha), cut to its fill from
 // the left; a named sprite has no picture yet, so it gets a thin darker outline to show its edge.
-// A control that is not interactable greys its own graphics. Texts use the default font scaled to
-// their size with a soft drop shadow, aligned in their rectangle, wrapped at its width and never
-// cut off (bold is drawn twice, a pixel apart). Sliders (left to right), toggles
+// A control that is not interactable greys its own graphics. Texts use a TrueType face baked at
+// their pixel size (UiFonts.h) with a soft drop shadow, aligned in their rectangle, wrapped at its
+// width and never cut off (bold is drawn twice, a pixel apart). Sliders (left to right), toggles
 // and input fields are drawn by the renderer itself, as the content gives them no pictures.
 //
 // The minimap's panel shows its camera's view, drawn by the view drawer when one is set, under
@@ -39,6 +40,8 @@ class Slider;
 // finger's or the mouse's) that does not start on the UI is left to the window's input, which
 // turns it into those axes.
 namespace window {
+
+class UiFonts;
 
 class UiRenderer {
  public:
@@ -60,6 +63,9 @@ class UiRenderer {
 
   // The input field taking typed text, if any.
   engine::InputField* editing() const { return editing_.get(); }
+
+  // The faces the texts are drawn in.
+  const UiFonts& fonts() const { return *fonts_; }
 
  private:
   enum class AdPart { None, Close, Body };
@@ -101,6 +107,8 @@ class UiRenderer {
 
   SDL_Window* window_;
   ImGuiContext* imgui_ = nullptr;
+  std::unique_ptr<UiFonts> fonts_;
+  bool fontTextureMade_ = false;  // the backend made the atlas's first texture
   int width_ = 0;
   int height_ = 0;
   std::vector<Pointer> pointers_;

@@ -422,4 +422,79 @@ TEST_F(SceneRendererTest, WithoutACameraTheScreenIsBlack) {
   EXPECT_TRUE(Near(Centre(), Color::black(), 2));
 }
 
+TEST_F(SceneRendererTest, TheSkyMaterialFadesFromItsFirstFaceSetToItsSecondByItsBlend) {
+  auto sky = std::make_shared<engine::Material>("Sky");
+  const auto red = std::make_shared<const engine::Texture>(engine::Texture{"Red", kRed, kRed});
+  const auto green = std::make_shared<const engine::Texture>(engine::Texture{"Green", {0, 1, 0, 1}, {0, 1, 0, 1}});
+  for (const char* face : {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"}) {
+    sky->SetTexture(face, red);
+    sky->SetTexture(std::string(face) + "2", green);
+  }
+  engine_->Service<engine::RenderSettings>().skybox = sky;
+  Load([](engine::Scene&) {});
+  struct Case {
+    float blend, exposure;
+    Color expected;
+  };
+  const Case cases[] = {{0, 1, kRed}, {1, 1, {0, 1, 0, 1}}, {0.5f, 1, {0.5f, 0.5f, 0, 1}}, {0, 0.5f, {0.5f, 0, 0, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blend);
+    sky->SetFloat("_Blend", c.blend);
+    sky->SetFloat("_Exposure", c.exposure);
+    Draw();
+    // Every way the eye looks: ahead, up, down and to the side.
+    EXPECT_TRUE(Near(Centre(), c.expected, 8));
+    EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight - 1), c.expected, 8));
+    EXPECT_TRUE(Near(Pixel(0, 0), c.expected, 8));
+  }
+  // Without a sky material the plain sky colour is back.
+  engine_->Service<engine::RenderSettings>().skybox = nullptr;
+  Draw();
+  EXPECT_TRUE(Near(Centre(), kSky, 2));
+}
+
+TEST_F(SceneRendererTest, AFaceGradientRunsFromItsBottomToItsTopAndTurnsWithTheSky) {
+  auto sky = std::make_shared<engine::Material>("Sky");
+  const auto dark = std::make_shared<const engine::Texture>(engine::Texture{"Dark", Color::black(), Color::black()});
+  for (const char* face : {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"}) sky->SetTexture(face, dark);
+  sky->SetTexture("_FrontTex", std::make_shared<const engine::Texture>(engine::Texture{"Front", kRed, {1, 1, 1, 1}}));
+  engine_->Service<engine::RenderSettings>().skybox = sky;
+  Load([](engine::Scene&) {});
+  Draw();
+  // Looking at the middle of the front face: half way; nearer its top, whiter.
+  EXPECT_TRUE(Near(Centre(), {1, 0.5f, 0.5f, 1}, 10));
+  EXPECT_GT(Pixel(kWidth / 2, kHeight * 7 / 8).g, Centre().g + 20);
+  sky->SetFloat("_Rotation", 180);  // the front face goes behind the eye
+  Draw();
+  EXPECT_TRUE(Near(Centre(), Color::black(), 4));
+}
+
+TEST_F(SceneRendererTest, AGlowingMaterialShowsInTheDarkAndTheAmbientFollowsItsIntensity) {
+  Load([](engine::Scene& scene) {
+    Shape(scene, "Glow", engine::Shape::Box, {-1.5f, 0, 5}, {2, 2, 1}, {0.5f, 0.5f, 0.5f, 1});
+    Shape(scene, "Plain", engine::Shape::Box, {1.5f, 0, 5}, {2, 2, 1}, {1, 1, 1, 1});
+  });
+  auto& settings = engine_->Service<engine::RenderSettings>();
+  settings.ambientLight = {0.4f, 0.4f, 0.4f, 1};
+  settings.ambientIntensity = 0;
+  engine_->Find("Sun")->GetComponent<engine::Light>()->intensity = 1e-4f;  // a scene with a light, but dark
+  auto glow = engine_->Find("Glow")->GetComponent<engine::Renderer>()->sharedMaterial();
+  glow->SetColor("_EmissionColor", {1, 0.5f, 0, 1});
+  const engine::Vector3 glowAt = camera_->WorldToScreenPoint({-1.5f, 0, 5});
+  const engine::Vector3 plainAt = camera_->WorldToScreenPoint({1.5f, 0, 5});
+  Draw();
+  EXPECT_TRUE(Near(At(glowAt), Color::black(), 4));  // no light, no glow yet
+  EXPECT_TRUE(Near(At(plainAt), Color::black(), 4));
+  glow->SetFloat("_EmissionIntensity", 0.8f);
+  settings.ambientIntensity = 1;
+  Draw();
+  // The grey lit by the ambient from the side (0.5 x 0.4 x 1.5), and the glow over it.
+  EXPECT_TRUE(Near(At(glowAt), {1, 0.7f, 0.3f, 1}, 10));
+  const Rgb lit = At(plainAt);
+  EXPECT_GT(lit.r, 100);
+  settings.ambientIntensity = 0.5f;
+  Draw();
+  EXPECT_NEAR(At(plainAt).r, lit.r / 2, 6);
+}
+
 }  // namespace

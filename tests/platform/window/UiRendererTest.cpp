@@ -1,6 +1,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/window/UiFonts.h"
 #include "platform/window/UiRenderer.h"
 #include "tests/platform/window/GlFixture.h"
 #include "tests/platform/window/UiRect.h"
@@ -372,6 +374,33 @@ TEST_F(UiRendererTest, AdPanelCoversTheUiAndItsCloseButtonClosesTheAd) {
             (std::vector<std::string>{"ClickAd", "PressClose"}));
   Click(160, 120);
   EXPECT_EQ(presses, 1);
+}
+
+TEST_F(UiRendererTest, ATextIsDrawnFromGlyphsBakedAtItsOwnSizeFromItsSecondFrameOn) {
+  Load([](Scene& scene) {
+    GameObject& canvas = Canvas(scene, "Canvas", 0);
+    auto& label = Rect(scene, "Title", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {1200, 600}).AddComponent<engine::Text>();
+    label.text = "IIII";
+    label.fontSize = 320;  // 80 pixels at this canvas's scale
+    label.color = engine::Color::white();
+  });
+  // Pixels fully inked against those only partly covered: edges of glyphs scaled up are soft.
+  auto sharpness = [](const std::vector<std::uint8_t>& pixels) {
+    int full = 0, partial = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+      const int v = pixels[i];
+      if (v >= 250) ++full;
+      else if (v > 20 && v < 235 && pixels[i + 1] == v) ++partial;
+    }
+    return static_cast<double>(full) / std::max(partial, 1);
+  };
+  const double first = sharpness(DrawOnBlack());
+  const std::vector<int> before = ui_->fonts().bakedSizes();
+  EXPECT_EQ(std::find(before.begin(), before.end(), 80), before.end());
+  const double second = sharpness(DrawOnBlack());
+  const std::vector<int> baked = ui_->fonts().bakedSizes();
+  EXPECT_NE(std::find(baked.begin(), baked.end(), 80), baked.end());
+  EXPECT_GT(second, first * 1.5) << first << " then " << second;
 }
 
 }  // namespace
