@@ -56,7 +56,7 @@ constexpr Color kLampLight{1, 0.82f, 0.55f, 1};
 
 // Panes on the long sides of the buildings; they glow warm when the city lights come on.
 constexpr Color kGlassColour{0.16f, 0.19f, 0.26f, 1};
-constexpr Color kWindowGlow{2.6f, 2.1f, 1.1f, 1};
+constexpr Color kWindowGlow{3.2f, 2.6f, 1.3f, 1};
 constexpr float kPaneWidth = 2.2f;
 constexpr float kPaneHeight = 1.6f;
 constexpr float kFloorHeight = 3.5f;
