@@ -54,10 +54,12 @@ constexpr Color kPoleColour{0.18f, 0.18f, 0.2f, 1};
 constexpr Color kBulbColour{1, 0.9f, 0.65f, 1};
 constexpr Color kLampLight{1, 0.82f, 0.55f, 1};
 
-// Panes on the long sides of the buildings; they glow warm when the city lights come on.
+// Bands of windows on every floor of the buildings; they glow warm when the city lights come on.
+// A band stands for a row of windows, so that the city draws a few hundred of them, not
+// thousands.
 constexpr Color kGlassColour{0.16f, 0.19f, 0.26f, 1};
 constexpr Color kWindowGlow{3.2f, 2.6f, 1.3f, 1};
-constexpr float kPaneWidth = 2.2f;
+constexpr float kBandLength = 16;  // at most, along a wall
 constexpr float kPaneHeight = 1.6f;
 constexpr float kFloorHeight = 3.5f;
 
@@ -156,7 +158,7 @@ void BuildStreetLights(Scene& scene, SampleScript& cycle) {
   cycle.streetLights = lights;
 }
 
-// Rows of panes on the four sides of a building, on every floor but the ground floor.
+// Bands of windows on the four sides of a building, on every floor above the ground floor.
 // The panes that glow at night are put in glowing, when there is one.
 void AddWindows(Scene& scene, Transform& building, const std::shared_ptr<engine::Material>& glass,
                 std::vector<engine::Handle<engine::Renderer>>* glowing) {
@@ -171,14 +173,15 @@ void AddWindows(Scene& scene, Transform& building, const std::shared_ptr<engine:
     const bool facesZ = side.normalZ != 0;
     const float wallLength = facesZ ? size.x : size.z;
     const float wallOffset = (facesZ ? size.z : size.x) / 2 + 0.06f;
-    const int columns = std::max(1, static_cast<int>(wallLength / (kPaneWidth * 2.4f)));
+    const int columns = std::max(1, static_cast<int>(wallLength / kBandLength));
+    const float paneWidth = wallLength / static_cast<float>(columns) * 0.7f;
     for (int floor = 0; floor < floors; ++floor) {
       for (int column = 0; column < columns; ++column) {
         const float along = ((static_cast<float>(column) + 0.5f) / static_cast<float>(columns) - 0.5f) * wallLength * 0.9f;
         const float y = kFloorHeight * (static_cast<float>(floor) + 1.4f);
         const Vector3 at = facesZ ? Vector3{centre.x + along, y, centre.z + side.normalZ * wallOffset}
                                   : Vector3{centre.x + side.normalX * wallOffset, y, centre.z + along};
-        const Vector3 paneSize = facesZ ? Vector3{kPaneWidth, kPaneHeight, 0.08f} : Vector3{0.08f, kPaneHeight, kPaneWidth};
+        const Vector3 paneSize = facesZ ? Vector3{paneWidth, kPaneHeight, 0.08f} : Vector3{0.08f, kPaneHeight, paneWidth};
         GameObject& pane = kit::Shape(scene, "Pane", engine::Shape::Box, at, paneSize, kGlassColour, &panes.transform());
         auto* renderer = pane.GetComponent<engine::Renderer>();
         renderer->SetSharedMaterial(glass);
