@@ -1,7 +1,6 @@
 #include "vehicles/CarDriveSource.h"
 
 #include "core/DayNightEvents.h"
-
 #include "core/KorvinController.h"
 #include "core/MAudioManager.h"
 #include "core/MGameManager.h"
