@@ -18,9 +18,9 @@ void BikeColor::Awake() {
   for (std::size_t i = 0; i < bikeRenderer.size(); ++i) {
     engine::Renderer* renderer = bikeRenderer[i].get();
     // A renderer without its slot number in the list, or with one it has no material for, stays
-    // as it is. A renderer holds a single material, slot 0.
-    if (!renderer || i >= index.size() || index[i] != 0) continue;
-    renderer->material()->color = paint;
+    // as it is.
+    if (!renderer || i >= index.size()) continue;
+    if (const std::shared_ptr<engine::Material> slot = renderer->material(index[i])) slot->color = paint;
   }
 }
 

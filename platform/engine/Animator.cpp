@@ -1,7 +1,9 @@
 #include "platform/engine/Animator.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -63,7 +65,7 @@ bool Animator::ConsumeTrigger(std::string_view name) {
 // ---- Layers ---------------------------------------------------------------------------------
 
 int Animator::AddLayer(std::string name, float weight) {
-  layers_.push_back(Layer{std::move(name), Weight(weight), {}, 0});
+  layers_.push_back(Layer{std::move(name), Weight(weight), {}, 0, {}, Now()});
   return layerCount() - 1;
 }
 
@@ -99,18 +101,73 @@ float Animator::GetLayerWeight(int layer) const {
   return found ? found->weight : 0.f;
 }
 
-void Animator::Play(std::string_view state, int layer) {
-  if (Layer* found = LayerAt(layer, "Play")) {
-    found->state = std::string(state);
-    found->crossFadeDuration = 0;
+double Animator::Now() const {
+  const Engine* running = Engine::currentOrNull();
+  return running ? running->time().time : 0.0;
+}
+
+int Animator::StringToHash(std::string_view name) {
+  // FNV-1a: the same number on every machine and run.
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
   }
+  return static_cast<int>(hash);
+}
+
+void Animator::Enter(Layer& layer, std::string_view state, float normalizedTime) {
+  layer.state = std::string(state);
+  layer.crossFadeDuration = 0;
+  const float at = std::isfinite(normalizedTime) ? normalizedTime : 0.f;
+  const float rate = std::isfinite(speed) ? speed : 0.f;
+  // Kept as the moment the state began, so that reading the time costs nothing per frame. A
+  // stopped animator (speed 0) holds its place: the time is stored as the start itself.
+  layer.enteredAt = rate != 0 ? Now() - static_cast<double>(at / rate) : static_cast<double>(-at);
+  if (!layer.state.empty()) statesByHash_.emplace(StringToHash(layer.name + "." + layer.state), layer.state);
+}
+
+void Animator::Play(std::string_view state, int layer) {
+  if (Layer* found = LayerAt(layer, "Play")) Enter(*found, state, 0);
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+  if (Layer* found = LayerAt(layer, "Play")) Enter(*found, state, normalizedTime);
+}
+
+void Animator::Play(int fullPathHash, int layer, float normalizedTime) {
+  Layer* found = LayerAt(layer, "Play");
+  if (!found) return;
+  auto state = statesByHash_.find(fullPathHash);
+  if (state == statesByHash_.end()) {
+    Log::Warning("Animator.Play: no state of hash " + std::to_string(fullPathHash) + " on " + gameObject().name());
+    return;
+  }
+  Enter(*found, state->second, normalizedTime);
 }
 
 void Animator::CrossFade(std::string_view state, float duration, int layer) {
   if (Layer* found = LayerAt(layer, "CrossFade")) {
-    found->state = std::string(state);
+    Enter(*found, state, 0);
     found->crossFadeDuration = std::isfinite(duration) && duration > 0 ? duration : 0.f;
   }
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  const Layer* found = LayerAt(layer);
+  if (!found) return {};
+  const float rate = std::isfinite(speed) ? speed : 0.f;
+  const double elapsed = rate != 0 ? (Now() - found->enteredAt) * rate : -found->enteredAt;
+  return AnimatorStateInfo{found->state, StringToHash(found->name + "." + found->state), static_cast<float>(elapsed)};
+}
+
+void Animator::SetDefaultState(int layer, std::string_view state) {
+  if (Layer* found = LayerAt(layer, "SetDefaultState")) found->defaultState = std::string(state);
+}
+
+void Animator::Rebind() {
+  ++rebindCount_;
+  for (Layer& layer : layers_) Enter(layer, layer.defaultState, 0);
 }
 
 std::string Animator::GetCurrentState(int layer) const {

@@ -15,6 +15,14 @@ namespace engine {
 
 enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 
+// Where a layer is: its state, by name and by the hash of "layer name.state name", and how far
+// into it, in state lengths (1.5 is halfway through the second loop).
+struct AnimatorStateInfo {
+  std::string name;
+  int fullPathHash = 0;
+  float normalizedTime = 0;
+};
+
 // The state an animated character exposes: parameters the game sets, the state each layer is in,
 // layer weights, inverse-kinematics goals and the look-at target. A later pose pass reads it.
 // Animation events come in through FireEvent and go to the object's components by name.
@@ -54,8 +62,21 @@ class Animator : public Component {
   // Both switch at once; a cross-fade only remembers how long the blend should take.
   void Play(std::string_view state, int layer = 0);
   void CrossFade(std::string_view state, float duration, int layer = 0);
+  // Enters a state at a point of it: by name, or by the full path hash of a state this animator
+  // has been in before (an unknown hash is ignored with a warning).
+  void Play(std::string_view state, int layer, float normalizedTime);
+  void Play(int fullPathHash, int layer, float normalizedTime);
   std::string GetCurrentState(int layer = 0) const;
   float GetCrossFadeDuration(int layer = 0) const;
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+  // The state a layer enters when the animator is (re)bound; empty by default.
+  void SetDefaultState(int layer, std::string_view state);
+  // Binds the animator again to the hierarchy under it, as after bones were added or swapped:
+  // every layer goes back to its default state at its start. Parameters stay.
+  void Rebind();
+  int rebindCount() const { return rebindCount_; }
+  // The stable hash of a name, as full path hashes are made.
+  static int StringToHash(std::string_view name);
 
   // An animation event: sends the name, with its argument, to every component of this object.
   // A disabled or inactive animator fires nothing.
@@ -81,6 +102,8 @@ class Animator : public Component {
     float weight = 0;
     std::string state;
     float crossFadeDuration = 0;
+    std::string defaultState;
+    double enteredAt = 0;  // scaled time at which the state's start was (or would have been)
   };
   struct IKGoal {
     Vector3 position = Vector3::zero();
@@ -97,6 +120,8 @@ class Animator : public Component {
   void FireEventByName(std::string name) { FireEvent(name); }
 
   Layer* LayerAt(int layer, std::string_view what);
+  void Enter(Layer& layer, std::string_view state, float normalizedTime);
+  double Now() const;
   const Layer* LayerAt(int layer) const;
   IKGoal* GoalAt(AvatarIKGoal goal, std::string_view what);
   const IKGoal* GoalAt(AvatarIKGoal goal) const;
@@ -105,10 +130,12 @@ class Animator : public Component {
   std::map<std::string, int, std::less<>> integers_;
   std::map<std::string, float, std::less<>> floats_;
   std::set<std::string, std::less<>> triggers_;
-  std::vector<Layer> layers_{Layer{"Base Layer", 1, {}, 0}};
+  std::vector<Layer> layers_{Layer{"Base Layer", 1, {}, 0, {}, 0}};
   std::array<IKGoal, kIKGoalCount> ik_{};
   Vector3 lookAtPosition_ = Vector3::zero();
   float lookAtWeight_ = 0;
+  std::map<int, std::string> statesByHash_;  // every state entered, for plays by hash
+  int rebindCount_ = 0;
 };
 
 }  // namespace engine

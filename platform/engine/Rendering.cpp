@@ -144,22 +144,46 @@ bool Material::HasProperty(std::string_view property) const {
 void Renderer::Describe(ClassBuilder<Renderer>& c) { c.Method("SetEnabled", &Renderer::SetEnabled); }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-  material_ = std::move(material);
-  ownMaterial_ = false;
+  if (materials_.empty()) materials_.emplace_back();
+  materials_.front() = Slot{std::move(material), false};
 }
 
-std::shared_ptr<Material> Renderer::material() {
-  if (!ownMaterial_) {
-    if (material_) {
-      auto copy = std::make_shared<Material>(*material_);
+std::vector<std::shared_ptr<Material>> Renderer::sharedMaterials() const {
+  std::vector<std::shared_ptr<Material>> list;
+  list.reserve(materials_.size());
+  for (const Slot& slot : materials_) list.push_back(slot.material);
+  return list;
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+  materials_.clear();
+  for (auto& material : materials) materials_.push_back(Slot{std::move(material), false});
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterialAt(int index) const {
+  if (index < 0 || index >= materialCount()) return nullptr;
+  return materials_[static_cast<std::size_t>(index)].material;
+}
+
+bool Renderer::hasOwnMaterial(int index) const {
+  return index >= 0 && index < materialCount() && materials_[static_cast<std::size_t>(index)].own;
+}
+
+std::shared_ptr<Material> Renderer::material(int index) {
+  if (index == 0 && materials_.empty()) materials_.emplace_back();
+  if (index < 0 || index >= materialCount()) return nullptr;
+  Slot& slot = materials_[static_cast<std::size_t>(index)];
+  if (!slot.own) {
+    if (slot.material) {
+      auto copy = std::make_shared<Material>(*slot.material);
       copy->name += " (Instance)";
-      material_ = std::move(copy);
+      slot.material = std::move(copy);
     } else {
-      material_ = std::make_shared<Material>("Default");
+      slot.material = std::make_shared<Material>("Default");
     }
-    ownMaterial_ = true;
+    slot.own = true;
   }
-  return material_;
+  return slot.material;
 }
 
 // ---- Lines ----------------------------------------------------------------------------------

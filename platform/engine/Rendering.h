@@ -155,7 +155,8 @@ class Material {
 
 enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Mesh };
 
-// Draws a shape or a named mesh with a material.
+// Draws a shape or a named mesh with a list of materials, one per part of the mesh; a shape has
+// one part and draws with the first.
 class Renderer : public Component {
   KORVIN_COMPONENT(Renderer, Component)
   static void Describe(ClassBuilder<Renderer>& c);
@@ -166,17 +167,32 @@ class Renderer : public Component {
   bool castShadows = true;
   bool receiveShadows = true;
 
-  // The material as assigned, possibly shared with other renderers. Editing it edits them all.
-  std::shared_ptr<Material> sharedMaterial() const { return material_; }
+  // The first material as assigned, possibly shared with other renderers. Editing it edits them
+  // all. Setting it makes the list at least one long.
+  std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front().material; }
   void SetSharedMaterial(std::shared_ptr<Material> material);
-  // This renderer's own material: the first call copies the shared one (or makes a default one)
-  // so that edits stay on this renderer. Afterwards sharedMaterial() is that copy too.
-  std::shared_ptr<Material> material();
-  bool hasOwnMaterial() const { return ownMaterial_; }
+  // This renderer's own first material: the first call copies the shared one (or makes a default
+  // one) so that edits stay on this renderer. Afterwards sharedMaterial() is that copy too.
+  std::shared_ptr<Material> material() { return material(0); }
+  bool hasOwnMaterial() const { return hasOwnMaterial(0); }
+
+  // The whole list. Entries may be empty.
+  std::vector<std::shared_ptr<Material>> sharedMaterials() const;
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  int materialCount() const { return static_cast<int>(materials_.size()); }
+  // One entry as assigned; null outside the list.
+  std::shared_ptr<Material> sharedMaterialAt(int index) const;
+  // This renderer's own copy of one entry, as material() for the first; null outside the list
+  // (but for entry 0, which an empty list grows to hold).
+  std::shared_ptr<Material> material(int index);
+  bool hasOwnMaterial(int index) const;
 
  private:
-  std::shared_ptr<Material> material_;
-  bool ownMaterial_ = false;
+  struct Slot {
+    std::shared_ptr<Material> material;
+    bool own = false;
+  };
+  std::vector<Slot> materials_;
 };
 
 // A polyline through points, in world space or in the object's space.

@@ -50,14 +50,19 @@ TEST_F(BodyColorsTest, ABikeIsPaintedOnTheSlotGivenBesideEachRenderer) {
   std::vector<engine::Renderer*> parts;
   LoadScene([&](engine::Scene& scene) {
     parts = {&Part(scene, "Tank"), &Part(scene, "Fender"), &Part(scene, "Seat"), &Part(scene, "Mirror")};
+    // The fender has a chrome trim first and its paint second.
+    parts[1]->SetSharedMaterials({std::make_shared<engine::Material>("Chrome"), std::make_shared<engine::Material>("Paint")});
     auto& paint = scene.CreateObject("Bike").AddComponent<BikeColor>();
     for (engine::Renderer* part : parts) paint.bikeRenderer.emplace_back(part);
-    // The seat has a slot number no renderer has, the mirror none at all.
-    paint.index = {0, 0, 2};
+    // The seat has a slot number it has no material for, the mirror none at all.
+    paint.index = {0, 1, 2};
   });
   EXPECT_EQ(parts[0]->material()->color, (Color{0.01f, 1, 0.01f, 1}));
-  EXPECT_EQ(parts[1]->material()->color, (Color{0.01f, 1, 0.01f, 1}));
+  EXPECT_FALSE(parts[1]->hasOwnMaterial(0));
+  EXPECT_EQ(parts[1]->sharedMaterialAt(0)->color, Color::white());
+  EXPECT_EQ(parts[1]->sharedMaterialAt(1)->color, (Color{0.01f, 1, 0.01f, 1}));
   EXPECT_FALSE(parts[2]->hasOwnMaterial());
+  EXPECT_EQ(parts[2]->materialCount(), 1);
   EXPECT_FALSE(parts[3]->hasOwnMaterial());
 }
 

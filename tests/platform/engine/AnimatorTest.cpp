@@ -138,3 +138,39 @@ TEST_F(AnimatorTest, InverseKinematicsGoalsKeepClampedWeights) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, RebindSendsLayersToTheirDefaultsAndAPlayByHashPutsThemBackWhereTheyWere) {
+  const int upper = animator->AddLayer("Upper", 1);
+  animator->SetDefaultState(0, "Idle");
+  animator->Play("Walk", 0);
+  animator->Play("Wave", upper, 0.25f);
+  engine->RunFor(0.5);  // scaled time runs on the simulated clock
+
+  const engine::AnimatorStateInfo walking = animator->GetCurrentAnimatorStateInfo(0);
+  const engine::AnimatorStateInfo waving = animator->GetCurrentAnimatorStateInfo(upper);
+  EXPECT_EQ(walking.name, "Walk");
+  EXPECT_EQ(walking.fullPathHash, Animator::StringToHash("Base Layer.Walk"));
+  EXPECT_NEAR(walking.normalizedTime, 0.5f, 0.05f);
+  EXPECT_NEAR(waving.normalizedTime, 0.75f, 0.05f);
+
+  animator->Rebind();
+  EXPECT_EQ(animator->rebindCount(), 1);
+  EXPECT_EQ(animator->GetCurrentState(0), "Idle");
+  EXPECT_EQ(animator->GetCurrentState(upper), "");
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0, 1e-4f);
+
+  animator->Play(walking.fullPathHash, 0, walking.normalizedTime);
+  animator->Play(waving.fullPathHash, upper, waving.normalizedTime);
+  EXPECT_EQ(animator->GetCurrentState(0), "Walk");
+  EXPECT_EQ(animator->GetCurrentState(upper), "Wave");
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, walking.normalizedTime, 1e-4f);
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(upper).normalizedTime, waving.normalizedTime, 1e-4f);
+
+  // A hash never entered changes nothing.
+  animator->Play(Animator::StringToHash("Base Layer.Fly"), 0, 0);
+  EXPECT_EQ(animator->GetCurrentState(0), "Walk");
+}
+
+}  // namespace
