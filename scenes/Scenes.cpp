@@ -4,12 +4,14 @@
 #include "scenes/Characters.h"
 #include "scenes/MainMenu.h"
 #include "scenes/MainPlay.h"
+#include "scenes/ModularCharacterContent.h"
 #include "scenes/PoliceStation.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
   RegisterCharacters(engine);
+  RegisterModularCharacter(engine);
   RegisterBoot(engine);
   RegisterMainMenu(engine);
   RegisterPoliceStation(engine);
