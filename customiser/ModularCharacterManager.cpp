@@ -219,11 +219,14 @@ void ModularCharacterManager::ReplaceInstantiatedMaterialArray(const WearableRef
     SetEntry(materials, _wearable->browMaterialIndex, set.setBrowMaterial);
   } else {
     if (_wearable->usesSkinMat) SetEntry(materials, _wearable->skinMatIndex, set.setBodyMaterial);
-    // An item authored without colours keeps the mesh's own and records none.
+    // An item authored without colours keeps the mesh's own and records none, rather than the
+    // colour of the item it replaced.
     const MaterialRef colour = _wearable->DefaultMaterial();
     if (_wearable->usesWearableMat && colour) {
       SetEntry(materials, _wearable->wearableMatIndex, colour);
       set.SetWearableMaterialReference(colour, _wearable->categoryIndex);
+    } else if (!colour) {
+      set.SetWearableMaterialReference(nullptr, _wearable->categoryIndex);
     }
   }
   _rend->SetSharedMaterials(std::move(materials));
