@@ -110,9 +110,9 @@ std::shared_ptr<engine::Mesh> BuildMesh(const std::string& name, const MeshSpec&
         // Clockwise seen from outside, as the window draws front faces.
         auto& part = mesh->submeshes[static_cast<std::size_t>(box.part)];
         if (side > 0) {
-          part.insert(part.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-        } else {
           part.insert(part.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        } else {
+          part.insert(part.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
         }
       }
     }

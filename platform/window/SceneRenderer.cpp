@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/SkinnedMesh.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/window/SceneMath.h"
 #include "platform/window/SceneMeshes.h"
@@ -172,6 +173,14 @@ struct FlatVertex {
   float corner[2];
 };
 
+// A skinned mesh's triangle corner, already in world space: skinning is done on the CPU.
+struct SkinVertex {
+  float position[3];
+  float normal[3];
+  float color[4];
+  std::array<float, 4> emission;
+};
+
 GLuint Compile(GLenum kind, const std::string& source) {
   GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
@@ -267,6 +276,11 @@ struct SceneRenderer::Gl {
   GLuint flatVao = 0, flatVertices = 0;
   GLsizeiptr flatCapacity = 0;
 
+  // Skinned meshes go through the lit program with the per-instance attributes left off: their
+  // placement (identity) and colour come per vertex or as constant attribute values.
+  GLuint skinVao = 0, skinVertices = 0;
+  GLsizeiptr skinCapacity = 0;
+
   static Program Make(const char* vertex, const char* fragment) {
     Program p;
     p.id = Link(vertex, std::string("#version 330 core\n") + kFogFunction + fragment);
@@ -327,6 +341,22 @@ struct SceneRenderer::Gl {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
                           reinterpret_cast<const void*>(offsetof(FlatVertex, corner)));
+    glGenVertexArrays(1, &skinVao);
+    glBindVertexArray(skinVao);
+    glGenBuffers(1, &skinVertices);
+    glBindBuffer(GL_ARRAY_BUFFER, skinVertices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                          reinterpret_cast<const void*>(offsetof(SkinVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                          reinterpret_cast<const void*>(offsetof(SkinVertex, normal)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                          reinterpret_cast<const void*>(offsetof(SkinVertex, color)));
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                          reinterpret_cast<const void*>(offsetof(SkinVertex, emission)));
     glBindVertexArray(0);
   }
 
@@ -339,6 +369,8 @@ struct SceneRenderer::Gl {
     glDeleteBuffers(1, &instances);
     glDeleteBuffers(1, &flatVertices);
     glDeleteVertexArrays(1, &flatVao);
+    glDeleteBuffers(1, &skinVertices);
+    glDeleteVertexArrays(1, &skinVao);
     glDeleteProgram(lit.id);
     glDeleteProgram(flat.id);
   }
@@ -388,6 +420,9 @@ struct SceneRenderer::Frame {
   std::vector<const engine::LineRenderer*> lines;
   std::vector<const engine::ParticleSystem*> particles;
   std::vector<const carphysics::Skidmarks*> skidmarks;
+  std::vector<const engine::SkinnedMeshRenderer*> skinned;
+  std::vector<SkinVertex> skin;
+  engine::BakedMesh baked;
   std::array<std::array<float, 4>, 6> frustum{};
 
   Vector3 eye, viewForward, viewRight, viewUp;
@@ -403,6 +438,27 @@ struct SceneRenderer::Frame {
     lines.clear();
     particles.clear();
     skidmarks.clear();
+    skinned.clear();
+    skin.clear();
+  }
+
+  // Each part of the mesh in its material's colour; parts beyond the list take the last one.
+  void AddSkinned(const engine::SkinnedMeshRenderer& renderer) {
+    const std::shared_ptr<const engine::Mesh> mesh = renderer.sharedMesh();
+    if (!mesh) return;
+    renderer.BakeMesh(baked);
+    const std::size_t count = baked.positions.size();
+    for (int part = 0; part < mesh->subMeshCount(); ++part) {
+      std::shared_ptr<engine::Material> material = renderer.sharedMaterialAt(std::min(part, renderer.materialCount() - 1));
+      const Color color = material ? material->color : Color::white();
+      const std::array<float, 4> glow = EmissionOf(material.get());
+      for (const std::uint32_t index : mesh->submeshes[static_cast<std::size_t>(part)]) {
+        if (index >= count) continue;
+        const Vector3& p = baked.positions[index];
+        const Vector3& n = baked.normals[index];
+        skin.push_back(SkinVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {color.r, color.g, color.b, 1}, glow});
+      }
+    }
   }
 
   // The six planes of the view volume, inward, from the combined matrix.
@@ -568,7 +624,9 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
     for (const auto& component : object->components()) {
       if (!component->IsAlive() || !component->enabled()) continue;
       engine::Component* c = component.get();
-      if (auto* renderer = dynamic_cast<engine::Renderer*>(c)) {
+      if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(c)) {
+        f.skinned.push_back(skinned);
+      } else if (auto* renderer = dynamic_cast<engine::Renderer*>(c)) {
         Mat4 model = WorldMatrix(renderer->transform());
         if (renderer->shape == engine::Shape::Mesh) {
           model = model * Mat4::Trs(Vector3::zero(), engine::Quaternion::identity(), renderer->boundsSize);
@@ -622,6 +680,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   for (const engine::LineRenderer* line : f.lines) f.AddLine(*line);
   for (const carphysics::Skidmarks* skids : f.skidmarks) f.AddSkidmarks(*skids);
   for (const engine::ParticleSystem* system : f.particles) f.AddParticles(*system, clock);
+  for (const engine::SkinnedMeshRenderer* skinned : f.skinned) f.AddSkinned(*skinned);
 
   // Opaque shapes by shape, the ground last and near ones first, so hidden pixels are skipped.
   std::sort(f.opaque.begin(), f.opaque.end(), [](const Frame::Item& a, const Frame::Item& b) {
@@ -654,6 +713,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
                    [](const Frame::LightEntry& a, const Frame::LightEntry& b) { return a.order < b.order; });
   const int lightCount = std::min<int>(static_cast<int>(f.lights.size()), kMaxLights);
   stats_.shapes = static_cast<int>(f.instances.size());
+  stats_.skinnedMeshes = static_cast<int>(f.skinned.size());
   stats_.quads = static_cast<int>(f.flat.size() / 6);
   stats_.lights = lightCount;
 
@@ -721,6 +781,18 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   }
   Upload(gl_->instances, gl_->instanceCapacity, f.instances.data(),
          static_cast<GLsizeiptr>(f.instances.size() * sizeof(Instance)));
+  if (!f.skin.empty()) {
+    // Both sides: a bent mesh's faces may turn either way round.
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(gl_->skinVao);
+    for (GLuint column = 0; column < 4; ++column) {
+      glVertexAttrib4f(2 + column, column == 0 ? 1.f : 0.f, column == 1 ? 1.f : 0.f, column == 2 ? 1.f : 0.f,
+                       column == 3 ? 1.f : 0.f);
+    }
+    Upload(gl_->skinVertices, gl_->skinCapacity, f.skin.data(), static_cast<GLsizeiptr>(f.skin.size() * sizeof(SkinVertex)));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.skin.size()));
+    glEnable(GL_CULL_FACE);
+  }
   bool blending = false;
   for (const Frame::Run& run : f.runs) {
     const bool seeThrough = run.first >= f.opaque.size();

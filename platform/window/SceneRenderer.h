@@ -8,10 +8,11 @@ class Engine;
 }  // namespace engine
 
 // The world of the loaded scenes drawn from the active camera: every enabled renderer as its
-// primitive shape in its material's colour, lit by the scene's lights (a scene with none is lit
-// from the eye) and glowing by its material's "_EmissionIntensity", on the sky material (or the
-// plain sky colour) and through the fog and ambient light of the render settings; line renderers
-// and skid marks as thin strips, particle systems as round sprites.
+// primitive shape in its material's colour (a skinned mesh as its triangles bent by its bones and
+// blend shapes, each part in its own material's colour), lit by the scene's lights (a scene with
+// none is lit from the eye) and glowing by its material's "_EmissionIntensity", on the sky
+// material (or the plain sky colour) and through the fog and ambient light of the render
+// settings; line renderers and skid marks as thin strips, particle systems as round sprites.
 namespace window {
 
 // The camera the world is seen from: among enabled cameras on active objects, the one with the
@@ -35,6 +36,7 @@ class SceneRenderer {
   // What the last view drew.
   struct Stats {
     int shapes = 0;   // renderers drawn (after culling)
+    int skinnedMeshes = 0;
     int quads = 0;    // line, skid-mark and particle quads
     int lights = 0;
   };

@@ -14,6 +14,7 @@
 #include "platform/carphysics/Skidmarks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/SkinnedMesh.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/window/Screenshot.h"
 #include "tests/platform/window/GlFixture.h"
@@ -244,6 +245,51 @@ TEST_F(SceneRendererTest, FogTintsAFarBoxTowardsTheFogColour) {
 }
 
 // A renderer switched off, or on an object that is off or gone, is not drawn.
+// Two squares side by side, one part each, hung from one bone; a shape lifts the right one.
+TEST_F(SceneRendererTest, ASkinnedMeshIsDrawnWhereItsBonesAndShapesPutItInItsPartsColours) {
+  auto mesh = std::make_shared<engine::Mesh>("Panels");
+  mesh->vertices = {{-1, -0.5f, 0}, {-1, 0.5f, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, -0.5f, 0}, {0, 0.5f, 0}, {1, 0.5f, 0}, {1, -0.5f, 0}};
+  mesh->normals.assign(8, {0, 0, -1});
+  mesh->submeshes = {{0, 1, 2, 0, 2, 3}, {4, 5, 6, 4, 6, 7}};
+  mesh->boneWeights.assign(8, engine::BoneWeight{{0, 0, 0, 0}, {1, 0, 0, 0}});
+  mesh->bindPoses = {engine::BindPose{}};
+  engine::BlendShape lift{"Lift_Morph", std::vector<Vector3>(8, Vector3::zero()), {}};
+  for (std::size_t i = 4; i < 8; ++i) lift.deltaVertices[i] = {0, 3, 0};
+  mesh->blendShapes = {lift};
+  engine::SkinnedMeshRenderer* panels = nullptr;
+  GameObject* bone = nullptr;
+  Load([&](engine::Scene& scene) {
+    bone = &scene.CreateObject("Bone");
+    bone->transform().SetPosition({0, 0, 4});
+    panels = &scene.CreateObject("Panels").AddComponent<engine::SkinnedMeshRenderer>();
+    panels->SetSharedMesh(mesh);
+    panels->bones = {&bone->transform()};
+    auto red = std::make_shared<engine::Material>("Red");
+    red->color = kRed;
+    auto green = std::make_shared<engine::Material>("Green");
+    green->color = {0, 1, 0, 1};
+    panels->SetSharedMaterials({red, green});
+  });
+  const Vector3 left = camera_->WorldToScreenPoint({-0.5f, 0, 4});
+  const Vector3 right = camera_->WorldToScreenPoint({0.5f, 0, 4});
+  Draw();
+  EXPECT_TRUE(Near(At(left), kRed));
+  EXPECT_TRUE(Near(At(right), {0, 1, 0, 1}));
+  EXPECT_EQ(renderer_->stats().skinnedMeshes, 1);
+
+  panels->SetBlendShapeWeight(0, 100);
+  Draw();
+  EXPECT_TRUE(Near(At(left), kRed));
+  EXPECT_TRUE(Near(At(right), kSky));
+
+  bone->transform().SetPosition({0, 5, 4});  // the whole mesh goes up out of view
+  Draw();
+  EXPECT_TRUE(Near(At(left), kSky));
+  panels->SetEnabled(false);
+  Draw();
+  EXPECT_EQ(renderer_->stats().skinnedMeshes, 0);
+}
+
 TEST_F(SceneRendererTest, WhatIsOffOrGoneIsNotDrawn) {
   struct Case {
     const char* name;
