@@ -304,7 +304,7 @@ MeshSpec Torso(bool sleeves, bool legs) {
   Pair(mesh.boxes, "Shoulder_L", "Shoulder_R", {0.29f, 1.08f, 0}, {0.11f, 0.28f, 0.12f}, sleeves ? 1 : 0);
   if (legs) {
     mesh.boxes.push_back(Box{"Hips", {0, 0.97f, 0}, {0.4f, 0.16f, 0.24f}, 1});
-    Pair(mesh.boxes, "Leg_L", "Leg_R", {0.1f, 0.55f, 0}, {0.16f, 0.7f, 0.17f}, 1);
+    Pair(mesh.boxes, "Leg_L", "Leg_R", {0.1f, 0.5f, 0}, {0.16f, 0.84f, 0.17f}, 1);
   }
   return mesh;
 }
@@ -313,7 +313,7 @@ MeshSpec Trousers(bool shorts) {
   MeshSpec mesh{{Part::Skin, Part::Cloth}, {}, Shapes::Body};
   mesh.boxes.push_back(Box{"Hips", {0, 0.97f, 0}, {0.38f, 0.16f, 0.22f}, 1});
   Pair(mesh.boxes, "Leg_L", "Leg_R", {0.1f, 0.72f, 0}, {0.15f, 0.36f, 0.16f}, 1);
-  Pair(mesh.boxes, "Leg_L", "Leg_R", {0.1f, 0.36f, 0}, {0.14f, 0.38f, 0.15f}, shorts ? 0 : 1);
+  Pair(mesh.boxes, "Leg_L", "Leg_R", {0.1f, 0.3f, 0}, {0.14f, 0.46f, 0.15f}, shorts ? 0 : 1);
   return mesh;
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/Boot.h"
+#include "scenes/CharacterStage.h"
 #include "scenes/Characters.h"
 #include "scenes/MainMenu.h"
 #include "scenes/MainPlay.h"
@@ -12,6 +13,7 @@ namespace scenes {
 void RegisterAll(engine::Engine& engine) {
   RegisterCharacters(engine);
   RegisterModularCharacter(engine);
+  RegisterCharacterStage(engine);
   RegisterBoot(engine);
   RegisterMainMenu(engine);
   RegisterPoliceStation(engine);
