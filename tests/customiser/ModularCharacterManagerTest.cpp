@@ -106,6 +106,8 @@ TEST_P(ManagerTest, AFullBodyChestTakesTheLegsOffAndTheDefaultsComeBack) {
 }
 
 TEST_P(ManagerTest, ShoesSetTheFlatFootShapeOnEveryMeshThatHasIt) {
+  // From the first frame the body matches the template's flat shoes.
+  for (int slot : {I::chestIndex, I::legIndex, I::feetIndex}) EXPECT_EQ(Weight(slot, "FootPosition_Flat"), 100);
   manager->EquipWearable(Item("Boots"));
   for (int slot : {I::chestIndex, I::legIndex, I::feetIndex}) EXPECT_EQ(Weight(slot, "FootPosition_Flat"), 0);
   manager->EquipWearable(Item("Sneakers"));
