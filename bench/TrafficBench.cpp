@@ -76,14 +76,14 @@ struct Snapshot {
   traffic::PassFrame frame;
 };
 
-// The worker pass of one fixed step: the agents driven on the pool's threads, from start to the
-// last one done.
+// The worker pass of one fixed step: the agents driven by `threads` threads, the caller and its
+// pool's workers, from start to the last one done.
 void TrafficPass(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
   const int threads = static_cast<int>(state.range(1));
   const auto graph = traffic::BuildRoadGraph(traffic::CityRoadPlan(BigCity()));
   Snapshot snapshot(*graph, agents);
-  traffic::WorkerPool pool(threads);
+  traffic::WorkerPool pool(threads - 1);
   for (auto _ : state) {
     pool.Start(agents, [&](int begin, int end) { snapshot.Run(begin, end); });
     pool.Wait();
@@ -125,7 +125,8 @@ class RollingCar final : public engine::Component {
 };
 
 // A whole fixed step of a city with n rolling cars: the spawner's snapshot on the main thread,
-// the pass on its workers, the results handed to the cars, and the cars' own step.
+// the pass on `threads` threads (the main one and its workers), the results handed to the cars,
+// and the cars' own step.
 void TrafficStep(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
   const int threads = static_cast<int>(state.range(1));
@@ -141,7 +142,7 @@ void TrafficStep(benchmark::State& state) {
       traffic::BuildCityRoads(scene, BigCity());
       auto& spawner = scene.CreateObject("TrafficSpawner").AddComponent<traffic::TrafficSpawner>();
       spawner.amount = agents;
-      spawner.workerThreads = threads;
+      spawner.workerThreads = threads - 1;
       spawner.spawnRadius = 1000;
       spawner.despawnRadius = 2000;
       spawner.spawnsPerStep = 50;

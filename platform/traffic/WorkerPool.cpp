@@ -8,72 +8,91 @@ namespace traffic {
 namespace {
 // Fewer indices than this are not worth another thread's wake-up.
 constexpr int kMinChunk = 16;
-// A thread that has just finished looks out for the next job for a little while before it goes
-// to sleep, and so does the owner waiting for one: a sleeping thread takes long to wake.
-constexpr int kSpins = 64;
-
-void SpinThenAcquire(std::binary_semaphore& semaphore) {
-  for (int i = 0; i < kSpins; ++i) {
-    if (semaphore.try_acquire()) return;
-    std::this_thread::yield();
-  }
-  semaphore.acquire();
-}
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
   const int count = std::clamp(threads, 0, 64);
-  for (int i = 0; i < count; ++i) {
-    auto worker = std::make_unique<Worker>();
-    Worker& self = *worker;
-    worker->thread = std::jthread([this, &self] { Work(self); });
-    workers_.push_back(std::move(worker));
-  }
+  threads_.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
 }
 
 WorkerPool::~WorkerPool() {
   Wait();
-  stopping_ = true;
-  for (auto& worker : workers_) worker->wake.release();
-  for (auto& worker : workers_) worker->thread.join();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (auto& thread : threads_) thread.join();
 }
 
 void WorkerPool::Start(int count, Job job) {
   Wait();
   if (count <= 0) return;
-  if (workers_.empty()) {
+  if (threads_.empty()) {
     job(0, count);
     return;
   }
-  job_ = std::move(job);
-  count_ = count;
-  chunk_ = std::max(kMinChunk, count / (threadCount() * 8));
+  // The owner counts as one more thread: it takes its share in Wait.
+  chunk_ = std::max(kMinChunk, count / ((threadCount() + 1) * 8));
   const int chunks = (count + chunk_ - 1) / chunk_;
-  const int woken = std::min(threadCount(), chunks);
-  next_.store(0, std::memory_order_relaxed);
-  busy_.store(woken, std::memory_order_relaxed);
+  // A job of one chunk is left to one worker whole; a longer one is shared with the owner.
+  ownerShares_ = chunks > 1;
+  const int woken = std::min(threadCount(), ownerShares_ ? chunks - 1 : 1);
+  {
+    std::lock_guard lock(mutex_);
+    job_ = std::move(job);
+    count_ = count;
+    next_.store(0, std::memory_order_relaxed);
+    ++round_;
+    seats_ = woken;
+    busy_ = 0;
+  }
   running_ = true;
-  for (int i = 0; i < woken; ++i) workers_[static_cast<std::size_t>(i)]->wake.release();
+  for (int i = 0; i < woken; ++i) wake_.notify_one();
 }
 
 void WorkerPool::Wait() {
   if (!running_) return;
-  SpinThenAcquire(done_);
+  std::unique_lock lock(mutex_);
+  if (ownerShares_) {
+    lock.unlock();
+    RunChunks();
+    lock.lock();
+    seats_ = 0;  // every chunk is taken: a worker that wakes late finds the round over
+  }
+  done_.wait(lock, [this] { return seats_ == 0 && busy_ == 0; });
   job_ = nullptr;
+  lock.unlock();
   running_ = false;
 }
 
-void WorkerPool::Work(Worker& self) {
+void WorkerPool::RunChunks() {
   for (;;) {
-    SpinThenAcquire(self.wake);
-    if (stopping_) return;
-    for (;;) {
-      const int begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
-      if (begin >= count_) break;
-      job_(begin, std::min(begin + chunk_, count_));
+    const int begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
+    if (begin >= count_) return;
+    job_(begin, std::min(begin + chunk_, count_));
+  }
+}
+
+void WorkerPool::Work() {
+  std::uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || (round_ != seen && seats_ > 0); });
+      if (stopping_) return;
+      seen = round_;
+      --seats_;
+      ++busy_;
     }
-    // The last one out tells the owner; acq_rel hands every thread's writes on to it.
-    if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) done_.release();
+    RunChunks();
+    bool last = false;
+    {
+      std::lock_guard lock(mutex_);
+      last = --busy_ == 0;
+    }
+    if (last) done_.notify_one();  // the owner checks the seats itself
   }
 }
 

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <semaphore>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace traffic {
 
 // A few threads that run one job over a range of indices while the caller goes on with its own
-// work. Start hands the range out in chunks and wakes only as many threads as there are chunks;
-// Wait returns once every chunk is done. With no threads the job runs inside Start. Start and
-// Wait belong to one thread, the one that owns the pool.
+// work. Start hands the range out in chunks and wakes only as many threads as there are chunks
+// beyond the caller's own; Wait takes the chunks nobody has taken yet on the calling thread, then
+// blocks until the ones taken are done (a job of a single chunk is left to a worker whole). With no threads the job runs inside Start. Idle threads
+// sleep on a condition variable and never spin, so a pool waiting for work costs nothing. Start
+// and Wait belong to one thread, the one that owns the pool.
 class WorkerPool {
  public:
   using Job = std::function<void(int begin, int end)>;
@@ -23,30 +26,37 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  int threadCount() const { return static_cast<int>(workers_.size()); }
+  int threadCount() const { return static_cast<int>(threads_.size()); }
   // Waits for a job still running, then starts this one over [0, count).
   void Start(int count, Job job);
-  // Blocks until the job started last is finished; at once when none runs.
+  // Runs what is left of the job started last, then blocks until it is finished; at once when
+  // none runs.
   void Wait();
   bool running() const { return running_; }
 
  private:
-  struct Worker {
-    std::binary_semaphore wake{0};
-    std::jthread thread;
-  };
-  void Work(Worker& self);
+  void Work();
+  // Takes chunks of the running job until none is left.
+  void RunChunks();
 
-  // Written by the owner before it wakes the workers, read by them after; the semaphores order it.
+  // Written by the owner under the mutex before a round begins, read by the workers after they
+  // have joined it under the same mutex.
   Job job_;
   int count_ = 0;
   int chunk_ = 1;
-  bool stopping_ = false;
   std::atomic<int> next_{0};
-  std::atomic<int> busy_{0};
-  std::binary_semaphore done_{0};
-  bool running_ = false;  // owner thread only
-  std::vector<std::unique_ptr<Worker>> workers_;  // last: they stop before the rest goes
+
+  std::mutex mutex_;
+  std::condition_variable wake_;  // workers wait here for a round
+  std::condition_variable done_;  // the owner waits here for the workers of a round
+  std::uint64_t round_ = 0;       // the mutex guards it and the three below
+  int seats_ = 0;                 // workers that may still join this round
+  int busy_ = 0;                  // workers that joined this round and are not done
+  bool stopping_ = false;
+
+  bool running_ = false;  // owner thread only, as is the next
+  bool ownerShares_ = false;
+  std::vector<std::jthread> threads_;  // last: they stop before the rest goes
 };
 
 }  // namespace traffic

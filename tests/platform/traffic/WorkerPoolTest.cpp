@@ -52,4 +52,26 @@ TEST(WorkerPoolTest, ANewJobWaitsForTheOneBefore) {
   EXPECT_EQ(order.front(), 64);
 }
 
+// A worker held up (descheduled on a busy machine, say) does not hold up the owner: Wait takes
+// the chunks nobody has taken on the owner's thread. The job waits on the worker until the owner
+// has run a chunk, so the pool only finishes if the owner does its share.
+TEST(WorkerPoolTest, TheOwnerRunsTheChunksNobodyTook) {
+  traffic::WorkerPool pool(1);
+  const auto owner = std::this_thread::get_id();
+  std::latch ownerRan(1);
+  std::atomic<int> byOwner{0};
+  std::atomic<int> done{0};
+  pool.Start(256, [&](int begin, int end) {
+    if (std::this_thread::get_id() == owner) {
+      if (byOwner.fetch_add(end - begin) == 0) ownerRan.count_down();
+    } else {
+      ownerRan.wait();
+    }
+    done.fetch_add(end - begin);
+  });
+  pool.Wait();
+  EXPECT_EQ(done.load(), 256);
+  EXPECT_GT(byOwner.load(), 0);
+}
+
 }  // namespace
