@@ -89,6 +89,7 @@ void Component::StopAllRoutines() { engine().routines().StopAll(*this); }
 
 void Transform::Touch() {
   ++changeStamp_;
+  worldStale_ = true;
   for (Transform* child : children_) child->Touch();  // a child's world pose moved with it
 }
 
@@ -105,16 +106,34 @@ void Transform::SetLocalScale(const Vector3& scale) {
   Touch();
 }
 
+void Transform::RefreshWorld() const {
+  if (!worldStale_) return;
+  if (parent_) {
+    parent_->RefreshWorld();
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
+
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  RefreshWorld();
+  return worldScale_;
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  RefreshWorld();
+  return worldPosition_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

@@ -139,12 +139,21 @@ class Transform final : public Component {
   friend class Scene;
   friend class Engine;
   void Touch();
+  // Brings the cached world pose up to date after a change of this transform or one above it.
+  void RefreshWorld() const;
   Vector3 localPosition_ = Vector3::zero();
   Quaternion localRotation_ = Quaternion::identity();
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;        // engine-maintained; cleared before either side is freed
   std::vector<Transform*> children_;   // in hierarchy order
   std::uint64_t changeStamp_ = 0;
+  // The world pose, worked out on the first read after a change (Touch marks it stale) the same
+  // way the parent chain gives it, so a cached read equals a fresh one. Transforms belong to the
+  // main thread: a read may write the cache.
+  mutable bool worldStale_ = true;
+  mutable Vector3 worldPosition_ = Vector3::zero();
+  mutable Quaternion worldRotation_ = Quaternion::identity();
+  mutable Vector3 worldScale_ = Vector3::one();
 };
 
 // An object of a scene: a name, a tag, a layer, an active flag, one transform and components.

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+class TransformTest : public testsupport::EngineFixture {};
+
+void ExpectNear(const Vector3& actual, const Vector3& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+// World poses are kept between reads: every way of moving a transform or one above it shows in
+// the next read of the ones below, however deep, and a read after no change gives the same.
+TEST_F(TransformTest, AWorldPoseReadOnceFollowsEveryMoveAboveIt) {
+  engine::Scene& scene = LoadScene([](engine::Scene&) {});
+  Transform& top = scene.CreateObject("Top").transform();
+  Transform& middle = scene.CreateObject("Middle", &top).transform();
+  Transform& leaf = scene.CreateObject("Leaf", &middle).transform();
+  middle.SetLocalPosition({0, 0, 2});
+  leaf.SetLocalPosition({1, 0, 0});
+  ExpectNear(leaf.position(), {1, 0, 2});
+  ExpectNear(leaf.position(), {1, 0, 2});
+
+  top.SetPosition({10, 0, 0});
+  ExpectNear(leaf.position(), {11, 0, 2});
+  ExpectNear(middle.position(), {10, 0, 2});
+
+  top.SetRotation(Quaternion::Euler({0, 90, 0}));  // +z turns to +x, +x to -z
+  ExpectNear(leaf.position(), {12, 0, -1});
+  ExpectNear(leaf.forward(), {1, 0, 0});
+
+  top.SetLocalScale({2, 2, 2});
+  ExpectNear(leaf.position(), {14, 0, -2});
+  ExpectNear(leaf.lossyScale(), {2, 2, 2});
+
+  Transform& other = scene.CreateObject("Other").transform();
+  other.SetPosition({0, 5, 0});
+  middle.SetParent(&other, false);  // keeps its local pose under the new parent
+  ExpectNear(leaf.position(), {1, 5, 2});
+  ExpectNear(leaf.lossyScale(), {1, 1, 1});
+
+  other.SetPosition({0, 6, 0});
+  middle.SetParent(nullptr);  // keeps its world pose as a root
+  ExpectNear(middle.position(), {0, 6, 2});
+  ExpectNear(leaf.position(), {1, 6, 2});
+}
+
+}  // namespace
