@@ -454,10 +454,16 @@ const std::vector<engine::Handle<physics::Collider>>& CharacterLocomotion::Nearb
     nearby_.radius = radius;
     nearby_.layers = layers;
     nearby_.found.clear();
-    for (physics::Collider* collider :
-         physics::Physics::OverlapSphere(centre, radius, layers, physics::QueryTriggerInteraction::Collide)) {
-      nearby_.found.emplace_back(collider);
+    std::vector<physics::Collider*>& buffer = nearby_.buffer;
+    if (buffer.empty()) buffer.resize(32);
+    int count = 0;
+    for (;;) {
+      count = physics::Physics::OverlapSphereNonAlloc(centre, radius, buffer, layers,
+                                                      physics::QueryTriggerInteraction::Collide);
+      if (count < static_cast<int>(buffer.size())) break;
+      buffer.resize(buffer.size() * 2);  // full: there may be more
     }
+    for (int i = 0; i < count; ++i) nearby_.found.emplace_back(buffer[static_cast<std::size_t>(i)]);
   }
   return nearby_.found;
 }

@@ -150,6 +150,7 @@ class CharacterLocomotion : public engine::Component {
     float radius = -1;
     physics::LayerMask layers = 0;
     std::vector<engine::Handle<physics::Collider>> found;
+    std::vector<physics::Collider*> buffer;  // the query's own, grown when it comes back full
   };
   NearbyQuery nearby_;
 

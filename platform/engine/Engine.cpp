@@ -322,6 +322,7 @@ void Engine::FreeDestroyed() {
       GameObject& owner = component->gameObject();
       if (freedObjects.contains(&owner)) continue;  // goes with its object
       std::erase_if(owner.components_, [&](const auto& owned) { return owned.get() == component; });
+      owner.interfaces_.clear();
     }
     std::unordered_set<Scene*> touched;
     for (GameObject* root : roots) {

@@ -359,6 +359,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.object_ = this;
   components_.push_back(std::move(component));
+  interfaces_.clear();
   engine().OnComponentAttached(attached);
   if (!IsAlive()) {
     attached.MarkDestroyed();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ClassInfo.h"
@@ -217,6 +219,15 @@ class GameObject final : public Trackable {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // The components of this object that are also an I (a base beside Component, such as a handler
+  // interface), in component order, each with its I: cast once and kept until a component is
+  // added or freed, so a look-up made every step costs no cast. Destroyed components stay listed
+  // until they are freed (test IsAlive). A handler that adds a component may rebuild the list:
+  // walk it by index and fetch it again each time.
+  using InterfaceList = std::vector<std::pair<Component*, void*>>;
+  template <class I>
+  const InterfaceList& ComponentsWith() const;
+
   // Calls the method on every component of this object that has it; no receiver is required.
   void SendMessage(std::string_view method, const Value& argument = {});
   // The same for this object and then each of its ancestors.
@@ -245,7 +256,25 @@ class GameObject final : public Trackable {
   bool underConstruction_ = false;  // created inside a scene build or instantiation not yet finished
   Transform* transform_ = nullptr;  // owned by components_
   std::vector<std::unique_ptr<Component>> components_;
+  struct InterfaceCache {
+    const std::type_info* type;
+    InterfaceList found;
+  };
+  mutable std::vector<InterfaceCache> interfaces_;  // cleared whenever components_ changes
 };
+
+template <class I>
+const GameObject::InterfaceList& GameObject::ComponentsWith() const {
+  const std::type_info& wanted = typeid(I);
+  for (const InterfaceCache& cache : interfaces_) {
+    if (cache.type == &wanted || *cache.type == wanted) return cache.found;
+  }
+  InterfaceCache& cache = interfaces_.emplace_back(InterfaceCache{&wanted, {}});
+  for (const auto& component : components_) {
+    if (I* as = dynamic_cast<I*>(component.get())) cache.found.emplace_back(component.get(), static_cast<void*>(as));
+  }
+  return cache.found;
+}
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {

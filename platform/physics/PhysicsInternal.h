@@ -162,6 +162,15 @@ struct QueryFilter {
   bool Accepts(const PhysicsSystem::State& state, const ColliderEntry* entry) const;
 };
 
+// One side of a contact as the handlers see it.
+struct ContactSide {
+  std::uint64_t id = 0;
+  engine::Handle<Collider> collider;
+  Collider* memory = nullptr;  // valid to the end of the frame
+  engine::Handle<Rigidbody> body;
+  engine::Handle<engine::GameObject> objects[2];
+};
+
 struct CastHit {
   ColliderEntry* entry = nullptr;
   float fraction = 1;
@@ -293,8 +302,10 @@ struct PhysicsSystem::State {
                   std::vector<detail::CastHit>& hits) const;
   bool CastSphere(float radius, const btVector3& from, const btVector3& to, const detail::QueryFilter& filter,
                   detail::CastHit& hit) const;
-  void Overlap(btCollisionShape& shape, const btTransform& pose, const detail::QueryFilter& filter,
-               std::vector<Collider*>& found) const;
+  // The entries of the colliders that overlap the shape, in creation order, in the state's
+  // scratch (valid until the next query); a destroyed collider's entry may be among them.
+  const std::vector<detail::ColliderEntry*>& Overlap(btCollisionShape& shape, const btTransform& pose,
+                                                     const detail::QueryFilter& filter) const;
   detail::QueryFilter MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const;
 
   // ---- Pair rules, also used by the broadphase filter and Bullet's compound callbacks ----
@@ -328,7 +339,11 @@ struct PhysicsSystem::State {
     bool trigger = false;
     bool entered = false;  // its enter went out, so its end owes an exit
   };
-  std::map<PairKey, Touching> contacts;
+  // The pairs touching after the last step, sorted by key; the next table is built beside it and
+  // swapped in, so neither gives its room back.
+  std::vector<std::pair<PairKey, Touching>> contacts;
+  std::vector<std::pair<PairKey, Touching>> contactsNow;
+  Touching* FindContact(const PairKey& key);
 
   struct PendingExit {
     engine::Handle<Collider> stays;
@@ -365,13 +380,33 @@ struct PhysicsSystem::State {
   // Scratch reused each step.
   struct FoundPoint {
     PairKey key;
+    std::size_t order = 0;  // as Bullet gave it
     bool trigger = false;
     btVector3 point{0, 0, 0};
     btVector3 normalOnA{0, 0, 0};  // from b towards a
     float separation = 0;
   };
   std::vector<FoundPoint> found;
+  struct ContactEvent {
+    enum class Type { Enter, Stay, Exit };
+    Type type;
+    PairKey key;
+    bool trigger;
+    std::size_t first = 0;  // into found
+    std::size_t count = 0;
+  };
+  std::vector<ContactEvent> contactEvents;
+  struct PreparedContact {
+    detail::ContactSide sides[2];
+    btVector3 relative{0, 0, 0};  // b's velocity minus a's at the first point
+  };
+  std::vector<PreparedContact> preparedContacts;
+  Collision contactCollision;
   std::vector<std::pair<std::uint64_t, void*>> scratch;  // a walk's snapshot of ids and entries
+  // The queries' own, kept so a query into a caller's buffer allocates nothing. Queries run on
+  // the main thread and call no game code while they fill these.
+  mutable std::vector<detail::CastHit> castHits;
+  mutable std::vector<detail::ColliderEntry*> overlapEntries;
 };
 
 }  // namespace physics

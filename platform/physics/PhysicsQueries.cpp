@@ -1,6 +1,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -262,23 +263,35 @@ RaycastHit ToHit(const CastHit& cast, float length) {
   return hit;
 }
 
-std::vector<RaycastHit> AllHits(const engine::Ray& ray, float maxDistance, LayerMask mask,
-                                QueryTriggerInteraction triggers) {
-  std::vector<RaycastHit> result;
+// Every collider's nearest hit along the ray into the state's scratch, nearest first, ties in
+// creation order; false when there is nothing to cast. Reuses the scratch: allocates nothing once
+// it has grown.
+bool NearestHitsPerCollider(const char* what, const engine::Ray& ray, float maxDistance, LayerMask mask,
+                            QueryTriggerInteraction triggers, float& length) {
   btVector3 from;
   btVector3 to;
-  float length = 0;
-  if (!RayEnds("Physics.RaycastAll", ray.origin, ray.direction, maxDistance, from, to, length)) return result;
   State& state = Current();
-  std::vector<CastHit> hits;
+  std::vector<CastHit>& hits = state.castHits;
+  hits.clear();
+  if (!RayEnds(what, ray.origin, ray.direction, maxDistance, from, to, length)) return false;
   state.CastRayAll(from, to, state.MakeFilter(mask, triggers), hits);
-  // One hit per collider, its nearest; nearest first, ties in creation order.
   std::sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) {
     return a.entry->id != b.entry->id ? a.entry->id < b.entry->id : a.fraction < b.fraction;
   });
   hits.erase(std::unique(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) { return a.entry == b.entry; }),
              hits.end());
-  std::stable_sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) { return a.fraction < b.fraction; });
+  std::sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.entry->id < b.entry->id;
+  });
+  return true;
+}
+
+std::vector<RaycastHit> AllHits(const engine::Ray& ray, float maxDistance, LayerMask mask,
+                                QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> result;
+  float length = 0;
+  if (!NearestHitsPerCollider("Physics.RaycastAll", ray, maxDistance, mask, triggers, length)) return result;
+  const std::vector<CastHit>& hits = Current().castHits;
   result.reserve(hits.size());
   for (const CastHit& hit : hits) result.push_back(ToHit(hit, length));
   return result;
@@ -292,13 +305,21 @@ std::vector<Collider*> OverlapWith(btCollisionShape& shape, const btTransform& p
                                    QueryTriggerInteraction triggers) {
   std::vector<Collider*> found;
   State& state = Current();
-  state.Overlap(shape, pose, state.MakeFilter(mask, triggers), found);
+  for (const ColliderEntry* entry : state.Overlap(shape, pose, state.MakeFilter(mask, triggers))) {
+    if (Collider* collider = entry->collider.get()) found.push_back(collider);
+  }
   return found;
 }
 
-int CopyInto(const std::vector<Collider*>& found, std::span<Collider*> results) {
-  const std::size_t count = std::min(found.size(), results.size());
-  std::copy_n(found.begin(), count, results.begin());
+// The same into a caller's buffer: as many as fit, in the same order; allocates nothing.
+int OverlapInto(btCollisionShape& shape, const btTransform& pose, LayerMask mask, QueryTriggerInteraction triggers,
+                std::span<Collider*> results) {
+  std::size_t count = 0;
+  State& state = Current();
+  for (const ColliderEntry* entry : state.Overlap(shape, pose, state.MakeFilter(mask, triggers))) {
+    if (count == results.size()) break;
+    if (Collider* collider = entry->collider.get()) results[count++] = collider;
+  }
   return static_cast<int>(count);
 }
 
@@ -360,12 +381,13 @@ bool State::CastSphere(float radius, const btVector3& from, const btVector3& to,
   return any;
 }
 
-void State::Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
-                    std::vector<Collider*>& found) const {
+const std::vector<ColliderEntry*>& State::Overlap(btCollisionShape& shape, const btTransform& pose,
+                                                 const QueryFilter& filter) const {
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(pose);
-  std::vector<ColliderEntry*> entries;
+  std::vector<ColliderEntry*>& entries = overlapEntries;
+  entries.clear();
   for (const auto& world : worlds) {
     OverlapCollector callback(*this, filter, probe, entries);
     // contactTest does not change the world; Bullet's signature just is not const.
@@ -373,9 +395,7 @@ void State::Overlap(btCollisionShape& shape, const btTransform& pose, const Quer
   }
   std::sort(entries.begin(), entries.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-  for (ColliderEntry* entry : entries) {
-    if (Collider* collider = entry->collider.get()) found.push_back(collider);
-  }
+  return entries;
 }
 
 // ---- Physics ------------------------------------------------------------------------------
@@ -424,9 +444,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const engine::Ray& ray, float maxDis
 
 int Physics::RaycastNonAlloc(const engine::Ray& ray, std::span<RaycastHit> results, float maxDistance,
                              LayerMask layerMask, QueryTriggerInteraction triggers) {
-  const std::vector<RaycastHit> hits = AllHits(ray, maxDistance, layerMask, triggers);
+  float length = 0;
+  if (!NearestHitsPerCollider("Physics.RaycastAll", ray, maxDistance, layerMask, triggers, length)) return 0;
+  const std::vector<CastHit>& hits = Current().castHits;
   const std::size_t count = std::min(hits.size(), results.size());
-  std::copy_n(hits.begin(), count, results.begin());
+  for (std::size_t i = 0; i < count; ++i) results[i] = ToHit(hits[i], length);
   return static_cast<int>(count);
 }
 
@@ -465,7 +487,13 @@ std::vector<Collider*> Physics::OverlapSphere(const engine::Vector3& position, f
 
 int Physics::OverlapSphereNonAlloc(const engine::Vector3& position, float radius, std::span<Collider*> results,
                                    LayerMask layerMask, QueryTriggerInteraction triggers) {
-  return CopyInto(OverlapSphere(position, radius, layerMask, triggers), results);
+  if (!ShapeArgumentsFinite(position, {radius, radius, radius})) {
+    Refuse("Physics.OverlapSphere");
+    return 0;
+  }
+  if (!(radius > 0)) return 0;
+  btSphereShape sphere(radius);
+  return OverlapInto(sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), layerMask, triggers, results);
 }
 
 std::vector<Collider*> Physics::OverlapBox(const engine::Vector3& center, const engine::Vector3& halfExtents,
@@ -484,7 +512,14 @@ std::vector<Collider*> Physics::OverlapBox(const engine::Vector3& center, const 
 int Physics::OverlapBoxNonAlloc(const engine::Vector3& center, const engine::Vector3& halfExtents,
                                 std::span<Collider*> results, const engine::Quaternion& orientation,
                                 LayerMask layerMask, QueryTriggerInteraction triggers) {
-  return CopyInto(OverlapBox(center, halfExtents, orientation, layerMask, triggers), results);
+  if (!ShapeArgumentsFinite(center, halfExtents) || !IsFinite(orientation)) {
+    Refuse("Physics.OverlapBox");
+    return 0;
+  }
+  if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0)) return 0;
+  btBoxShape box(ToBt(halfExtents));
+  box.setMargin(std::min(0.04f, 0.2f * std::min({halfExtents.x, halfExtents.y, halfExtents.z})));
+  return OverlapInto(box, ToBt(center, orientation.normalized()), layerMask, triggers, results);
 }
 
 void Physics::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {

@@ -1099,14 +1099,7 @@ btVector3 PointVelocity(const BodyEntry* body, const btVector3& point, bool befo
   return body->rb->getVelocityInLocalPoint(point - body->rb->getCenterOfMassPosition());
 }
 
-// One side of a contact as the handlers see it.
-struct Side {
-  std::uint64_t id = 0;
-  engine::Handle<Collider> collider;
-  Collider* memory = nullptr;  // valid to the end of the frame
-  engine::Handle<Rigidbody> body;
-  engine::Handle<engine::GameObject> objects[2];
-};
+using Side = detail::ContactSide;
 
 Side MakeSide(const ColliderEntry& entry) {
   Side side;
@@ -1123,18 +1116,19 @@ Side MakeSide(const ColliderEntry& entry) {
   return side;
 }
 
-// Calls every contact handler on the side's objects while the side is still in the world.
+// Calls every contact handler on the side's objects while the side is still in the world. The
+// object keeps its list of handlers; a handler that adds a component rebuilds it, so it is
+// fetched again for every call.
 template <class Call, class StillIn>
 void CallHandlers(const Side& side, Call&& call, StillIn&& stillIn) {
   for (const auto& handle : side.objects) {
     for (std::size_t i = 0;; ++i) {
       engine::GameObject* object = handle.get();
       if (!object || !object->activeInHierarchy() || !stillIn()) break;
-      const auto& components = object->components();
-      if (i >= components.size()) break;
-      engine::Component* component = components[i].get();
-      if (!component->IsAlive()) continue;
-      if (auto* handler = dynamic_cast<ContactHandler*>(component)) call(*handler);
+      const engine::GameObject::InterfaceList& handlers = object->ComponentsWith<ContactHandler>();
+      if (i >= handlers.size()) break;
+      if (!handlers[i].first->IsAlive()) continue;
+      call(*static_cast<ContactHandler*>(handlers[i].second));
     }
   }
 }
@@ -1180,6 +1174,7 @@ void PhysicsSystem::State::DispatchContacts() {
         const bool trigger = a->trigger || b->trigger;
         if (trigger && point.getDistance() > 0) continue;  // a trigger counts only what is inside it
         FoundPoint hit;
+        hit.order = found.size();
         hit.trigger = trigger;
         hit.point = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
         hit.separation = point.getDistance();
@@ -1195,66 +1190,67 @@ void PhysicsSystem::State::DispatchContacts() {
       }
     }
   }
-  std::stable_sort(found.begin(), found.end(), [](const FoundPoint& x, const FoundPoint& y) { return x.key < y.key; });
+  // By pair, each pair's points in the order Bullet gave them.
+  std::sort(found.begin(), found.end(), [](const FoundPoint& x, const FoundPoint& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
 
-  enum class Type { Enter, Stay, Exit };
-  struct Event {
-    Type type;
-    PairKey key;
-    bool trigger;
-    std::size_t first = 0;  // into found
-    std::size_t count = 0;
-  };
-  std::vector<Event> events;
-  std::map<PairKey, Touching> now;
-  for (std::size_t i = 0; i < found.size();) {
+  // The pairs found and the pairs touching before both come sorted: one walk over the two gives
+  // every event in pair order and the new table of touching pairs.
+  std::vector<ContactEvent>& events = contactEvents;
+  events.clear();
+  contactsNow.clear();
+  auto before = contacts.begin();
+  for (std::size_t i = 0; i < found.size() || before != contacts.end();) {
+    if (i == found.size() || (before != contacts.end() && before->first < found[i].key)) {
+      if (before->second.entered) events.push_back({ContactEvent::Type::Exit, before->first, before->second.trigger});
+      ++before;
+      continue;
+    }
     std::size_t end = i;
     while (end < found.size() && found[end].key == found[i].key) ++end;
     const PairKey key = found[i].key;
-    auto before = contacts.find(key);
-    const bool known = before != contacts.end() && before->second.entered;
+    bool known = false;
+    if (before != contacts.end() && before->first == key) {
+      known = before->second.entered;
+      ++before;
+    }
     Touching touching;
     touching.trigger = found[i].trigger;
     touching.entered = known;
-    now.emplace(key, touching);
-    events.push_back({known ? Type::Stay : Type::Enter, key, found[i].trigger, i, end - i});
+    contactsNow.emplace_back(key, touching);
+    events.push_back({known ? ContactEvent::Type::Stay : ContactEvent::Type::Enter, key, found[i].trigger, i, end - i});
     i = end;
   }
-  for (const auto& [key, touching] : contacts) {
-    if (!now.contains(key) && touching.entered) events.push_back({Type::Exit, key, touching.trigger});
-  }
-  std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
-  contacts = std::move(now);
+  contacts.swap(contactsNow);
   if (events.empty()) return;
 
   // Both sides of every event, taken before any handler runs.
-  struct Prepared {
-    Side sides[2];
-    btVector3 relative{0, 0, 0};  // b's velocity minus a's at the first point
-  };
-  std::vector<Prepared> prepared(events.size());
+  std::vector<PreparedContact>& prepared = preparedContacts;
+  prepared.assign(events.size(), PreparedContact{});
   for (std::size_t e = 0; e < events.size(); ++e) {
     ColliderEntry* a = FindCollider(events[e].key.a);
     ColliderEntry* b = FindCollider(events[e].key.b);
     if (a) prepared[e].sides[0] = MakeSide(*a);
     if (b) prepared[e].sides[1] = MakeSide(*b);
-    if (a && b && events[e].type != Type::Exit && !events[e].trigger) {
+    if (a && b && events[e].type != ContactEvent::Type::Exit && !events[e].trigger) {
       const btVector3& point = found[events[e].first].point;
       prepared[e].relative = PointVelocity(b->owner, point, true) - PointVelocity(a->owner, point, true);
     }
   }
 
+  using Type = ContactEvent::Type;
   for (std::size_t e = 0; e < events.size(); ++e) {
-    const Event& event = events[e];
-    const Prepared& pair = prepared[e];
+    const ContactEvent& event = events[e];
+    const PreparedContact& pair = prepared[e];
     if (event.type != Type::Exit) {
-      auto touching = contacts.find(event.key);
-      if (touching == contacts.end()) continue;  // ended by a handler earlier in this step
+      Touching* touching = FindContact(event.key);
+      if (!touching) continue;  // ended by a handler earlier in this step
       // A collider destroyed or switched off earlier in this step starts or keeps nothing.
       const bool bothIn = pair.sides[0].collider.get() && pair.sides[1].collider.get() &&
                           FindCollider(event.key.a) && FindCollider(event.key.b);
       if (!bothIn) continue;
-      touching->second.entered = true;
+      touching->entered = true;
     }
     ++deferDepth;
     for (int s = 0; s < 2; ++s) {
@@ -1274,13 +1270,15 @@ void PhysicsSystem::State::DispatchContacts() {
             stillIn);
         continue;
       }
-      Collision collision;
+      // One collision reused for every event, its contact list keeping its room.
+      Collision& collision = contactCollision;
       collision.collider = engine::Handle<Collider>(other.memory);
       collision.rigidbody = other.body;
+      collision.relativeVelocity = engine::Vector3::zero();
+      collision.contacts.clear();
       if (event.type != Type::Exit) {
         const float sign = s == 0 ? 1.f : -1.f;
         collision.relativeVelocity = FromBt(pair.relative * sign);
-        collision.contacts.reserve(event.count);
         for (std::size_t p = event.first; p < event.first + event.count; ++p) {
           ContactPoint contact;
           contact.point = FromBt(found[p].point);
@@ -1303,6 +1301,17 @@ void PhysicsSystem::State::DispatchContacts() {
     --deferDepth;
     FlushExits();
   }
+  // Holds no handle past the dispatch; the lists keep their room.
+  contactCollision.collider.Reset();
+  contactCollision.rigidbody.Reset();
+  contactCollision.contacts.clear();
+  prepared.clear();
+}
+
+PhysicsSystem::State::Touching* PhysicsSystem::State::FindContact(const PairKey& key) {
+  auto at = std::lower_bound(contacts.begin(), contacts.end(), key,
+                             [](const auto& entry, const PairKey& k) { return entry.first < k; });
+  return at != contacts.end() && at->first == key ? &at->second : nullptr;
 }
 
 }  // namespace physics
