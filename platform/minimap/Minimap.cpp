@@ -13,10 +13,15 @@ using engine::Vector3;
 
 std::vector<MinimapMarker*> MinimapWorld::markers() const {
   std::vector<MinimapMarker*> live;
-  for (const auto& marker : markers_) {
-    if (MinimapMarker* alive = marker.get()) live.push_back(alive);
-  }
+  CollectMarkers(live);
   return live;
+}
+
+void MinimapWorld::CollectMarkers(std::vector<MinimapMarker*>& into) const {
+  into.clear();
+  for (const auto& marker : markers_) {
+    if (MinimapMarker* alive = marker.get()) into.push_back(alive);
+  }
 }
 
 MinimapWorld& MinimapWorld::current() { return engine::Engine::current().Service<MinimapWorld>(); }
@@ -57,7 +62,10 @@ void MinimapController::LateUpdate() {
     const float heading = rotateWithTarget ? centre->eulerAngles().y : 0;
     view->SetPositionAndRotation(centre->position() + Vector3::up() * cameraHeight, Quaternion::Euler(90, heading, 0));
   }
-  for (MinimapMarker* marker : engine().Service<MinimapWorld>().markers()) Place(*marker);
+  // A snapshot in a list the controller keeps, so a frame allocates nothing.
+  engine().Service<MinimapWorld>().CollectMarkers(placing_);
+  for (MinimapMarker* marker : placing_) Place(*marker);
+  placing_.clear();
 }
 
 void MinimapController::Place(MinimapMarker& marker) {

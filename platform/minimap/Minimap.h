@@ -34,6 +34,8 @@ class MinimapWorld {
   MinimapController* controller() const { return controller_.get(); }
   // The live markers, in the order they were enabled.
   std::vector<MinimapMarker*> markers() const;
+  // The same into a list of the caller's, emptied first.
+  void CollectMarkers(std::vector<MinimapMarker*>& into) const;
 
   static MinimapWorld& current();
 
@@ -69,6 +71,7 @@ class MinimapController : public engine::Component {
 
  private:
   void Place(MinimapMarker& marker);
+  std::vector<MinimapMarker*> placing_;  // LateUpdate's snapshot, emptied when it is done
 };
 
 // An icon on the map for its target (its own object unless set). The icon is made when the

@@ -162,6 +162,25 @@ struct QueryFilter {
   bool Accepts(const PhysicsSystem::State& state, const ColliderEntry* entry) const;
 };
 
+struct CastHit {
+  ColliderEntry* entry = nullptr;
+  float fraction = 1;
+  btVector3 point{0, 0, 0};
+  btVector3 normal{0, 0, 0};
+};
+
+// One wheel of a body in a step: its ground first, then its forces.
+struct WheelStep {
+  ColliderEntry* entry = nullptr;
+  WheelCollider* wheel = nullptr;
+  engine::Quaternion turn;
+  btVector3 top{0, 0, 0};
+  btVector3 up{0, 1, 0};
+  float reach = 0;
+  bool grounded = false;
+  CastHit hit;
+};
+
 // One side of a contact as the handlers see it.
 struct ContactSide {
   std::uint64_t id = 0;
@@ -169,13 +188,6 @@ struct ContactSide {
   Collider* memory = nullptr;  // valid to the end of the frame
   engine::Handle<Rigidbody> body;
   engine::Handle<engine::GameObject> objects[2];
-};
-
-struct CastHit {
-  ColliderEntry* entry = nullptr;
-  float fraction = 1;
-  btVector3 point{0, 0, 0};
-  btVector3 normal{0, 0, 0};
 };
 
 // The components' private parts, for the layer's own sources.
@@ -402,6 +414,7 @@ struct PhysicsSystem::State {
   };
   std::vector<PreparedContact> preparedContacts;
   Collision contactCollision;
+  std::vector<detail::WheelStep> wheelSteps;
   std::vector<std::pair<std::uint64_t, void*>> scratch;  // a walk's snapshot of ids and entries
   // The queries' own, kept so a query into a caller's buffer allocates nothing. Queries run on
   // the main thread and call no game code while they fill these.

@@ -109,16 +109,7 @@ void WheelCollider::GetWorldPose(engine::Vector3& position, engine::Quaternion& 
 
 namespace {
 
-struct WheelStep {
-  ColliderEntry* entry = nullptr;
-  WheelCollider* wheel = nullptr;
-  engine::Quaternion turn;
-  btVector3 top{0, 0, 0};
-  btVector3 up{0, 1, 0};
-  float reach = 0;
-  bool grounded = false;
-  detail::CastHit hit;
-};
+using WheelStep = detail::WheelStep;
 
 constexpr float kMaxSpin = 600.f;  // radians per second; a free wheel under torque stops gaining here
 
@@ -154,7 +145,7 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 }
 
 void PhysicsSystem::State::StepWheels(float dt) {
-  std::vector<WheelStep> steps;
+  std::vector<WheelStep>& steps = wheelSteps;
   for (auto& [id, bodyEntry] : bodies) {
     BodyEntry& body = *bodyEntry;
     if (body.wheels.empty() || !body.inWorld || body.kinematic) continue;

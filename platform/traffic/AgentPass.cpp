@@ -37,7 +37,8 @@ void AgentGrid::Build(const std::vector<AgentView>& views, float cellSize) {
   rows_ = std::clamp(static_cast<int>((maxZ - minZ_) / cellSize_) + 1, 1, kMaxCells);
   const std::size_t cellCount = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
   cells_.assign(cellCount + 1, 0);
-  std::vector<int> cellOf(views.size());
+  std::vector<int>& cellOf = cellOf_;
+  cellOf.assign(views.size(), 0);
   for (std::size_t i = 0; i < views.size(); ++i) {
     const int cell = CellZ(views[i].position.z) * columns_ + CellX(views[i].position.x);
     cellOf[i] = cell;
@@ -45,7 +46,8 @@ void AgentGrid::Build(const std::vector<AgentView>& views, float cellSize) {
   }
   for (std::size_t c = 1; c <= cellCount; ++c) cells_[c] += cells_[c - 1];
   order_.assign(views.size(), 0);
-  std::vector<int> fill(cells_.begin(), cells_.end() - 1);
+  std::vector<int>& fill = fill_;
+  fill.assign(cells_.begin(), cells_.end() - 1);
   for (std::size_t i = 0; i < views.size(); ++i) {
     order_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[i])]++)] = static_cast<int>(i);
   }

@@ -105,6 +105,8 @@ class AgentGrid {
   int columns_ = 0, rows_ = 0;
   std::vector<int> cells_;  // start of each cell in order_, one more at the end
   std::vector<int> order_;
+  std::vector<int> cellOf_;  // Build's own, kept for the next build
+  std::vector<int> fill_;
 };
 
 // Everything one pass shares between its agents; read-only while the pass runs.

@@ -42,6 +42,15 @@ DriveTuning TuningOf(const TrafficAI& ai) {
   return tuning;
 }
 
+// The agent's simple physics, if it has one: its object keeps the list, so the look-up every
+// step costs no cast.
+const SimpleCar* CarOf(const TrafficAI& ai) {
+  for (const auto& [component, car] : ai.gameObject().ComponentsWith<SimpleCar>()) {
+    if (component->IsAlive()) return static_cast<const SimpleCar*>(car);
+  }
+  return nullptr;
+}
+
 // The rear of an agent has left the junction once this far along the lane behind it.
 constexpr float kClearMargin = 0.5f;
 // Below this speed an agent counts as standing.
@@ -407,8 +416,10 @@ void TrafficSpawner::Maintain() {
   }
   const double now = engine().time().time;
   const Vector3 centre = transform().position();
-  std::vector<Record*> active;
-  std::vector<Record*> parked;
+  std::vector<Record*>& active = active_;
+  std::vector<Record*>& parked = parked_;
+  active.clear();
+  parked.clear();
   for (int i = 0; i < trafficCars.size(); ++i) {
     Record* record = trafficCars.Load(i);
     TrafficAI* ai = record ? record->ai.get() : nullptr;
@@ -422,7 +433,7 @@ void TrafficSpawner::Maintain() {
       Park(*record);
       continue;
     }
-    const SimpleCar* car = ai->gameObject().GetComponent<SimpleCar>();
+    const SimpleCar* car = CarOf(*ai);
     const bool trouble = (car && car->crashed) || ai->transform().up().y < 0;
     if (!trouble) {
       record->troubleSince = -1;

@@ -197,6 +197,8 @@ class TrafficSpawner : public engine::Component {
   std::vector<Record*> bySlot_;  // each slot's agent, also while the game keeps its slot empty
   std::vector<engine::Handle<engine::Transform>> transforms_;
   std::vector<int> candidates_;
+  std::vector<Record*> active_;  // Maintain's own lists, kept for the next step
+  std::vector<Record*> parked_;
   std::vector<Request> requests_;
   std::vector<std::uint32_t> claims_;  // by path: the round of GrantRequests that claimed it
   std::uint32_t claimRound_ = 0;
