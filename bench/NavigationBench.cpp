@@ -43,7 +43,25 @@ void CityPathQuery(benchmark::State& state) {
 }
 BENCHMARK(CityPathQuery);
 
-// Baking the city's mesh from its ground and obstacles, as the first query after a load does.
+// The first guide-line query after the city has loaded: the scene is loaded afresh (untimed)
+// before each one, so whatever the load leaves for the first query shows here. Counter: the
+// bake the load itself did, in milliseconds.
+void FirstCityPathQuery(benchmark::State& state) {
+  CityNavigation city;
+  navigation::NavMeshPath path;
+  for (auto _ : state) {
+    state.PauseTiming();
+    city.engine.LoadSceneNow("MainPlay");
+    state.ResumeTiming();
+    navigation::CalculatePath({-190, 0, -190}, {190, 0, 190}, navigation::kAllAreas, path);
+    benchmark::DoNotOptimize(path.corners.data());
+  }
+  state.counters["corners"] = static_cast<double>(path.corners.size());
+  state.counters["loadBakeMs"] = city.engine.Service<navigation::NavigationWorld>().lastBakeSeconds() * 1e3;
+}
+BENCHMARK(FirstCityPathQuery)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// Baking the city's mesh from its ground and obstacles, as the city's load does.
 void BakeCityMesh(benchmark::State& state) {
   CityNavigation city;
   navigation::NavigationWorld& world = city.engine.Service<navigation::NavigationWorld>();

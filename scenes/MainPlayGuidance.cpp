@@ -136,6 +136,8 @@ void BuildMinimap(CityBuild& city) {
 // and a few street obstacles the guide line has to go round.
 void BuildNavigation(CityBuild& city) {
   Scene& scene = city.scene;
+  // Baked with the load, so the first guide line in the city does not stall a frame for it.
+  scene.engine().Service<navigation::NavigationWorld>().BakeWhenLoaded();
   if (GameObject* ground = scene.FindByPath("Ground")) ground->AddComponent<navigation::NavMeshSource>();
   if (GameObject* buildings = scene.FindByPath("Buildings")) {
     for (Transform* building : buildings->transform().children()) {

@@ -1,5 +1,6 @@
 #include "platform/navigation/Navigation.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -45,8 +46,26 @@ void NavMeshSource::AppendTo(BuildGeometry& geometry) const {
   geometry.AddBox(pose.position(), pose.rotation(), Vector3::Scale(ShapeSize(renderer), scale), area);
 }
 
+NavigationWorld::NavigationWorld(engine::Engine& engine) : engine_(engine) {
+  engine_.sceneLoaded.Add(this, &NavigationWorld::OnSceneLoaded);
+}
+
+NavigationWorld::~NavigationWorld() { engine_.sceneLoaded.Remove(this, &NavigationWorld::OnSceneLoaded); }
+
+void NavigationWorld::OnSceneLoaded(const std::string&) {
+  if (!bakeWhenLoaded_) return;
+  bakeWhenLoaded_ = false;
+  mesh();
+}
+
 const NavMesh* NavigationWorld::mesh() {
   if (!dirty_) return mesh_.get();
+  const auto started = std::chrono::steady_clock::now();
+  struct Timer {
+    std::chrono::steady_clock::time_point started;
+    double& seconds;
+    ~Timer() { seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); }
+  } timer{started, lastBakeSeconds_};
   dirty_ = false;
   ++bakeCount_;
   BuildGeometry geometry;

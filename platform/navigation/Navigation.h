@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -36,7 +37,16 @@ class NavMeshSource : public engine::Component {
 // Per run: the baked mesh of the sources enabled in the loaded scenes.
 class NavigationWorld {
  public:
-  explicit NavigationWorld(engine::Engine& engine) : engine_(engine) {}
+  explicit NavigationWorld(engine::Engine& engine);
+  ~NavigationWorld();
+  NavigationWorld(const NavigationWorld&) = delete;
+  NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+  // Bakes the mesh as soon as the scene being built has loaded, rather than at the first query:
+  // for a scene whose play must not stall on its first path. Once, for that load.
+  void BakeWhenLoaded() { bakeWhenLoaded_ = true; }
+  // How long the last bake took, in seconds of real time; 0 before the first.
+  double lastBakeSeconds() const { return lastBakeSeconds_; }
 
   // The mesh, baked now when the sources changed since the last bake; null when nothing is
   // walkable.
@@ -55,8 +65,12 @@ class NavigationWorld {
   static NavigationWorld& current();
 
  private:
+  void OnSceneLoaded(const std::string& scene);
+
   engine::Engine& engine_;
   BuildSettings settings_;
+  bool bakeWhenLoaded_ = false;
+  double lastBakeSeconds_ = 0;
   std::unique_ptr<NavMesh> mesh_;
   bool dirty_ = true;
   std::uint64_t bakeCount_ = 0;

@@ -145,6 +145,36 @@ TEST_F(NavigationTest, SwitchingAnObstacleOffRebakesTheMesh) {
   EXPECT_NEAR(Length(straight), 40, 0.5f);
 }
 
+// A scene that asks for it has its mesh baked by the end of its load, so its first query finds
+// the mesh ready; the request holds for that load only, and later changes still rebake.
+TEST_F(NavigationTest, ASceneThatAsksIsBakedWithItsLoadAndItsFirstQueryBakesNothing) {
+  auto& world = engine->Service<navigation::NavigationWorld>();
+  engine->RegisterScene("Field", [this](engine::Scene& scene) {
+    NavSource(scene, "Ground", engine::Shape::Plane, {0, 0, 0}, {10, 1, 10}, navigation::kWalkableArea);
+    wall = &NavSource(scene, "Wall", engine::Shape::Box, {-10, 2, 0}, {80, 4, 2}, navigation::kNotWalkableArea);
+    scene.engine().Service<navigation::NavigationWorld>().BakeWhenLoaded();
+  });
+  ASSERT_NE(engine->LoadSceneNow("Field"), nullptr);
+  EXPECT_FALSE(world.isDirty());
+  EXPECT_EQ(world.bakeCount(), 1u);
+  EXPECT_GT(world.lastBakeSeconds(), 0);
+  NavMeshPath around;
+  ASSERT_TRUE(navigation::CalculatePath({-20, 0, -20}, {-20, 0, 20}, navigation::kAllAreas, around));
+  EXPECT_GE(around.corners.size(), 3u);
+  EXPECT_EQ(world.bakeCount(), 1u);
+
+  wall->SetActive(false);
+  EXPECT_TRUE(world.isDirty());
+  NavMeshPath straight;
+  ASSERT_TRUE(navigation::CalculatePath({-20, 0, -20}, {-20, 0, 20}, navigation::kAllAreas, straight));
+  EXPECT_EQ(straight.corners.size(), 2u);
+  EXPECT_EQ(world.bakeCount(), 2u);
+
+  LoadField();  // asks for nothing: baked at its first query, as before
+  EXPECT_TRUE(world.isDirty());
+  EXPECT_EQ(world.bakeCount(), 2u);
+}
+
 TEST_F(NavigationTest, ASceneWithoutSourcesHasNoMesh) {
   LoadScene([](engine::Scene& scene) { scene.CreateObject("Nothing"); });
   EXPECT_EQ(navigation::NavigationWorld::current().mesh(), nullptr);
