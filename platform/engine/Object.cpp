@@ -137,6 +137,8 @@ Vector3 Transform::position() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
+  // The origin lands on the world position exactly, which is kept.
+  if (local.x == 0 && local.y == 0 && local.z == 0) return position();
   Vector3 world = localRotation_ * Vector3::Scale(localScale_, local) + localPosition_;
   return parent_ ? parent_->TransformPoint(world) : world;
 }
