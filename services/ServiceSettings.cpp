@@ -12,6 +12,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/web/WebRequests.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ enum class Form {
   AppKey,    // 16 lowercase hexadecimal digits
   Text,      // any text but the empty one
   AnyText,   // any text, the empty one too
+  Package,   // a store package name: dot-separated parts, each a letter and then letters, digits or _
+  Host,      // empty, or letters, digits, dots and hyphens
+  Mail,      // empty, or a mail address
+  WebLink,   // empty, or an http or https address
 };
 
 struct Entry {
@@ -43,7 +48,28 @@ const Entry kEntries[] = {
     {"AttributionAppKey", &ServiceSettings::AttributionAppKey, Form::AppKey, "5e1f0c3a9b7d2e48"},
     {"MediationPlatform", &ServiceSettings::MediationPlatform, Form::Text, "stand-in mediation"},
     {"MediationMaker", &ServiceSettings::MediationMaker, Form::Text, "stand-in ads"},
+    {"AppIdentifier", &ServiceSettings::AppIdentifier, Form::Package, "com.korvin.city.police"},
+    {"MailHost", &ServiceSettings::MailHost, Form::Host, ""},
+    {"mailFrom", &ServiceSettings::mailFrom, Form::Mail, ""},
+    {"mailFromPassword", &ServiceSettings::mailFromPassword, Form::AnyText, ""},
+    {"mailTo", &ServiceSettings::mailTo, Form::Mail, ""},
+    {"cpNativeLink", &ServiceSettings::cpNativeLink, Form::WebLink, ""},
+    {"cpLandScapeLink", &ServiceSettings::cpLandScapeLink, Form::WebLink, ""},
 };
+
+// The entries that are not texts.
+struct NumberEntry {
+  const char* key;
+  int ServiceSettings::*field;
+  int min;
+  int max;
+};
+const NumberEntry kNumbers[] = {{"MailPort", &ServiceSettings::MailPort, 1, 65535}};
+struct SwitchEntry {
+  const char* key;
+  bool ServiceSettings::*field;
+};
+const SwitchEntry kSwitches[] = {{"MailTls", &ServiceSettings::MailTls}};
 
 bool AllOf(std::string_view text, std::size_t length, bool (*allowed)(unsigned char)) {
   return text.size() == length && std::all_of(text.begin(), text.end(), [&](char c) {
@@ -63,6 +89,16 @@ bool Fits(Form form, std::string_view value) {
       return !value.empty();
     case Form::AnyText:
       return true;
+    case Form::Package:
+      return IsPackageName(value);
+    case Form::Host:
+      return value.size() <= 253 && std::all_of(value.begin(), value.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
+             });
+    case Form::Mail:
+      return value.empty() || web::IsMailAddress(value);
+    case Form::WebLink:
+      return value.empty() || web::IsWebUrl(value);
   }
   return false;
 }
@@ -74,6 +110,25 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+bool IsPackageName(std::string_view name) {
+  if (name.empty() || name.size() > 255) return false;
+  bool partStart = true;
+  for (char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (c == '.') {
+      if (partStart) return false;
+      partStart = true;
+    } else if (partStart) {
+      if (!letter) return false;
+      partStart = false;
+    } else if (!letter && !digit && c != '_') {
+      return false;
+    }
+  }
+  return !partStart;
+}
 
 ServiceSettings::ServiceSettings() {
   for (const Entry& entry : kEntries) this->*entry.field = entry.fallback;
@@ -110,6 +165,26 @@ void ServiceSettings::Load(const std::filesystem::path& file) {
       continue;
     }
     this->*entry.field = found->get<std::string>();
+  }
+  for (const NumberEntry& entry : kNumbers) {
+    known.insert(entry.key);
+    auto found = root.find(entry.key);
+    if (found == root.end()) continue;
+    if (!found->is_number_integer() || found->get<long long>() < entry.min || found->get<long long>() > entry.max) {
+      kept.emplace_back(entry.key);
+      continue;
+    }
+    this->*entry.field = found->get<int>();
+  }
+  for (const SwitchEntry& entry : kSwitches) {
+    known.insert(entry.key);
+    auto found = root.find(entry.key);
+    if (found == root.end()) continue;
+    if (!found->is_boolean()) {
+      kept.emplace_back(entry.key);
+      continue;
+    }
+    this->*entry.field = found->get<bool>();
   }
   std::vector<std::string> unknown;
   for (const auto& [key, value] : root.items()) {
