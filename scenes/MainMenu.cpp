@@ -24,6 +24,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vcam/VirtualCamera.h"
+#include "scenes/MainMenuParts.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SettingsPanels.h"
@@ -509,6 +510,7 @@ void BuildMainMenu(Scene& scene) {
   menu.menu->rewardPanel = reward.panel;
   menu.menu->weaponSelection = menu.weapons->gameObject();
   BuildExitDialog(menu);
+  mainmenu::BuildRatingDialog(scene);
 
   // The screens the stack switches between; the main panel opens a frame after the start.
   MenueScreensController& screens = *menu.screens;

@@ -76,6 +76,41 @@ TEST_F(ServiceSettingsTest, AMissingOrBadFileKeepsTheDefaultsWithOneLogLineAndNo
   }
 }
 
+TEST_F(ServiceSettingsTest, MailAndPromotionSettingsAreReadOnlyInTheirForm) {
+  Write(R"({"MailHost": "smtp.korvin.test", "MailPort": 2525, "MailTls": false, "mailFrom": "game@korvin.test",
+            "mailFromPassword": "s3cret pass", "mailTo": "team@korvin.test", "AppIdentifier": "com.korvin.other",
+            "cpNativeLink": "https://korvin.test/native.json", "cpLandScapeLink": "http://korvin.test/r.json"})");
+  const ServiceSettings good(folder.path() / ServiceSettings::kFileName);
+  EXPECT_EQ(good.MailHost, "smtp.korvin.test");
+  EXPECT_EQ(good.MailPort, 2525);
+  EXPECT_FALSE(good.MailTls);
+  EXPECT_EQ(good.mailFromPassword, "s3cret pass");
+  EXPECT_EQ(good.AppIdentifier, "com.korvin.other");
+  EXPECT_EQ(good.cpLandScapeLink, "http://korvin.test/r.json");
+  EXPECT_TRUE(log.lines().empty());
+
+  Write(R"json({"MailHost": "smtp.test/../x", "MailPort": 70000, "MailTls": "no", "mailFrom": "game\r\nBcc: x@y.z",
+            "mailFromPassword": "hunter2", "mailTo": "nobody", "AppIdentifier": "com..x",
+            "cpNativeLink": "file:///etc/passwd", "cpLandScapeLink": "javascript:alert(1)"})json");
+  log.Clear();
+  const ServiceSettings bad(folder.path() / ServiceSettings::kFileName);
+  const ServiceSettings defaults;
+  EXPECT_EQ(bad.MailHost, "");
+  EXPECT_EQ(bad.MailPort, 587);
+  EXPECT_TRUE(bad.MailTls);
+  EXPECT_EQ(bad.mailFrom, "");
+  EXPECT_EQ(bad.mailTo, "");
+  EXPECT_EQ(bad.AppIdentifier, defaults.AppIdentifier);
+  EXPECT_EQ(bad.cpNativeLink, "");
+  EXPECT_EQ(bad.cpLandScapeLink, "");
+  EXPECT_EQ(bad.mailFromPassword, "hunter2");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].text.find("hunter2"), std::string::npos);
+  EXPECT_NE(log.lines()[0].text.find("defaults kept for AppIdentifier, MailHost, mailFrom, mailTo, cpNativeLink, cpLandScapeLink, MailPort, MailTls"), std::string::npos)
+      << log.lines()[0].text;
+  EXPECT_EQ(defaults.mailFromPassword, "") << "no password is built in";
+}
+
 // A whole start-up with ads shown and paid: no log line holds a key or a unit identifier.
 TEST_F(ServiceSettingsTest, KeysAndIdentifiersNeverReachTheLog) {
   Write(kCustom);
