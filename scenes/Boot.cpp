@@ -40,9 +40,6 @@ void BuildBoot(engine::Scene& scene) {
 
 void RegisterBoot(engine::Engine& engine) {
   engine.RegisterScene("Boot", BuildBoot);
-  // The ad manager loads the spin wheel's scene on top of the running one; until the wheel is
-  // built it is empty. The wheel's own registration replaces this one.
-  if (!engine.HasScene("K3WheelGame")) engine.RegisterScene("K3WheelGame", [](engine::Scene&) {});
 }
 
 }  // namespace scenes

@@ -86,6 +86,7 @@ void BuildMainPlay(engine::Scene& scene) {
   mainplay::BuildJobs(city);
   mainplay::BuildTaxiJob(city);
   mainplay::BuildEnvironment(city);
+  mainplay::BuildSpinWheelButton(city);
 }
 
 }  // namespace

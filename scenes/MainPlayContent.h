@@ -45,6 +45,9 @@ void BuildTaxiJob(CityBuild& city);
 // lights and the lit windows. Needs the sun ("Directional Light") and the buildings built.
 void BuildEnvironment(CityBuild& city);
 
+// The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
+void BuildSpinWheelButton(CityBuild& city);
+
 // Used by each job's part after BuildJobs: puts its dealer's object in the registry's slot for
 // its job number, and its button on the big map at the screen point of worldPoint.
 void AddDealer(CityBuild& city, int jobNumber, engine::GameObject& dealer);

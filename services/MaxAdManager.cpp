@@ -204,7 +204,8 @@ void MaxAdManager::OnRewardedAdRevenuePaid(const std::string&, const ads::AdInfo
 
 // ---- Banner and MREC -------------------------------------------------------------------------
 
-void MaxAdManager::ShowInterstitial() {}
+// Asked for, never shown; the line tells which moments ask.
+void MaxAdManager::ShowInterstitial() { engine::Log::Info("ShowInterstitial"); }
 void MaxAdManager::ShowBanner() {}
 void MaxAdManager::ShowMRec() {}
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scenes/Boot.h"
+#include "scenes/WheelGame.h"
 #include "services/ServiceSettings.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -319,7 +320,7 @@ TEST_F(MaxAdManagerTest, TheTestButtonsToggleBannerAndMrec) {
 }
 
 TEST_F(MaxAdManagerTest, TheSpinWheelAdLoadsItsSceneOnTopOfTheRunningOne) {
-  scenes::RegisterBoot(*engine);
+  scenes::RegisterWheelGame(*engine);
   MaxAdManager& manager = StartAdsReady();
   const std::string running = engine->activeSceneName();
   manager.ShowSpinWheelAd();

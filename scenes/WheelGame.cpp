@@ -1,0 +1,161 @@
+#include "scenes/WheelGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/SpinWheel.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Ui.h"
+#include "platform/physics2d/Physics2D.h"
+#include "scenes/MenuKit.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using menukit::Panel;
+using menukit::Picture;
+using menukit::TextButton;
+
+// Keeps a label on the screen point of a world object, as the window lays canvases out on the
+// 1280 by 720 reference.
+class WorldLabel : public engine::Component {
+  KORVIN_COMPONENT(WorldLabel, engine::Component)
+
+  engine::Handle<engine::Transform> target;
+  engine::Handle<engine::Camera> view;
+
+  void LateUpdate() override {
+    engine::Transform* followed = target.get();
+    engine::Camera* camera = view.get();
+    auto* rect = gameObject().GetComponent<engine::RectTransform>();
+    if (!followed || !camera || !rect) return;
+    const Vector3 at = camera->WorldToScreenPoint(followed->position());
+    const float scale = std::max(0.01f, std::min(static_cast<float>(engine::Screen::width()) / 1280.f,
+                                                 static_cast<float>(engine::Screen::height()) / 720.f));
+    rect->anchoredPosition = {at.x / scale, at.y / scale};
+  }
+};
+
+// Far from any scene it is loaded over, so its camera sees the wheel alone.
+const Vector3 kWheelCentre{0, 5000, 0};
+constexpr float kRadius = 4;
+constexpr float kGapDegrees = 1.5f;  // between segments, where the pointer finds nothing
+
+struct Segment {
+  const char* value;  // the object's name: its coin value
+  Color color;
+};
+// Clockwise from the top, as the wheel starts.
+const Segment kSegments[] = {
+    {"100", {0.9f, 0.25f, 0.2f, 1}},  {"500", {0.95f, 0.75f, 0.1f, 1}},  {"250", {0.2f, 0.6f, 0.9f, 1}},
+    {"1000", {0.3f, 0.8f, 0.35f, 1}}, {"150", {0.85f, 0.4f, 0.8f, 1}},   {"2000", {0.95f, 0.55f, 0.15f, 1}},
+    {"50", {0.3f, 0.75f, 0.75f, 1}},  {"750", {0.6f, 0.6f, 0.95f, 1}},
+};
+
+Vector2 OnCircle(float degreesFromTop, float radius) {
+  const float radians = degreesFromTop * engine::mathf::Deg2Rad;
+  return {std::sin(radians) * radius, std::cos(radians) * radius};
+}
+
+void BuildWheelGame(engine::Scene& scene) {
+  GameObject& cameraObject = kit::Place(scene, "WheelCamera", kWheelCentre + Vector3{0, 0.6f, -14});
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.depth = 50;
+  camera.farClipPlane = 40;
+  camera.backgroundColor = {0.05f, 0.06f, 0.12f, 1};
+  scene.CreateObject("Light", &cameraObject.transform()).AddComponent<engine::Light>().type =
+      engine::LightType::Directional;
+
+  GameObject& wheel = kit::Place(scene, "Wheel", kWheelCentre);
+  // The disc behind the segments, and the hub in front of them.
+  GameObject& disc = kit::Shape(scene, "Disc", engine::Shape::Cylinder, {0, 0, 0.3f}, {2 * kRadius + 0.4f, 0.2f, 2 * kRadius + 0.4f},
+                                {0.15f, 0.12f, 0.1f, 1}, &wheel.transform());
+  disc.transform().SetLocalEulerAngles({90, 0, 0});
+  GameObject& hub = kit::Shape(scene, "Hub", engine::Shape::Cylinder, {0, 0, -0.3f}, {1.2f, 0.2f, 1.2f},
+                               {0.9f, 0.9f, 0.9f, 1}, &wheel.transform());
+  hub.transform().SetLocalEulerAngles({90, 0, 0});
+
+  GameObject& labels = kit::Canvas(scene, "SegmentLabels", 20);
+  const float span = 360.f / static_cast<float>(std::size(kSegments));
+  for (std::size_t i = 0; i < std::size(kSegments); ++i) {
+    const float middle = span * static_cast<float>(i);
+    GameObject& segment = kit::Place(scene, kSegments[i].value, {0, 0, 0}, &wheel.transform());
+    auto& collider = segment.AddComponent<physics2d::PolygonCollider2D>();
+    collider.points = {{0, 0}, OnCircle(middle - span / 2 + kGapDegrees, kRadius),
+                       OnCircle(middle, kRadius), OnCircle(middle + span / 2 - kGapDegrees, kRadius)};
+    // The segment's face: a block along its middle, as wide as the segment is near the rim.
+    const Vector2 centre = OnCircle(middle, kRadius * 0.55f);
+    const float width = 2 * kRadius * 0.8f * std::sin((span / 2 - kGapDegrees) * engine::mathf::Deg2Rad);
+    GameObject& face = kit::Shape(scene, "Face", engine::Shape::Box, {centre.x, centre.y, 0}, {width * 0.75f, kRadius * 0.85f, 0.3f},
+                                  kSegments[i].color, &segment.transform());
+    face.transform().SetLocalEulerAngles({0, 0, -middle});
+    const Vector2 labelAt = OnCircle(middle, kRadius * 0.72f);
+    GameObject& mark = kit::Place(scene, "LabelPoint", {labelAt.x, labelAt.y, -0.4f}, &segment.transform());
+    engine::Text& label = kit::Label(scene, std::string("Value") + kSegments[i].value, labels.transform(),
+                                     std::string("$") + kSegments[i].value, {0, 0}, {0, 0}, 30);
+    label.alignment = engine::TextAnchor::MiddleCenter;
+    label.raycastTarget = false;
+    if (auto* rect = label.gameObject().GetComponent<engine::RectTransform>()) {
+      rect->pivot = {0.5f, 0.5f};
+      rect->sizeDelta = {140, 44};
+    }
+    auto& follow = label.gameObject().AddComponent<WorldLabel>();
+    follow.target = mark.transform();
+    follow.view = camera;
+  }
+
+  // The pointer above the wheel; the wheel's component sits at its tip, just inside the rim.
+  kit::Shape(scene, "Pointer", engine::Shape::Box, kWheelCentre + Vector3{0, kRadius + 0.35f, -0.5f}, {0.4f, 0.9f, 0.3f},
+             {1, 1, 1, 1});
+  GameObject& pointer = kit::Place(scene, "SpinWheel", kWheelCentre + Vector3{0, kRadius - 0.3f, 0});
+  auto& spin = pointer.AddComponent<SpinWheel>();
+  spin.wheel = wheel.transform();
+  auto& sound = pointer.AddComponent<engine::AudioSource>();
+  sound.SetClip("WheelSpin");
+  sound.loop = true;
+  sound.playOnAwake = false;
+  sound.ignoreListenerVolume = true;  // the scene under the wheel is muted, the wheel is not
+  spin.audioSource = sound;
+
+  GameObject& canvas = kit::Canvas(scene, "WheelCanvas", 30);
+  engine::Transform& ui = canvas.transform();
+  kit::Label(scene, "Title", ui, "SPIN THE WHEEL", {0.5f, 1}, {0, -30}, 44);
+  // The whole screen takes the tap, under the buttons.
+  GameObject& tapArea = menukit::FullScreen(scene, "TapArea", ui);
+  Picture(tapArea, "", {0, 0, 0, 0});
+  menukit::Wire(tapArea.AddComponent<engine::Button>(), spin, "MoveWheel");
+  engine::Text& tap = kit::Label(scene, "TapText", ui, "TAP TO SPIN", {0.5f, 0}, {0, 40}, 36);
+  tap.raycastTarget = false;
+  spin.spinWheelTapText = tap.gameObject();
+  TextButton(scene, "CloseButton", ui, "CLOSE", {1, 1}, {-140, -50}, &spin, "CloseButton");
+
+  GameObject& panel = Panel(scene, "RewardPanel", ui, {0.5f, 0.5f}, {0, 0}, {560, 400});
+  Picture(panel, "DialogBack", {0.08f, 0.1f, 0.16f, 0.96f});
+  auto& rewardPanel = panel.AddComponent<SpinWheelRewardPanel>();
+  rewardPanel.spinWheel = spin;
+  engine::Text& won = kit::Label(scene, "RewardText", panel.transform(), "", {0.5f, 1}, {0, -40}, 36);
+  won.alignment = engine::TextAnchor::UpperCenter;
+  if (auto* rect = won.gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta = {500, 160};
+  rewardPanel.rewardText = won;
+  kit::Label(scene, "TotalCaption", panel.transform(), "COINS", {0.5f, 0.5f}, {-60, -40}, 26);
+  rewardPanel.TotalrewardText = kit::Label(scene, "TotalRewardText", panel.transform(), "0", {0.5f, 0.5f}, {60, -40}, 26);
+  TextButton(scene, "WatchAdButton", panel.transform(), "SPIN AGAIN (AD)", {0.3f, 0}, {0, 44}, &rewardPanel, "WatchAd");
+  TextButton(scene, "CloseButton", panel.transform(), "CLOSE", {0.7f, 0}, {0, 44}, &spin, "CloseButton");
+  panel.SetActive(false);
+  spin.rewardPanel = panel;
+}
+
+}  // namespace
+
+void RegisterWheelGame(engine::Engine& engine) { engine.RegisterScene(SpinWheel::kSceneName, BuildWheelGame); }
+
+}  // namespace scenes
