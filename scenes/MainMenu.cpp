@@ -497,6 +497,7 @@ void BuildMainMenu(Scene& scene) {
   GameObject& weaponDisplay = BuildWeaponDisplay(menu, displays);
   BuildCharacterScreen(menu, weaponDisplay);
   engine::Button& settingsButton = BuildMainPanel(menu);
+  mainmenu::BuildPromotionSlots(scene, menu.mainPanel->transform());
   menu.characters->menuPanel = *menu.mainPanel;
   BuildWeaponScreen(menu, weaponDisplay, displays);
   menu.characters->weaponSelectionPanel = menu.weapons->gameObject();

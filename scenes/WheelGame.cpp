@@ -128,7 +128,8 @@ void BuildWheelGame(engine::Scene& scene) {
 
   GameObject& canvas = kit::Canvas(scene, "WheelCanvas", 30);
   engine::Transform& ui = canvas.transform();
-  kit::Label(scene, "Title", ui, "SPIN THE WHEEL", {0.5f, 1}, {0, -30}, 44);
+  engine::Text& title = kit::Label(scene, "Title", ui, "SPIN THE WHEEL", {0.5f, 1}, {0, -30}, 44);
+  if (auto* rect = title.gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta = {600, 64};
   // The whole screen takes the tap, under the buttons.
   GameObject& tapArea = menukit::FullScreen(scene, "TapArea", ui);
   Picture(tapArea, "", {0, 0, 0, 0});
@@ -148,8 +149,8 @@ void BuildWheelGame(engine::Scene& scene) {
   rewardPanel.rewardText = won;
   kit::Label(scene, "TotalCaption", panel.transform(), "COINS", {0.5f, 0.5f}, {-60, -40}, 26);
   rewardPanel.TotalrewardText = kit::Label(scene, "TotalRewardText", panel.transform(), "0", {0.5f, 0.5f}, {60, -40}, 26);
-  TextButton(scene, "WatchAdButton", panel.transform(), "SPIN AGAIN (AD)", {0.3f, 0}, {0, 44}, &rewardPanel, "WatchAd");
-  TextButton(scene, "CloseButton", panel.transform(), "CLOSE", {0.7f, 0}, {0, 44}, &spin, "CloseButton");
+  TextButton(scene, "WatchAdButton", panel.transform(), "SPIN AGAIN", {0.5f, 0}, {-130, 44}, &rewardPanel, "WatchAd");
+  TextButton(scene, "CloseButton", panel.transform(), "CLOSE", {0.5f, 0}, {130, 44}, &spin, "CloseButton");
   panel.SetActive(false);
   spin.rewardPanel = panel;
 }

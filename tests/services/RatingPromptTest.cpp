@@ -16,8 +16,8 @@
 namespace {
 
 constexpr const char* kDialog = "RatingCanvas/RateGame";
-constexpr const char* kStars = "RatingCanvas/RateGame/RatePanel";
-constexpr const char* kForm = "RatingCanvas/RateGame/FeedbackPanel";
+constexpr const char* kStars = "RatingCanvas/RateGame/RatePanel/Dialog";
+constexpr const char* kForm = "RatingCanvas/RateGame/FeedbackPanel/Dialog";
 constexpr const char* kPassword = "pw-7f3a9c";
 
 class RatingPromptTest : public testsupport::MenuFixture {
