@@ -40,8 +40,9 @@ class SettingsAndRewardsTest : public testsupport::MenuFixture {
 TEST_F(SettingsAndRewardsTest, AFirstRunStoresTheDefaultSettingsAndTheStartingCoins) {
   engine::AudioListener::SetVolume(0.3f);
   LoadMenu();
+  // The menu's rating prompt also counts the first open.
   EXPECT_EQ(engine->prefs().ToJson(), nlohmann::json({{"CameraSens", 3.5}, {"Resolution", 1.0}, {"TrafficDenisty", 17},
-                                                      {"Volume", 1.0}, {"coins", 1000}}));
+                                                      {"Volume", 1.0}, {"coins", 1000}, {"gameOpenCounter", 1}}));
   EXPECT_FLOAT_EQ(Slider("Traffic").value(), 0.7f);
   EXPECT_FLOAT_EQ(Slider("Sensitivity").value(), 3.5f);
   EXPECT_FLOAT_EQ(Slider("Volume").value(), 1.f);
