@@ -278,3 +278,26 @@ TEST_F(CrossPromotionTest, TheTileListSkipsTheGameItselfAndAppsWithoutAnId) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CrossPromotionTest, StaticItemsBecomeTilesAtTheStartWithoutAnyDownload) {
+  engine->RegisterScene("Static", [](engine::Scene& scene) {
+    engine::GameObject& source = scene.CreateObject("Source");
+    source.AddComponent<crosspromo::MoreAppsTileList>();
+    source.AddComponent<crosspromo::MoreAppsStaticItems>().items = {{"IconA", "App A", "com.korvin.a"},
+                                                                     {"IconB", "App B", "com.korvin.b"}};
+    source.AddComponent<MoreAppsHandlerNativeAds>();
+  });
+  engine->LoadSceneNow("Static");
+  engine->RunFrame();
+  engine::GameObject& source = *engine->activeScene()->FindByPath("Source");
+  ASSERT_EQ(source.transform().childCount(), 2);
+  source.transform().GetChild(1)->gameObject().GetComponent<engine::Button>()->Press();
+  EXPECT_EQ(engine->app().openedUrls().back(), "market://details?id=com.korvin.b");
+  engine->RunFor(0.2);
+  EXPECT_EQ(source.GetComponent<crosspromo::MoreAppsStaticItems>(), nullptr);
+  EXPECT_EQ(http.TotalHits(), 0);
+}
+
+}  // namespace

@@ -191,3 +191,17 @@ TEST_F(RatingPromptTest, AMailThatCannotBeSentKeepsTheFormOpenAndStoresNothing) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RatingPromptTest, TheSimpleRateDialogOpensTheStorePageAndMarksItself) {
+  engine->RegisterScene("Simple", [](engine::Scene& scene) { scene.CreateObject("RateUs").AddComponent<RateUsDialog>(); });
+  engine->LoadSceneNow("Simple");
+  engine::GameObject& dialog = *engine->activeScene()->FindByPath("RateUs");
+  dialog.GetComponent<RateUsDialog>()->RateUs();
+  EXPECT_TRUE(engine->prefs().HasKey("RateUs"));
+  EXPECT_EQ(engine->app().openedUrls().back(), "market://details?id=com.korvin.city.police");
+  EXPECT_FALSE(dialog.activeSelf());
+}
+
+}  // namespace
