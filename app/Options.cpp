@@ -15,11 +15,15 @@ namespace {
 
 std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// --seconds and --at: a finite number from 0 up. The error, or empty with `out` set.
+// --seconds and --at: a finite number from 0 to kMaxRunSeconds, so its frame count always fits.
+// The error, or empty with `out` set.
 std::string ReadSeconds(const std::string& name, const std::string& value, std::optional<double>& out) {
   double seconds = 0;
   if (!ParseWhole(value, seconds) || !std::isfinite(seconds)) return name + ": not a number: " + Quote(value);
   if (seconds < 0) return name + ": must not be negative: " + Quote(value);
+  if (seconds > kMaxRunSeconds) {
+    return name + ": out of range (0 to " + std::to_string(static_cast<long long>(kMaxRunSeconds)) + "): " + Quote(value);
+  }
   out = seconds;
   return {};
 }
@@ -77,6 +81,9 @@ OptionsResult ParseOptions(std::span<const std::string> args) {
       std::int64_t frames = 0;
       if (!ParseWhole(value, frames)) return fail(name + ": not a whole number: " + Quote(value));
       if (frames < 0) return fail(name + ": must not be negative: " + Quote(value));
+      if (frames > kMaxRunFrames) {
+        return fail(name + ": out of range (0 to " + std::to_string(kMaxRunFrames) + "): " + Quote(value));
+      }
       options.frames = frames;
     } else if (name == "--data") {
       options.dataFolder = value;

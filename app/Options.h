@@ -28,6 +28,10 @@ struct Options {
 
 // A run on the simulated clock steps this many frames a second.
 inline constexpr int kFramesPerSecond = 30;
+// The longest run a command line may ask for: about 31 years of game, far below where a frame
+// count would overflow.
+inline constexpr double kMaxRunSeconds = 1e9;
+inline constexpr std::int64_t kMaxRunFrames = static_cast<std::int64_t>(kMaxRunSeconds) * kFramesPerSecond;
 // How long a run goes when neither a length nor a script says.
 inline constexpr double kDefaultRunSeconds = 10;
 

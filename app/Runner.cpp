@@ -14,6 +14,7 @@
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "platform/engine/DataFolderLock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
 #include "platform/window/Display.h"
@@ -257,6 +258,13 @@ int Run(const Options& options, const Script& script, const std::filesystem::pat
         std::ostream& err, const SceneRegistrar& registerScenes) {
   std::optional<engine::Engine> engine;
   engine.emplace(engine::EngineOptions{dataFolder, kFrameStep, options.seed});
+  // A preference file that is there but cannot be read may hold all the player's progress: the
+  // game does not start over it.
+  if (const std::string& refusal = engine->prefs().refusal(); !refusal.empty()) {
+    err << "korvin: " << refusal << "\n";
+    return 2;
+  }
+  engine->prefs().RemoveStaleTemporaryFiles();
   bool saveFailed = false;
   std::string lastFailure;
   engine->prefs().SetSaveFailureHandler([&](std::string_view why) {
@@ -364,7 +372,24 @@ int RunKorvin(std::span<const std::string> args, std::ostream& out, std::ostream
     err << "korvin: " << problem << "\n";
     return 2;
   }
-  return Run(options, script, dataFolder, out, err, registerScenes);
+  // Taking the lock makes the folder; a run refused before it starts leaves none behind.
+  std::error_code ec;
+  const std::filesystem::path existing = NearestExisting(dataFolder, ec);
+  // Held to the end of the run, past the last save.
+  engine::DataFolderLock::Result locked = engine::DataFolderLock::Acquire(dataFolder);
+  if (!locked.lock) {
+    err << "korvin: " << (options.dataFolder.empty() ? "the data folder: " : "--data: ") << locked.error << "\n";
+    return 2;
+  }
+  const int status = Run(options, script, dataFolder, out, err, registerScenes);
+  if (status == 2 && existing != dataFolder) {
+    // Removed while still locked, so no other game can have taken the folder meanwhile.
+    std::filesystem::remove(dataFolder / engine::DataFolderLock::kFileName, ec);
+    for (std::filesystem::path made = dataFolder; made != existing && made.has_relative_path(); made = made.parent_path()) {
+      if (!std::filesystem::remove(made, ec)) break;  // not empty: not only ours
+    }
+  }
+  return status;
 }
 
 }  // namespace app

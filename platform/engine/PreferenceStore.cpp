@@ -1,9 +1,12 @@
 #include "platform/engine/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -49,17 +52,45 @@ class FileDescriptor {
   int fd_;
 };
 
-enum class ReadOutcome { Read, Missing, Failed };
+enum class ReadOutcome { Read, Missing, TooBig, Unreadable };
 
-ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& contents,
+// Reads a regular file of at most `limit` bytes. Anything else there is never opened for long:
+// a FIFO or a device is refused before a read could block on it.
+ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& contents,
                           std::string& failure) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.valid()) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
       return ReadOutcome::Missing;
     }
-    failure = "cannot open: " + ErrnoText(errno);
-    return ReadOutcome::Failed;
+    failure = ErrnoText(errno);
+    return ReadOutcome::Unreadable;
+  }
+  auto notRegular = [&](const struct stat& found) {
+    failure = S_ISDIR(found.st_mode) ? "it is a folder" : "it is not a regular file";
+    return ReadOutcome::Unreadable;
+  };
+  if (!S_ISREG(status.st_mode)) {
+    return notRegular(status);
+  }
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file.valid()) {
+    if (errno == ENOENT) {
+      return ReadOutcome::Missing;
+    }
+    failure = "cannot open it: " + ErrnoText(errno);
+    return ReadOutcome::Unreadable;
+  }
+  // It may have been swapped since the first look.
+  if (::fstat(file.get(), &status) != 0) {
+    failure = ErrnoText(errno);
+    return ReadOutcome::Unreadable;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return notRegular(status);
+  }
+  if (static_cast<std::uintmax_t>(status.st_size) > limit) {
+    return ReadOutcome::TooBig;
   }
   char buffer[16 * 1024];
   for (;;) {
@@ -68,14 +99,37 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& conten
       if (errno == EINTR) {
         continue;
       }
-      failure = "cannot read: " + ErrnoText(errno);
-      return ReadOutcome::Failed;
+      failure = "cannot read it: " + ErrnoText(errno);
+      return ReadOutcome::Unreadable;
     }
     if (count == 0) {
       return ReadOutcome::Read;
     }
+    // A file growing while it is read is held to the same limit.
+    if (contents.size() + static_cast<std::size_t>(count) > limit) {
+      return ReadOutcome::TooBig;
+    }
     contents.append(buffer, static_cast<std::size_t>(count));
   }
+}
+
+// The file a path names once its symlinks are followed, so a save replaces the file the link
+// points to and the link stays. A link that points nowhere names the file a save will create.
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+  constexpr int kMaxHops = 40;  // as the kernel allows; a loop is then reported by the read
+  std::filesystem::path current = path;
+  for (int hop = 0; hop < kMaxHops; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error))) {
+      return current;
+    }
+    std::filesystem::path target = std::filesystem::read_symlink(current, error);
+    if (error) {
+      return current;
+    }
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return path;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -232,15 +286,66 @@ nlohmann::json Encode(const ValueMap& values) {
   return {{"version", kFormatVersion}, {"values", std::move(entries)}};
 }
 
-// Moves the file to the first free "<file>.corrupt[.N]" without ever replacing an existing one.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
-                                               std::string& failure) {
-  constexpr int kMaxAttempts = 1000;
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    std::filesystem::path kept = path.string() + ".corrupt";
-    if (attempt > 0) {
-      kept += "." + std::to_string(attempt);
+constexpr const char* kKeptSuffix = ".corrupt";
+constexpr const char* kTemporarySuffix = ".tmp";
+
+// The copies of damaged files kept beside `path`, by number (0 is "<file>.corrupt").
+std::vector<std::pair<std::uintmax_t, std::filesystem::path>> KeptCopies(const std::filesystem::path& path) {
+  std::vector<std::pair<std::uintmax_t, std::filesystem::path>> copies;
+  const std::string base = path.filename().string() + kKeptSuffix;
+  std::error_code error;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name == base) {
+      copies.emplace_back(0, it->path());
+      continue;
     }
+    if (!name.starts_with(base + ".")) {
+      continue;
+    }
+    const std::string_view digits = std::string_view(name).substr(base.size() + 1);
+    std::uintmax_t number = 0;
+    const auto [last, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (failed == std::errc() && last == digits.data() + digits.size() && !digits.empty()) {
+      copies.emplace_back(number, it->path());
+    }
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+std::filesystem::path KeptCopyName(const std::filesystem::path& path, std::uintmax_t number) {
+  std::filesystem::path kept = path.string() + kKeptSuffix;
+  if (number > 0) {
+    kept += "." + std::to_string(number);
+  }
+  return kept;
+}
+
+// Makes room for one more kept copy by dropping the oldest past the limit (said in the log), and
+// returns the number the next copy takes: one past the highest, so none is ever replaced.
+std::uintmax_t NextKeptNumber(const std::filesystem::path& path, const std::filesystem::path& shownPath) {
+  auto copies = KeptCopies(path);
+  std::size_t dropped = 0;
+  while (copies.size() - dropped >= static_cast<std::size_t>(PreferenceStore::kMaxKeptCopies)) {
+    std::error_code error;
+    const std::filesystem::path& oldest = copies[dropped++].second;
+    std::filesystem::remove_all(oldest, error);
+    Log::Warning("Preferences " + Quoted(shownPath) + ": " + std::to_string(PreferenceStore::kMaxKeptCopies) +
+                 " damaged copies are kept already; dropped the oldest, " + Quoted(oldest) +
+                 (error ? " (could not: " + error.message() + ")" : ""));
+  }
+  return copies.empty() ? 0 : copies.back().first + 1;
+}
+
+// Moves the file to a free "<file>.corrupt[.N]" without ever replacing an existing one.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
+                                               const std::filesystem::path& shownPath, std::string& failure) {
+  constexpr int kMaxAttempts = 1000;  // only another program adding copies meanwhile takes more than one
+  std::uintmax_t number = NextKeptNumber(path, shownPath);
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt, ++number) {
+    const std::filesystem::path kept = KeptCopyName(path, number);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
       return kept;
     }
@@ -266,14 +371,13 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
   return std::nullopt;
 }
 
-// Copies the file to the first free "<file>.corrupt[.N]", never replacing an existing one.
-std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path, std::string& failure) {
+// Copies the file to a free "<file>.corrupt[.N]", never replacing an existing one.
+std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path,
+                                               const std::filesystem::path& shownPath, std::string& failure) {
   constexpr int kMaxAttempts = 1000;
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    std::filesystem::path kept = path.string() + ".corrupt";
-    if (attempt > 0) {
-      kept += "." + std::to_string(attempt);
-    }
+  std::uintmax_t number = NextKeptNumber(path, shownPath);
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt, ++number) {
+    const std::filesystem::path kept = KeptCopyName(path, number);
     std::error_code error;
     if (std::filesystem::copy_file(path, kept, std::filesystem::copy_options::none, error)) {
       return kept;
@@ -298,45 +402,56 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path filePath) : filePath_(std::move(filePath)) {
+PreferenceStore::PreferenceStore(std::filesystem::path filePath)
+    : filePath_(std::move(filePath)), targetPath_(FollowLinks(filePath_)) {
   Load();
 }
 
 void PreferenceStore::Load() {
   std::string contents;
   std::string failure;
-  ReadOutcome outcome = ReadWholeFile(filePath_, contents, failure);
-  if (outcome == ReadOutcome::Missing) {
-    return;
-  }
-  if (outcome == ReadOutcome::Read) {
-    nlohmann::json document = nlohmann::json::parse(contents, nullptr, false);
-    if (document.is_discarded()) {
-      failure = "not valid JSON";
-    } else {
+  switch (ReadWholeFile(targetPath_, kMaxFileBytes, contents, failure)) {
+    case ReadOutcome::Missing:
+      return;
+    case ReadOutcome::Unreadable:
+      refusal_ = "Preferences " + Quoted(filePath_) + " cannot be read (" + failure +
+                 "); they are left as they are and nothing is saved over them";
+      Log::Error(refusal_);
+      return;
+    case ReadOutcome::TooBig:
+      failure = "larger than " + std::to_string(kMaxFileBytes / 1024) + " KB";
+      break;
+    case ReadOutcome::Read: {
+      nlohmann::json document = nlohmann::json::parse(contents, nullptr, false);
+      if (document.is_discarded()) {
+        failure = "not valid JSON";
+        break;
+      }
       ValueMap loaded;
       std::vector<std::string> dropped;
       if (auto problem = Decode(document, loaded, dropped)) {
         failure = *std::move(problem);
-      } else {
-        values_ = std::move(loaded);
-        if (!dropped.empty()) {
-          KeepDamagedCopy(dropped);
-        }
-        return;
+        break;
       }
+      values_ = std::move(loaded);
+      if (!dropped.empty()) {
+        KeepDamagedCopy(dropped);
+      }
+      return;
     }
   }
 
   std::string moveFailure;
-  if (auto kept = MoveAside(filePath_, moveFailure)) {
+  if (auto kept = MoveAside(targetPath_, filePath_, moveFailure)) {
     keptCorruptFile_ = *kept;
     Log::Warning("Preferences " + Quoted(filePath_) + " are unusable (" + failure +
                  "); starting empty and keeping the old file as " + Quoted(*kept));
   } else {
-    Log::Warning("Preferences " + Quoted(filePath_) + " are unusable (" + failure +
-                 "); starting empty, and could not keep the old file as " +
-                 Quoted(filePath_.string() + ".corrupt") + ": " + moveFailure);
+    // Saving would replace the only copy of what the player had.
+    refusal_ = "Preferences " + Quoted(filePath_) + " are unusable (" + failure + ") and could not be kept as " +
+               Quoted(targetPath_.string() + kKeptSuffix) + ": " + moveFailure +
+               "; they are left as they are and nothing is saved over them";
+    Log::Error(refusal_);
   }
 }
 
@@ -344,14 +459,43 @@ void PreferenceStore::KeepDamagedCopy(const std::vector<std::string>& dropped) {
   // The next save writes the file without them; until then the copy holds what was there.
   dirty_ = true;
   std::string failure;
-  const std::string what = "Preferences " + Quoted(filePath_) + ": left out " + Joined(dropped) +
-                           " and kept the rest";
-  if (auto kept = CopyAside(filePath_, failure)) {
+  const std::string what = "Preferences " + Quoted(filePath_) + ": left out " + Joined(dropped);
+  if (auto kept = CopyAside(targetPath_, filePath_, failure)) {
     keptCorruptFile_ = *kept;
-    Log::Warning(what + "; the file as it was is kept as " + Quoted(*kept));
+    Log::Warning(what + " and kept the rest; the file as it was is kept as " + Quoted(*kept));
   } else {
-    Log::Warning(what + "; could not keep a copy as " + Quoted(filePath_.string() + ".corrupt") +
-                 ": " + failure);
+    // Without the copy, the next save would lose the left-out entries for good.
+    refusal_ = what + ", and could not keep a copy as " + Quoted(targetPath_.string() + kKeptSuffix) + ": " +
+               failure + "; the file is left as it is and nothing is saved over it";
+    dirty_ = false;
+    Log::Error(refusal_);
+  }
+}
+
+std::filesystem::path PreferenceStore::temporaryFilePath() const {
+  return targetPath_.string() + kTemporarySuffix + "." + std::to_string(::getpid());
+}
+
+void PreferenceStore::RemoveStaleTemporaryFiles() const {
+  const std::string base = targetPath_.filename().string() + kTemporarySuffix;
+  const std::filesystem::path folder = targetPath_.has_parent_path() ? targetPath_.parent_path() : ".";
+  const std::filesystem::path own = temporaryFilePath();
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    // "<file>.tmp" is the name older versions used for every save.
+    if ((name != base && !name.starts_with(base + ".")) || it->path() == own) {
+      continue;
+    }
+    std::error_code kindError;
+    if (!it->is_regular_file(kindError)) {
+      continue;
+    }
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError)) {
+      Log::Info("Preferences " + Quoted(filePath_) + ": removed " + Quoted(it->path()) +
+                ", left by a save that did not finish");
+    }
   }
 }
 
@@ -459,12 +603,15 @@ bool PreferenceStore::Save() {
     }
     return false;
   };
+  if (!refusal_.empty()) {
+    return fail("the file found at start-up is kept as it was");
+  }
 
   std::error_code folderError;
-  if (filePath_.has_parent_path()) {
-    std::filesystem::create_directories(filePath_.parent_path(), folderError);
+  if (targetPath_.has_parent_path()) {
+    std::filesystem::create_directories(targetPath_.parent_path(), folderError);
     if (folderError) {
-      return fail("cannot create folder " + Quoted(filePath_.parent_path()) + ": " +
+      return fail("cannot create folder " + Quoted(targetPath_.parent_path()) + ": " +
                   folderError.message());
     }
   }
@@ -473,7 +620,7 @@ bool PreferenceStore::Save() {
   std::string text =
       Encode(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-  const std::filesystem::path temporary = filePath_.string() + ".tmp";
+  const std::filesystem::path temporary = temporaryFilePath();
   FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!file.valid()) {
     return fail("cannot create " + Quoted(temporary) + ": " + ErrnoText(errno));
@@ -493,12 +640,12 @@ bool PreferenceStore::Save() {
   if (!file.Close()) {
     return failAndRemove("cannot close");
   }
-  if (std::rename(temporary.c_str(), filePath_.c_str()) != 0) {
+  if (std::rename(temporary.c_str(), targetPath_.c_str()) != 0) {
     return failAndRemove("cannot move into place");
   }
   // Make the rename itself durable; the data is already safe, so failure here is not fatal.
   const std::filesystem::path folder =
-      filePath_.has_parent_path() ? filePath_.parent_path() : std::filesystem::path(".");
+      targetPath_.has_parent_path() ? targetPath_.parent_path() : std::filesystem::path(".");
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.valid()) {
     ::fsync(directory.get());

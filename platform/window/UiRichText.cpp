@@ -64,7 +64,8 @@ struct Style {
   int italic = 0;
 };
 
-// Applies the tag between '<' and '>'; false when it is not one of ours, so it reads as text.
+// Applies the tag between '<' and '>'; false, with the style unchanged, when it is not one of
+// ours, so it reads as text.
 bool ApplyTag(std::string_view tag, Style& style) {
   const bool closing = !tag.empty() && tag.front() == '/';
   if (closing) {
@@ -159,17 +160,22 @@ std::vector<TextRun> ParseRichText(std::string_view text, float baseSize) {
     }
   };
 
+  // Linear in the text whatever it holds: the next '>' is looked up once for every '<' before it,
+  // a tag longer than any of ours is text without being read, and a tag changes the style in
+  // place (ApplyTag changes nothing when it refuses one) instead of copying its stacks.
+  constexpr std::size_t kLongestTag = 64;
+  std::size_t nextClose = 0;
   std::size_t at = 0;
   while (at < text.size()) {
     if (text[at] == '<') {
-      const std::size_t close = text.find('>', at + 1);
-      if (close != std::string_view::npos) {
-        Style next = style;
-        if (ApplyTag(text.substr(at + 1, close - at - 1), next)) {
-          flush();
-          style = std::move(next);
+      if (nextClose != std::string_view::npos && nextClose <= at) nextClose = text.find('>', at + 1);
+      if (nextClose != std::string_view::npos && nextClose - at - 1 <= kLongestTag) {
+        const std::string_view tag = text.substr(at + 1, nextClose - at - 1);
+        // The text so far keeps the style it was written in; a refused tag joins it again below.
+        flush();
+        if (ApplyTag(tag, style)) {
           open = current();
-          at = close + 1;
+          at = nextClose + 1;
           continue;
         }
       }

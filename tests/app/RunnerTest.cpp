@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -271,7 +272,7 @@ TEST(RunnerTest, BadOptionsAndScriptsStopBeforeAnythingIsWritten) {
 TEST(RunnerTest, AFailedSaveIsToldAndEndsWithStatusOne) {
   apptest::Run run;
   // The store writes a temporary file beside prefs.json first; a folder in its place stops it.
-  std::filesystem::create_directories(run.data / "prefs.json.tmp");
+  std::filesystem::create_directories(run.data / ("prefs.json.tmp." + std::to_string(::getpid())));
   const auto script = run.WriteFile("s.txt", "0 press Canvas/Ok\n0.5 press Canvas/Ok\n");
   const engine::ScopedLogEnabled logOff(false);
   const apptest::Outcome outcome = run.Scene({"--script", script.string()});

@@ -205,7 +205,7 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsOldFileAndValuesAndLogsError) {
   PreferenceStore store(prefsPath_);
   store.SetInt("level", 2);
   // A directory where the temporary file must go makes the write fail before the rename.
-  const fs::path temporary = prefsPath_.string() + ".tmp";
+  const fs::path temporary = store.temporaryFilePath();
   fs::create_directory(temporary);
   {
     LogCapture capture;
@@ -421,15 +421,82 @@ TEST_F(PreferenceStoreTest, CoinsStoredAsAFloatAreStillRead) {
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "'coins'"));
 }
 
-TEST_F(PreferenceStoreTest, UnreadablePathIsKeptBesideToo) {
-  // A folder where the file should be cannot be read as one.
+// A file that is there but cannot be read may hold everything the player has: it is left as it
+// is, and no save replaces it.
+TEST_F(PreferenceStoreTest, AFolderInThePlaceOfTheFileIsRefusedAndLeftAlone) {
   fs::create_directories(prefsPath_ / "inside");
   LogCapture capture;
   PreferenceStore store(prefsPath_);
   EXPECT_TRUE(store.Keys().empty());
-  EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
-  EXPECT_TRUE(fs::is_directory(prefsPath_.string() + ".corrupt/inside"));
-  EXPECT_FALSE(fs::exists(prefsPath_));
+  EXPECT_NE(store.refusal().find("it is a folder"), std::string::npos) << store.refusal();
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, prefsPath_.string()));
+  store.SetInt("coins", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(fs::is_directory(prefsPath_ / "inside"));
+  EXPECT_FALSE(fs::exists(prefsPath_.string() + ".corrupt"));
+}
+
+// Kept copies are numbered on from the highest one there, so none is ever replaced; past the
+// limit the oldest goes, and the log says which.
+TEST_F(PreferenceStoreTest, KeptCopiesNeverReplaceEachOther) {
+  WriteBytes(prefsPath_.string() + ".corrupt", "first");
+  WriteBytes(prefsPath_.string() + ".corrupt.7", "seventh");
+  WriteBytes(prefsPath_, "{broken");
+  {
+    LogCapture capture;
+    PreferenceStore store(prefsPath_);
+    EXPECT_EQ(store.keptCorruptFile(), fs::path(prefsPath_.string() + ".corrupt.8"));
+  }
+  EXPECT_EQ(ReadBytes(prefsPath_.string() + ".corrupt.8"), "{broken");
+  EXPECT_EQ(ReadBytes(prefsPath_.string() + ".corrupt.7"), "seventh");
+
+  for (int i = 1; i < PreferenceStore::kMaxKeptCopies; ++i) {
+    WriteBytes(prefsPath_.string() + ".corrupt." + std::to_string(100 + i), "old");
+  }
+  WriteBytes(prefsPath_, "{broken again");
+  LogCapture capture;
+  PreferenceStore store(prefsPath_);
+  const fs::path kept = prefsPath_.string() + ".corrupt." + std::to_string(100 + PreferenceStore::kMaxKeptCopies);
+  EXPECT_EQ(store.keptCorruptFile(), kept);
+  EXPECT_EQ(ReadBytes(kept), "{broken again");
+  // The three oldest went to make room: the first, the seventh and the eighth.
+  EXPECT_FALSE(fs::exists(prefsPath_.string() + ".corrupt"));
+  EXPECT_FALSE(fs::exists(prefsPath_.string() + ".corrupt.8"));
+  EXPECT_TRUE(fs::exists(prefsPath_.string() + ".corrupt.101"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "dropped the oldest, '" + prefsPath_.string() + ".corrupt'"));
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(prefsPath_.parent_path())) {
+    copies += entry.path().filename().string().starts_with("prefs.json.corrupt") ? 1 : 0;
+  }
+  EXPECT_EQ(copies, PreferenceStore::kMaxKeptCopies);
+}
+
+TEST_F(PreferenceStoreTest, AFileOverTheSizeLimitIsKeptBesideAndNotRead) {
+  const std::string big = R"({"version": 1, "values": {"coins": {"int": 5}, "junk": {"string": ")" +
+                          std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}}";
+  WriteBytes(prefsPath_, big);
+  LogCapture capture;
+  PreferenceStore store(prefsPath_);
+  EXPECT_TRUE(store.Keys().empty());
+  EXPECT_TRUE(store.refusal().empty());
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "larger than 1024 KB"));
+  EXPECT_EQ(ReadBytes(store.keptCorruptFile()), big);
+}
+
+TEST_F(PreferenceStoreTest, TemporaryFilesOfKilledSavesAreRemoved) {
+  WriteBytes(prefsPath_, kGoodFile);
+  WriteBytes(prefsPath_.string() + ".tmp", "half");
+  WriteBytes(prefsPath_.string() + ".tmp.12345", "");
+  WriteBytes(prefsPath_.string() + ".tmpfile", "not ours");
+  PreferenceStore store(prefsPath_);
+  LogCapture capture;
+  store.RemoveStaleTemporaryFiles();
+  EXPECT_FALSE(fs::exists(prefsPath_.string() + ".tmp"));
+  EXPECT_FALSE(fs::exists(prefsPath_.string() + ".tmp.12345"));
+  EXPECT_TRUE(fs::exists(prefsPath_.string() + ".tmpfile"));
+  EXPECT_EQ(capture.Count(LogLevel::Info), 2u);
+  EXPECT_EQ(store.GetInt("level"), 3);
+  EXPECT_NE(store.temporaryFilePath(), fs::path(prefsPath_.string() + ".tmp"));
 }
 
 }  // namespace

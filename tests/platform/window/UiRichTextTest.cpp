@@ -40,10 +40,31 @@ TEST(UiRichTextTest, TagsStyleTheirRunsAndAreNeverText) {
       {"bad sizes are text", "<size=0>a<size=big>", {Styled("<size=0>a<size=big>")}},
       {"line breaks stay", "<color=red>one\ntwo</color>", {Styled("one\ntwo", red)}},
       {"only tags", "<b></b>", {}},
+      {"a tag longer than any of ours is text",
+       "<size=14.0000000000000000000000000000000000000000000000000000000000000000001>x",
+       {Styled("<size=14.0000000000000000000000000000000000000000000000000000000000000000001>x")}},
+      {"opening brackets without a close", "<<a <b", {Styled("<<a <b")}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseRichText(c.text, 20), c.runs) << c.name;
   }
+}
+
+// Outside text (a promotion's title) can hold any number of tags; each one costs the same however
+// deep the nesting or however many brackets stand open before it.
+TEST(UiRichTextTest, DeepNestingAndOpenBracketsKeepTheirMeaning) {
+  constexpr int kDepth = 30000;
+  std::string nested;
+  for (int i = 0; i < kDepth; ++i) nested += i % 2 ? "<b>" : "<color=red>";
+  nested += "deep";
+  for (int i = 0; i < kDepth; ++i) nested += i % 2 ? "</color>" : "</b>";
+  nested += "out";
+  EXPECT_EQ(ParseRichText(nested, 20),
+            (std::vector<TextRun>{Styled("deep", Color{1, 0, 0, 1}, 20, true), Styled("out")}));
+
+  const std::string open = std::string(kDepth, '<') + "<b>x";
+  EXPECT_EQ(ParseRichText(open, 20),
+            (std::vector<TextRun>{Styled(std::string(kDepth, '<')), Styled("x", std::nullopt, 20, true)}));
 }
 
 TEST(UiRichTextTest, ColourValues) {
