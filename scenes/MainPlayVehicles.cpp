@@ -26,6 +26,13 @@ namespace {
 // sees it as he starts. Its pivot rests this high on its springs.
 const Vector3 kTestCarPosition{6, 0.16f, -34};
 
+// The city's ground, and the invisible walls round its edge that keep walkers and cars on it:
+// without them one walks off at x = 200 and falls for ever. Tall enough that a car jumping at
+// the edge meets them too.
+constexpr float kGroundSize = 400;
+constexpr float kBorderHeight = 60;
+constexpr float kBorderThickness = 4;
+
 // A 1200 kg saloon on four wheels: steered at the front, driven and handbraked at the rear. It
 // stands parked with its engine off and its controller switched off until its drive source seats
 // somebody; until the city has its car source, the stand-in one does.
@@ -107,7 +114,25 @@ void BuildVehicles(CityBuild& city) {
 
   // The ground the cars roll on and people walk on.
   GameObject& ground = kit::Place(scene, "CityGround", {0, -0.5f, 0});
-  ground.AddComponent<physics::BoxCollider>().SetSize({400, 1, 400});
+  ground.AddComponent<physics::BoxCollider>().SetSize({kGroundSize, 1, kGroundSize});
+  struct Wall {
+    const char* name;
+    Vector3 position;
+    Vector3 size;
+  };
+  constexpr float kOut = (kGroundSize + kBorderThickness) / 2;
+  constexpr float kLength = kGroundSize + 2 * kBorderThickness;
+  const Wall walls[] = {
+      {"BorderEast", {kOut, kBorderHeight / 2, 0}, {kBorderThickness, kBorderHeight, kLength}},
+      {"BorderWest", {-kOut, kBorderHeight / 2, 0}, {kBorderThickness, kBorderHeight, kLength}},
+      {"BorderNorth", {0, kBorderHeight / 2, kOut}, {kLength, kBorderHeight, kBorderThickness}},
+      {"BorderSouth", {0, kBorderHeight / 2, -kOut}, {kLength, kBorderHeight, kBorderThickness}},
+  };
+  for (const Wall& wall : walls) {
+    // Placed under the ground object, whose pivot is half a metre down.
+    GameObject& border = kit::Place(scene, wall.name, wall.position, &ground.transform());
+    border.AddComponent<physics::BoxCollider>().SetSize(wall.size);
+  }
 
   // Tyre marks of every car.
   scene.CreateObject("Skidmarks").AddComponent<carphysics::Skidmarks>();

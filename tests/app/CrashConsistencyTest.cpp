@@ -1,0 +1,191 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine/DataFolderLock.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PreferenceStore.h"
+#include "tests/app/AppRun.h"
+#include "tests/support/TempFolder.h"
+
+// The built program, killed outright at random moments while it saves: whatever moment the kill
+// falls on, the file left behind is whole and holds the last state or a newer one.
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = fs::path(KORVIN_BINARY_DIR) / "korvin";
+
+// A started program: its process, and a descriptor that becomes readable when it ends.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const fs::path& errFile) {
+    // Made before the fork: the child only calls what is safe between fork and exec.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(kProgram.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int nothing = ::open("/dev/null", O_RDWR);
+      ::dup2(nothing, STDIN_FILENO);
+      ::dup2(nothing, STDOUT_FILENO);
+      ::dup2(err, STDERR_FILENO);
+      ::execv(kProgram.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ended_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+  }
+  ~Child() {
+    if (pid_ > 0 && !status_) {
+      ::kill(pid_, SIGKILL);
+      Wait();
+    }
+    if (ended_ >= 0) ::close(ended_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0 && ended_ >= 0; }
+
+  // Waits up to `limit` for the program to end by itself; true when it did.
+  bool EndsWithin(std::chrono::milliseconds limit) const {
+    pollfd watch{ended_, POLLIN, 0};
+    return ::poll(&watch, 1, static_cast<int>(limit.count())) == 1;
+  }
+  int Wait() {
+    if (!status_) {
+      int raw = 0;
+      while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
+      }
+      status_ = raw;
+    }
+    return *status_;
+  }
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    Wait();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int ended_ = -1;
+  std::optional<int> status_;
+};
+
+// Every frame pays one coin, and every payout saves: the program is nearly always saving.
+fs::path WritePayoutScript(const fs::path& folder, int seconds) {
+  const fs::path script = folder / "payouts.script";
+  std::ofstream out(script);
+  for (int frame = 0; frame < seconds * 30; ++frame) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%.4f call Hub UpdateScore int 1\n", frame / 30.0);
+    out << line;
+  }
+  return script;
+}
+
+std::vector<std::string> GameArgs(const fs::path& data, const fs::path& script, int seconds) {
+  return {"--headless", "--scene", "MainPlay", "--data", data.string(), "--script", script.string(),
+          "--seconds", std::to_string(seconds)};
+}
+
+int CoinsOnDisk(const fs::path& data) {
+  const engine::LogCapture quiet;
+  engine::PreferenceStore store(data / "prefs.json");
+  EXPECT_EQ(store.refusal(), "");
+  EXPECT_EQ(store.keptCorruptFile(), fs::path()) << "a kill left a damaged file";
+  return store.GetInt("coins", -1);
+}
+
+TEST(CrashConsistencyTest, AKillDuringSavesLeavesTheLastStateOrANewerOne) {
+  if (!fs::exists(kProgram)) GTEST_SKIP() << "not built: " << kProgram;
+  testsupport::TempFolder folder;
+  const fs::path data = folder.path() / "data";
+  const fs::path errors = folder.path() / "err.txt";
+  const fs::path script = WritePayoutScript(folder.path(), 20);
+  // Trials end at whichever comes first, so the test stays about half a minute however slow
+  // the build (a sanitizer's) starts the program.
+  constexpr int kMaxTrials = 40;
+  const auto budget = std::chrono::seconds(30);
+  const auto start = std::chrono::steady_clock::now();
+  std::mt19937 random(36);
+  std::uniform_int_distribution<int> killAfterMs(20, 1500);
+
+  int coins = 0;
+  int trials = 0;
+  for (; trials < kMaxTrials && std::chrono::steady_clock::now() - start < budget; ++trials) {
+    SCOPED_TRACE("trial " + std::to_string(trials));
+    Child game(GameArgs(data, script, 20), errors);
+    ASSERT_TRUE(game.started());
+    if (game.EndsWithin(std::chrono::milliseconds(killAfterMs(random)))) {
+      FAIL() << "the game ended before its kill, status " << game.Wait() << ": " << apptest::ReadFile(errors);
+    }
+    game.Kill();
+    if (!fs::exists(data / "prefs.json")) continue;  // killed before its first save
+    const int now = CoinsOnDisk(data);
+    EXPECT_GE(now, coins) << "an older state came back";
+    coins = now;
+  }
+  EXPECT_GT(coins, 0) << "no kill fell after a save";
+
+  // A run that ends normally clears what the killed saves left and keeps every coin.
+  Child last(GameArgs(data, script, 1), errors);
+  ASSERT_TRUE(last.EndsWithin(std::chrono::seconds(120)));
+  EXPECT_EQ(WEXITSTATUS(last.Wait()), 0) << apptest::ReadFile(errors);
+  EXPECT_GE(CoinsOnDisk(data), coins + 30);
+  for (const auto& entry : fs::directory_iterator(data)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.json.tmp")) << entry.path();
+  }
+  std::cout << "[ trials  ] " << trials << " kills, " << coins << " coins saved before the last\n";
+}
+
+TEST(CrashConsistencyTest, ASecondGameOnTheFolderIsRefused) {
+  if (!fs::exists(kProgram)) GTEST_SKIP() << "not built: " << kProgram;
+  testsupport::TempFolder folder;
+  const fs::path data = folder.path() / "data";
+  const fs::path script = WritePayoutScript(folder.path(), 20);
+  Child first(GameArgs(data, script, 20), folder.path() / "first.txt");
+  ASSERT_TRUE(first.started());
+  // The first game holds the lock from its start; wait (bounded) until it has it.
+  bool held = false;
+  for (int look = 0; look < 600 && !held; ++look) {
+    const int fd = ::open((data / engine::DataFolderLock::kFileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+      ::close(fd);
+    }
+    if (!held) {
+      ASSERT_FALSE(first.EndsWithin(std::chrono::milliseconds(50)));
+    }
+  }
+  ASSERT_TRUE(held);
+
+  const fs::path secondErr = folder.path() / "second.txt";
+  Child second(GameArgs(data, script, 20), secondErr);
+  ASSERT_TRUE(second.EndsWithin(std::chrono::seconds(60)));
+  const int status = second.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(apptest::ReadFile(secondErr).find("another game is running on the data folder"), std::string::npos)
+      << apptest::ReadFile(secondErr);
+  first.Kill();
+  if (fs::exists(data / "prefs.json")) CoinsOnDisk(data);
+}
+
+}  // namespace
