@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/web/WebRequests.h"
 
@@ -136,9 +135,6 @@ ServiceSettings::ServiceSettings() {
 
 ServiceSettings::ServiceSettings(const std::filesystem::path& file) : ServiceSettings() { Load(file); }
 
-ServiceSettings::ServiceSettings(engine::Engine& engine)
-    : ServiceSettings(engine.app().persistentDataPath() / kFileName) {}
-
 void ServiceSettings::Load(const std::filesystem::path& file) {
   const std::string where = "service settings '" + file.string() + "'";
   std::ifstream in(file, std::ios::binary);
@@ -195,15 +191,3 @@ void ServiceSettings::Load(const std::filesystem::path& file) {
   if (!unknown.empty()) problems += (problems.empty() ? "" : "; ") + std::string("unknown entries ") + Joined(unknown);
   if (!problems.empty()) engine::Log::Warning(where + ": " + problems);
 }
-
-namespace {
-const ServiceSettings& Current() { return engine::Engine::current().Service<ServiceSettings>(); }
-}  // namespace
-
-const std::string& AdsIDS::MaxSdkKey() { return Current().MaxSdkKey; }
-const std::string& AdsIDS::InterstitialAdUnitId() { return Current().InterstitialAdUnitId; }
-const std::string& AdsIDS::RewardedAdUnitId() { return Current().RewardedAdUnitId; }
-const std::string& AdsIDS::BannerAdUnitId() { return Current().BannerAdUnitId; }
-const std::string& AdsIDS::MRecAdUnitId() { return Current().MRecAdUnitId; }
-const std::string& AdsIDS::AppOpenUnitId() { return Current().AppOpenUnitId; }
-const std::string& AdsIDS::iosAppIdentifier() { return Current().iosAppIdentifier; }

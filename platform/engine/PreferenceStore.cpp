@@ -619,6 +619,11 @@ bool PreferenceStore::Save() {
   // Invalid UTF-8 in a string must not throw out of Save; it is written as U+FFFD instead.
   std::string text =
       Encode(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  // A file the next start would refuse to read is not written: the last one stays.
+  if (text.size() > kMaxFileBytes) {
+    return fail("the values take " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kMaxFileBytes / 1024) + " KB a preference file may hold");
+  }
 
   const std::filesystem::path temporary = temporaryFilePath();
   FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -667,13 +672,14 @@ std::vector<std::string> PreferenceStore::Keys() const {
 nlohmann::json PreferenceStore::ToJson() const {
   nlohmann::json dump = nlohmann::json::object();
   for (const auto& [key, value] : values_) {
+    nlohmann::json& slot = dump[key];  // a named reference: lambdas of older compilers cannot take a binding
     std::visit(
-        [&](const auto& held) {
+        [&slot](const auto& held) {
           using Held = std::decay_t<decltype(held)>;
           if constexpr (std::is_same_v<Held, float>) {
-            dump[key] = EncodeFloat(held);
+            slot = EncodeFloat(held);
           } else {
-            dump[key] = held;
+            slot = held;
           }
         },
         value);
