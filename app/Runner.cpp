@@ -10,12 +10,14 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "platform/engine/DataFolderLock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/window/Display.h"
 #include "platform/window/GameWindow.h"
@@ -257,10 +259,19 @@ int Play(engine::Engine& engine, const Options& options, const Script& script, s
 int Run(const Options& options, const Script& script, const std::filesystem::path& dataFolder, std::ostream& out,
         std::ostream& err, const SceneRegistrar& registerScenes) {
   std::optional<engine::Engine> engine;
-  engine.emplace(engine::EngineOptions{dataFolder, kFrameStep, options.seed});
+  std::vector<engine::LogLine> startLines;
+  {
+    const engine::LogCapture start;
+    engine.emplace(engine::EngineOptions{dataFolder, kFrameStep, options.seed});
+    startLines = start.lines();
+  }
   // A preference file that is there but cannot be read may hold all the player's progress: the
-  // game does not start over it.
-  if (const std::string& refusal = engine->prefs().refusal(); !refusal.empty()) {
+  // game does not start over it. Said once, as the program's own word.
+  const std::string& refusal = engine->prefs().refusal();
+  for (const engine::LogLine& line : startLines) {
+    if (refusal.empty() || line.text != refusal) engine::Log::Write(line.level, line.text);
+  }
+  if (!refusal.empty()) {
     err << "korvin: " << refusal << "\n";
     return 2;
   }

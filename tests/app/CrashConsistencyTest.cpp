@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,8 @@ class Child {
 
   bool started() const { return pid_ > 0 && ended_ >= 0; }
 
+  int endedFd() const { return ended_; }
+
   // Waits up to `limit` for the program to end by itself; true when it did.
   bool EndsWithin(std::chrono::milliseconds limit) const {
     pollfd watch{ended_, POLLIN, 0};
@@ -113,36 +116,70 @@ int CoinsOnDisk(const fs::path& data) {
   return store.GetInt("coins", -1);
 }
 
+// Tells when a new prefs.json is renamed into the folder: a save of the running game is done.
+class SaveWatch {
+ public:
+  explicit SaveWatch(const fs::path& folder) : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+  }
+  ~SaveWatch() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SaveWatch(const SaveWatch&) = delete;
+  SaveWatch& operator=(const SaveWatch&) = delete;
+
+  bool valid() const { return fd_ >= 0; }
+  void Forget() {
+    alignas(inotify_event) char buffer[4096];
+    while (::read(fd_, buffer, sizeof buffer) > 0) {
+    }
+  }
+  // Waits (bounded) for the first save, or for the game to end first; true on a save.
+  bool SawSave(const Child& game, std::chrono::milliseconds limit) const {
+    pollfd watch[2] = {{fd_, POLLIN, 0}, {game.endedFd(), POLLIN, 0}};
+    return ::poll(watch, 2, static_cast<int>(limit.count())) > 0 && (watch[0].revents & POLLIN) != 0;
+  }
+
+ private:
+  int fd_;
+};
+
 TEST(CrashConsistencyTest, AKillDuringSavesLeavesTheLastStateOrANewerOne) {
   if (!fs::exists(kProgram)) GTEST_SKIP() << "not built: " << kProgram;
   testsupport::TempFolder folder;
   const fs::path data = folder.path() / "data";
+  fs::create_directories(data);
   const fs::path errors = folder.path() / "err.txt";
   const fs::path script = WritePayoutScript(folder.path(), 20);
+  SaveWatch saves(data);
+  ASSERT_TRUE(saves.valid());
   // Trials end at whichever comes first, so the test stays about half a minute however slow
   // the build (a sanitizer's) starts the program.
   constexpr int kMaxTrials = 40;
   const auto budget = std::chrono::seconds(30);
   const auto start = std::chrono::steady_clock::now();
   std::mt19937 random(36);
-  std::uniform_int_distribution<int> killAfterMs(20, 1500);
+  // After the game's first save, where each save takes some milliseconds: the kill falls on any
+  // step of a later one.
+  std::uniform_int_distribution<int> killAfterMs(0, 400);
 
   int coins = 0;
   int trials = 0;
   for (; trials < kMaxTrials && std::chrono::steady_clock::now() - start < budget; ++trials) {
     SCOPED_TRACE("trial " + std::to_string(trials));
+    saves.Forget();
     Child game(GameArgs(data, script, 20), errors);
     ASSERT_TRUE(game.started());
+    ASSERT_TRUE(saves.SawSave(game, std::chrono::seconds(120))) << apptest::ReadFile(errors);
     if (game.EndsWithin(std::chrono::milliseconds(killAfterMs(random)))) {
       FAIL() << "the game ended before its kill, status " << game.Wait() << ": " << apptest::ReadFile(errors);
     }
     game.Kill();
-    if (!fs::exists(data / "prefs.json")) continue;  // killed before its first save
     const int now = CoinsOnDisk(data);
     EXPECT_GE(now, coins) << "an older state came back";
     coins = now;
   }
-  EXPECT_GT(coins, 0) << "no kill fell after a save";
+  EXPECT_GT(coins, 0) << "no kill fell after a payout was saved";
 
   // A run that ends normally clears what the killed saves left and keeps every coin.
   Child last(GameArgs(data, script, 1), errors);
