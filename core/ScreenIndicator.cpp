@@ -5,6 +5,7 @@
 
 #include "core/KorvinController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -18,9 +19,9 @@ IndicatorEdge PlaceOnScreenEdge(Vector3 screenPos, float screenWidth, float scre
   IndicatorEdge edge;
   const Vector2 centre{screenWidth / 2, screenHeight / 2};
   const Vector2 d{screenPos.x - centre.x, screenPos.y - centre.y};
-  edge.angle = std::atan2(d.y, d.x) - engine::mathf::Pi / 2;
-  edge.cos = std::cos(edge.angle);
-  edge.sin = -std::sin(edge.angle);
+  edge.angle = engine::mathf::Atan2(d.y, d.x) - engine::mathf::Pi / 2;
+  edge.cos = engine::mathf::Cos(edge.angle);
+  edge.sin = -engine::mathf::Sin(edge.angle);
   edge.cotangent = edge.cos / edge.sin;
   const float m = edge.cotangent;
   edge.offset = std::min(centre.x, centre.y) * engine::mathf::Clamp01(border);

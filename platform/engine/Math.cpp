@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/PortableMath.h"
+
 namespace engine {
 
 namespace {
@@ -176,7 +178,7 @@ Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target,
 float Vector2::Angle(const Vector2& from, const Vector2& to) {
   // atan2 keeps small angles accurate where acos of the dot would not.
   const float cross = from.x * to.y - from.y * to.x;
-  return std::atan2(std::fabs(cross), Dot(from, to)) * mathf::Rad2Deg;
+  return mathf::Atan2(std::fabs(cross), Dot(from, to)) * mathf::Rad2Deg;
 }
 
 float Vector2::SignedAngle(const Vector2& from, const Vector2& to) {
@@ -230,7 +232,7 @@ Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target,
 
 float Vector3::Angle(const Vector3& from, const Vector3& to) {
   // atan2 keeps small angles accurate where acos of the dot would not.
-  return std::atan2(Cross(from, to).magnitude(), Dot(from, to)) * mathf::Rad2Deg;
+  return mathf::Atan2(Cross(from, to).magnitude(), Dot(from, to)) * mathf::Rad2Deg;
 }
 
 float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
@@ -319,9 +321,9 @@ Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
   const float halfX = xDegrees * mathf::Deg2Rad * 0.5f;
   const float halfY = yDegrees * mathf::Deg2Rad * 0.5f;
   const float halfZ = zDegrees * mathf::Deg2Rad * 0.5f;
-  const Quaternion pitch{std::sin(halfX), 0, 0, std::cos(halfX)};
-  const Quaternion yaw{0, std::sin(halfY), 0, std::cos(halfY)};
-  const Quaternion roll{0, 0, std::sin(halfZ), std::cos(halfZ)};
+  const Quaternion pitch{mathf::Sin(halfX), 0, 0, mathf::Cos(halfX)};
+  const Quaternion yaw{0, mathf::Sin(halfY), 0, mathf::Cos(halfY)};
+  const Quaternion roll{0, 0, mathf::Sin(halfZ), mathf::Cos(halfZ)};
   return yaw * pitch * roll;
 }
 
@@ -332,7 +334,7 @@ Vector3 Quaternion::eulerAngles() const {
   const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
   const float m12 = 2.0f * (q.y * q.z - q.w * q.x);
   const float cosX = std::sqrt(m10 * m10 + m11 * m11);
-  const float xRadians = std::atan2(-m12, cosX);
+  const float xRadians = mathf::Atan2(-m12, cosX);
   float yRadians = 0;
   float zRadians = 0;
   // Below this cos x, roll and yaw share one axis and float noise (up to about 4e-7 at an exact
@@ -341,17 +343,17 @@ Vector3 Quaternion::eulerAngles() const {
   if (cosX > kPoleCos) {
     const float m02 = 2.0f * (q.x * q.z + q.w * q.y);
     const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    yRadians = std::atan2(m02, m22);
+    yRadians = mathf::Atan2(m02, m22);
     // Roll is what remains once yaw and pitch are undone, so near the poles it absorbs the
     // float noise in the yaw instead of adding its own.
-    const Quaternion yaw{0, std::sin(yRadians * 0.5f), 0, std::cos(yRadians * 0.5f)};
-    const Quaternion pitch{std::sin(xRadians * 0.5f), 0, 0, std::cos(xRadians * 0.5f)};
+    const Quaternion yaw{0, mathf::Sin(yRadians * 0.5f), 0, mathf::Cos(yRadians * 0.5f)};
+    const Quaternion pitch{mathf::Sin(xRadians * 0.5f), 0, 0, mathf::Cos(xRadians * 0.5f)};
     const Quaternion roll = Inverse(yaw * pitch) * q;
-    zRadians = 2.0f * std::atan2(roll.z, roll.w);
+    zRadians = 2.0f * mathf::Atan2(roll.z, roll.w);
   } else {
     const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
     const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-    yRadians = std::atan2(-m20, m00);
+    yRadians = mathf::Atan2(-m20, m00);
   }
   return {WrapTo360(xRadians * mathf::Rad2Deg), WrapTo360(yRadians * mathf::Rad2Deg),
           WrapTo360(zRadians * mathf::Rad2Deg)};
@@ -361,8 +363,8 @@ Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
   const Vector3 unit = axis.normalized();
   if (unit == Vector3::zero()) return identity();
   const float half = degrees * mathf::Deg2Rad * 0.5f;
-  const float s = std::sin(half);
-  return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+  const float s = mathf::Sin(half);
+  return {unit.x * s, unit.y * s, unit.z * s, mathf::Cos(half)};
 }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
@@ -398,7 +400,7 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
   const Quaternion relative = Inverse(a) * b;
   const float sine = std::sqrt(relative.x * relative.x + relative.y * relative.y +
                                relative.z * relative.z);
-  return 2.0f * std::atan2(sine, std::fabs(relative.w)) * mathf::Rad2Deg;
+  return 2.0f * mathf::Atan2(sine, std::fabs(relative.w)) * mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -415,10 +417,10 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
   }
   // Nearly equal: the sine below would divide by almost zero, and a straight blend is exact enough.
   if (cosine > 0.9995f) return Normalize(Sum(start, Scaled(Sum(end, Scaled(start, -1.0f)), t)));
-  const float theta = std::acos(std::min(cosine, 1.0f));
-  const float sine = std::sin(theta);
-  const float startWeight = std::sin((1.0f - t) * theta) / sine;
-  const float endWeight = std::sin(t * theta) / sine;
+  const float theta = mathf::Acos(std::min(cosine, 1.0f));
+  const float sine = mathf::Sin(theta);
+  const float startWeight = mathf::Sin((1.0f - t) * theta) / sine;
+  const float endWeight = mathf::Sin(t * theta) / sine;
   return Normalize(Sum(Scaled(start, startWeight), Scaled(end, endWeight)));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PortableMath.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ namespace {
 // Half the view height at one unit of depth; a degenerate field of view is kept usable.
 float TanHalfFov(float fieldOfView) {
   const float degrees = std::isfinite(fieldOfView) ? mathf::Clamp(fieldOfView, 1e-3f, 179.f) : 60.f;
-  return std::tan(degrees * 0.5f * mathf::Deg2Rad);
+  return mathf::Tan(degrees * 0.5f * mathf::Deg2Rad);
 }
 
 float SafeSize(float size) { return std::isfinite(size) && std::fabs(size) > 1e-6f ? size : 1e-6f; }

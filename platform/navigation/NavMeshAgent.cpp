@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/PortableMath.h"
 #include "platform/navigation/CrowdSystem.h"
 #include "platform/navigation/Navigation.h"
 
@@ -36,7 +37,7 @@ void ToArray(const Vector3& v, float* out) {
 
 Vector3 FromArray(const float* a) { return {a[0], a[1], a[2]}; }
 
-float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(const Vector3& a, const Vector3& b) { return engine::mathf::Hypot(a.x - b.x, a.z - b.z); }
 
 void Still(dtCrowdAgent& member) {
   dtVset(member.dvel, 0, 0, 0);

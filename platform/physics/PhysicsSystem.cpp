@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/PhysicsInternal.h"
 
@@ -714,7 +715,7 @@ void PhysicsSystem::State::ApplySettings(BodyEntry& entry) {
   if (!body) return;
   btRigidBody& rb = *entry.rb;
   // Drag d slows the motion by a factor e^-d each second.
-  rb.setDamping(1.f - std::exp(-body->drag()), 1.f - std::exp(-body->angularDrag()));
+  rb.setDamping(1.f - engine::mathf::Exp(-body->drag()), 1.f - engine::mathf::Exp(-body->angularDrag()));
   const RigidbodyConstraints frozen = body->constraints();
   auto free = [&](RigidbodyConstraints axis) { return HasAll(frozen, axis) ? 0.f : 1.f; };
   rb.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
@@ -833,7 +834,7 @@ void PhysicsSystem::State::Teleport(BodyEntry& entry, const btTransform& objectP
     const btTransform previous = rb.getWorldTransform();
     rb.setWorldTransform(centre);
     if ((previous.getOrigin() - centre.getOrigin()).length() > kCarryLimit ||
-        previous.getRotation().angleShortestPath(centre.getRotation()) > engine::mathf::Pi / 2) {
+        engine::Quaternion::Angle(FromBt(previous.getRotation()), FromBt(centre.getRotation())) > 90) {
       rb.setInterpolationWorldTransform(centre);
     }
   } else {
@@ -1047,7 +1048,8 @@ void PhysicsSystem::State::ContinuousDetection(BodyEntry& entry) {
   const float at = std::min(1.f, earliest + kPenetration / travel);
   btTransform stopped;
   stopped.setOrigin(from.getOrigin() + motion * at);
-  stopped.setRotation(from.getRotation().slerp(to.getRotation(), at));
+  // The engine's slerp, not Bullet's: Bullet's calls the C library's float trigonometry.
+  stopped.setRotation(ToBt(engine::Quaternion::Slerp(FromBt(from.getRotation()), FromBt(to.getRotation()), at)));
   rb.setWorldTransform(stopped);
   rb.setInterpolationWorldTransform(stopped);
   entry.world->dynamics.updateSingleAabb(&rb);

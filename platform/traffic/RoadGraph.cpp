@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PortableMath.h"
 
 namespace traffic {
 
@@ -335,8 +336,8 @@ std::shared_ptr<const RoadGraph> BuildRoadGraph(const RoadPlan& plan) {
         float speed = std::min(a.speed, b.speed);
         if (turn > 1) {
           const float halfRad = turn * 0.5f * engine::mathf::Deg2Rad;
-          const float radius = chord / (2 * std::sin(halfRad));
-          handle = 4.f / 3.f * std::tan(halfRad * 0.5f) * radius;
+          const float radius = chord / (2 * engine::mathf::Sin(halfRad));
+          handle = 4.f / 3.f * engine::mathf::Tan(halfRad * 0.5f) * radius;
           if (turn > 15) speed = std::clamp(std::sqrt(plan.turnAcceleration * radius), 2.5f, speed);
         }
         const Vector3 p1 = a.point + a.direction * handle;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficAI.h"
@@ -114,7 +115,7 @@ void SimpleCar::FixedUpdate() {
 
   // The body turns as a car on its wheels would at this speed and wheel angle.
   const float wheel = steering * maxSteerAngle * engine::mathf::Deg2Rad;
-  const float yawRate = pushed * std::tan(wheel) / std::max(wheelBase, 0.1f);
+  const float yawRate = pushed * engine::mathf::Tan(wheel) / std::max(wheelBase, 0.1f);
   body->AddTorque(normal * (yawRate - yaw), physics::ForceMode::VelocityChange);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/Ui.h"
 
 namespace tween {
@@ -74,9 +75,9 @@ float Evaluate(Ease ease, float t) {
       const float u = 2 - 2 * t;
       return 1 - u * u * u / 2;
     }
-    case Ease::InSine: return 1 - std::cos(t * pi / 2);
-    case Ease::OutSine: return std::sin(t * pi / 2);
-    case Ease::InOutSine: return (1 - std::cos(pi * t)) / 2;
+    case Ease::InSine: return 1 - engine::mathf::Cos(t * pi / 2);
+    case Ease::OutSine: return engine::mathf::Sin(t * pi / 2);
+    case Ease::InOutSine: return (1 - engine::mathf::Cos(pi * t)) / 2;
     case Ease::OutBack: {
       constexpr float overshoot = 1.70158f;
       const float u = t - 1;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 
 namespace window {
 
@@ -18,7 +19,7 @@ float SoftClip(float x) {
   constexpr float kKnee = 0.8f;
   const float size = std::fabs(x);
   if (size <= kKnee) return x;
-  const float bent = kKnee + (1 - kKnee) * std::tanh((size - kKnee) / (1 - kKnee));
+  const float bent = kKnee + (1 - kKnee) * engine::mathf::Tanh((size - kKnee) / (1 - kKnee));
   return std::copysign(bent, x);
 }
 

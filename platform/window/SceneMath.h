@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/PortableMath.h"
 
 // The few 4x4 matrices the world drawing needs, column-major as GL takes them.
 namespace window::scene {
@@ -48,7 +49,7 @@ struct Mat4 {
 
   // Left-handed: the camera looks along +z, which maps near to -1 and far to +1.
   static Mat4 Perspective(float verticalFovDegrees, float aspect, float nearPlane, float farPlane) {
-    const float f = 1.f / std::tan(verticalFovDegrees * 0.5f * engine::mathf::Deg2Rad);
+    const float f = 1.f / engine::mathf::Tan(verticalFovDegrees * 0.5f * engine::mathf::Deg2Rad);
     Mat4 p;
     p.m.fill(0);
     p.at(0, 0) = f / aspect;

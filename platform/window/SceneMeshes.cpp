@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/PortableMath.h"
+
 namespace window::scene {
 
 using engine::Vector3;
@@ -71,8 +73,8 @@ void RoundBody(Builder& b, int stacks, float shaft) {
     std::vector<std::uint16_t> current;
     for (int j = 0; j <= kSlices; ++j) {
       const float longitude = 2 * engine::mathf::Pi * static_cast<float>(j) / kSlices;
-      const Vector3 n{std::cos(latitude) * std::cos(longitude), std::sin(latitude),
-                      std::cos(latitude) * std::sin(longitude)};
+      const Vector3 n{engine::mathf::Cos(latitude) * engine::mathf::Cos(longitude), engine::mathf::Sin(latitude),
+                      engine::mathf::Cos(latitude) * engine::mathf::Sin(longitude)};
       current.push_back(b.Vertex(n * 0.5f + Vector3{0, offset, 0}, n));
     }
     if (!previous.empty()) {
@@ -97,7 +99,7 @@ void Cylinder(Builder& b) {
   std::vector<std::uint16_t> bottom, top;
   for (int j = 0; j <= kSlices; ++j) {
     const float a = 2 * engine::mathf::Pi * static_cast<float>(j) / kSlices;
-    const Vector3 n{std::cos(a), 0, std::sin(a)};
+    const Vector3 n{engine::mathf::Cos(a), 0, engine::mathf::Sin(a)};
     bottom.push_back(b.Vertex(n * 0.5f + Vector3{0, -1, 0}, n));
     top.push_back(b.Vertex(n * 0.5f + Vector3{0, 1, 0}, n));
   }
@@ -108,7 +110,7 @@ void Cylinder(Builder& b) {
     std::vector<std::uint16_t> rim;
     for (int j = 0; j <= kSlices; ++j) {
       const float a = 2 * engine::mathf::Pi * static_cast<float>(j) / kSlices;
-      rim.push_back(b.Vertex({0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n));
+      rim.push_back(b.Vertex({0.5f * engine::mathf::Cos(a), y, 0.5f * engine::mathf::Sin(a)}, n));
     }
     for (std::size_t j = 0; j < static_cast<std::size_t>(kSlices); ++j) b.Triangle(centre, rim[j], rim[j + 1]);
   }

@@ -12,6 +12,7 @@
 #include "platform/carphysics/Skidmarks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/SkinnedMesh.h"
 #include "platform/minimap/Minimap.h"
@@ -554,7 +555,7 @@ struct SceneRenderer::Frame {
       const float age = static_cast<float>(std::fmod(seed + clock / lifetime, 1.0));
       const float turn = seed * 2 * engine::mathf::Pi * 7.f;
       const float spread = 0.35f * std::fmod(seed * 3.7f, 1.f);
-      const Vector3 direction = (forward + (right * std::cos(turn) + up * std::sin(turn)) * spread).normalized();
+      const Vector3 direction = (forward + (right * engine::mathf::Cos(turn) + up * engine::mathf::Sin(turn)) * spread).normalized();
       const Vector3 centre = origin + direction * (reach * age);
       const float half = size * (0.4f + 0.6f * age) * 0.5f;
       Color color = system.startColor;
@@ -670,7 +671,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
           if (light->type == engine::LightType::Spot) {
             const Vector3 axis = at.forward();
             const float half = std::clamp(light->spotAngle, 1.f, 179.f) * 0.5f * engine::mathf::Deg2Rad;
-            entry.spot = {axis.x, axis.y, axis.z, std::cos(half)};
+            entry.spot = {axis.x, axis.y, axis.z, engine::mathf::Cos(half)};
           }
         }
         f.lights.push_back(entry);
