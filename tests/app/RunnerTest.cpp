@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/window/Display.h"
 #include "tests/app/AppRun.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/ScopedEnvironment.h"
 
 namespace {
@@ -416,7 +417,8 @@ TEST(RunnerTest, TheProgramRunsAndRefusesBadOptions) {
     SCOPED_TRACE(c.args);
     std::filesystem::remove_all(run.data);
     std::filesystem::remove(run.dump);
-    const std::string command = "'" + program.string() + "' " + c.args + " >/dev/null 2>&1";
+    const std::string command =
+        testsupport::EmulatorPrefix() + "'" + program.string() + "' " + c.args + " >/dev/null 2>&1";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), c.status);

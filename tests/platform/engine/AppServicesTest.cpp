@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/ScopedEnvironment.h"
 
 namespace engine {
@@ -74,6 +75,9 @@ TEST(AppServicesTest, RecordsEveryUrlAndRefusesOtherSchemes) {
 }
 
 TEST(AppServicesTest, MissingLauncherIsReportedNotThrown) {
+  // User-mode emulation starts the child with a plain fork, so a program that cannot be run
+  // fails only after the spawn has already reported success.
+  if (testsupport::UnderEmulation()) GTEST_SKIP() << "an emulated posix_spawn cannot report a failed exec";
   AppServices services;
   services.SetLaunchesUrls(true);
   services.SetUrlLauncher("korvin-launcher-that-does-not-exist");
