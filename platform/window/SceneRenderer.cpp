@@ -730,7 +730,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
     SkyRenderer::View sky{f.viewForward, f.viewRight, f.viewUp};
     const float fov = camera.orthographic || !std::isfinite(camera.fieldOfView) ? 60.f
                                                                                 : std::clamp(camera.fieldOfView, 0.1f, 179.f);
-    sky.halfHeight = std::tan(fov * 0.5f * engine::mathf::Deg2Rad);
+    sky.halfHeight = engine::mathf::Tan(fov * 0.5f * engine::mathf::Deg2Rad);
     sky.halfWidth = sky.halfHeight * aspect;
     gl_->sky.Draw(settings, sky);
   }
