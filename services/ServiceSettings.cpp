@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
-#include "platform/web/WebRequests.h"
+#include "platform/web/WebAddresses.h"
 
 namespace {
 

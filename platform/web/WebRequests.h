@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/web/WebAddresses.h"
 
 // Web requests and mail on libcurl. Transfers run on one worker thread (libcurl's multi
 // interface); a finished one waits there until the frame's update phase hands it to its callback
@@ -62,13 +63,6 @@ struct MailServer {
 using RequestId = std::uint64_t;
 using Callback = std::function<void(const Response&)>;
 
-// Whether a link may be fetched: an http or https address with a host and no control characters.
-bool IsWebUrl(std::string_view url);
-// Whether a text may stand as a mail address: one "@" with text on both sides, no spaces, angle
-// brackets or control characters.
-bool IsMailAddress(std::string_view address);
-// The text with CR, LF and every other control character removed.
-std::string WithoutControlCharacters(std::string_view text);
 // The message as it goes over the wire: headers, a blank line, the body with CRLF line ends.
 std::string ComposeMail(const MailMessage& message);
 
