@@ -150,7 +150,10 @@ TEST(CrashConsistencyTest, AKillDuringSavesLeavesTheLastStateOrANewerOne) {
   const fs::path data = folder.path() / "data";
   fs::create_directories(data);
   const fs::path errors = folder.path() / "err.txt";
-  const fs::path script = WritePayoutScript(folder.path(), 20);
+  // Long enough in game time that no run ends by itself before its kill, however fast the city
+  // plays headless (a few hundred times real time).
+  constexpr int kGameSeconds = 600;
+  const fs::path script = WritePayoutScript(folder.path(), kGameSeconds);
   SaveWatch saves(data);
   ASSERT_TRUE(saves.valid());
   // Trials end at whichever comes first, so the test stays about half a minute however slow
@@ -168,7 +171,7 @@ TEST(CrashConsistencyTest, AKillDuringSavesLeavesTheLastStateOrANewerOne) {
   for (; trials < kMaxTrials && std::chrono::steady_clock::now() - start < budget; ++trials) {
     SCOPED_TRACE("trial " + std::to_string(trials));
     saves.Forget();
-    Child game(GameArgs(data, script, 20), errors);
+    Child game(GameArgs(data, script, kGameSeconds), errors);
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(saves.SawSave(game, std::chrono::seconds(120))) << apptest::ReadFile(errors);
     if (game.EndsWithin(std::chrono::milliseconds(killAfterMs(random)))) {
