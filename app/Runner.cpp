@@ -169,6 +169,8 @@ WindowChoice OpenWindow(const Options& options, std::ostream& out, std::ostream&
     // A screenshot run is a tool's run: it makes no sound. Only it keeps copies of the frames.
     windowOptions.sound = options.screenshot.empty();
     windowOptions.screenshots = !options.screenshot.empty();
+    // Only a person's play stops for the focus: a timed run plays the same in any window.
+    windowOptions.holdWhenUnfocused = IsInteractive(options);
     choice.window = window::GameWindow::Open(windowOptions, &why);
     if (choice.window) return choice;
     why = "cannot open a window: " + why;

@@ -391,12 +391,13 @@ void Engine::RunFrame(float realDelta) {
   ++t.frameCount;
   t.unscaledDeltaTime = realDelta;
   t.realtimeSinceStartup += realDelta;
-  const float frameDelta = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
+  const float scale = timeHeld_ ? 0.f : t.timeScale;
+  const float frameDelta = std::min(realDelta, t.maximumDeltaTime) * scale;
   t.deltaTime = frameDelta;
   t.time += frameDelta;
 
   RunPendingStarts();
-  if (t.timeScale > 0 && t.fixedDeltaTime > 0) {
+  if (scale > 0 && t.fixedDeltaTime > 0) {
     fixedAccumulator_ += frameDelta;
     while (fixedAccumulator_ + 1e-7 >= t.fixedDeltaTime) {
       fixedAccumulator_ -= t.fixedDeltaTime;

@@ -104,6 +104,10 @@ class Engine {
   bool isInFrame() const { return inFrame_; }
   // The app lost or regained the foreground: progress is saved and every object is told.
   void SetApplicationPaused(bool paused);
+  // While held the game's clock stands still (no scaled time, no fixed steps) whatever its
+  // time scale; the real clock and the frames go on. The window holds it while out of focus.
+  void SetTimeHeld(bool held) { timeHeld_ = held; }
+  bool timeHeld() const { return timeHeld_; }
 
   // Objects created inside a construction scope get their creation and enable handlers when the
   // outermost scope ends, in creation order: a scene build or a template sees itself whole.
@@ -158,6 +162,7 @@ class Engine {
   Engine* previous_;
   Time time_;
   double fixedAccumulator_ = 0;
+  bool timeHeld_ = false;
   bool inFrame_ = false;
   Input input_;
   AppServices app_;

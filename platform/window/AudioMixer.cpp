@@ -170,8 +170,9 @@ void Mixer::Mix(engine::Engine& engine, std::span<float> out) {
     });
     track.lastShot = source->oneShotCount();
 
-    // A paused listener holds every source that does not ignore it, where it is.
-    if (listenerPaused && !source->ignoreListenerPause) continue;
+    // A paused listener holds every source that does not ignore it, where it is; a held game
+    // (the window out of focus) holds them all.
+    if (engine.timeHeld() || (listenerPaused && !source->ignoreListenerPause)) continue;
     const Placement place = PlacementOf(*source, listener);
     const float volume = source->audibleVolume();
     if (source->loop) track.main.ended = false;

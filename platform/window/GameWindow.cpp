@@ -88,6 +88,7 @@ struct GameWindow::Parts {
   bool unfocused = false;
   bool minimised = false;
   bool paused = false;
+  bool holdWhenUnfocused = true;
   bool relativeMouse = false;
 
   void UpdateSizes(engine::Engine& engine) {
@@ -144,6 +145,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
                                                          int y, int width, int height) {
     world->DrawView(engine, camera, x, y, width, height);
   });
+  parts->holdWhenUnfocused = options.holdWhenUnfocused;
   if (options.screenshots) parts->lastFrame = std::make_unique<FrameCopy>();
   if (options.sound) {
     std::string why;
@@ -178,6 +180,7 @@ bool GameWindow::PumpEvents(engine::Engine& engine) {
   const bool paused = p.unfocused || p.minimised;
   if (paused != p.paused) {
     p.paused = paused;
+    if (p.holdWhenUnfocused) engine.SetTimeHeld(paused);
     engine.SetApplicationPaused(paused);
   }
   const bool relative = p.input.wantsRelativeMouse() && !paused;

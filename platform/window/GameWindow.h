@@ -22,6 +22,9 @@ struct WindowOptions {
   // Keeps a copy of each frame shown, for WriteScreenshot; it costs a few milliseconds a frame
   // in software rendering, so plain play goes without.
   bool screenshots = true;
+  // Out of focus or minimised, the game's clock is held and the sound muted until the focus
+  // comes back. Runs on the simulated clock turn it off: they play the same whatever the focus.
+  bool holdWhenUnfocused = true;
 };
 
 class GameWindow {
@@ -33,7 +36,7 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
 
   // Feeds the events since the last call into the engine's input (and pauses the app while the
-  // window is out of focus). False once the player closed the window.
+  // window is out of focus: saved, told, and, where asked, its clock held and its sound muted). False once the player closed the window.
   bool PumpEvents(engine::Engine& engine);
   // Draws the world and the UI of the loaded scenes, queues this frame's sound and shows it.
   void Present(engine::Engine& engine, float realDelta);

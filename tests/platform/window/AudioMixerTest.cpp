@@ -204,6 +204,22 @@ TEST_F(AudioMixerTest, TheListenerVolumeAndPauseReachOnlySourcesThatDoNotIgnoreT
   }
 }
 
+TEST_F(AudioMixerTest, AHeldGameIsSilentEvenForSourcesThatIgnoreThePauseAndSoundsAgainAfter) {
+  Load({[](AudioSource& s) {
+    s.SetClip("Whistle");
+    s.SetLoop(true);
+    s.ignoreListenerPause = true;
+    s.ignoreListenerVolume = true;
+  }});
+  Speaker().Play();
+  Mixer held(kRate);
+  ASSERT_GT(Peak(held.Mix(*engine, Frames(0.1))), 0.1f);
+  engine->SetTimeHeld(true);
+  EXPECT_EQ(Peak(held.Mix(*engine, Frames(0.2))), 0);
+  engine->SetTimeHeld(false);
+  EXPECT_GT(Peak(held.Mix(*engine, Frames(0.1))), 0.1f);
+}
+
 TEST_F(AudioMixerTest, OneShotsEndWithTheirClipLoopsGoOnAndPitchChangesTheTime) {
   struct Case {
     const char* name;

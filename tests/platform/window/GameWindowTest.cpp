@@ -267,6 +267,49 @@ TEST_F(GameWindowTest, LosingTheFocusPausesTheAppWhichSavesTheProgress) {
   EXPECT_EQ(watcher_->pauses, (std::vector<bool>{true, false, true, false}));
 }
 
+TEST_F(GameWindowTest, OutOfFocusTheGamesClockStandsStillUntilTheFocusComesBack) {
+  Frame();
+  const double before = engine_->time().time;
+  const std::uint64_t stepsBefore = engine_->time().fixedStepCount;
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  for (int frame = 0; frame < 90; ++frame) Frame();  // three seconds of frames
+  EXPECT_TRUE(engine_->timeHeld());
+  EXPECT_EQ(engine_->time().time, before);
+  EXPECT_EQ(engine_->time().fixedStepCount, stepsBefore);
+  EXPECT_EQ(engine_->time().deltaTime, 0);
+
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  for (int frame = 0; frame < 30; ++frame) Frame();
+  EXPECT_FALSE(engine_->timeHeld());
+  EXPECT_NEAR(engine_->time().time - before, 1.0, 0.05);
+  EXPECT_GT(engine_->time().fixedStepCount, stepsBefore);
+}
+
+TEST(GameWindowOptionsTest, AWindowAskedNotToHoldKeepsTheClockRunningOutOfFocus) {
+  testsupport::TempFolder folder;
+  engine::Engine engine(engine::EngineOptions{folder.path()});
+  window::WindowOptions options;
+  options.width = 64;
+  options.height = 48;
+  options.visible = false;
+  options.sound = false;
+  options.holdWhenUnfocused = false;
+  std::string error;
+  auto shown = window::GameWindow::Open(options, &error);
+  if (!shown) GTEST_SKIP() << "no OpenGL display here (" << error << "); run under xvfb-run";
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = shown->windowId();
+  event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  for (int frame = 0; frame < 30; ++frame) {
+    shown->PumpEvents(engine);
+    engine.RunFrame();
+  }
+  EXPECT_FALSE(engine.timeHeld());
+  EXPECT_NEAR(engine.time().time, 1.0, 0.05);
+}
+
 TEST_F(GameWindowTest, ClosingTheWindowEndsThePumping) {
   EXPECT_TRUE(Frame());
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
