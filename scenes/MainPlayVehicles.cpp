@@ -15,6 +15,7 @@
 #include "scenes/StandInCarSource.h"
 #include "vehicles/BodyColors.h"
 #include "vehicles/CarCameraConfig.h"
+#include "vehicles/EnterPrompt.h"
 #include "vehicles/MCarController.h"
 #include "vehicles/WheelSkidmarks.h"
 
@@ -143,6 +144,11 @@ void BuildVehicles(CityBuild& city) {
   }
 
   BuildPools(city);
+
+  // Near a vehicle on foot, the HUD says how to get in.
+  engine::Text& prompt = kit::Label(scene, "EnterPrompt", city.hud, "E  GET IN", {0.5f, 0}, {0, 160}, 30);
+  prompt.gameObject().SetActive(false);
+  city.hud.gameObject().AddComponent<EnterPrompt>().prompt = prompt.gameObject();
 
   scene.engine().RegisterTemplate("TestCar", BuildTestCar);
   GameObject& car = scene.CreateObject("TestCar");

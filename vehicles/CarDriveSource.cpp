@@ -28,6 +28,8 @@ void Enable(engine::Component* component, bool on) {
   if (component) component->SetEnabled(on);
 }
 
+using engine::Vector3;
+
 KorvinController* Hub() { return KorvinController::manager.get(); }
 
 // A spawn marker's box is off while a car holds the marker, so no spawn's query finds it.
@@ -408,7 +410,9 @@ engine::Routine<> CarDriveSource::DistanceCheck() {
     KorvinController* hub = Hub();
     engine::Transform* player = hub ? hub->player.get() : nullptr;
     if (!player) continue;
-    if (engine::Vector3::Distance(player->position(), transform().position()) <= kReturnDistance) continue;
+    // Left on its roof or fallen out of the world, it goes back at once, as a far one does.
+    const bool lost = transform().position().y < kLostBelow || Vector3::Dot(transform().up(), Vector3::up()) < 0;
+    if (!lost && Vector3::Distance(player->position(), transform().position()) <= kReturnDistance) continue;
     break;
   }
   distanceCheck_ = 0;

@@ -88,6 +88,8 @@ class CarDriveSource : public engine::Component, public IDriveSource, public Spa
 
   // Beyond this the left car goes back, and the speed above which leaving it screeches.
   static constexpr float kReturnDistance = 100;
+  // Below this height a left car has fallen out of the world.
+  static constexpr float kLostBelow = -20;
   static constexpr float kFrictionSpeed = 15;
   // Where a traffic car waits, switched off, until the traffic puts it on the road again.
   static constexpr engine::Vector3 kParkedAt{50000, 50000, 50000};

@@ -3,6 +3,8 @@
 #include "platform/character/CapsulePositioner.h"
 #include "platform/character/Items.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/Physics.h"
+#include "vehicles/ExitSpot.h"
 
 using character::CharacterLocomotion;
 using character::StartLocation;
@@ -71,6 +73,12 @@ DriveAbility::DriveAbility(const DriveVariant& variant) : variant_(variant) {
   stopType = StopType::ButtonToggle;
   inputName = "Action";
   abilityIndexParameter = variant.abilityIndex;
+  detectionRadius = kReach;
+}
+
+bool DriveAbility::VehicleInReach() {
+  if (IsActive() || !enabled()) return false;
+  return DetectObject() && PeekStartLocation() != nullptr;
 }
 
 void DriveAbility::Awake() {
@@ -286,7 +294,14 @@ void DriveAbility::PlaceAt(const StartLocation& location, bool stopAllAbilities)
   const Vector3 up = body->gravityUp();
   const Vector3 facing = Vector3::ProjectOnPlane(location.transform().forward(), up);
   const Quaternion rotation = Quaternion::LookRotation(facing, up);
-  body->SetPositionAndRotation(location.transform().position(), rotation, true, stopAllAbilities);
+  // The location's own spot may be in a wall the vehicle was driven against, or in the air by an
+  // overturned one: he stands up on the nearest spot with room for him.
+  Vector3 at = location.transform().position();
+  if (const engine::GameObject* vehicle = SourceObject()) {
+    physics::Physics::SyncTransforms();
+    if (const std::optional<Vector3> free = FindExitSpot(*vehicle, character(), at, up)) at = *free;
+  }
+  body->SetPositionAndRotation(at, rotation, true, stopAllAbilities);
 }
 
 void DriveAbility::ShowHiddenRenderers() {

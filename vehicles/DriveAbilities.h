@@ -64,6 +64,11 @@ class DriveAbility : public character::DetectObjectAbility {
   engine::Transform* Seat() const;
   // The first start location of the source, read without telling the source.
   character::StartLocation* PeekStartLocation() const;
+  // On foot with a vehicle of the family in reach that can be got into: what the HUD's prompt
+  // shows. Looks without telling the vehicle.
+  bool VehicleInReach();
+  // How far round the character a vehicle is found, whichever way he faces.
+  static constexpr float kReach = 2.5f;
 
   void Awake() override;
   void OnDestroy() override;

@@ -116,6 +116,25 @@ TEST_F(CarDriveSourceTest, APooledCarLeftBehindGoesBackToItsPool) {
   EXPECT_EQ(car.transform().parent(), hub.playerCarPool.get());
 }
 
+TEST_F(CarDriveSourceTest, APooledCarLeftOnItsRoofOrBelowTheWorldGoesBackToItsPoolAtOnce) {
+  for (const bool onItsRoof : {true, false}) {
+    SCOPED_TRACE(onItsRoof ? "on its roof" : "below the world");
+    CarDriveSource& source = PoolCar();
+    GameObject& car = source.gameObject();
+    GetIn(source);
+    GetOut(source);
+    StandAway(source, 5);
+    if (onItsRoof) {
+      car.transform().SetEulerAngles({0, 0, 180});
+    } else {
+      car.transform().SetPosition({0, -40, 0});
+    }
+    Seconds(1.1f);
+    EXPECT_FALSE(car.activeSelf());
+    EXPECT_EQ(car.transform().parent(), hub.playerCarPool.get());
+  }
+}
+
 TEST_F(CarDriveSourceTest, GettingBackInWithinTwoSecondsKeepsTheController) {
   CarDriveSource& source = PoolCar();
   GetIn(source);

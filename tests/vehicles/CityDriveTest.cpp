@@ -7,14 +7,18 @@
 #include "platform/character/Health.h"
 #include "platform/character/Items.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/StandInCarSource.h"
 #include "tests/core/CityFixture.h"
 #include "vehicles/DriveAbilities.h"
+#include "vehicles/EnterPrompt.h"
 #include "vehicles/MPlayerCarSpawner.h"
 
 namespace {
 
+using engine::GameObject;
 using engine::Vector3;
 
 // The city with the player rigged and the test car enterable through the stand-in source, played
@@ -132,3 +136,124 @@ TEST_F(CityDriveTest, TheHubRefillsThePlayerAndEquipsTheChosenWeaponByName) {
 }
 
 }  // namespace
+
+// Leaving a car that has been driven hard into things: he stands on the ground beside it, out of
+// every collider, and neither he nor the car is thrown out of the world afterwards.
+class CityExitTest : public CityDriveTest {
+ protected:
+  GameObject& Block(const std::string& name, const Vector3& at, const Vector3& size) {
+    GameObject& block = engine->activeScene()->CreateObject(name);
+    block.transform().SetPosition(at);
+    block.AddComponent<physics::BoxCollider>().SetSize(size);
+    return block;
+  }
+  void GetIn() {
+    drive->m_TeleportEnterExit = true;
+    engine->RunFrame();
+    hero->transform().SetPosition(DriverSide());
+    engine->RunFor(0.5);
+    Press();
+    ASSERT_EQ(drive->m_DriveState, DriveAbility::DriveState::Drive);
+  }
+  void GetOut() {
+    Press();
+    for (int frame = 0; frame < 60 && drive->IsActive(); ++frame) engine->RunFrame();
+    ASSERT_FALSE(drive->IsActive());
+  }
+  // Nothing solid but his own colliders where his body stands.
+  void ExpectClear() {
+    const Vector3 at = hero->transform().position();
+    for (physics::Collider* collider :
+         physics::Physics::OverlapBox(at + Vector3{0, 0.95f, 0}, {0.3f, 0.85f, 0.3f}, engine::Quaternion::identity(),
+                                      physics::kAllLayers, physics::QueryTriggerInteraction::Ignore)) {
+      EXPECT_TRUE(collider->transform().IsChildOf(hero->transform())) << engine::PathOf(collider->gameObject());
+    }
+  }
+  void ExpectBothStayUp(float seconds) {
+    for (float t = 0; t < seconds; t += 1) {
+      engine->RunFor(1);
+      ASSERT_GT(hero->transform().position().y, -1) << "at " << t << " s";
+      ASSERT_GT(car->transform().position().y, -1) << "at " << t << " s";
+    }
+  }
+};
+
+TEST_F(CityExitTest, DrivenIntoAWallAndAPostHeGetsOutBesideTheCarAndBothStayInTheWorld) {
+  Load();
+  GetIn();
+  const engine::Transform& at = car->transform();
+  Block("Wall", at.TransformPoint({0, 1.5f, 12}), {30, 3, 1});
+  Block("Post", at.TransformPoint({-1.2f, 1.5f, 6}), {0.4f, 3, 0.4f});
+  Axes(0, 1);
+  engine->input().SetKey("Boost", true);
+  Run(5);  // into the post and on into the wall
+  engine->input().SetKey("Boost", false);
+  Axes(0, 0);
+  Run(1);
+  GetOut();
+  const Vector3 stands = hero->transform().position();
+  EXPECT_LT(Vector3::Distance(stands, car->transform().position()), 3.f);
+  EXPECT_NEAR(stands.y, 0, 0.3f);
+  ExpectClear();
+  ExpectBothStayUp(30);
+}
+
+TEST_F(CityExitTest, AWallOnTheDriversSideLetsHimOutOnTheOtherSideAndBothSidesWalledOnTheRoof) {
+  struct Case {
+    const char* name;
+    bool passengerWall;
+  };
+  for (const Case& c : {Case{"driver's side walled", false}, Case{"both sides walled", true}}) {
+    SCOPED_TRACE(c.name);
+    Load();
+    GetIn();
+    const engine::Transform& at = car->transform();
+    Block("DriverWall", at.TransformPoint({-1.5f, 1.5f, 0}), {0.5f, 3, 8}).transform().SetRotation(at.rotation());
+    if (c.passengerWall) {
+      Block("PassengerWall", at.TransformPoint({1.5f, 1.5f, 0}), {0.5f, 3, 8}).transform().SetRotation(at.rotation());
+    }
+    GetOut();
+    const Vector3 stands = hero->transform().position();
+    const Vector3 local = at.InverseTransformPoint(stands);
+    if (c.passengerWall) {
+      EXPECT_LT(std::abs(local.x), 1.f);
+      EXPECT_GT(stands.y, at.position().y + 0.5f);  // up on the roof
+    } else {
+      EXPECT_GT(local.x, 1.2f);
+      EXPECT_NEAR(stands.y, 0, 0.3f);
+    }
+    ExpectClear();
+    ExpectBothStayUp(5);
+    for (const char* wall : {"DriverWall", "PassengerWall"}) {
+      if (GameObject* found = engine->Find(wall)) engine->Destroy(*found);
+    }
+    engine->RunFrame();
+  }
+}
+
+// Standing 2 m off the car with his back to it, the HUD shows the prompt and Action gets him in;
+// 10 m away there is none.
+TEST_F(CityExitTest, WithinReachWhicheverWayHeFacesThePromptShowsAndActionGetsHimIn) {
+  Load();
+  drive->m_TeleportEnterExit = true;
+  auto* prompt = engine->FindObjectOfType<EnterPrompt>();
+  ASSERT_NE(prompt, nullptr);
+  const engine::Transform& at = car->transform();
+  auto standAt = [&](float offset) {
+    auto* body = hero->GetComponent<character::CharacterLocomotion>();
+    // The car's driver side, facing away from it.
+    body->SetPositionAndRotation(at.TransformPoint({-(0.95f + offset), 0, 0}),
+                                 engine::Quaternion::LookRotation(-at.right(), Vector3::up()), true, false);
+    engine->RunFor(0.5);
+  };
+  standAt(10);
+  EXPECT_FALSE(prompt->shown());
+  EXPECT_FALSE(engine->Find("EnterPrompt"));
+  standAt(2);
+  EXPECT_TRUE(prompt->shown());
+  EXPECT_TRUE(engine->Find("EnterPrompt"));
+  Press();
+  EXPECT_EQ(drive->m_DriveState, DriveAbility::DriveState::Drive);
+  engine->RunFrame();
+  EXPECT_FALSE(prompt->shown());
+}

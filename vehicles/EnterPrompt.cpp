@@ -1,0 +1,30 @@
+#include "vehicles/EnterPrompt.h"
+
+#include "core/KorvinController.h"
+#include "vehicles/DriveAbilities.h"
+
+void EnterPrompt::Update() {
+  KorvinController* hub = KorvinController::manager.get();
+  engine::Transform* player = hub ? hub->player.get() : nullptr;
+  bool inReach = false;
+  if (player && !hub->isPlayerInCar && player->gameObject().activeInHierarchy()) {
+    for (DriveAbility* ability : player->gameObject().GetComponents<DriveAbility>()) {
+      if (ability->IsActive()) break;  // getting in or out: no prompt
+      if (ability->VehicleInReach()) {
+        inReach = true;
+        break;
+      }
+    }
+  }
+  if (inReach != shown_) Show(inReach);
+}
+
+void EnterPrompt::OnDisable() { Show(false); }
+
+void EnterPrompt::Show(bool on) {
+  const bool changed = on != shown_;
+  shown_ = on;
+  if (engine::GameObject* label = prompt.get()) label->SetActive(on);
+  KorvinController* hub = KorvinController::manager.get();
+  if (changed && hub && !hub->isPlayerInCar) SetActive(hub->ActionButton, on);
+}
