@@ -55,6 +55,15 @@ void CharacterSelection::Awake() {
 }
 
 void CharacterSelection::OnEnable() {
+  // Kept the first time the screen opens, before its shots move the camera.
+  if (!menuCameraKept_) {
+    if (const engine::Transform* camera = characterCamera.get()) {
+      menuCameraKept_ = true;
+      menuCameraPosition_ = camera->position();
+      menuCameraRotation_ = camera->rotation();
+      if (const engine::Camera* lens = mainCamera.get()) menuFieldOfView_ = lens->fieldOfView;
+    }
+  }
   switchToWeaponSelection = false;
   goBackToMenu = false;
   count = CheckedIndex(count);
@@ -105,8 +114,19 @@ void CharacterSelection::GoBackToMenu() {
   Trigger(anim, "BlendIn");
 }
 
+// Back on the menu its background is seen as it was: the character's shot and drift let go of
+// the camera, which is put back where the menu had it.
+void CharacterSelection::RestoreMenuCamera() {
+  if (MenuCameraLerping* drift = menuCameraLerping.get()) drift->SetEnabled(false);
+  ShowHolder(false);
+  if (!menuCameraKept_) return;
+  if (engine::Transform* camera = characterCamera.get()) camera->SetPositionAndRotation(menuCameraPosition_, menuCameraRotation_);
+  SetFieldOfView(menuFieldOfView_);
+}
+
 void CharacterSelection::UpdateCameraPosition() {
   if (goBackToMenu) {
+    RestoreMenuCamera();
     Trigger(anim, "BlendOut");
     SetActive(menuPanel, true);
     gameObject().SetActive(false);

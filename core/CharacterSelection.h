@@ -53,6 +53,13 @@ class CharacterSelection : public engine::Component {
  private:
   void ShowHolder(bool shown) const;
   void SetFieldOfView(float degrees) const;
+  void RestoreMenuCamera();
+
+  // The menu's own camera, as the scene left it, for BACK to put back.
+  bool menuCameraKept_ = false;
+  engine::Vector3 menuCameraPosition_;
+  engine::Quaternion menuCameraRotation_;
+  float menuFieldOfView_ = 60;
 };
 
 // On each character: its lock state drives the menu's shared select and watch-ad buttons while

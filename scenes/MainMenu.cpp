@@ -28,6 +28,7 @@
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SettingsPanels.h"
+#include "scenes/WeaponStatBars.h"
 #include "services/RewardedAdButton.h"
 
 namespace scenes {
@@ -65,13 +66,22 @@ struct MenuWeapon {
   float damage;
   float fireRate;
   float range;
+  Vector3 size;  // its look on the weapon box
+  Color colour;
 };
 
 // The weapons by item set index, as the city equips them. The first three are always free.
 const MenuWeapon kWeapons[] = {
-    {"Punch", 0, 0, 10, 1, 1},          {"Pistol", 0, 0, 25, 3, 40},     {"Rifle", 0, 0, 35, 8, 80},
-    {"Shotgun", 1000, 2, 70, 1.5f, 20}, {"Sniper", 2500, 3, 95, 0.8f, 250},
+    {"Punch", 0, 0, 10, 1, 1, {0.14f, 0.12f, 0.16f}, {0.85f, 0.62f, 0.45f, 1}},
+    {"Pistol", 0, 0, 25, 3, 40, {0.28f, 0.14f, 0.05f}, {0.2f, 0.2f, 0.22f, 1}},
+    {"Rifle", 0, 0, 35, 8, 80, {0.75f, 0.12f, 0.07f}, {0.35f, 0.38f, 0.2f, 1}},
+    {"Shotgun", 1000, 2, 70, 1.5f, 20, {0.65f, 0.1f, 0.1f}, {0.45f, 0.28f, 0.15f, 1}},
+    {"Sniper", 2500, 3, 95, 0.8f, 250, {0.95f, 0.08f, 0.06f}, {0.12f, 0.22f, 0.14f, 1}},
 };
+// A full stat bar.
+constexpr float kMostDamage = 100;
+constexpr float kMostFireRate = 10;
+constexpr float kMostRange = 250;
 
 // Where the map shows each of the city's spawn points, in the order of the city's list.
 const Vector3 kMapSpawnPoints[] = {{0, 0, -40}, {0, 0, 0}, {60, 0, 45}, {-80, 0, 58}};
@@ -222,8 +232,8 @@ GameObject& BuildWeaponDisplay(MenuBuild& menu, std::vector<engine::Handle<GameO
   change.clips = {{"Changed", 0.3f, "UpdateWeapon", {}}};
   box.AddComponent<WeaponBox>();  // told of the weapon screen once it exists
   for (const MenuWeapon& weapon : kWeapons) {
-    GameObject& shown = kit::Shape(scene, weapon.name, engine::Shape::Box, {0, 0, 0}, {0.6f, 0.12f, 0.08f},
-                                   {0.15f, 0.15f, 0.17f, 1}, &holder.transform());
+    GameObject& shown =
+        kit::Shape(scene, weapon.name, engine::Shape::Box, {0, 0, 0}, weapon.size, weapon.colour, &holder.transform());
     auto& stats = shown.AddComponent<WeaponStats>();
     stats.price = weapon.price;
     stats.damage = weapon.damage;
@@ -387,18 +397,19 @@ void BuildWeaponScreen(MenuBuild& menu, GameObject& weaponDisplay, const std::ve
   screen.selectButton = select.gameObject();
   screen.selectWeaponButton = select;
 
-  GameObject& locked = Panel(scene, "LockedPanel", at, {0.5f, 0}, {0, 110}, {760, 200});
+  // Beside the list, under the weapon on show and clear of the stats.
+  GameObject& locked = Panel(scene, "LockedPanel", at, {0, 0}, {440, 20}, {480, 200});
   Picture(locked, "LockBack", {0, 0, 0, 0.6f});
   screen.priceText = kit::Label(scene, "Price", locked.transform(), "", {0.5f, 1}, {0, -30}, 30);
   screen.remainVideoAdCountText = kit::Label(scene, "RemainAds", locked.transform(), "", {0.5f, 1}, {0, -75}, 26);
-  engine::Button& watch = TextButton(scene, "WatchAdButton", locked.transform(), "WATCH AD", {0.25f, 0}, {0, 40});
+  engine::Button& watch = TextButton(scene, "WatchAdButton", locked.transform(), "WATCH AD", {0, 0}, {12, 20});
   auto& ad = watch.gameObject().AddComponent<RewardedAdButton>();
   ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&screen), "OnRewardedAdDone");
   auto& click = watch.gameObject().AddComponent<ButtonClickSound>();
   click.audioSource = menu.menu->buttonAudioSource;
   click.clickSound = "MenuClick";
   screen.watchAdButton = watch;
-  screen.buyWeaponButton = TextButton(scene, "BuyButton", locked.transform(), "BUY", {0.75f, 0}, {0, 40});
+  screen.buyWeaponButton = TextButton(scene, "BuyButton", locked.transform(), "BUY", {1, 0}, {-12, 20});
   locked.SetActive(false);
   screen.lockedPanel = locked;
 
@@ -407,6 +418,32 @@ void BuildWeaponScreen(MenuBuild& menu, GameObject& weaponDisplay, const std::ve
   screen.damageObj = Panel(scene, "Damage", stats.transform(), {0.5f, 1}, {0, -40}, {260, 30});
   screen.fireRateObj = Panel(scene, "FireRate", stats.transform(), {0.5f, 1}, {0, -100}, {260, 30});
   screen.rangeObj = Panel(scene, "Range", stats.transform(), {0.5f, 1}, {0, -160}, {260, 30});
+  Picture(stats, "StatsBack", {0, 0, 0, 0.45f}).raycastTarget = false;
+  auto& bars = stats.AddComponent<WeaponStatBars>();
+  bars.screen = screen;
+  const struct {
+    GameObject* row;
+    float WeaponStats::*stat;
+    const char* caption;
+    const char* unit;
+    float most;
+  } rows[] = {{screen.damageObj.get(), &WeaponStats::damage, "DAMAGE", "", kMostDamage},
+              {screen.fireRateObj.get(), &WeaponStats::fireRate, "FIRE RATE", " /s", kMostFireRate},
+              {screen.rangeObj.get(), &WeaponStats::range, "RANGE", " m", kMostRange}};
+  for (const auto& row : rows) {
+    constexpr float kBarWidth = 260;
+    GameObject& fill = Panel(scene, "Fill", row.row->transform(), {0, 0}, {0, 0}, {kBarWidth, 8});
+    Picture(fill, "StatFill", {0.95f, 0.75f, 0.1f, 1}).raycastTarget = false;
+    WeaponStatBars::Bar bar;
+    bar.stat = row.stat;
+    bar.caption = row.caption;
+    bar.unit = row.unit;
+    bar.most = row.most;
+    bar.label = kit::Label(scene, "Caption", row.row->transform(), row.caption, {0, 1}, {0, 14}, 22);
+    bar.fill = fill.GetComponent<engine::RectTransform>();
+    bar.fullWidth = kBarWidth;
+    bars.bars.push_back(std::move(bar));
+  }
 
   screen.characterCamera = menu.mainCamera->transform();
   screen.cS = menu.characters;

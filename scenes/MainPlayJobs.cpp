@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/BigMapScreen.h"
 #include "core/KorvinController.h"
 #include "core/PoliceRadio.h"
 #include "jobs/MDealers.h"
@@ -118,6 +119,14 @@ void BuildMapScreen(CityBuild& city) {
   TextButton(scene, "AcceptButton", buttons.transform(), "ACCEPT", {0.5f, 0}, {0, 40}, &pick, "AcceptMission");
   buttons.SetActive(false);
   pick.buttonParent = buttons;
+
+  // The player on the map: a bright square at his pixel, over the job buttons.
+  GameObject& markers = Panel(scene, "Markers", screen.transform(), {0, 0}, {0, 0}, {1280, 720});
+  GameObject& marker = Panel(scene, "PlayerMarker", markers.transform(), {0, 0}, {0, 0}, {22, 22});
+  Picture(marker, "PlayerMarker", {0.1f, 0.9f, 1, 1}).raycastTarget = false;
+  auto& mapScreen = screen.AddComponent<BigMapScreen>();
+  mapScreen.view = view;
+  mapScreen.playerMarker = marker.transform();
 
   engine::Button& close = TextButton(scene, "CloseButton", screen.transform(), "CLOSE", {1, 1}, {-24, -24});
   Wire(close, menukit::SwitchFor(close.gameObject(), screen), "Hide");

@@ -32,10 +32,31 @@ void CarController::Awake() {
 void CarController::StartEngine() {
   engineRunning_ = true;
   engineRPM_ = minEngineRPM;
+  if (!engineSound_ && !engineClip.empty()) {
+    engine::GameObject& speaker = gameObject().scene().CreateObject("EngineSound", &transform());
+    auto& source = speaker.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    source.SetClip(engineClip);
+    source.SetLoop(true);
+    source.SetSpatialBlend(1);
+    source.SetVolume(engineVolume);
+    engineSound_ = source;
+  }
+  UpdateEngineSound();
+  if (engine::AudioSource* sound = engineSound_.get(); sound && !sound->isPlaying()) sound->Play();
+}
+
+void CarController::UpdateEngineSound() {
+  engine::AudioSource* sound = engineSound_.get();
+  if (!sound) return;
+  const float span = maxEngineRPM - minEngineRPM;
+  const float share = span > 0 ? engine::mathf::Clamp01((engineRPM_ - minEngineRPM) / span) : 0.f;
+  sound->pitch = idlePitch + (topPitch - idlePitch) * share;
 }
 
 void CarController::KillEngine() {
   engineRunning_ = false;
+  if (engine::AudioSource* sound = engineSound_.get()) sound->Stop();
   engineRPM_ = 0;
   ReleaseInputs();
   boosting_ = false;
@@ -147,6 +168,7 @@ void CarController::FixedUpdate() {
 
   UpdateNitro(throttle);
   UpdateEngine(forwardSpeed, throttle);
+  if (engineRunning_) UpdateEngineSound();
 
   float drive = 0;
   const float limit = reversing_ ? maxReverseSpeed : maxSpeed;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/carphysics/CarWheel.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
@@ -58,6 +59,12 @@ class CarController : public engine::Component, public physics::ContactHandler {
   float finalRatio = 3.6f;
   float shiftUpRPM = 6000;
   float shiftDownRPM = 2800;
+  // The engine's sound: a loop on the car while the engine runs, its pitch from idle at the
+  // lowest rpm to top at the highest.
+  std::string engineClip = "CarEngine";
+  float engineVolume = 0.6f;
+  float idlePitch = 0.6f;
+  float topPitch = 2.f;
   float maxSpeed = 200;        // km/h
   float maxReverseSpeed = 40;  // km/h
 
@@ -110,9 +117,11 @@ class CarController : public engine::Component, public physics::ContactHandler {
   void UpdateEngine(float forwardSpeed, float throttle);
   void UpdateNitro(float throttle);
   void ShowFlame(bool on);
+  void UpdateEngineSound();
 
   engine::Handle<physics::Rigidbody> rigid_;
   std::vector<engine::Handle<CarWheel>> wheels_;
+  engine::Handle<engine::AudioSource> engineSound_;
   bool engineRunning_ = false;
   bool reversing_ = false;
   bool boosting_ = false;

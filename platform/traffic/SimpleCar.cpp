@@ -51,6 +51,28 @@ void SimpleCar::OnEnable() {
   addBrake = false;
 }
 
+void SimpleCar::OnDisable() {
+  if (engine::AudioSource* sound = engineSound_.get()) sound->Stop();
+}
+
+void SimpleCar::UpdateEngineSound(float speed) {
+  if (!engineSound_ && !engineClip.empty()) {
+    engine::GameObject& speaker = gameObject().scene().CreateObject("EngineSound", &transform());
+    auto& source = speaker.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    source.SetClip(engineClip);
+    source.SetLoop(true);
+    source.SetSpatialBlend(1);
+    source.SetVolume(engineVolume);
+    engineSound_ = source;
+  }
+  engine::AudioSource* sound = engineSound_.get();
+  if (!sound) return;
+  const float share = maxSpeed > 0 ? std::clamp(speed / maxSpeed, 0.f, 1.f) : 0.f;
+  sound->pitch = idlePitch + (topPitch - idlePitch) * share;
+  if (!sound->isPlaying()) sound->Play();
+}
+
 void SimpleCar::OnCollisionEnter(const physics::Collision& collision) {
   if (!enabled()) return;
   if (collision.relativeVelocity.magnitude() >= crashSpeed) crashed = true;
@@ -59,6 +81,7 @@ void SimpleCar::OnCollisionEnter(const physics::Collision& collision) {
 void SimpleCar::FixedUpdate() {
   physics::Rigidbody* body = body_.get();
   if (!body || body->isKinematic() || !body->isSimulated()) return;
+  UpdateEngineSound(body->velocity().magnitude());
   const float dt = engine().time().fixedDeltaTime;
   engine::Transform& t = transform();
   const Vector3 up = t.up();

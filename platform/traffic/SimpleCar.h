@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "platform/engine/Audio.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/ContactHandler.h"
@@ -40,6 +43,12 @@ class SimpleCar final : public engine::Component, public physics::ContactHandler
   physics::LayerMask groundMask = physics::kDefaultRaycastLayers;
   // A hit at this relative speed or more crashes the car.
   float crashSpeed = 7;
+  // The engine's sound while the car drives in the traffic: a loop whose pitch goes from idle
+  // standing to top at maxSpeed.
+  std::string engineClip = "TrafficEngine";
+  float engineVolume = 0.4f;
+  float idlePitch = 0.6f;
+  float topPitch = 1.6f;
 
   // Flags: the game holds the car with addBrake; crashed and isUpSideDown are the car's own.
   bool useSimplePhysics = true;
@@ -57,11 +66,15 @@ class SimpleCar final : public engine::Component, public physics::ContactHandler
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const physics::Collision& collision) override;
 
  private:
+  void UpdateEngineSound(float speed);
+
   engine::Handle<physics::Rigidbody> body_;
+  engine::Handle<engine::AudioSource> engineSound_;
   bool grounded_ = false;
 };
 

@@ -192,3 +192,33 @@ TEST_F(CharacterSelectionTest, WithoutTheMenuControllerARewardChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thirty seconds on the character screen: the camera stays on its drift round the pivot and the
+// character stays in front of it; BACK puts the menu's camera back as it was, the shots let go.
+TEST_F(CharacterSelectionTest, TheCameraStaysOnTheCharacterAndBackRestoresTheMenusCamera) {
+  LoadMenu();
+  engine::Transform& camera = At("MainCamera").transform();
+  const engine::Vector3 menuPosition = camera.position();
+  const engine::Quaternion menuRotation = camera.rotation();
+  const float menuLens = At("MainCamera").GetComponent<engine::Camera>()->fieldOfView;
+  GoTo("character");
+  const engine::Vector3 pivot = At("CameraPoses/CameraPivot").transform().position();
+  for (int second = 0; second < 30; ++second) {
+    engine->RunFor(1);
+    ASSERT_LE(engine::Vector3::Distance(camera.position(), pivot), 0.41f) << "after " << second + 1 << " s";
+    const engine::Vector3 head = At("Characters/Holder_BoyPlayer/BoyPlayer").transform().position() + engine::Vector3{0, 1.5f, 0};
+    const engine::Vector3 towards = (head - camera.position()).normalized();
+    ASSERT_GT(engine::Vector3::Dot(camera.forward(), towards), 0.95f) << "after " << second + 1 << " s";
+  }
+  PressAndBlend("Canvas/CharacterPanel/BackButton");
+  EXPECT_TRUE(Shown("Canvas/MainMenuPanel"));
+  engine->RunFor(3);
+  EXPECT_EQ(camera.position(), menuPosition);
+  EXPECT_TRUE(engine::Approximately(camera.rotation(), menuRotation, 1e-5f));
+  EXPECT_EQ(At("MainCamera").GetComponent<engine::Camera>()->fieldOfView, menuLens);
+  EXPECT_EQ(ShownCharacters(), Strings{});
+}
+
+}  // namespace

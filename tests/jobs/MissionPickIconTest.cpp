@@ -143,3 +143,28 @@ TEST_F(MissionPickIconTest, AButtonWithoutItsPointOrAMapWithoutItsCameraIsLeftAl
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MissionPickIconTest, OpenTheMapPutsTheHudPiecesUnderItAwayAndShowsWhereThePlayerIs) {
+  const std::vector<std::string> pieces{"Minimap", "MapButton", "CoinLabel"};
+  for (const std::string& piece : pieces) ASSERT_TRUE(scene().FindByPath("HUD/" + piece)->activeSelf()) << piece;
+  engine::GameObject* radio = scene().FindByPath("HUD/PoliceRadio");
+  ASSERT_NE(radio, nullptr);
+  radio->SetActive(true);
+  OpenMap();
+  for (const std::string& piece : pieces) EXPECT_FALSE(scene().FindByPath("HUD/" + piece)->activeSelf()) << piece;
+  EXPECT_FALSE(radio->activeSelf());
+  const Transform* marker = Screen().transform().Find("Markers/PlayerMarker");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(marker->gameObject().activeInHierarchy());
+  Vector3 expected = MapCamera().WorldToScreenPoint(KorvinController::manager->player->position());
+  expected.z = 0;
+  EXPECT_EQ(marker->position(), expected);
+
+  CloseMap();
+  for (const std::string& piece : pieces) EXPECT_TRUE(scene().FindByPath("HUD/" + piece)->activeSelf()) << piece;
+  EXPECT_TRUE(radio->activeSelf());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Rendering.h"
@@ -175,6 +176,51 @@ TEST_F(ScreenLayoutTest, TheBigMapsButtonsLeaveItsAreaNamesReadable) {
     }
   }
   EXPECT_EQ(names, 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// A locked weapon: its lock panel sits beside the list and clear of the stats, which show the
+// weapon's own numbers, and each weapon on the box has a look of its own.
+TEST_F(ScreenLayoutTest, TheWeaponScreensLockPanelSitsBesideTheListAndItsStatsAreTheWeaponsOwn) {
+  LoadMenu();
+  GoTo("weapon");
+  Press("Canvas/WeaponPanel/Weapons/ShotgunButton");
+  engine->RunFor(1);
+  ASSERT_TRUE(Shown("Canvas/WeaponPanel/LockedPanel"));
+  const std::vector<UiNode> nodes = Layout();
+  auto rectOf = [&](const std::string& path) {
+    const engine::GameObject& object = At(path);
+    for (const UiNode& node : nodes) {
+      if (node.object == &object) return node.rect;
+    }
+    ADD_FAILURE() << "not laid out: " << path;
+    return PixelRect{};
+  };
+  const PixelRect locked = rectOf("Canvas/WeaponPanel/LockedPanel");
+  EXPECT_FALSE(Intersect(locked, rectOf("Canvas/WeaponPanel/Stats")));
+  for (const char* weapon : {"Punch", "Pistol", "Rifle", "Shotgun", "Sniper"}) {
+    EXPECT_FALSE(Intersect(locked, rectOf(std::string("Canvas/WeaponPanel/Weapons/") + weapon + "Button"))) << weapon;
+  }
+  EXPECT_EQ(On<engine::Text>("Canvas/WeaponPanel/Stats/Damage/Caption").text, "DAMAGE  70");
+  EXPECT_EQ(On<engine::Text>("Canvas/WeaponPanel/Stats/FireRate/Caption").text, "FIRE RATE  1.5 /s");
+  EXPECT_EQ(On<engine::Text>("Canvas/WeaponPanel/Stats/Range/Caption").text, "RANGE  20 m");
+  Press("Canvas/WeaponPanel/Weapons/SniperButton");
+  engine->RunFor(1);
+  EXPECT_EQ(On<engine::Text>("Canvas/WeaponPanel/Stats/Damage/Caption").text, "DAMAGE  95");
+
+  std::vector<std::pair<engine::Vector3, engine::Vector3>> looks;  // size and colour
+  for (engine::Transform* shown : At("WeaponDisplay").transform().children()) {
+    const auto* renderer = shown->gameObject().GetComponent<engine::Renderer>();
+    if (!renderer || shown->gameObject().name() == "WeaponBox") continue;
+    const engine::Color colour = renderer->sharedMaterial()->color;
+    const auto look = std::make_pair(shown->localScale(), engine::Vector3{colour.r, colour.g, colour.b});
+    for (const auto& other : looks) EXPECT_FALSE(other == look) << shown->gameObject().name();
+    looks.push_back(look);
+  }
+  EXPECT_EQ(looks.size(), 5u);
 }
 
 }  // namespace

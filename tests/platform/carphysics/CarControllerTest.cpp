@@ -223,3 +223,31 @@ TEST_F(CarControllerTest, TheCollisionHookHearsEachNewCollisionWhileTheCarIsOn) 
 }
 
 }  // namespace
+
+namespace {
+
+// The engine is heard while it runs, higher as it revs; killed, it falls silent.
+TEST_F(CarControllerTest, TheEngineSoundLoopsWhileItRunsItsPitchFollowingTheRpm) {
+  EXPECT_EQ(car->transform().Find("EngineSound"), nullptr);  // never started, never heard
+  car->StartEngine();
+  engine::Transform* speaker = car->transform().Find("EngineSound");
+  ASSERT_NE(speaker, nullptr);
+  auto* sound = speaker->gameObject().GetComponent<engine::AudioSource>();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->isPlaying());
+  EXPECT_TRUE(sound->loop);
+  EXPECT_EQ(sound->clip, car->engineClip);
+  EXPECT_FLOAT_EQ(sound->pitch, car->idlePitch);
+  Throttle(1);
+  Seconds(1);
+  const float share = (car->engineRPM() - car->minEngineRPM) / (car->maxEngineRPM - car->minEngineRPM);
+  EXPECT_GT(share, 0.1f);
+  EXPECT_NEAR(sound->pitch, car->idlePitch + (car->topPitch - car->idlePitch) * share, 1e-4f);
+  car->KillEngine();
+  EXPECT_FALSE(sound->isPlaying());
+  car->StartEngine();
+  EXPECT_EQ(car->transform().Find("EngineSound"), speaker);  // the same speaker again
+  EXPECT_TRUE(sound->isPlaying());
+}
+
+}  // namespace

@@ -182,3 +182,26 @@ TEST_F(SimpleCarTest, ACarLeftOnItsRoofIsPutBackOnTheRoadUpright) {
 }
 
 }  // namespace
+
+namespace {
+
+// A traffic car's engine is heard while it drives, higher the faster it goes, and stops with it.
+TEST_F(SimpleCarTest, ItsEngineSoundPlaysWhileItDrivesItsPitchFollowingTheSpeed) {
+  SimpleCar& car = LoadCar();
+  engine::Transform* speaker = car.transform().Find("EngineSound");
+  ASSERT_NE(speaker, nullptr);
+  auto* sound = speaker->gameObject().GetComponent<engine::AudioSource>();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->isPlaying());
+  EXPECT_TRUE(sound->loop);
+  const float standing = sound->pitch;
+  EXPECT_NEAR(standing, car.idlePitch, 0.01f);
+  car.SetInput(0, 0, 1);
+  Seconds(2);
+  EXPECT_GT(sound->pitch, standing + 0.1f);
+  EXPECT_NEAR(sound->pitch, car.idlePitch + (car.topPitch - car.idlePitch) * Speed() / car.maxSpeed, 0.02f);
+  car.SetEnabled(false);
+  EXPECT_FALSE(sound->isPlaying());
+}
+
+}  // namespace
