@@ -1,13 +1,13 @@
 #include "city/CityTrafficSpawner.h"
 
 #include "core/KorvinController.h"
+#include "core/TrafficSetting.h"
 #include "platform/engine/Engine.h"
 #include "platform/traffic/TrafficAI.h"
 #include "vehicles/CarIndex.h"
 
 void CityTrafficSpawner::Start() {
-  engine::PreferenceStore& prefs = engine().prefs();
-  if (prefs.HasKey("TrafficDenisty")) amount = prefs.GetInt("TrafficDenisty");
+  if (TrafficSetting::IsStored()) amount = TrafficSetting::Read();
   Super::Start();
 }
 

@@ -7,7 +7,9 @@
 #include "core/MTimer.h"
 #include "core/MessageDialog.h"
 #include "core/PathGuider.h"
+#include "core/SavedKeys.h"
 #include "core/ScreenIndicator.h"
+#include "core/Wallet.h"
 #include "platform/attribution/Attribution.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarController.h"
@@ -120,7 +122,7 @@ std::string KorvinController::FormatCoins(std::int32_t amount) {
 
 std::int32_t KorvinController::ChooseSpawnPoint() {
   engine::PreferenceStore& prefs = engine::Prefs();
-  if (!prefs.HasKey("IntroMission")) return 0;
+  if (!prefs.HasKey(saved_keys::kIntroMission)) return 0;
   if (prefs.HasKey("MafiaHouseSold")) return 2;
   if (prefs.HasKey("MensionSold")) return 3;
   return 1;
@@ -153,6 +155,8 @@ void KorvinController::Awake() {
     engine::Log::Warning("KorvinController: no spawn point " + std::to_string(randPlayerPosition));
   }
 
+  // The label follows every change of the balance, except while a payout counts it up.
+  Wallet::onChanged.Add(this, &KorvinController::OnCoinsChanged);
   UpdateUIEarning();
   MGameManager::Instance().LogEvent("GameplayStart");
   engine().Service<attribution::AttributionSdk>().CustomEvent("GameplayStart_", {{"GameplayStart_", 1}});
@@ -169,16 +173,20 @@ void KorvinController::ShowCoins(std::int32_t amount) {
   if (engine::Text* label = userEarningText.get()) label->SetText(FormatCoins(amount));
 }
 
-void KorvinController::UpdateUIEarning() { ShowCoins(engine::Prefs().GetInt("coins", 0)); }
+void KorvinController::UpdateUIEarning() { ShowCoins(Wallet::Balance()); }
+
+void KorvinController::OnCoinsChanged(std::int32_t balance) {
+  if (!countingPayout_) ShowCoins(balance);
+}
 
 void KorvinController::UpdateScore(int newScore) {
-  engine::PreferenceStore& prefs = engine::Prefs();
-  const std::int32_t before = prefs.GetInt("coins", 0);
+  const std::int32_t before = Wallet::Balance();
   targetScore = before;
   displayedScore = before;
-  const std::int32_t balance = engine::SaturatingAdd(before, newScore);
-  prefs.SetInt("coins", balance);
-  prefs.Save();
+  countingPayout_ = true;
+  const std::int32_t balance = Wallet::Add(newScore);
+  countingPayout_ = false;
+  engine::Prefs().Save();
   targetScore = balance;
 
   StopAllRoutines();
@@ -245,10 +253,10 @@ void KorvinController::MissionComplete() {
   SetActive(objectHelpButton, false);
   SetActive(canvasDialog, true);
   engine::PreferenceStore& prefs = engine::Prefs();
-  AddOne(prefs, "TotalMissionDone");
+  AddOne(prefs, saved_keys::kTotalMissionDone);
   // A win after the out-of-time dialog's extra time finds no dealer here and counts under the
   // bare key "Mission".
-  AddOne(prefs, currentActiveMisson + "Mission");
+  AddOne(prefs, currentActiveMisson + saved_keys::kMissionSuffix);
   currentActiveMisson.clear();
   SetActive(missionCompleteDialog, true);
   MGameManager::Instance().ResetAllValues();

@@ -272,8 +272,11 @@ class KorvinController : public engine::Component {
   static std::int32_t ChooseSpawnPoint();
   engine::Transform* SpawnPoint() const;
   void ShowCoins(std::int32_t amount);
+  void OnCoinsChanged(std::int32_t balance);
   // The camera object that DisableOrEnablePlayer switches for the current vehicle mode.
   engine::GameObject* ModeCameraObject() const;
   engine::GameObject* TimerObject() const;
   void FlyOver(spline::SplinePath* path);
+
+  bool countingPayout_ = false;
 };

@@ -2,8 +2,8 @@
 
 #include "core/MGameManager.h"
 #include "core/MenuRewards.h"
+#include "core/Wallet.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Math.h"
 #include "services/MaxAdManager.h"
 
 engine::Handle<MainMenuManager> MainMenuManager::Instance;
@@ -52,14 +52,13 @@ void MainMenuManager::ChooseWeather(int val) {
 }
 
 void MainMenuManager::UpdaticEconomy() {
-  if (engine::Text* label = Coins.get()) label->SetText(std::to_string(engine().prefs().GetInt("coins", 0)));
+  if (engine::Text* label = Coins.get()) label->SetText(std::to_string(Wallet::Balance()));
   // The menu's cash bar shows the new balance too.
   if (PlayerEarning* cash = PlayerEarning::Instance.get()) cash->UpdateEarning();
 }
 
 void MainMenuManager::CashReward(int reward) {
-  engine::PreferenceStore& prefs = engine().prefs();
-  prefs.SetInt("coins", engine::SaturatingAdd(prefs.GetInt("coins", 0), reward));
+  Wallet::Add(reward);
   UpdaticEconomy();
 }
 

@@ -1,10 +1,9 @@
 #include "core/MenuRewards.h"
 
-#include "core/KorvinController.h"
 #include "core/MAudioManager.h"
 #include "core/MenuController.h"
+#include "core/Wallet.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Math.h"
 
 engine::Handle<PlayerEarning> PlayerEarning::Instance;
 
@@ -14,14 +13,13 @@ void PlayerEarning::Describe(engine::ClassBuilder<PlayerEarning>& c) {
 
 void PlayerEarning::Awake() {
   Instance = this;
-  engine::PreferenceStore& prefs = engine().prefs();
-  if (!prefs.HasKey("coins")) prefs.SetInt("coins", kStartingCoins);
+  Wallet::OpenIfNew();
   UpdateEarning();
 }
 
 void PlayerEarning::UpdateEarning() {
   if (engine::Text* label = playerEarning.get()) {
-    label->SetText("$" + std::to_string(engine().prefs().GetInt("coins", 0)));
+    label->SetText("$" + std::to_string(Wallet::Balance()));
   }
 }
 
@@ -37,13 +35,12 @@ void RewardPanel::OnEnable() {
 }
 
 void RewardPanel::OnRewardDone() {
-  engine::PreferenceStore& prefs = engine().prefs();
-  prefs.SetInt("coins", engine::SaturatingAdd(prefs.GetInt("coins", 0), kReward));
-  prefs.Save();
+  Wallet::Add(kReward);
+  engine().prefs().Save();
   if (MenuController* menu = MenuController::Instance.get()) menu->RewardAudio();
   if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->RewardAudio();
-  // The city's cash label follows at once; the menu's show the new balance when next created.
-  if (KorvinController* hub = KorvinController::manager.get()) hub->UpdateUIEarning();
+  // The city's cash label follows the wallet at once; the menu's show the new balance when next
+  // created.
 }
 
 void RewardPanel::DialogClose() {

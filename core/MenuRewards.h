@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/Wallet.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ui.h"
@@ -12,7 +13,7 @@ class PlayerEarning : public engine::Component {
   KORVIN_COMPONENT(PlayerEarning, engine::Component)
   static void Describe(engine::ClassBuilder<PlayerEarning>& c);
 
-  static constexpr std::int32_t kStartingCoins = 1000;
+  static constexpr std::int32_t kStartingCoins = Wallet::kStartingCoins;
   static engine::Handle<PlayerEarning> Instance;
 
   engine::Handle<engine::Text> playerEarning;

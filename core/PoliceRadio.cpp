@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/MGameManager.h"
+#include "core/SavedKeys.h"
 #include "jobs/MDealers.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -70,10 +71,10 @@ int PoliceRadio::GetRandomDealerIndex() {
   const int count = registry ? static_cast<int>(registry->dealers.size()) : 0;
   if (count < 2) return 0;
   engine::PreferenceStore& prefs = engine().prefs();
-  const int recent = prefs.GetInt(MDealers::kRecentJob, -1);
+  const int recent = prefs.GetInt(saved_keys::kRecentJob, -1);
   int job = engine::Random::Range(0, count);
   for (int draw = 1; draw < kMaxDraws && job == recent; ++draw) job = engine::Random::Range(0, count);
-  prefs.SetInt(MDealers::kRecentJob, job);
+  prefs.SetInt(saved_keys::kRecentJob, job);
   prefs.Save();
   return job;
 }

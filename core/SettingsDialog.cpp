@@ -5,7 +5,9 @@
 
 #include "core/KorvinController.h"
 #include "core/MGameManager.h"
+#include "core/SavedKeys.h"
 #include "core/MenuController.h"
+#include "core/TrafficSetting.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/touchinput/TouchInput.h"
@@ -66,10 +68,10 @@ void SettingsDialog::Awake() {
     MGameManager::Instance().volume = 1;
   }
 
-  if (prefs.HasKey("TrafficDenisty")) {
-    SetSlider(trafficSlider, SliderFromTraffic(prefs.GetInt("TrafficDenisty", kDefaultTraffic)));
+  if (TrafficSetting::IsStored()) {
+    SetSlider(trafficSlider, SliderFromTraffic(TrafficSetting::Read()));
   } else {
-    prefs.SetInt("TrafficDenisty", kDefaultTraffic);
+    TrafficSetting::Write(kDefaultTraffic);
     SetSlider(trafficSlider, kDefaultTrafficSlider);
   }
 
@@ -105,7 +107,7 @@ void SettingsDialog::UpdateSensitivity() {
 
 void SettingsDialog::UpdateTrafficDensity() {
   if (const engine::Slider* slider = trafficSlider.get()) {
-    engine().prefs().SetInt("TrafficDenisty", TrafficFromSlider(slider->value()));
+    TrafficSetting::Write(TrafficFromSlider(slider->value()));
   }
 }
 
@@ -129,7 +131,7 @@ void SettingsDialog::SaveSettings() {
       touch->lookSensitivity = engine::Vector2::one() * prefs.GetFloat("CameraSens", kDefaultSensitivity);
     }
   }
-  SetTrafficAmount(*hub, prefs.GetInt("TrafficDenisty", kDefaultTraffic));
+  SetTrafficAmount(*hub, TrafficSetting::Read());
 }
 
 void SettingsDialog::ResetSettings() {
@@ -139,7 +141,7 @@ void SettingsDialog::ResetSettings() {
   prefs.SetFloat("Volume", 1);
   MGameManager::Instance().volume = 1;
   SetSlider(volumeSlider, 1);
-  prefs.SetInt("TrafficDenisty", kDefaultTraffic);
+  TrafficSetting::Write(kDefaultTraffic);
   SetSlider(trafficSlider, kDefaultTrafficSlider);
   prefs.SetFloat("Resolution", 1);
   SetSlider(resolutionSlider, 1);
@@ -166,5 +168,5 @@ void settingpanel::volumesetting() {
   const engine::Slider* slider = voulmeslider.get();
   if (!slider) return;
   engine::AudioListener::SetVolume(slider->value());
-  engine().prefs().SetFloat("volume", slider->value());
+  engine().prefs().SetFloat(saved_keys::kVolume, slider->value());
 }

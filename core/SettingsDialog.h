@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/TrafficSetting.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ui.h"
@@ -20,7 +21,7 @@ class SettingsDialog : public engine::Component {
   static void Describe(engine::ClassBuilder<SettingsDialog>& c);
 
   static constexpr float kTrafficScale = 25;
-  static constexpr std::int32_t kDefaultTraffic = 17;
+  static constexpr std::int32_t kDefaultTraffic = TrafficSetting::kDefault;
   static constexpr float kDefaultTrafficSlider = 0.7f;
   static constexpr float kDefaultSensitivity = 3.5f;
 

@@ -5,6 +5,7 @@
 #include "core/BlackBlend.h"
 #include "core/MGameManager.h"
 #include "core/MenuController.h"
+#include "core/SavedKeys.h"
 #include "core/WeaponSelection.h"
 #include "platform/engine/Engine.h"
 #include "platform/loading/LoadingScreen.h"
@@ -41,7 +42,7 @@ void SpawnPointSelection::PlaceIcons() {
 void SpawnPointSelection::SetSpawnPoint(int Index) {
   if (MenuController* menu = MenuController::Instance.get()) menu->NextButtonAudio();
   engine::PreferenceStore& prefs = engine().prefs();
-  if (prefs.HasKey("IntroMission")) prefs.SetInt("SpawnPoint", Index);
+  if (prefs.HasKey(saved_keys::kIntroMission)) prefs.SetInt(saved_keys::kSpawnPoint, Index);
   SetActive(acceptDialog, true);
 }
 

@@ -3,6 +3,7 @@
 #include "core/BlackBlend.h"
 #include "core/CharacterSelection.h"
 #include "core/MenuController.h"
+#include "core/Wallet.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 
@@ -150,13 +151,11 @@ void WeaponSelection::BuyWeapon() {
   if (lastIndex < 0 || static_cast<std::size_t>(lastIndex) >= weapons.size()) return;
   engine::PreferenceStore& prefs = engine().prefs();
   const std::int32_t price = PriceOf(lastIndex);
-  const std::int32_t coins = prefs.GetInt("coins", 0);
-  if (coins < price) {
+  if (!Wallet::Spend(price)) {
     if (MenuController* menu = Menu()) SetActive(menu->rewardPanel, true);
     return;
   }
   const std::string name = WeaponName(lastIndex);
-  prefs.SetInt("coins", engine::SaturatingSub(coins, price));
   prefs.Save();
   prefs.SetInt(name + "Ad", 0);
   ShowUnlocked(true);

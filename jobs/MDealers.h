@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/SavedKeys.h"
 #include "platform/engine/Events.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
@@ -19,7 +20,7 @@ class MDealers : public engine::Component {
   // Job numbers: the index into dealers and each dealer's DealerNumber.
   enum Job : std::int32_t { Taxi = 0, Pizza = 1, Ambulance = 2, Forklift = 3, Crane = 4, Bus = 5 };
   // The preference that keeps the job last dispatched.
-  static constexpr const char* kRecentJob = "RecentJob";
+  static constexpr const char* kRecentJob = saved_keys::kRecentJob;
 
   // The registry of the running city; missing once that registry is destroyed.
   static engine::Handle<MDealers> Instance;

@@ -7,6 +7,7 @@
 #include "city/TrafficCarBrake.h"
 #include "core/KorvinController.h"
 #include "core/MPooler.h"
+#include "core/TrafficSetting.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/Navigation.h"
@@ -167,7 +168,7 @@ void BuildTraffic(CityBuild& city) {
   GameObject& holder = scene.CreateObject("TrafficCars");
   GameObject& spawnerObject = scene.CreateObject("TrafficSpawner");
   auto& spawner = spawnerObject.AddComponent<CityTrafficSpawner>();
-  spawner.amount = 17;
+  spawner.amount = TrafficSetting::kDefault;
   spawner.network = network;
   spawner.agentHolder = holder.transform();
   spawner.agentTemplates = {{"TrafficCar"}};

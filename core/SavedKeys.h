@@ -1,0 +1,23 @@
+#pragma once
+
+// The preference keys the whole game shares, each written here once. A subsystem's own keys
+// (a dealer's counters, a screen's unlocks, the settings sliders) live beside that subsystem.
+namespace saved_keys {
+
+inline constexpr const char* kCoins = "coins";
+inline constexpr const char* kTotalMissionDone = "TotalMissionDone";
+inline constexpr const char* kRecentJob = "RecentJob";
+inline constexpr const char* kIntroMission = "IntroMission";
+inline constexpr const char* kVeskIntro = "VeskIntro";
+inline constexpr const char* kSpawnPoint = "SpawnPoint";
+inline constexpr const char* kVolume = "volume";
+inline constexpr const char* kTrafficDensity = "TrafficDenisty";
+inline constexpr const char* kGameOpenCounter = "gameOpenCounter";
+
+// Suffixes joined to an object's or a dealer's name.
+inline constexpr const char* kMissionSuffix = "Mission";
+inline constexpr const char* kTotalSuffix = "Total";
+inline constexpr const char* kSoldSuffix = "Sold";
+inline constexpr const char* kUnlockedSuffix = "Unlocked";
+
+}  // namespace saved_keys
