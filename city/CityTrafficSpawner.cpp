@@ -1,6 +1,6 @@
 #include "city/CityTrafficSpawner.h"
 
-#include "core/KorvinController.h"
+#include "core/Hub.h"
 #include "core/TrafficSetting.h"
 #include "platform/engine/Engine.h"
 #include "platform/traffic/TrafficAI.h"
@@ -14,8 +14,7 @@ void CityTrafficSpawner::Start() {
 void CityTrafficSpawner::Update() {
   // Following the player costs a little, so only every Nth frame.
   if (N <= 0 || engine().time().frameCount % static_cast<std::uint64_t>(N) != 0) return;
-  KorvinController* hub = KorvinController::manager.get();
-  engine::Transform* player = hub ? hub->player.get() : nullptr;
+  engine::Transform* player = hub::Player();
   if (!player) return;
   const engine::Vector3 at = player->position();
   transform().SetPosition({at.x, transform().position().y, at.z});

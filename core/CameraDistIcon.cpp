@@ -1,13 +1,12 @@
 #include "core/CameraDistIcon.h"
 
-#include "core/KorvinController.h"
+#include "core/Hub.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 
 void CameraDistIcon::Update() {
   if (engine().time().frameCount % 10 != 0) return;
-  KorvinController* hub = KorvinController::manager.get();
-  engine::Transform* body = hub ? hub->player.get() : nullptr;
+  engine::Transform* body = hub::Player();
   if (!body) return;
   const engine::Vector3 eye = body->position();
   transform().LookAt(eye);

@@ -1,6 +1,6 @@
 #include "core/MinimapHooks.h"
 
-#include "core/KorvinController.h"
+#include "core/Hub.h"
 #include "platform/minimap/Minimap.h"
 
 // The pulse is the street props' scale animation; until it is part of the build a flagged icon
@@ -12,10 +12,7 @@
 
 void InstallMinimapHooks(engine::Engine& engine) {
   minimap::MinimapHooks& hooks = engine.Service<minimap::MinimapWorld>().hooks;
-  hooks.defaultTarget = []() -> engine::Transform* {
-    KorvinController* hub = KorvinController::manager.get();
-    return hub ? hub->player.get() : nullptr;
-  };
+  hooks.defaultTarget = []() -> engine::Transform* { return hub::Player(); };
   hooks.markerStarted = [](minimap::MinimapMarker& marker, engine::GameObject& icon) {
     if (!marker.addScaleAnimation) return;
 #ifdef KORVIN_HAS_SCALE_ANIMATION

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Hub.h"
 #include "core/KorvinController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PortableMath.h"
@@ -40,8 +41,6 @@ IndicatorEdge PlaceOnScreenEdge(Vector3 screenPos, float screenWidth, float scre
 }
 
 namespace {
-
-KorvinController* Hub() { return KorvinController::manager.get(); }
 
 // What both indicator kinds do each frame before their own steps: project the target, tell
 // whether it is on screen, measure the distance on the ground and stand the arrow. Returns
@@ -84,8 +83,7 @@ void Stand(Indicator& self) {
 
 template <class Indicator>
 void SetUp(Indicator& self) {
-  KorvinController* hub = Hub();
-  if (!self.player && hub) self.player = hub->player;
+  if (!self.player) self.player = hub::Player();
   self.indicator = self.gameObject().template GetComponent<engine::RectTransform>();
   self.screenWidth = static_cast<float>(engine::Screen::width());
   self.screenHeight = static_cast<float>(engine::Screen::height() - 100);
@@ -124,7 +122,7 @@ void ScreenIndicator::ChangeColor(bool isOnScreen) {
 }
 
 void ScreenIndicator::ChangeCamera() {
-  if (KorvinController* hub = Hub()) cam = hub->GetCurrentActiveCamera();
+  if (hub::Exists()) cam = hub::ActiveCamera();
 }
 
 void ScreenIndicator::OnEnable() {
@@ -163,7 +161,7 @@ void GuideScreenIndicator::SetValues(engine::Transform* t) {
 }
 
 void GuideScreenIndicator::ChangeCamera() {
-  if (KorvinController* hub = Hub()) cam = hub->GetCurrentActiveCamera();
+  if (hub::Exists()) cam = hub::ActiveCamera();
 }
 
 void GuideScreenIndicator::OnEnable() { SetUp(*this); }

@@ -1,6 +1,6 @@
 #include "jobs/TaxiCalling.h"
 
-#include "core/KorvinController.h"
+#include "core/Hub.h"
 #include "platform/engine/Random.h"
 
 void TaxiCalling::Start() { StartRoutine(Calling()); }
@@ -10,8 +10,7 @@ engine::Routine<> TaxiCalling::Calling() {
     co_await engine::WaitForSeconds(kPeriod);
     // The first call comes as soon as the player is near; after that one time in five.
     if (isPlayed && engine::Random::Range(0, 5) != 2) continue;
-    KorvinController* hub = KorvinController::manager.get();
-    engine::Transform* player = hub ? hub->player.get() : nullptr;
+    engine::Transform* player = hub::Player();
     if (!player || engine::Vector3::Distance(player->position(), transform().position()) > kHearingDistance) continue;
     if (engine::AudioSource* voice = audioSource.get()) voice->Play();
     isPlayed = true;

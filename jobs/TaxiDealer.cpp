@@ -2,12 +2,10 @@
 
 #include <cstddef>
 
-#include "core/KorvinController.h"
+#include "core/Hub.h"
 #include "core/MAudioManager.h"
 #include "core/MGameManager.h"
-#include "core/MessageDialog.h"
 #include "core/MissionDialogs.h"
-#include "core/PathGuider.h"
 #include "jobs/ITaxi.h"
 #include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
@@ -27,17 +25,6 @@ constexpr float kLimitStep = 100;
 // How far beside a point, in whole metres to its left, somebody stands.
 constexpr int kBesideMin = 3;
 constexpr int kBesideMax = 9;
-
-KorvinController* Hub() { return KorvinController::manager.get(); }
-
-void StopGuideLine() {
-  KorvinController* hub = Hub();
-  if (PathGuider* guider = hub ? hub->pathGuider.get() : nullptr) guider->StopDrawingPath();
-}
-
-void PointIndicatorAt(engine::Transform* target) {
-  if (KorvinController* hub = Hub(); hub && target) hub->UpdateScreenIndicator(target);
-}
 
 // What a fare pays: the distance in whole metres, halved, plus the base fare.
 std::int32_t FareFor(float distance) { return static_cast<std::int32_t>(distance) / 2 + 50; }
@@ -121,7 +108,7 @@ void TaxiDealer::StartMission() {
   FindStartClosestIndex(minDistance);
   SetPassengerEnterPoint();
   FindEndClosestIndex(maxEndDistance, startClosestIndex);
-  PointIndicatorAt(PointAt(startClosestIndex));
+  hub::PointIndicator(PointAt(startClosestIndex));
   MDealers* registry = MDealers::Instance.get();
   if (registry) registry->DeActivateDealer(DealerNumber);
   registry = MDealers::Instance.get();
@@ -132,12 +119,12 @@ void TaxiDealer::StartMission() {
 
 void TaxiDealer::CloseDialog() {
   if (MDealers* registry = MDealers::Instance.get()) registry->ActivateAllDealers();
-  if (KorvinController* hub = Hub()) hub->DestroyIndicators();
+  hub::ClearIndicators();
   if (MDealers* registry = MDealers::Instance.get()) registry->ShowLeaveJobButton(false);
 }
 
 void TaxiDealer::MissionDrop() {
-  StopGuideLine();
+  hub::StopGuide();
   // Only the taxi job's own end clears the flag: a story mission begun while the question was
   // up keeps running.
   if (hold_ == Hold::Running) MGameManager::Instance().isInMission = false;
@@ -151,8 +138,8 @@ void TaxiDealer::MissionDrop() {
   SetActive(startTaxiMissionPanel, false);
   if (engine::Transform* trigger = taxiParkingPoint.get()) trigger->gameObject().SetActive(false);
   maxEndDistance = kLimitAfterLeave;
-  if (MessageDialog* toast = MessageDialog::Instance.get()) toast->ShowGeneralMessage(kLeftMessage, kMessageTime);
-  if (KorvinController* hub = Hub()) hub->DestroyIndicators();
+  hub::Toast(kLeftMessage, kMessageTime);
+  hub::ClearIndicators();
   if (MDealers* registry = MDealers::Instance.get()) registry->ActivateAllDealers();
 }
 
@@ -181,7 +168,7 @@ void TaxiDealer::DriveAgain() {
     const engine::Color green = TaxiParkingPoint::kDrop;
     trigger->ChangeColor(green.r, green.g, green.b, green.a);
   }
-  PointIndicatorAt(dropPoint);
+  hub::PointIndicator(dropPoint);
 }
 
 void TaxiDealer::OnExit() {
@@ -200,13 +187,13 @@ void TaxiDealer::MissionComplete() {
   TaxiObstacle(false);
   maxEndDistance += kLimitStep;
   jobs::ShowReward(rewardPanel.get(), taxiRewardText.get(), reward);
-  if (KorvinController* hub = Hub()) hub->UpdateScore(reward);
+  hub::Pay(reward);
   if (engine::GameObject* fare = activePassenger.get()) engine().Destroy(*fare);
   activePassenger.Reset();
   passenger.Reset();
   if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayMissionCompleteAudio();
   FindStartClosestIndex(minDistance);
-  PointIndicatorAt(PointAt(startClosestIndex));
+  hub::PointIndicator(PointAt(startClosestIndex));
   SetPassengerEnterPoint();
   FindEndClosestIndex(maxEndDistance, startClosestIndex);
   if (TaxiParkingPoint* trigger = Trigger()) trigger->SetMarkerColor(TaxiParkingPoint::kWaiting);

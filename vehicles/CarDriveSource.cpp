@@ -30,8 +30,6 @@ void Enable(engine::Component* component, bool on) {
 
 using engine::Vector3;
 
-KorvinController* Hub() { return KorvinController::manager.get(); }
-
 // A spawn marker's box is off while a car holds the marker, so no spawn's query finds it.
 void SetMarkerBox(engine::Transform* marker, bool on) {
   if (!marker) return;
@@ -86,7 +84,7 @@ void CarDriveSource::Awake() {
 }
 
 void CarDriveSource::OnEnable() {
-  KorvinController* hub = Hub();
+  KorvinController* hub = KorvinController::manager.get();
   if (!isTrafficCar) {
     if (!isPoliceCar) {
       if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(true);
@@ -153,7 +151,7 @@ void CarDriveSource::Isin_Bus(bool on) { MGameManager::Instance().Isin_Bus = on;
 void CarDriveSource::Isin_Ambulance(bool on) { MGameManager::Instance().Isin_Ambulance = on; }
 
 void CarDriveSource::DestrutivePooler() {
-  if (KorvinController* hub = Hub()) hub->InitDestructiveCar(&transform());
+  if (KorvinController* hub = KorvinController::manager.get()) hub->InitDestructiveCar(&transform());
 }
 
 void CarDriveSource::DisableCarController() { Enable(m_CarController.get(), false); }
@@ -168,7 +166,7 @@ void CarDriveSource::EnterVehicle(engine::GameObject& character) {
   gameObject().SetTag(hasSiren ? "PolicePlayer" : "Player");
   gameObject().SetLayer(kPlayerVehicleLayer);
   SetMyCar();
-  KorvinController* hub = Hub();
+  KorvinController* hub = KorvinController::manager.get();
   if (hub) m_Camera = hub->rccCarCamera;
   if (auto* bus = character::EventBus::Of(character)) bus->Register("OnAnimatorOpenCloseDoor", this, &CarDriveSource::OpenCloseDoor);
   IgnoreCharacter(character, true);
@@ -188,7 +186,7 @@ void CarDriveSource::SetMyCar() {
       ai->SetEnabled(false);
       ai->UnReseverCustom();
     }
-    KorvinController* hub = Hub();
+    KorvinController* hub = KorvinController::manager.get();
     traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
     CarIndex* index = gameObject().GetComponent<CarIndex>();
     if (spawner && index) spawner->trafficCars.Empty(index->myIndex);
@@ -231,7 +229,7 @@ void CarDriveSource::CallHooks(const std::vector<std::string>& methods) {
 }
 
 void CarDriveSource::EnteredVehicle(engine::GameObject& character) {
-  KorvinController* hub = Hub();
+  KorvinController* hub = KorvinController::manager.get();
   if (hub) {
     hub->isPlayerInCar = true;
     hub->CurrentActiveCamera();
@@ -264,7 +262,7 @@ engine::Routine<> CarDriveSource::PoliceAreaFollow() {
 }
 
 void CarDriveSource::EnableDisableVehicle(bool on) {
-  KorvinController* hub = Hub();
+  KorvinController* hub = KorvinController::manager.get();
   if (hub) {
     SetActive(hub->playerController, !on);
     SetActive(hub->carController, on);
@@ -311,7 +309,7 @@ void CarDriveSource::EnableDisableVehicle(bool on) {
 }
 
 void CarDriveSource::ExitVehicle(engine::GameObject&) {
-  KorvinController* hub = Hub();
+  KorvinController* hub = KorvinController::manager.get();
   if (hub) {
     hub->isPlayerInCar = false;
     if (engine::GameObject* twin = hub->CarDrive.get()) {
@@ -335,7 +333,7 @@ void CarDriveSource::ExitVehicle(engine::GameObject&) {
 
 void CarDriveSource::ExitedVehicle(engine::GameObject& character) {
   gameObject().SetTag("TrafficCar");
-  KorvinController* hub = Hub();
+  KorvinController* hub = KorvinController::manager.get();
   if (hub) {
     if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag("Player");
   }
@@ -376,7 +374,7 @@ void CarDriveSource::OpenCloseDoor() {
 }
 
 void CarDriveSource::ResetCarPosition() {
-  KorvinController* hub = Hub();
+  KorvinController* hub = KorvinController::manager.get();
   engine::Transform* player = hub ? hub->player.get() : nullptr;
   if (!player) return;
   const float yaw = player->eulerAngles().y;
@@ -407,7 +405,7 @@ void CarDriveSource::BeginDistanceCheck() {
 engine::Routine<> CarDriveSource::DistanceCheck() {
   for (;;) {
     co_await engine::WaitForSeconds(midWait);
-    KorvinController* hub = Hub();
+    KorvinController* hub = KorvinController::manager.get();
     engine::Transform* player = hub ? hub->player.get() : nullptr;
     if (!player) continue;
     // Left on its roof or fallen out of the world, it goes back at once, as a far one does.
@@ -438,7 +436,7 @@ void CarDriveSource::AddToTrafficSpawner() {
   Enable(m_TSSimpleCar.get(), true);
   traffic::TrafficAI* ai = m_TSTrafficAI.get();
   Enable(ai, true);
-  KorvinController* hub = Hub();
+  KorvinController* hub = KorvinController::manager.get();
   traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
   CarIndex* index = gameObject().GetComponent<CarIndex>();
   if (spawner && index && ai) spawner->trafficCars.Set(index->myIndex, ai);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
+
+// The few things components ask of the city's hub, without seeing the hub itself. Each one is
+// safe where there is no hub (the menu, a test scene): a question answers nothing and a command
+// does nothing.
+namespace hub {
+
+// Whether the scene has a hub at all.
+bool Exists();
+// The player's body, or null.
+engine::Transform* Player();
+// The camera of the player's vehicle mode, or null.
+engine::Camera* ActiveCamera();
+// Points the last screen indicator at target, or makes one when it is gone; null is ignored.
+void PointIndicator(engine::Transform* target);
+void ClearIndicators();
+// The guide line from the player to target; null does nothing.
+void GuideTo(engine::Transform* target);
+void StopGuide();
+// Adds coins through the wallet, saved at once and counted up on the city's label.
+void Pay(std::int32_t coins);
+// A general message on the screen for seconds.
+void Toast(const std::string& text, float seconds);
+
+}  // namespace hub
