@@ -4,10 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "city/CityFwd.h"
 #include "core/CoreFwd.h"
-#include "customiser/CustomiserFwd.h"
-#include "jobs/JobsFwd.h"
 #include "platform/bikephysics/BikePhysicsFwd.h"
 #include "platform/carphysics/CarPhysicsFwd.h"
 #include "platform/engine/Audio.h"
@@ -19,7 +16,21 @@
 #include "platform/spline/Spline.h"
 #include "platform/traffic/TrafficFwd.h"
 #include "platform/tween/Tween.h"
-#include "vehicles/VehiclesFwd.h"
+
+// Components built in the folders above core that the hub holds by handle only: it never calls
+// them, so their names are all it needs and core includes none of their headers.
+class PA_DroneCamera;
+class JetCamera;
+class PropSpawner;
+class TaxiDealer;
+class AmbulanceDealer;
+class PizzaDealer;
+class CraneDealer;
+class OKMission;
+class CSMission;
+namespace Vantor {
+class RuntimeSaveManager;
+}
 
 // The hub of the city scene. It places the player when the scene starts, keeps the coin display
 // and holds everything the rest of the game reaches through KorvinController::manager: the

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "core/JobBoard.h"
 #include "core/KorvinController.h"
 #include "core/MAudioManager.h"
 #include "core/MGameManager.h"
 #include "core/MessageDialog.h"
-#include "jobs/MDealers.h"
 #include "platform/engine/Engine.h"
 #include "platform/loading/LoadingScreen.h"
 #include "platform/tween/Tween.h"
@@ -19,10 +19,10 @@ namespace {
 
 // A city without the job registry has no dealers to show and no leave-job button to hide.
 void ActivateDealers() {
-  if (MDealers* registry = MDealers::Instance.get()) registry->ActivateDealers();
+  if (JobBoard* registry = JobBoard::Current()) registry->ShowDealers();
 }
 void HideLeaveJobButton() {
-  if (MDealers* registry = MDealers::Instance.get()) registry->ShowLeaveJobButton(false);
+  if (JobBoard* registry = JobBoard::Current()) registry->HideLeaveJobButton();
 }
 
 void HideHubCanvasDialog() {

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "core/JobBoard.h"
 #include "core/MGameManager.h"
 #include "core/SavedKeys.h"
-#include "jobs/MDealers.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/tween/Tween.h"
@@ -60,15 +60,14 @@ engine::Routine<> PoliceRadio::DisableAfterTime() {
 }
 
 void PoliceRadio::AcceptCall() {
-  MDealers* registry = MDealers::Instance.get();
-  if (!registry) return;
+  if (!JobBoard::Current()) return;
   const int job = GetRandomDealerIndex();
-  if ((registry = MDealers::Instance.get())) registry->ActiveMissionManual(job);
+  if (JobBoard* registry = JobBoard::Current()) registry->OfferJob(job);
 }
 
 int PoliceRadio::GetRandomDealerIndex() {
-  const MDealers* registry = MDealers::Instance.get();
-  const int count = registry ? static_cast<int>(registry->dealers.size()) : 0;
+  const JobBoard* registry = JobBoard::Current();
+  const int count = registry ? registry->JobCount() : 0;
   if (count < 2) return 0;
   engine::PreferenceStore& prefs = engine().prefs();
   const int recent = prefs.GetInt(saved_keys::kRecentJob, -1);

@@ -19,6 +19,10 @@ TaxiDealer* ITaxi::Dealer() const {
   return hub ? hub->taxiDealer.get() : nullptr;
 }
 
+void ITaxi::OnPlayerEntered(engine::GameObject&) { AskForPermission(); }
+
+void ITaxi::OnPlayerLeft(engine::GameObject&) { MissionFailed(); }
+
 void ITaxi::AskForPermission() {
   if (MGameManager::Instance().isInMission) return;
   KorvinController* hub = KorvinController::manager.get();

@@ -3,12 +3,13 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
+#include "vehicles/VehicleHooks.h"
 
 class TaxiDealer;
 
-// The taxi job's hooks on a taxi. The car's drive source asks for the job when the player gets in
-// and reports it failed when he gets out; the scene binds the other hooks.
-class ITaxi : public engine::Component {
+// The taxi job's hooks on a taxi. Getting in asks for the job and getting out reports it failed;
+// the scene binds the other hooks.
+class ITaxi : public engine::Component, public VehicleHook {
   KORVIN_COMPONENT(ITaxi, engine::Component)
   static void Describe(engine::ClassBuilder<ITaxi>& c);
 
@@ -19,6 +20,9 @@ class ITaxi : public engine::Component {
   // The job's own taxi parked at the dealer: its marker comes back when it goes home, not when
   // the job fails.
   bool isFixedJobTaxi = false;
+
+  void OnPlayerEntered(engine::GameObject& character) override;
+  void OnPlayerLeft(engine::GameObject& character) override;
 
   // Shows the dealer's start panel for this taxi, unless a job or mission runs.
   void AskForPermission();

@@ -41,6 +41,7 @@ void MDealers::Describe(engine::ClassBuilder<MDealers>& c) {
 
 void MDealers::Awake() {
   Instance = this;
+  JobBoard::Register(*this);
   // Flags an earlier scene left behind would skip the guidance or count a job that is not there.
   // Cleared before any component of this scene starts, so nothing here is overwritten.
   MGameManager& game = MGameManager::Instance();

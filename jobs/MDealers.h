@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/JobBoard.h"
 #include "core/SavedKeys.h"
 #include "platform/engine/Events.h"
 #include "platform/engine/Handle.h"
@@ -13,7 +14,7 @@ class JobDealer;
 // The city's job registry: the job dealers' objects by job number, the dispatch of a job offered
 // by the police radio or the map, the show and hide of the dealers as jobs start and end, and the
 // two events through which the story-mission dealers show and hide themselves.
-class MDealers : public engine::Component {
+class MDealers : public engine::Component, public JobBoard {
   KORVIN_COMPONENT(MDealers, engine::Component)
   static void Describe(engine::ClassBuilder<MDealers>& c);
 
@@ -50,4 +51,9 @@ class MDealers : public engine::Component {
 
   // The dealer of a job number; null for a number out of range or a slot without a dealer.
   JobDealer* DealerAt(int jobNumber) const;
+
+  int JobCount() const override { return static_cast<int>(dealers.size()); }
+  void OfferJob(int job) override { ActiveMissionManual(job); }
+  void ShowDealers() override { ActivateDealers(); }
+  void HideLeaveJobButton() override { ShowLeaveJobButton(false); }
 };

@@ -5,7 +5,6 @@
 #include "core/MAudioManager.h"
 #include "core/MGameManager.h"
 #include "core/MPooler.h"
-#include "jobs/ITaxi.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/character/CharacterLocomotion.h"
@@ -21,6 +20,7 @@
 #include "vehicles/CarCameraConfig.h"
 #include "vehicles/CarIndex.h"
 #include "vehicles/SeatColliders.h"
+#include "vehicles/VehicleHooks.h"
 
 namespace {
 
@@ -171,10 +171,8 @@ void CarDriveSource::EnterVehicle(engine::GameObject& character) {
   if (auto* bus = character::EventBus::Of(character)) bus->Register("OnAnimatorOpenCloseDoor", this, &CarDriveSource::OpenCloseDoor);
   IgnoreCharacter(character, true);
   if (changeShader) SetBodyMaterial(reflectShader);
-  if (isTaxi) {
-    if (auto* taxi = gameObject().GetComponent<ITaxi>()) taxi->AskForPermission();
-    MGameManager::Instance().Isin_taxi = true;
-  }
+  vehicle_hooks::AnnounceEntered(gameObject(), character);
+  if (isTaxi) MGameManager::Instance().Isin_taxi = true;
   if (isLightOn) SetActive(headLight, true);
   if (isJobVehicle) CallHooks(onEnterEvent);
 }
@@ -347,10 +345,8 @@ void CarDriveSource::ExitedVehicle(engine::GameObject& character) {
   if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
   if (changeShader) SetBodyMaterial(diffuseShader);
   Invoke("ResetCarPosition", kResetPoseDelay);
-  if (isTaxi) {
-    if (auto* taxi = gameObject().GetComponent<ITaxi>()) taxi->MissionFailed();
-    MGameManager::Instance().Isin_taxi = false;
-  }
+  vehicle_hooks::AnnounceLeft(gameObject(), character);
+  if (isTaxi) MGameManager::Instance().Isin_taxi = false;
   if (isJobVehicle) CallHooks(onExitEvent);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/MAudioManager.h"
 #include "core/MGameManager.h"
 #include "platform/physics/Rigidbody.h"
@@ -9,6 +12,7 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "tests/core/CityFixture.h"
 #include "vehicles/CarIndex.h"
+#include "vehicles/VehicleHooks.h"
 
 namespace {
 
@@ -146,6 +150,25 @@ TEST_F(CarDriveSourceTest, GettingBackInWithinTwoSecondsKeepsTheController) {
   GetOut(source);
   Seconds(2.1f);
   EXPECT_FALSE(source.m_CarController->enabled());
+}
+
+// Whoever rides along on a car hears of the player getting in and out, in that order.
+class RideAlong : public engine::Component, public VehicleHook {
+  KORVIN_COMPONENT(RideAlong, engine::Component)
+  void OnPlayerEntered(engine::GameObject& character) override { heard.push_back("in " + character.name()); }
+  void OnPlayerLeft(engine::GameObject& character) override { heard.push_back("out " + character.name()); }
+  std::vector<std::string> heard;
+};
+
+TEST_F(CarDriveSourceTest, EveryHookOnTheCarHearsTheDriverGetInAndOut) {
+  CarDriveSource& source = PoolCar();
+  auto& first = source.gameObject().AddComponent<RideAlong>();
+  auto& second = source.gameObject().AddComponent<RideAlong>();
+  GetIn(source);
+  GetOut(source);
+  const std::vector<std::string> expected{"in " + player->name(), "out " + player->name()};
+  EXPECT_EQ(first.heard, expected);
+  EXPECT_EQ(second.heard, expected);
 }
 
 TEST_F(CarDriveSourceTest, ASirenCarIsTaggedPolicePlayerWhileDriven) {

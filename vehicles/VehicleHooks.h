@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/engine/Object.h"
+
+// The moment the player gets into or out of a vehicle, for whoever rides along on it: a job's
+// vehicle, a mission's, the police's, a driver to throw out. Such a component implements this
+// beside its own base, in its own folder; the drive sources announce the moment to every hook on
+// the vehicle's object and know none of them.
+class VehicleHook {
+ public:
+  virtual ~VehicleHook() = default;
+  virtual void OnPlayerEntered(engine::GameObject& character) { (void)character; }
+  virtual void OnPlayerLeft(engine::GameObject& character) { (void)character; }
+};
+
+namespace vehicle_hooks {
+
+// Every live hook on vehicle, in the order its components were added.
+inline void AnnounceEntered(engine::GameObject& vehicle, engine::GameObject& character) {
+  for (VehicleHook* hook : vehicle.GetComponents<VehicleHook>()) hook->OnPlayerEntered(character);
+}
+inline void AnnounceLeft(engine::GameObject& vehicle, engine::GameObject& character) {
+  for (VehicleHook* hook : vehicle.GetComponents<VehicleHook>()) hook->OnPlayerLeft(character);
+}
+
+}  // namespace vehicle_hooks
