@@ -62,6 +62,9 @@ class Engine {
   void RegisterTemplate(std::string name, TemplateBuilder builder);
   bool HasScene(std::string_view name) const { return sceneBuilders_.contains(name); }
   bool HasTemplate(std::string_view name) const { return templates_.contains(name); }
+  // Every registered scene's and template's name, in name order.
+  std::vector<std::string> SceneNames() const { return NamesOf(sceneBuilders_); }
+  std::vector<std::string> TemplateNames() const { return NamesOf(templates_); }
 
   // Scene loads happen at the end of the frame; the Now form is for start-up and tests.
   void LoadScene(std::string name);
@@ -170,6 +173,13 @@ class Engine {
   InvocationQueue invocations_{time_};
   RoutineScheduler routines_{time_};
 
+  template <class Map>
+  static std::vector<std::string> NamesOf(const Map& registered) {
+    std::vector<std::string> names;
+    names.reserve(registered.size());
+    for (const auto& entry : registered) names.push_back(entry.first);
+    return names;
+  }
   std::map<std::string, SceneBuilder, std::less<>> sceneBuilders_;
   std::map<std::string, TemplateBuilder, std::less<>> templates_;
   std::unique_ptr<Scene> persistent_;
