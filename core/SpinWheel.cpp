@@ -6,6 +6,7 @@
 
 #include "core/KorvinController.h"
 #include "core/MGameManager.h"
+#include "core/Wallet.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
@@ -136,11 +137,10 @@ void SpinWheelRewardPanel::OnEnable() {
     hub->UpdateScore(won);
   } else {
     // Over a scene without a hub the win still goes to the stored coins.
-    engine::PreferenceStore& prefs = engine().prefs();
-    prefs.SetInt("coins", engine::SaturatingAdd(prefs.GetInt("coins", 0), won));
-    prefs.Save();
+    Wallet::Add(won);
+    engine().prefs().Save();
   }
-  if (engine::Text* total = TotalrewardText.get()) total->SetText(std::to_string(engine().prefs().GetInt("coins", 0)));
+  if (engine::Text* total = TotalrewardText.get()) total->SetText(std::to_string(Wallet::Balance()));
 }
 
 void SpinWheelRewardPanel::WatchAd() {
