@@ -33,14 +33,7 @@ void CarController::StartEngine() {
   engineRunning_ = true;
   engineRPM_ = minEngineRPM;
   if (!engineSound_ && !engineClip.empty()) {
-    engine::GameObject& speaker = gameObject().scene().CreateObject("EngineSound", &transform());
-    auto& source = speaker.AddComponent<engine::AudioSource>();
-    source.playOnAwake = false;
-    source.SetClip(engineClip);
-    source.SetLoop(true);
-    source.SetSpatialBlend(1);
-    source.SetVolume(engineVolume);
-    engineSound_ = source;
+    engineSound_ = engine::AddLoopingSpeaker(gameObject(), "EngineSound", engineClip, engineVolume);
   }
   UpdateEngineSound();
   if (engine::AudioSource* sound = engineSound_.get(); sound && !sound->isPlaying()) sound->Play();

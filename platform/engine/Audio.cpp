@@ -135,4 +135,15 @@ void AudioSource::Update() {
   }
 }
 
+AudioSource& AddLoopingSpeaker(GameObject& owner, std::string_view name, const std::string& clip, float volume) {
+  GameObject& speaker = owner.scene().CreateObject(std::string(name), &owner.transform());
+  auto& source = speaker.AddComponent<AudioSource>();
+  source.playOnAwake = false;
+  source.SetClip(clip);
+  source.SetLoop(true);
+  source.SetSpatialBlend(1);
+  source.SetVolume(volume);
+  return source;
+}
+
 }  // namespace engine

@@ -109,4 +109,8 @@ class AudioSource : public Component {
   int oneShotCount_ = 0;
 };
 
+// A looping sound that follows `owner` in space: a child object named `name` with a positional
+// source on `clip`, made stopped (the vehicles' engine hums).
+AudioSource& AddLoopingSpeaker(GameObject& owner, std::string_view name, const std::string& clip, float volume);
+
 }  // namespace engine

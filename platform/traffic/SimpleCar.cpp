@@ -57,14 +57,7 @@ void SimpleCar::OnDisable() {
 
 void SimpleCar::UpdateEngineSound(float speed) {
   if (!engineSound_ && !engineClip.empty()) {
-    engine::GameObject& speaker = gameObject().scene().CreateObject("EngineSound", &transform());
-    auto& source = speaker.AddComponent<engine::AudioSource>();
-    source.playOnAwake = false;
-    source.SetClip(engineClip);
-    source.SetLoop(true);
-    source.SetSpatialBlend(1);
-    source.SetVolume(engineVolume);
-    engineSound_ = source;
+    engineSound_ = engine::AddLoopingSpeaker(gameObject(), "EngineSound", engineClip, engineVolume);
   }
   engine::AudioSource* sound = engineSound_.get();
   if (!sound) return;
