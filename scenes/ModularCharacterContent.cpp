@@ -63,7 +63,7 @@ struct Box {
 
 enum class Shapes { None, Body, Face };
 
-struct MeshSpec {
+struct MeshPlan {
   std::vector<Part> parts;
   std::vector<Box> boxes;
   Shapes shapes = Shapes::None;
@@ -75,16 +75,16 @@ void Pair(std::vector<Box>& boxes, const char* left, const char* right, Vector3 
   boxes.push_back(Box{right, centre, size, part});
 }
 
-std::shared_ptr<engine::Mesh> BuildMesh(const std::string& name, const MeshSpec& spec, std::vector<std::string>& boneNames) {
+std::shared_ptr<engine::Mesh> BuildMesh(const std::string& name, const MeshPlan& plan, std::vector<std::string>& boneNames) {
   auto mesh = std::make_shared<engine::Mesh>(name);
-  mesh->submeshes.resize(spec.parts.size());
+  mesh->submeshes.resize(plan.parts.size());
   std::map<std::string, int> boneIndex;
   struct Corner {
     std::size_t vertex;
     const Box* box;
   };
   std::vector<Corner> corners;
-  for (const Box& box : spec.boxes) {
+  for (const Box& box : plan.boxes) {
     auto [found, added] = boneIndex.emplace(box.bone, static_cast<int>(boneNames.size()));
     if (added) {
       boneNames.emplace_back(box.bone);
@@ -123,7 +123,7 @@ std::shared_ptr<engine::Mesh> BuildMesh(const std::string& name, const MeshSpec&
     mesh->blendShapes.push_back(std::move(blend));
   };
   const std::string_view flat = CharacterMorph::flatFootShape;
-  if (spec.shapes == Shapes::Body) {
+  if (plan.shapes == Shapes::Body) {
     shape("Body_Fat_Morph", [](const Vector3& p, const Box& box) {
       const bool limb = std::string_view(box.bone).starts_with("Hand") || std::string_view(box.bone).starts_with("Foot");
       const float grow = limb ? 0.1f : 0.45f;
@@ -135,7 +135,7 @@ std::shared_ptr<engine::Mesh> BuildMesh(const std::string& name, const MeshSpec&
       const bool foot = std::string_view(box.bone).starts_with("Foot");
       return foot && p.z < box.centre.z ? Vector3{0, -0.04f, 0} : Vector3::zero();
     });
-  } else if (spec.shapes == Shapes::Face) {
+  } else if (plan.shapes == Shapes::Face) {
     const Vector3 head = BonePosition("Head") + Vector3{0, 0.08f, 0};
     shape("Head_Size_Morph", [head](const Vector3& p, const Box&) { return (p - head) * 0.18f; });
     shape("Nose_Morph", [](const Vector3& p, const Box& box) {
@@ -166,7 +166,7 @@ struct Palette {
 
 struct Content {
   Palette palette;
-  std::map<std::string, MeshSpec> meshes;  // by template name
+  std::map<std::string, MeshPlan> meshes;  // by template name
   std::map<std::string, std::shared_ptr<Wearable>> wearables;  // by asset name
   std::shared_ptr<CharacterStyle> style;
   std::vector<std::shared_ptr<engine::DataAsset>> assets;
@@ -201,7 +201,7 @@ MaterialRef DefaultFor(const Content& content, Part part, const Wearable& wearab
 // on, which the manager points at the model's own.
 engine::Renderer& BuildWearableObject(engine::GameObject& root, const Content& content, const Wearable& wearable) {
   const std::string templateName = wearable.wearableMesh.name;
-  const MeshSpec& spec = content.meshes.at(templateName);
+  const MeshPlan& plan = content.meshes.at(templateName);
   if (wearable.wearableType == WearableType::Attachment) {
     auto& held = root.AddComponent<engine::Renderer>();
     held.SetSharedMaterial(wearable.DefaultMaterial());
@@ -209,7 +209,7 @@ engine::Renderer& BuildWearableObject(engine::GameObject& root, const Content& c
   }
   std::vector<std::string> boneNames;
   auto& skinned = root.AddComponent<engine::SkinnedMeshRenderer>();
-  skinned.SetSharedMesh(BuildMesh(templateName, spec, boneNames));
+  skinned.SetSharedMesh(BuildMesh(templateName, plan, boneNames));
   engine::GameObject& armature = root.scene().CreateObject("Armature", &root.transform());
   for (const std::string& name : boneNames) {
     engine::GameObject& bone = root.scene().CreateObject(name, &armature.transform());
@@ -217,7 +217,7 @@ engine::Renderer& BuildWearableObject(engine::GameObject& root, const Content& c
     skinned.bones.emplace_back(&bone.transform());
   }
   std::vector<MaterialRef> materials;
-  for (Part part : spec.parts) materials.push_back(DefaultFor(content, part, wearable));
+  for (Part part : plan.parts) materials.push_back(DefaultFor(content, part, wearable));
   skinned.SetSharedMaterials(std::move(materials));
   return skinned;
 }
@@ -228,7 +228,7 @@ struct ItemSpec {
   WearableCategory category;
   int slot;
   WearableType type;
-  MeshSpec mesh;
+  MeshPlan mesh;
   std::initializer_list<std::pair<const char*, Color>> colours;
 };
 
@@ -295,8 +295,8 @@ constexpr Color kDenim{0.2f, 0.3f, 0.55f, 1}, kBlack{0.08f, 0.08f, 0.1f, 1}, kWh
     kBrown{0.4f, 0.25f, 0.12f, 1}, kYellow{0.95f, 0.8f, 0.15f, 1};
 
 // Parts: S skin, C cloth.
-MeshSpec Torso(bool sleeves, bool legs) {
-  MeshSpec mesh{{Part::Skin, Part::Cloth}, {}, Shapes::Body};
+MeshPlan Torso(bool sleeves, bool legs) {
+  MeshPlan mesh{{Part::Skin, Part::Cloth}, {}, Shapes::Body};
   mesh.boxes.push_back(Box{"Chest", {0, 1.3f, 0}, {0.44f, 0.46f, 0.25f}, 1});
   mesh.boxes.push_back(Box{"Spine", {0, 1.1f, 0}, {0.4f, 0.16f, 0.23f}, 1});
   mesh.boxes.push_back(Box{"Neck", {0, 1.57f, 0}, {0.1f, 0.1f, 0.1f}, 0});
@@ -309,33 +309,33 @@ MeshSpec Torso(bool sleeves, bool legs) {
   return mesh;
 }
 
-MeshSpec Trousers(bool shorts) {
-  MeshSpec mesh{{Part::Skin, Part::Cloth}, {}, Shapes::Body};
+MeshPlan Trousers(bool shorts) {
+  MeshPlan mesh{{Part::Skin, Part::Cloth}, {}, Shapes::Body};
   mesh.boxes.push_back(Box{"Hips", {0, 0.97f, 0}, {0.38f, 0.16f, 0.22f}, 1});
   Pair(mesh.boxes, "Leg_L", "Leg_R", {0.1f, 0.72f, 0}, {0.15f, 0.36f, 0.16f}, 1);
   Pair(mesh.boxes, "Leg_L", "Leg_R", {0.1f, 0.3f, 0}, {0.14f, 0.46f, 0.15f}, shorts ? 0 : 1);
   return mesh;
 }
 
-MeshSpec Shoes(float height) {
-  MeshSpec mesh{{Part::Cloth}, {}, Shapes::Body};
+MeshPlan Shoes(float height) {
+  MeshPlan mesh{{Part::Cloth}, {}, Shapes::Body};
   Pair(mesh.boxes, "Foot_L", "Foot_R", {0.1f, height / 2, 0.04f}, {0.13f, height, 0.27f}, 0);
   return mesh;
 }
 
-MeshSpec OnBone(const char* bone, Vector3 centre, Vector3 size) {
-  return MeshSpec{{Part::Cloth}, {Box{bone, centre, size, 0}}, Shapes::None};
+MeshPlan OnBone(const char* bone, Vector3 centre, Vector3 size) {
+  return MeshPlan{{Part::Cloth}, {Box{bone, centre, size, 0}}, Shapes::None};
 }
 
-MeshSpec Paired(const char* left, const char* right, Vector3 centre, Vector3 size, std::vector<Part> parts = {Part::Cloth},
+MeshPlan Paired(const char* left, const char* right, Vector3 centre, Vector3 size, std::vector<Part> parts = {Part::Cloth},
                 Shapes shapes = Shapes::None) {
-  MeshSpec mesh{std::move(parts), {}, shapes};
+  MeshPlan mesh{std::move(parts), {}, shapes};
   Pair(mesh.boxes, left, right, centre, size, 0);
   return mesh;
 }
 
-MeshSpec Face() {
-  MeshSpec mesh{{Part::FaceSkin, Part::Eyes, Part::Brows}, {}, Shapes::Face};
+MeshPlan Face() {
+  MeshPlan mesh{{Part::FaceSkin, Part::Eyes, Part::Brows}, {}, Shapes::Face};
   mesh.boxes.push_back(Box{"Head", {0, 1.74f, 0}, {0.22f, 0.26f, 0.24f}, 0});
   mesh.boxes.push_back(Box{"Head", {0, 1.72f, 0.13f}, {0.04f, 0.05f, 0.03f}, 0});  // the nose
   Pair(mesh.boxes, "Head", "Head", {0.05f, 1.77f, 0.122f}, {0.045f, 0.03f, 0.01f}, 1);
@@ -343,8 +343,8 @@ MeshSpec Face() {
   return mesh;
 }
 
-MeshSpec Hair(bool top, bool tail) {
-  MeshSpec mesh{{Part::Cloth}, {}, Shapes::None};
+MeshPlan Hair(bool top, bool tail) {
+  MeshPlan mesh{{Part::Cloth}, {}, Shapes::None};
   if (top) mesh.boxes.push_back(Box{"Head", {0, 1.885f, -0.01f}, {0.245f, 0.05f, 0.265f}, 0});
   mesh.boxes.push_back(Box{"Head", {0, 1.78f, -0.125f}, {0.245f, 0.22f, 0.03f}, 0});
   Pair(mesh.boxes, "Head", "Head", {0.117f, 1.8f, -0.04f}, {0.015f, 0.16f, 0.15f}, 0);
@@ -397,14 +397,14 @@ void BuildContent(Content& content) {
       {"Wearable_Backpack", "Backpack", WC::Back, I::backIndex, WT::Clothing, OnBone("Chest", {0, 1.28f, -0.2f}, {0.3f, 0.36f, 0.14f}), {{"Green", kGreen}, {"Black", kBlack}}},
       {"Wearable_Earrings", "Earrings", WC::Earwear, I::earwearIndex, WT::Clothing, Paired("Head", "Head", {0.118f, 1.7f, 0}, {0.02f, 0.03f, 0.02f}), {{"Gold", kGold}}},
       {"Wearable_Glasses", "Glasses", WC::Eyewear, I::eyewearIndex, WT::Clothing, OnBone("Head", {0, 1.77f, 0.128f}, {0.2f, 0.045f, 0.012f}), {{"Black", kBlack}, {"Gold", kGold}}},
-      {"Wearable_Cap", "Cap", WC::Head, I::headIndex, WT::Clothing, MeshSpec{{Part::Cloth}, {Box{"Head", {0, 1.895f, 0}, {0.26f, 0.08f, 0.28f}, 0}, Box{"Head", {0, 1.865f, 0.18f}, {0.22f, 0.02f, 0.1f}, 0}}, Shapes::None}, {{"Red", kRed}, {"Navy", kNavy}}},
-      {"Wearable_PoliceHat", "Police Hat", WC::Head, I::headIndex, WT::Clothing, MeshSpec{{Part::Cloth}, {Box{"Head", {0, 1.92f, 0}, {0.28f, 0.12f, 0.3f}, 0}, Box{"Head", {0, 1.865f, 0.17f}, {0.24f, 0.02f, 0.09f}, 0}}, Shapes::None}, {{"Navy", kNavy}}},
+      {"Wearable_Cap", "Cap", WC::Head, I::headIndex, WT::Clothing, MeshPlan{{Part::Cloth}, {Box{"Head", {0, 1.895f, 0}, {0.26f, 0.08f, 0.28f}, 0}, Box{"Head", {0, 1.865f, 0.18f}, {0.22f, 0.02f, 0.1f}, 0}}, Shapes::None}, {{"Red", kRed}, {"Navy", kNavy}}},
+      {"Wearable_PoliceHat", "Police Hat", WC::Head, I::headIndex, WT::Clothing, MeshPlan{{Part::Cloth}, {Box{"Head", {0, 1.92f, 0}, {0.28f, 0.12f, 0.3f}, 0}, Box{"Head", {0, 1.865f, 0.17f}, {0.24f, 0.02f, 0.09f}, 0}}, Shapes::None}, {{"Navy", kNavy}}},
       {"Wearable_Scarf", "Scarf", WC::Neck, I::neckIndex, WT::Clothing, OnBone("Neck", {0, 1.56f, 0}, {0.17f, 0.08f, 0.17f}), {{"Red", kRed}, {"Green", kGreen}}},
       {"Wearable_ShoulderPads", "Shoulder Pads", WC::Shoulders, I::shoulderIndex, WT::Clothing, Paired("Shoulder_L", "Shoulder_R", {0.29f, 1.48f, 0}, {0.16f, 0.06f, 0.17f}), {{"Black", kBlack}}},
       {"Wearable_Belt", "Belt", WC::Waist, I::waistIndex, WT::Clothing, OnBone("Hips", {0, 1.04f, 0}, {0.41f, 0.05f, 0.25f}), {{"Brown", kBrown}, {"Black", kBlack}}},
       {"Wearable_Watch", "Watch", WC::Wrists, I::wristIndex, WT::Clothing, OnBone("Hand_L", {-0.27f, 0.97f, 0}, {0.08f, 0.03f, 0.08f}), {{"Gold", kGold}, {"Black", kBlack}}},
-      {"Wearable_Phone", "Phone", WC::LeftHand, I::leftHandIndex, WT::Attachment, MeshSpec{}, {{"Black", kBlack}}},
-      {"Wearable_Baton", "Baton", WC::RightHand, I::rightHandIndex, WT::Attachment, MeshSpec{}, {{"Black", kBlack}}},
+      {"Wearable_Phone", "Phone", WC::LeftHand, I::leftHandIndex, WT::Attachment, MeshPlan{}, {{"Black", kBlack}}},
+      {"Wearable_Baton", "Baton", WC::RightHand, I::rightHandIndex, WT::Attachment, MeshPlan{}, {{"Black", kBlack}}},
       {"Wearable_Moustache", "Moustache", WC::Adornment, I::adornmentIndex, WT::Cosmetic, OnBone("Head", {0, 1.695f, 0.126f}, {0.08f, 0.018f, 0.012f}), {{"Brown", kBrown}, {"Black", kBlack}}},
   };
   for (const ItemSpec& item : items) AddItem(content, item);
