@@ -1,7 +1,7 @@
 #include "city/CityTrafficSpawner.h"
 
-#include "core/Hub.h"
-#include "core/TrafficSetting.h"
+#include "core/hub/Hub.h"
+#include "core/hub/TrafficSetting.h"
 #include "platform/engine/Engine.h"
 #include "platform/traffic/TrafficAI.h"
 #include "vehicles/CarIndex.h"

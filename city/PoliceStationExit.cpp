@@ -1,8 +1,8 @@
 #include "city/PoliceStationExit.h"
 
-#include "core/KorvinController.h"
-#include "core/MGameManager.h"
-#include "core/MessageDialog.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
+#include "core/hud/MessageDialog.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/loading/LoadingScreen.h"

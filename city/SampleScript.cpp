@@ -1,7 +1,7 @@
 #include "city/SampleScript.h"
 
 #include "city/EnviromentManager.h"
-#include "core/MGameManager.h"
+#include "core/hub/MGameManager.h"
 #include "platform/engine/Log.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DayNightEvents.h"
+#include "core/hub/DayNightEvents.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"

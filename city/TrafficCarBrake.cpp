@@ -1,6 +1,6 @@
 #include "city/TrafficCarBrake.h"
 
-#include "core/MAudioManager.h"
+#include "core/hub/MAudioManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/traffic/SimpleCar.h"
 

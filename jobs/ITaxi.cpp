@@ -1,7 +1,7 @@
 #include "jobs/ITaxi.h"
 
-#include "core/KorvinController.h"
-#include "core/MGameManager.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
 #include "jobs/TaxiDealer.h"
 #include "jobs/JobKit.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "core/KorvinController.h"
-#include "core/PathGuider.h"
+#include "core/hub/KorvinController.h"
+#include "core/hud/PathGuider.h"
 #include "platform/engine/Engine.h"
 
 namespace jobs {

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "core/KorvinController.h"
-#include "core/MGameManager.h"
-#include "core/MessageDialog.h"
-#include "core/MissionDialogs.h"
-#include "core/PathGuider.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
+#include "core/hud/MessageDialog.h"
+#include "core/hud/MissionDialogs.h"
+#include "core/hud/PathGuider.h"
 #include "jobs/JobDealer.h"
 #include "jobs/JobKit.h"
 #include "platform/engine/Engine.h"

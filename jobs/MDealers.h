@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/JobBoard.h"
-#include "core/SavedKeys.h"
+#include "core/hub/JobBoard.h"
+#include "core/hub/SavedKeys.h"
 #include "platform/engine/Events.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"

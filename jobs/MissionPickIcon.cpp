@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/MGameManager.h"
+#include "core/hub/MGameManager.h"
 #include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
 

@@ -1,6 +1,6 @@
 #include "jobs/TaxiCalling.h"
 
-#include "core/Hub.h"
+#include "core/hub/Hub.h"
 #include "platform/engine/Random.h"
 
 void TaxiCalling::Start() { StartRoutine(Calling()); }

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "core/Hub.h"
-#include "core/MAudioManager.h"
-#include "core/MGameManager.h"
-#include "core/MissionDialogs.h"
+#include "core/hub/Hub.h"
+#include "core/hub/MAudioManager.h"
+#include "core/hub/MGameManager.h"
+#include "core/hud/MissionDialogs.h"
 #include "jobs/ITaxi.h"
 #include "jobs/JobKit.h"
 #include "jobs/MDealers.h"

@@ -1,7 +1,7 @@
 #include "jobs/TaxiParkingPoint.h"
 
-#include "core/KorvinController.h"
-#include "core/PathGuider.h"
+#include "core/hub/KorvinController.h"
+#include "core/hud/PathGuider.h"
 #include "jobs/TaxiDealer.h"
 #include "platform/physics/Collider.h"
 

@@ -1,6 +1,6 @@
 #include "scenes/MainPlay.h"
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 #include "platform/character/CameraController.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"

@@ -1,11 +1,11 @@
 #include <string>
 
-#include "core/GuidanceIcon.h"
-#include "core/KorvinController.h"
-#include "core/MapPathCreator.h"
-#include "core/MinimapHooks.h"
-#include "core/PathGuider.h"
-#include "core/ScreenIndicator.h"
+#include "core/hud/GuidanceIcon.h"
+#include "core/hub/KorvinController.h"
+#include "core/hud/MapPathCreator.h"
+#include "core/hud/MinimapHooks.h"
+#include "core/hud/PathGuider.h"
+#include "core/hud/ScreenIndicator.h"
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/navigation/Navigation.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/spline/Spline.h"

@@ -1,9 +1,9 @@
 #include <cstddef>
 #include <string>
 
-#include "core/BigMapScreen.h"
-#include "core/KorvinController.h"
-#include "core/PoliceRadio.h"
+#include "core/hud/BigMapScreen.h"
+#include "core/hub/KorvinController.h"
+#include "core/hud/PoliceRadio.h"
 #include "jobs/MDealers.h"
 #include "jobs/MissionPickIcon.h"
 #include "platform/engine/Audio.h"

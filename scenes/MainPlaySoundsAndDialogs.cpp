@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "core/KorvinController.h"
-#include "core/MAudioManager.h"
-#include "core/MTimer.h"
-#include "core/MessageDialog.h"
-#include "core/MissionDialogs.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MAudioManager.h"
+#include "core/hub/MTimer.h"
+#include "core/hud/MessageDialog.h"
+#include "core/hud/MissionDialogs.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"

@@ -1,4 +1,4 @@
-#include "core/SpinWheel.h"
+#include "core/hud/SpinWheel.h"
 #include "scenes/MainPlayContent.h"
 #include "scenes/MenuKit.h"
 

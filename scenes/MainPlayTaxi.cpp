@@ -1,7 +1,7 @@
 #include <string>
 
-#include "core/KorvinController.h"
-#include "core/MPooler.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MPooler.h"
 #include "jobs/ITaxi.h"
 #include "jobs/MDealers.h"
 #include "jobs/TaxiCalling.h"

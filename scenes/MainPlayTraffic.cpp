@@ -5,9 +5,9 @@
 
 #include "city/CityTrafficSpawner.h"
 #include "city/TrafficCarBrake.h"
-#include "core/KorvinController.h"
-#include "core/MPooler.h"
-#include "core/TrafficSetting.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MPooler.h"
+#include "core/hub/TrafficSetting.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/Navigation.h"

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "core/KorvinController.h"
-#include "core/MPooler.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MPooler.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/carphysics/Skidmarks.h"

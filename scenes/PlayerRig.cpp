@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/FallRescue.h"
+#include "core/hub/FallRescue.h"
 #include "platform/character/Ability.h"
 #include "platform/character/CapsulePositioner.h"
 #include "platform/character/CharacterLocomotion.h"

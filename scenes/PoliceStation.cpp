@@ -1,8 +1,8 @@
 #include "scenes/PoliceStation.h"
 
 #include "city/PoliceStationExit.h"
-#include "core/MGameManager.h"
-#include "core/MessageDialog.h"
+#include "core/hub/MGameManager.h"
+#include "core/hud/MessageDialog.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/MenuRewards.h"
-#include "core/SettingsDialog.h"
+#include "core/menu/MenuRewards.h"
+#include "core/hud/SettingsDialog.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Ui.h"

@@ -1,6 +1,6 @@
 #include "scenes/StandInCarSource.h"
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/character/Ability.h"
 #include "platform/character/CharacterLocomotion.h"

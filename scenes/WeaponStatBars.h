@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WeaponSelection.h"
+#include "core/menu/WeaponSelection.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ui.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/SpinWheel.h"
+#include "core/hud/SpinWheel.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"

@@ -1,6 +1,6 @@
 #include "vehicles/CarCameraConfig.h"
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 
 void CarCameraConfig::OnEnable() {
   if (!cam) {

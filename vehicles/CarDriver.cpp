@@ -1,6 +1,6 @@
 #include "vehicles/CarDriver.h"
 
-#include "core/MAudioManager.h"
+#include "core/hub/MAudioManager.h"
 
 void CarDriver::Describe(engine::ClassBuilder<CarDriver>& c) { c.Method("CloseDoor", &CarDriver::CloseDoor); }
 

@@ -1,6 +1,6 @@
 #include "vehicles/EnterPrompt.h"
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 #include "vehicles/DriveAbilities.h"
 
 void EnterPrompt::Update() {

@@ -1,6 +1,6 @@
 #include "vehicles/MCarController.h"
 
-#include "core/MAudioManager.h"
+#include "core/hub/MAudioManager.h"
 #include "platform/engine/Audio.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "core/KorvinController.h"
-#include "core/MGameManager.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "vehicles/VehicleSpawners.h"

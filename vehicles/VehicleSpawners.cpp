@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "core/MPooler.h"
+#include "core/hub/MPooler.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "vehicles/SpawnReservation.h"

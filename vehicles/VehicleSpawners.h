@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/PhysicsTypes.h"

@@ -5,9 +5,9 @@
 
 #include "city/EnviromentManager.h"
 #include "city/SampleScript.h"
-#include "core/MGameManager.h"
+#include "core/hub/MGameManager.h"
 #include "platform/engine/Rendering.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
 
 namespace {

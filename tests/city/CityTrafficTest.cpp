@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "city/TrafficCarBrake.h"
-#include "core/MAudioManager.h"
+#include "core/hub/MAudioManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/SimpleCar.h"
 #include "platform/traffic/TrafficAI.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/CarIndex.h"
 
 namespace {

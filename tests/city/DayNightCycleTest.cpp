@@ -9,7 +9,7 @@
 #include "city/Enviroment.h"
 #include "city/EnviromentManager.h"
 #include "city/SampleScript.h"
-#include "core/MGameManager.h"
+#include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Rendering.h"

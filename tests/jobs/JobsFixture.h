@@ -5,12 +5,12 @@
 #include <array>
 #include <string>
 
-#include "core/KorvinController.h"
-#include "core/MGameManager.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
 #include "jobs/JobDealer.h"
 #include "jobs/MDealers.h"
 #include "scenes/MainPlayContent.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 
 namespace testsupport {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/MessageDialog.h"
-#include "core/MissionDialogs.h"
-#include "core/PathGuider.h"
-#include "core/ScreenIndicator.h"
+#include "core/hud/MessageDialog.h"
+#include "core/hud/MissionDialogs.h"
+#include "core/hud/PathGuider.h"
+#include "core/hud/ScreenIndicator.h"
 #include "jobs/MissionPickIcon.h"
 #include "jobs/TaxiDealer.h"
 #include "tests/jobs/JobsFixture.h"

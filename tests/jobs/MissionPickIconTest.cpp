@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PathGuider.h"
+#include "core/hud/PathGuider.h"
 #include "tests/jobs/JobsFixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/KorvinController.h"
-#include "core/MGameManager.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
 #include "jobs/ITaxi.h"
 #include "jobs/MDealers.h"
 #include "jobs/TaxiDealer.h"
@@ -15,7 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/MPlayerCarSpawner.h"
 

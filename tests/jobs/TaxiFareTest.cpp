@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/MessageDialog.h"
+#include "core/hud/MessageDialog.h"
 #include "jobs/TaxiCalling.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"

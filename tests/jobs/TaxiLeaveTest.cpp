@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/MessageDialog.h"
-#include "core/MissionDialogs.h"
-#include "core/PathGuider.h"
+#include "core/hud/MessageDialog.h"
+#include "core/hud/MissionDialogs.h"
+#include "core/hud/PathGuider.h"
 #include "platform/engine/Rendering.h"
 #include "tests/jobs/TaxiCityFixture.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Runner.h"
-#include "core/MGameManager.h"
+#include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
 #include "tests/support/TempFolder.h"
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/MGameManager.h"
+#include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 #include "platform/character/CameraController.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/MPlayerCarSpawner.h"
 
 namespace {

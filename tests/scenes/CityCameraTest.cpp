@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 #include "platform/character/CameraController.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/MPlayerCarSpawner.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
-#include "core/MGameManager.h"
+#include "core/hub/MGameManager.h"
 #include "services/MaxAdManager.h"
 #include "tests/support/TempFolder.h"
 

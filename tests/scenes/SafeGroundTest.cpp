@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "app/Runner.h"
-#include "core/FallRescue.h"
-#include "core/KorvinController.h"
-#include "core/MGameManager.h"
+#include "core/hub/FallRescue.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "services/MaxAdManager.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

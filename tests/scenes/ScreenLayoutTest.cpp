@@ -14,7 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Ui.h"
 #include "platform/window/UiLayout.h"
-#include "tests/core/MenuFixture.h"
+#include "tests/core/menu/MenuFixture.h"
 
 namespace {
 

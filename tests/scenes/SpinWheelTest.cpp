@@ -1,4 +1,4 @@
-#include "core/SpinWheel.h"
+#include "core/hud/SpinWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KorvinController.h"
-#include "core/MGameManager.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
@@ -16,7 +16,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/physics2d/Physics2D.h"
 #include "services/MaxAdManager.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 
 namespace {
 

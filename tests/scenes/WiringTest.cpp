@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/MenueScreen.h"
+#include "core/menu/MenueScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
 #include "platform/spline/Spline.h"
 #include "services/RewardedAdButton.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "services/MoreApps.h"
-#include "tests/core/MenuFixture.h"
+#include "tests/core/menu/MenuFixture.h"
 #include "tests/support/LocalServers.h"
 #include "tests/support/WebWait.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MGameManager.h"
+#include "core/hub/MGameManager.h"
 #include "tests/services/ServicesFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/engine/Log.h"
 #include "services/RateGame.h"
-#include "tests/core/MenuFixture.h"
+#include "tests/core/menu/MenuFixture.h"
 #include "tests/support/LocalServers.h"
 #include "tests/support/WebWait.h"
 

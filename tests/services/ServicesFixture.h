@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/MGameManager.h"
+#include "core/hub/MGameManager.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/attribution/Attribution.h"

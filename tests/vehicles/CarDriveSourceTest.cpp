@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/MAudioManager.h"
-#include "core/MGameManager.h"
+#include "core/hub/MAudioManager.h"
+#include "core/hub/MGameManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficAI.h"
 #include "platform/traffic/TrafficSpawner.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/CarIndex.h"
 #include "vehicles/VehicleHooks.h"
 

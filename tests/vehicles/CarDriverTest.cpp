@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MAudioManager.h"
+#include "core/hub/MAudioManager.h"
 #include "tests/vehicles/VehicleCityFixture.h"
 
 namespace {

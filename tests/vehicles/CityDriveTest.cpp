@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/character/CameraController.h"
 #include "platform/character/CharacterLocomotion.h"
@@ -11,7 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/StandInCarSource.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/DriveAbilities.h"
 #include "vehicles/EnterPrompt.h"
 #include "vehicles/MPlayerCarSpawner.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/MPooler.h"
+#include "core/hub/MPooler.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/carphysics/Skidmarks.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MAudioManager.h"
+#include "core/hub/MAudioManager.h"
 #include "tests/vehicles/VehicleCityFixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/MGameManager.h"
-#include "core/MPooler.h"
+#include "core/hub/MGameManager.h"
+#include "core/hub/MPooler.h"
 #include "platform/physics/Collider.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/KorvinController.h"
+#include "core/hub/KorvinController.h"
 #include "platform/physics/Rigidbody.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/MCarController.h"
 
 namespace testsupport {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "core/MPooler.h"
+#include "core/hub/MPooler.h"
 #include "platform/physics/Collider.h"
-#include "tests/core/CityFixture.h"
+#include "tests/support/CityFixture.h"
 #include "vehicles/SpawnReservation.h"
 
 namespace {

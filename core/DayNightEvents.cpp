@@ -1,4 +1,0 @@
-#include "core/DayNightEvents.h"
-
-engine::StaticEvent<> DayNightEvents::OnNightCome;
-engine::StaticEvent<> DayNightEvents::OnDayCome;

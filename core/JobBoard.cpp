@@ -1,5 +1,0 @@
-#include "core/JobBoard.h"
-
-engine::Handle<engine::Component> JobBoard::current_;
-
-JobBoard* JobBoard::Current() { return dynamic_cast<JobBoard*>(current_.get()); }

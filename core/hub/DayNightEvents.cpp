@@ -1,0 +1,4 @@
+#include "core/hub/DayNightEvents.h"
+
+engine::StaticEvent<> DayNightEvents::OnNightCome;
+engine::StaticEvent<> DayNightEvents::OnDayCome;

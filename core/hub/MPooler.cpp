@@ -1,0 +1,68 @@
+#include "core/hub/MPooler.h"
+
+#include "core/hub/KorvinController.h"
+
+void MPooler::Describe(engine::ClassBuilder<MPooler>& c) {
+  c.Method("Pooler", &MPooler::Pooler);
+  c.Method("DestrutivePooler", &MPooler::DestrutivePooler);
+}
+
+namespace {
+
+// Where a kind goes back to on the hub, and the hub's count of that kind out in the city.
+struct PoolKind {
+  MPooler::PoolName name;
+  engine::Handle<engine::Transform> KorvinController::*parent;
+  std::int32_t KorvinController::*count;
+};
+
+constexpr PoolKind kCountedPools[] = {
+    {MPooler::PoolName::PlayerCarPool, &KorvinController::playerCarPool, &KorvinController::spawnedPlayerCars},
+    {MPooler::PoolName::HeliPool, &KorvinController::heliPool, &KorvinController::spawnedHeliCount},
+    {MPooler::PoolName::BoatPool, &KorvinController::boatPool, &KorvinController::spawnedBoatCount},
+    {MPooler::PoolName::PlanePool, &KorvinController::planePool, &KorvinController::spawnedPlaneCount},
+};
+
+const PoolKind* CountedPool(MPooler::PoolName name) {
+  for (const PoolKind& kind : kCountedPools) {
+    if (kind.name == name) return &kind;
+  }
+  return nullptr;
+}
+
+// DealerCarUnlock, the car showroom, puts showroom car `index` back on its stand. It comes with
+// the houses and the showroom; until then no scene has a showroom and there is nothing to call.
+void ReActivateShowroomCar(engine::Engine&, std::int32_t) {}
+
+}  // namespace
+
+void MPooler::Pooler() {
+  KorvinController* hub = KorvinController::manager.get();
+  if (const PoolKind* kind = CountedPool(poolName)) {
+    if (hub) {
+      hub->*kind->count = engine::SaturatingSub(hub->*kind->count, 1);
+      hub->AddInPool(&transform(), (hub->*kind->parent).get());
+    }
+    gameObject().SetActive(false);
+  } else if (poolName == PoolName::LuxuryCarPool) {
+    if (hub) hub->AddInLuxuryPool(&transform(), hub->luxuryCarPool.get());
+    ReActivateShowroomCar(engine(), index);
+    gameObject().SetActive(false);
+  }
+}
+
+void MPooler::DestrutivePooler() {
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub) return;
+  switch (poolName) {
+    case PoolName::PlayerCarPool:
+    case PoolName::LuxuryCarPool:
+      hub->InitDestructiveCar(&transform());
+      break;
+    case PoolName::HeliPool:
+      hub->InitDestructiveHeli(&transform());
+      break;
+    default:
+      break;
+  }
+}

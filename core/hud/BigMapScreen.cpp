@@ -1,0 +1,31 @@
+#include "core/hud/BigMapScreen.h"
+
+#include "core/hub/KorvinController.h"
+
+void BigMapScreen::OnEnable() {
+  putAway_.clear();
+  engine::Transform* hud = transform().parent();
+  if (!hud) return;
+  for (engine::Transform* piece : hud->children()) {
+    if (piece == &transform() || !piece->gameObject().activeSelf()) continue;
+    putAway_.emplace_back(piece->gameObject());
+    piece->gameObject().SetActive(false);
+  }
+  LateUpdate();
+}
+
+void BigMapScreen::OnDisable() {
+  for (const engine::Handle<engine::GameObject>& piece : putAway_) SetActive(piece, true);
+  putAway_.clear();
+}
+
+void BigMapScreen::LateUpdate() {
+  const engine::Camera* camera = view.get();
+  engine::Transform* marker = playerMarker.get();
+  KorvinController* hub = KorvinController::manager.get();
+  const engine::Transform* player = hub ? hub->player.get() : nullptr;
+  if (!camera || !marker || !player) return;
+  engine::Vector3 at = camera->WorldToScreenPoint(player->position());
+  at.z = 0;
+  marker->SetPosition(at);
+}

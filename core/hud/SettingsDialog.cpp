@@ -1,0 +1,172 @@
+#include "core/hud/SettingsDialog.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
+#include "core/hub/SavedKeys.h"
+#include "core/menu/MenuController.h"
+#include "core/hub/TrafficSetting.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/touchinput/TouchInput.h"
+#include "platform/traffic/TrafficSpawner.h"
+
+namespace {
+
+float SliderValue(const engine::Handle<engine::Slider>& slider, float fallback) {
+  const engine::Slider* control = slider.get();
+  return control ? control->value() : fallback;
+}
+
+void SetSlider(const engine::Handle<engine::Slider>& slider, float value) {
+  if (engine::Slider* control = slider.get()) control->SetValue(value);
+}
+
+void SetTrafficAmount(KorvinController& hub, std::int32_t amount) {
+  if (traffic::TrafficSpawner* spawner = hub.trafficSpawner.get()) spawner->amount = amount;
+}
+
+}  // namespace
+
+void SettingsDialog::Describe(engine::ClassBuilder<SettingsDialog>& c) {
+  c.Method("UpdateVolume", &SettingsDialog::UpdateVolume);
+  c.Method("UpdateSensitivity", &SettingsDialog::UpdateSensitivity);
+  c.Method("UpdateTrafficDensity", &SettingsDialog::UpdateTrafficDensity);
+  c.Method("UpdateRenderResolution", &SettingsDialog::UpdateRenderResolution);
+  c.Method("SaveSettings", &SettingsDialog::SaveSettings);
+  c.Method("ResetSettings", &SettingsDialog::ResetSettings);
+  c.Method("PlayDialogOpen", &SettingsDialog::PlayDialogOpen);
+  c.Method("CloseDialog", &SettingsDialog::CloseDialog);
+}
+
+std::int32_t SettingsDialog::TrafficFromSlider(float value) {
+  const float scaled = std::trunc(value * kTrafficScale);
+  if (!(scaled > static_cast<float>(std::numeric_limits<std::int32_t>::min()))) return 0;
+  if (scaled >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(scaled);
+}
+
+float SettingsDialog::SliderFromTraffic(std::int32_t density) { return static_cast<float>(density) / kTrafficScale; }
+
+void SettingsDialog::Awake() {
+  engine::Engine& game = engine();
+  engine::PreferenceStore& prefs = game.prefs();
+  game.app().SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+
+  if (prefs.HasKey("Volume")) {
+    SetSlider(volumeSlider, prefs.GetFloat("Volume", 1));
+    const float volume = SliderValue(volumeSlider, prefs.GetFloat("Volume", 1));
+    engine::AudioListener::SetVolume(volume);
+    MGameManager::Instance().volume = volume;
+  } else {
+    prefs.SetFloat("Volume", 1);
+    SetSlider(volumeSlider, 1);
+    MGameManager::Instance().volume = 1;
+  }
+
+  if (TrafficSetting::IsStored()) {
+    SetSlider(trafficSlider, SliderFromTraffic(TrafficSetting::Read()));
+  } else {
+    TrafficSetting::Write(kDefaultTraffic);
+    SetSlider(trafficSlider, kDefaultTrafficSlider);
+  }
+
+  if (prefs.HasKey("Resolution")) {
+    const float factor = prefs.GetFloat("Resolution", 1);
+    SetSlider(resolutionSlider, factor);
+    game.Service<ResolutionScaling>().fixedDpiFactor = factor;
+  } else {
+    prefs.SetFloat("Resolution", 1);
+    SetSlider(resolutionSlider, 1);
+  }
+
+  if (prefs.HasKey("CameraSens")) {
+    SetSlider(sensSlider, prefs.GetFloat("CameraSens", kDefaultSensitivity));
+  } else {
+    prefs.SetFloat("CameraSens", kDefaultSensitivity);
+    SetSlider(sensSlider, kDefaultSensitivity);
+  }
+}
+
+void SettingsDialog::UpdateVolume() {
+  const engine::Slider* slider = volumeSlider.get();
+  if (!slider) return;
+  const float volume = slider->value();
+  engine().prefs().SetFloat("Volume", volume);
+  engine::AudioListener::SetVolume(volume);
+  MGameManager::Instance().volume = volume;
+}
+
+void SettingsDialog::UpdateSensitivity() {
+  if (const engine::Slider* slider = sensSlider.get()) engine().prefs().SetFloat("CameraSens", slider->value());
+}
+
+void SettingsDialog::UpdateTrafficDensity() {
+  if (const engine::Slider* slider = trafficSlider.get()) {
+    TrafficSetting::Write(TrafficFromSlider(slider->value()));
+  }
+}
+
+void SettingsDialog::UpdateRenderResolution() {
+  const engine::Slider* slider = resolutionSlider.get();
+  if (!slider) return;
+  engine().prefs().SetFloat("Resolution", slider->value());
+  engine().Service<ResolutionScaling>().fixedDpiFactor = slider->value();
+}
+
+void SettingsDialog::SaveSettings() {
+  UpdateSensitivity();
+  UpdateRenderResolution();
+  UpdateTrafficDensity();
+  if (engine().activeSceneName() != "MainPlay") return;
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub) return;
+  engine::PreferenceStore& prefs = engine().prefs();
+  if (engine::Transform* player = hub->player.get()) {
+    if (auto* touch = player->gameObject().GetComponentInChildren<touchinput::TouchInput>(true)) {
+      touch->lookSensitivity = engine::Vector2::one() * prefs.GetFloat("CameraSens", kDefaultSensitivity);
+    }
+  }
+  SetTrafficAmount(*hub, TrafficSetting::Read());
+}
+
+void SettingsDialog::ResetSettings() {
+  engine::PreferenceStore& prefs = engine().prefs();
+  prefs.SetFloat("CameraSens", kDefaultSensitivity);
+  SetSlider(sensSlider, kDefaultSensitivity);
+  prefs.SetFloat("Volume", 1);
+  MGameManager::Instance().volume = 1;
+  SetSlider(volumeSlider, 1);
+  TrafficSetting::Write(kDefaultTraffic);
+  SetSlider(trafficSlider, kDefaultTrafficSlider);
+  prefs.SetFloat("Resolution", 1);
+  SetSlider(resolutionSlider, 1);
+  SaveSettings();
+}
+
+void SettingsDialog::PlayDialogOpen() {
+  if (MenuController* menu = MenuController::Instance.get()) menu->OpenDialogAudio();
+}
+
+void SettingsDialog::CloseDialog() {
+  if (MenuController* menu = MenuController::Instance.get()) menu->BackButtonAudio();
+}
+
+void settingpanel::Describe(engine::ClassBuilder<settingpanel>& c) {
+  c.Method("volumesetting", &settingpanel::volumesetting);
+}
+
+void settingpanel::OnEnable() {
+  if (const engine::Slider* slider = voulmeslider.get()) engine::AudioListener::SetVolume(slider->value());
+}
+
+void settingpanel::volumesetting() {
+  const engine::Slider* slider = voulmeslider.get();
+  if (!slider) return;
+  engine::AudioListener::SetVolume(slider->value());
+  engine().prefs().SetFloat(saved_keys::kVolume, slider->value());
+}

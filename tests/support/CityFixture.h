@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "scenes/Scenes.h"
+#include "tests/support/TempFolder.h"
+
+namespace testsupport {
+
+// A fresh app run with the game's scenes registered; the city is loaded on demand so a test can
+// prepare saved progress first.
+class CityFixture : public ::testing::Test {
+ protected:
+  CityFixture() {
+    MGameManager::DiscardForTests();
+    scenes::RegisterAll(*engine);
+  }
+  ~CityFixture() override { MGameManager::DiscardForTests(); }
+
+  KorvinController& LoadCity() {
+    engine->LoadSceneNow("MainPlay");
+    KorvinController* hub = KorvinController::manager.get();
+    EXPECT_NE(hub, nullptr);
+    return *hub;
+  }
+
+  // The city with a player who is a bare figure, without his abilities: for tests that play the
+  // abilities' part themselves.
+  KorvinController& LoadCityWithBareFigure() {
+    engine->RegisterTemplate("BoyPlayer", [](engine::GameObject& root) { root.SetTag("Player"); });
+    return LoadCity();
+  }
+
+  engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
+  TempFolder folder;
+  std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
+};
+
+}  // namespace testsupport
