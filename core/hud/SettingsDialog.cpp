@@ -57,13 +57,13 @@ void SettingsDialog::Awake() {
   engine::PreferenceStore& prefs = game.prefs();
   game.app().SetSleepTimeout(engine::SleepTimeout::NeverSleep);
 
-  if (prefs.HasKey("Volume")) {
-    SetSlider(volumeSlider, prefs.GetFloat("Volume", 1));
-    const float volume = SliderValue(volumeSlider, prefs.GetFloat("Volume", 1));
+  if (prefs.HasKey(kVolumeKey)) {
+    SetSlider(volumeSlider, prefs.GetFloat(kVolumeKey, 1));
+    const float volume = SliderValue(volumeSlider, prefs.GetFloat(kVolumeKey, 1));
     engine::AudioListener::SetVolume(volume);
     MGameManager::Instance().volume = volume;
   } else {
-    prefs.SetFloat("Volume", 1);
+    prefs.SetFloat(kVolumeKey, 1);
     SetSlider(volumeSlider, 1);
     MGameManager::Instance().volume = 1;
   }
@@ -75,19 +75,19 @@ void SettingsDialog::Awake() {
     SetSlider(trafficSlider, kDefaultTrafficSlider);
   }
 
-  if (prefs.HasKey("Resolution")) {
-    const float factor = prefs.GetFloat("Resolution", 1);
+  if (prefs.HasKey(kResolutionKey)) {
+    const float factor = prefs.GetFloat(kResolutionKey, 1);
     SetSlider(resolutionSlider, factor);
     game.Service<ResolutionScaling>().fixedDpiFactor = factor;
   } else {
-    prefs.SetFloat("Resolution", 1);
+    prefs.SetFloat(kResolutionKey, 1);
     SetSlider(resolutionSlider, 1);
   }
 
-  if (prefs.HasKey("CameraSens")) {
-    SetSlider(sensSlider, prefs.GetFloat("CameraSens", kDefaultSensitivity));
+  if (prefs.HasKey(kSensitivityKey)) {
+    SetSlider(sensSlider, prefs.GetFloat(kSensitivityKey, kDefaultSensitivity));
   } else {
-    prefs.SetFloat("CameraSens", kDefaultSensitivity);
+    prefs.SetFloat(kSensitivityKey, kDefaultSensitivity);
     SetSlider(sensSlider, kDefaultSensitivity);
   }
 }
@@ -96,13 +96,13 @@ void SettingsDialog::UpdateVolume() {
   const engine::Slider* slider = volumeSlider.get();
   if (!slider) return;
   const float volume = slider->value();
-  engine().prefs().SetFloat("Volume", volume);
+  engine().prefs().SetFloat(kVolumeKey, volume);
   engine::AudioListener::SetVolume(volume);
   MGameManager::Instance().volume = volume;
 }
 
 void SettingsDialog::UpdateSensitivity() {
-  if (const engine::Slider* slider = sensSlider.get()) engine().prefs().SetFloat("CameraSens", slider->value());
+  if (const engine::Slider* slider = sensSlider.get()) engine().prefs().SetFloat(kSensitivityKey, slider->value());
 }
 
 void SettingsDialog::UpdateTrafficDensity() {
@@ -114,7 +114,7 @@ void SettingsDialog::UpdateTrafficDensity() {
 void SettingsDialog::UpdateRenderResolution() {
   const engine::Slider* slider = resolutionSlider.get();
   if (!slider) return;
-  engine().prefs().SetFloat("Resolution", slider->value());
+  engine().prefs().SetFloat(kResolutionKey, slider->value());
   engine().Service<ResolutionScaling>().fixedDpiFactor = slider->value();
 }
 
@@ -128,7 +128,7 @@ void SettingsDialog::SaveSettings() {
   engine::PreferenceStore& prefs = engine().prefs();
   if (engine::Transform* player = hub->player.get()) {
     if (auto* touch = player->gameObject().GetComponentInChildren<touchinput::TouchInput>(true)) {
-      touch->lookSensitivity = engine::Vector2::one() * prefs.GetFloat("CameraSens", kDefaultSensitivity);
+      touch->lookSensitivity = engine::Vector2::one() * prefs.GetFloat(kSensitivityKey, kDefaultSensitivity);
     }
   }
   SetTrafficAmount(*hub, TrafficSetting::Read());
@@ -136,14 +136,14 @@ void SettingsDialog::SaveSettings() {
 
 void SettingsDialog::ResetSettings() {
   engine::PreferenceStore& prefs = engine().prefs();
-  prefs.SetFloat("CameraSens", kDefaultSensitivity);
+  prefs.SetFloat(kSensitivityKey, kDefaultSensitivity);
   SetSlider(sensSlider, kDefaultSensitivity);
-  prefs.SetFloat("Volume", 1);
+  prefs.SetFloat(kVolumeKey, 1);
   MGameManager::Instance().volume = 1;
   SetSlider(volumeSlider, 1);
   TrafficSetting::Write(kDefaultTraffic);
   SetSlider(trafficSlider, kDefaultTrafficSlider);
-  prefs.SetFloat("Resolution", 1);
+  prefs.SetFloat(kResolutionKey, 1);
   SetSlider(resolutionSlider, 1);
   SaveSettings();
 }

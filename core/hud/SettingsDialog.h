@@ -24,6 +24,10 @@ class SettingsDialog : public engine::Component {
   static constexpr std::int32_t kDefaultTraffic = TrafficSetting::kDefault;
   static constexpr float kDefaultTrafficSlider = 0.7f;
   static constexpr float kDefaultSensitivity = 3.5f;
+  // The keys this panel stores its sliders under (the traffic density is TrafficSetting's).
+  static constexpr const char* kVolumeKey = "Volume";
+  static constexpr const char* kSensitivityKey = "CameraSens";
+  static constexpr const char* kResolutionKey = "Resolution";
 
   engine::Handle<engine::Slider> sensSlider;
   engine::Handle<engine::Slider> volumeSlider;
