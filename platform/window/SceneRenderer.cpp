@@ -16,6 +16,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/SkinnedMesh.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/window/GlShaders.h"
 #include "platform/window/SceneMath.h"
 #include "platform/window/SceneMeshes.h"
 #include "platform/window/SkyRenderer.h"
@@ -182,40 +183,6 @@ struct SkinVertex {
   std::array<float, 4> emission;
 };
 
-GLuint Compile(GLenum kind, const std::string& source) {
-  GLuint shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    engine::Log::Error(std::string("SceneRenderer: a shader does not compile: ") + log.data());
-  }
-  return shader;
-}
-
-GLuint Link(const std::string& vertex, const std::string& fragment) {
-  GLuint program = glCreateProgram();
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    std::array<char, 2048> log{};
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    engine::Log::Error(std::string("SceneRenderer: the shaders do not link: ") + log.data());
-  }
-  return program;
-}
-
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The object's placement in the world, through its parents: what TransformPoint applies.
@@ -284,7 +251,8 @@ struct SceneRenderer::Gl {
 
   static Program Make(const char* vertex, const char* fragment) {
     Program p;
-    p.id = Link(vertex, std::string("#version 330 core\n") + kFogFunction + fragment);
+    const std::string fullFragment = std::string("#version 330 core\n") + kFogFunction + fragment;
+    p.id = LinkShaderProgram("SceneRenderer", vertex, fullFragment.c_str());
     p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
     p.eye = glGetUniformLocation(p.id, "uEye");
     p.fogMode = glGetUniformLocation(p.id, "uFogMode");

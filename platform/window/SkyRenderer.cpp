@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/Log.h"
 #include "platform/engine/Rendering.h"
+#include "platform/window/GlShaders.h"
 
 namespace window {
 
@@ -65,36 +65,12 @@ constexpr std::array<const char*, 6> kFirstSet = {"_FrontTex", "_BackTex", "_Lef
 constexpr std::array<const char*, 6> kSecondSet = {"_FrontTex2", "_BackTex2", "_LeftTex2",
                                                    "_RightTex2", "_UpTex2",   "_DownTex2"};
 
-GLuint CompileStage(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    engine::Log::Error(std::string("SkyRenderer: a shader does not compile: ") + log.data());
-  }
-  return shader;
-}
-
 float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
 }  // namespace
 
 SkyRenderer::SkyRenderer() {
-  program_ = glCreateProgram();
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, kSkyVertex);
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, kSkyFragment);
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) engine::Log::Error("SkyRenderer: the sky's shaders do not link");
+  program_ = LinkShaderProgram("SkyRenderer", kSkyVertex, kSkyFragment);
   forward_ = glGetUniformLocation(program_, "uForward");
   right_ = glGetUniformLocation(program_, "uRight");
   up_ = glGetUniformLocation(program_, "uUp");
