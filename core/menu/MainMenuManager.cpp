@@ -20,6 +20,7 @@ void MainMenuManager::Awake() {
   Instance = this;
   if (MaxAdManager* ads = MaxAdManager::Instance.get()) ads->ShowBanner();
   MGameManager::Instance().LogEvent("MainMenuStart");
+  Wallet::onChanged.Add(this, &MainMenuManager::OnCoinsChanged);
 }
 
 void MainMenuManager::Start() {
@@ -28,6 +29,7 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::OnDestroy() {
+  Wallet::onChanged.Remove(this, &MainMenuManager::OnCoinsChanged);
   if (Instance == this) Instance.Reset();
 }
 
@@ -55,6 +57,10 @@ void MainMenuManager::UpdaticEconomy() {
   if (engine::Text* label = Coins.get()) label->SetText(std::to_string(Wallet::Balance()));
   // The menu's cash bar shows the new balance too.
   if (PlayerEarning* cash = PlayerEarning::Instance.get()) cash->UpdateEarning();
+}
+
+void MainMenuManager::OnCoinsChanged(std::int32_t balance) {
+  if (engine::Text* label = Coins.get()) label->SetText(std::to_string(balance));
 }
 
 void MainMenuManager::CashReward(int reward) {

@@ -9,7 +9,7 @@
 #include "platform/engine/Ui.h"
 
 // The menu scene's manager: it logs the menu start, keeps the time-of-day choice and shows the
-// coin balance.
+// coin balance as it changes.
 class MainMenuManager : public engine::Component {
   KORVIN_COMPONENT(MainMenuManager, engine::Component)
   static void Describe(engine::ClassBuilder<MainMenuManager>& c);
@@ -30,4 +30,7 @@ class MainMenuManager : public engine::Component {
   void CashReward(int reward);
   void OPenLink(std::string Url);
   void ShowInstan_Interstitial();
+
+ private:
+  void OnCoinsChanged(std::int32_t balance);
 };

@@ -14,8 +14,16 @@ void PlayerEarning::Describe(engine::ClassBuilder<PlayerEarning>& c) {
 void PlayerEarning::Awake() {
   Instance = this;
   Wallet::OpenIfNew();
+  Wallet::onChanged.Add(this, &PlayerEarning::OnCoinsChanged);
   UpdateEarning();
 }
+
+void PlayerEarning::OnDestroy() {
+  Wallet::onChanged.Remove(this, &PlayerEarning::OnCoinsChanged);
+  if (Instance == this) Instance.Reset();
+}
+
+void PlayerEarning::OnCoinsChanged(std::int32_t) { UpdateEarning(); }
 
 void PlayerEarning::UpdateEarning() {
   if (engine::Text* label = playerEarning.get()) {
@@ -39,8 +47,6 @@ void RewardPanel::OnRewardDone() {
   engine().prefs().Save();
   if (MenuController* menu = MenuController::Instance.get()) menu->RewardAudio();
   if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->RewardAudio();
-  // The city's cash label follows the wallet at once; the menu's show the new balance when next
-  // created.
 }
 
 void RewardPanel::DialogClose() {

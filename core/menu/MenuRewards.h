@@ -7,8 +7,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ui.h"
 
-// The menu's cash label. A new player starts with 1000 coins: the label stores them the first
-// time it is created.
+// The menu's cash label, following the wallet's every change. A new player starts with 1000
+// coins: the label stores them the first time it is created.
 class PlayerEarning : public engine::Component {
   KORVIN_COMPONENT(PlayerEarning, engine::Component)
   static void Describe(engine::ClassBuilder<PlayerEarning>& c);
@@ -19,7 +19,11 @@ class PlayerEarning : public engine::Component {
   engine::Handle<engine::Text> playerEarning;
 
   void Awake() override;
+  void OnDestroy() override;
   void UpdateEarning();
+
+ private:
+  void OnCoinsChanged(std::int32_t balance);
 };
 
 // Trades a rewarded ad for 1000 coins, in the menu and in the city. Its ad button's completion

@@ -148,7 +148,7 @@ TEST_F(SettingsAndRewardsTest, SavingInTheCityGivesThePlayersTouchInputTheSensit
   EXPECT_EQ(touch.Look(), (engine::Vector2{3, -6}));
 }
 
-TEST_F(SettingsAndRewardsTest, AWatchedRewardAdAddsAThousandCoinsAndOnlyTheCityShowsItAtOnce) {
+TEST_F(SettingsAndRewardsTest, AWatchedRewardAdAddsAThousandCoinsAndBothCashLabelsShowItAtOnce) {
   StartAds();
   engine->prefs().SetInt("coins", 250);
   LoadMenu();
@@ -156,7 +156,7 @@ TEST_F(SettingsAndRewardsTest, AWatchedRewardAdAddsAThousandCoinsAndOnlyTheCityS
   panel.SetActive(true);
   WatchAd("Canvas/RewardPanel/WatchAdButton");
   EXPECT_EQ(engine->prefs().GetInt("coins"), 1250);
-  EXPECT_EQ(On<engine::Text>("Canvas/CoinBar/Cash").text, "$250");
+  EXPECT_EQ(On<engine::Text>("Canvas/CoinBar/Cash").text, "$1250");
   EXPECT_EQ(engine::PreferenceStore(folder.path() / "prefs.json").GetInt("coins", -1), 1250);
   Press("Canvas/RewardPanel/CloseButton");
   EXPECT_FALSE(panel.activeSelf());

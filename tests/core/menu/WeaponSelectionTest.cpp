@@ -108,8 +108,8 @@ TEST_F(WeaponSelectionTest, BuyingTakesThePriceOnlyWhenTheCoinsCoverIt) {
     EXPECT_EQ(engine->prefs().GetInt("ShotgunAd"), c.unlocks ? 0 : 2);
     EXPECT_EQ(Locked(), !c.unlocks);
     EXPECT_EQ(Shown("Canvas/RewardPanel"), !c.unlocks);
-    // The menu's labels keep the balance they were created with.
-    EXPECT_EQ(On<engine::Text>("Canvas/CoinBar/Cash").text, "$" + std::to_string(c.coins));
+    // The menu's labels follow the wallet.
+    EXPECT_EQ(On<engine::Text>("Canvas/CoinBar/Cash").text, "$" + std::to_string(c.coinsAfter));
   }
   EXPECT_EQ(engine::PreferenceStore(folder.path() / "prefs.json").GetInt("coins", -1), 4000);  // stored at once
 }
