@@ -16,7 +16,7 @@ void ITaxi::Describe(engine::ClassBuilder<ITaxi>& c) {
 TaxiDealer* ITaxi::Dealer() const {
   if (TaxiDealer* dealer = taxiDealer.get()) return dealer;
   KorvinController* hub = KorvinController::manager.get();
-  return hub ? hub->taxiDealer.get() : nullptr;
+  return hub ? hub->taxiDealer.As<TaxiDealer>().get() : nullptr;
 }
 
 void ITaxi::OnPlayerEntered(engine::GameObject&) { AskForPermission(); }
@@ -26,7 +26,7 @@ void ITaxi::OnPlayerLeft(engine::GameObject&) { MissionFailed(); }
 void ITaxi::AskForPermission() {
   if (MGameManager::Instance().isInMission) return;
   KorvinController* hub = KorvinController::manager.get();
-  taxiDealer = hub ? hub->taxiDealer : nullptr;
+  taxiDealer = hub ? hub->taxiDealer.As<TaxiDealer>() : nullptr;
   TaxiDealer* dealer = taxiDealer.get();
   if (!dealer) return;
   SetActive(dealer->_mapMarker, false);

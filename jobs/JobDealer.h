@@ -2,14 +2,15 @@
 
 #include <cstdint>
 
+#include "core/hub/HubSlots.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ui.h"
 
 // What every job's dealer has, so the registry can dispatch a job without knowing its class.
 // Each job's dealer derives from this and adds its own loop.
-class JobDealer : public engine::Component {
-  KORVIN_COMPONENT(JobDealer, engine::Component)
+class JobDealer : public HubJobDealer {
+  KORVIN_COMPONENT(JobDealer, HubJobDealer)
 
   engine::Handle<engine::Transform> startingPoint;  // where the player is guided to
   std::int32_t DealerNumber = 0;                    // the job number

@@ -12,6 +12,8 @@ KorvinController* Controller() { return KorvinController::manager.get(); }
 
 namespace hub {
 
+CameraChanged cameraChanged;
+
 bool Exists() { return Controller() != nullptr; }
 
 engine::Transform* Player() {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/Events.h"
+
 namespace engine {
 class Camera;
 class Transform;
@@ -12,6 +14,11 @@ class Transform;
 // safe where there is no hub (the menu, a test scene): a question answers nothing and a command
 // does nothing.
 namespace hub {
+
+// Raised when the player's vehicle mode changed, so that whatever follows the active camera
+// picks it again. The hub raises it; it is the hub's onCameraChanged.
+using CameraChanged = engine::StaticEvent<>;
+extern CameraChanged cameraChanged;
 
 // Whether the scene has a hub at all.
 bool Exists();

@@ -23,7 +23,7 @@
 #include "services/MaxAdManager.h"
 
 engine::Handle<KorvinController> KorvinController::manager;
-KorvinController::_CameraChanged KorvinController::onCameraChanged;
+KorvinController::_CameraChanged& KorvinController::onCameraChanged = hub::cameraChanged;
 
 void KorvinController::Describe(engine::ClassBuilder<KorvinController>& c) {
   c.Method("UpdateUIEarning", &KorvinController::UpdateUIEarning);
@@ -106,9 +106,11 @@ engine::GameObject* BikeCameraObject(const KorvinController&) { return nullptr; 
 engine::Transform* BikeCameraTarget(const KorvinController&) { return nullptr; }
 // PA_DroneCamera, the hover-flight camera.
 engine::Transform* HeliCameraTransform(const KorvinController&) { return nullptr; }
-// The fly-over paths of OKMission and CSMission.
-spline::SplinePath* CameraPathOf(const engine::Handle<OKMission>&) { return nullptr; }
-spline::SplinePath* CameraPathOf(const engine::Handle<CSMission>&) { return nullptr; }
+// The fly-over path of the scene's mission, or none.
+spline::SplinePath* CameraPathOf(const engine::Handle<FlyOverMission>& mission) {
+  const FlyOverMission* running = mission.get();
+  return running ? running->CameraPath() : nullptr;
+}
 
 }  // namespace
 
@@ -498,8 +500,10 @@ void KorvinController::AddInLuxuryPool(engine::Transform* child, engine::Transfo
   if (child && parent) child->SetParent(parent);
 }
 
-// Waits for PropSpawner: the prop dropper of the vehicle entered last.
-void KorvinController::SpawnProp() {}
+// The prop dropper of the vehicle entered last.
+void KorvinController::SpawnProp() {
+  if (PropDropper* dropper = PropSpawner.get()) dropper->SpawnPropInFront(30);
+}
 
 // Waits for traffic::TrafficSpawner.
 void KorvinController::ActiveTrafficSpawner() {}

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/hub/CoreFwd.h"
+#include "core/hub/Hub.h"
+#include "core/hub/HubSlots.h"
 #include "platform/bikephysics/BikePhysicsFwd.h"
 #include "platform/carphysics/CarPhysicsFwd.h"
 #include "platform/engine/Audio.h"
@@ -16,21 +18,6 @@
 #include "platform/spline/Spline.h"
 #include "platform/traffic/TrafficFwd.h"
 #include "platform/tween/Tween.h"
-
-// Components built in the folders above core that the hub holds by handle only: it never calls
-// them, so their names are all it needs and core includes none of their headers.
-class PA_DroneCamera;
-class JetCamera;
-class PropSpawner;
-class TaxiDealer;
-class AmbulanceDealer;
-class PizzaDealer;
-class CraneDealer;
-class OKMission;
-class CSMission;
-namespace Vantor {
-class RuntimeSaveManager;
-}
 
 // The hub of the city scene. It places the player when the scene starts, keeps the coin display
 // and holds everything the rest of the game reaches through KorvinController::manager: the
@@ -44,9 +31,10 @@ class KorvinController : public engine::Component {
 
   // The scene's hub, set when the hub is created; the next scene's hub overwrites it.
   static engine::Handle<KorvinController> manager;
-  // Raised when the player's vehicle mode changed.
-  using _CameraChanged = engine::StaticEvent<>;
-  static _CameraChanged onCameraChanged;
+  // Raised when the player's vehicle mode changed; the same event as hub::cameraChanged, which
+  // listeners that need nothing else of the hub subscribe to.
+  using _CameraChanged = hub::CameraChanged;
+  static _CameraChanged& onCameraChanged;
 
   void Awake() override;
   void Start() override;
@@ -132,7 +120,7 @@ class KorvinController : public engine::Component {
   void ShowInterstital();
 
   // ---- Fields, in the order the scene content lists them ----
-  engine::Handle<Vantor::RuntimeSaveManager> runtimeSaveManager;
+  engine::Handle<CharacterLookStore> runtimeSaveManager;
   Object canvasDialog;
   engine::Handle<engine::Image> bustingBar;
   engine::Handle<engine::RectTransform> crossHair;
@@ -141,8 +129,8 @@ class KorvinController : public engine::Component {
   float ScoreUpdateanimationSpeed = 100;
   engine::Handle<carphysics::CarCamera> rccCarCamera;
   engine::Handle<bikephysics::BikeCamera> bikeMSKCamera;
-  engine::Handle<PA_DroneCamera> heliCamera;
-  engine::Handle<JetCamera> planeCamera;
+  engine::Handle<FollowCamera> heliCamera;
+  engine::Handle<FollowCamera> planeCamera;
   TransformRef player;
   engine::Handle<traffic::TrafficSpawner> trafficSpawner;
   Object playerController;
@@ -194,8 +182,8 @@ class KorvinController : public engine::Component {
   Object ActionButton;
   Object dealer;
   Object policeCallObj;
-  engine::Handle<OKMission> currentMission;
-  engine::Handle<CSMission> currentMissionnew;
+  engine::Handle<FlyOverMission> currentMission;
+  engine::Handle<FlyOverMission> currentMissionnew;
   std::int32_t levelNum = 0;
   bool isPlayerAlive = true;
   std::int32_t enemyShooter = 3;
@@ -207,7 +195,7 @@ class KorvinController : public engine::Component {
   std::int32_t displayedScore = 0;
   std::int32_t targetScore = 0;
   float animationSpeed = 100;
-  engine::Handle<::PropSpawner> PropSpawner;
+  engine::Handle<PropDropper> PropSpawner;
   tween::TweenHandle scoreTween;
   engine::TemplateRef rocketPrefabe;
   TransformRef redRocketObjectPool;
@@ -267,11 +255,11 @@ class KorvinController : public engine::Component {
   std::string goodCopMeter;
   std::string badCopMeter;
   Object enterPoliceStationButton;
-  engine::Handle<TaxiDealer> taxiDealer;
-  engine::Handle<AmbulanceDealer> ambulanceDealer;
-  engine::Handle<PizzaDealer> pizzaDealer;
+  engine::Handle<HubJobDealer> taxiDealer;
+  engine::Handle<HubJobDealer> ambulanceDealer;
+  engine::Handle<HubJobDealer> pizzaDealer;
   engine::Handle<PathGuider> pathGuider;
-  engine::Handle<CraneDealer> _craneDealer;
+  engine::Handle<HubJobDealer> _craneDealer;
   Object jobPermissionDialog;
   engine::Handle<engine::Text> jobTitle;
   engine::Handle<engine::Button> jobStartButton;

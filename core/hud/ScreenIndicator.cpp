@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/hub/Hub.h"
-#include "core/hub/KorvinController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PortableMath.h"
 
@@ -87,7 +86,7 @@ void SetUp(Indicator& self) {
   self.indicator = self.gameObject().template GetComponent<engine::RectTransform>();
   self.screenWidth = static_cast<float>(engine::Screen::width());
   self.screenHeight = static_cast<float>(engine::Screen::height() - 100);
-  KorvinController::onCameraChanged.Add(&self, &Indicator::ChangeCamera);
+  hub::cameraChanged.Add(&self, &Indicator::ChangeCamera);
 }
 
 bool DistanceFrame(const engine::Component& self) { return self.engine().time().frameCount % 30 == 0; }
@@ -130,7 +129,7 @@ void ScreenIndicator::OnEnable() {
   IndicatorImage = gameObject().GetComponent<engine::Image>();
 }
 
-void ScreenIndicator::OnDisable() { KorvinController::onCameraChanged.Remove(this, &ScreenIndicator::ChangeCamera); }
+void ScreenIndicator::OnDisable() { hub::cameraChanged.Remove(this, &ScreenIndicator::ChangeCamera); }
 
 void ScreenIndicator::Update() {
   if (!target) {
@@ -167,7 +166,7 @@ void GuideScreenIndicator::ChangeCamera() {
 void GuideScreenIndicator::OnEnable() { SetUp(*this); }
 
 void GuideScreenIndicator::OnDisable() {
-  KorvinController::onCameraChanged.Remove(this, &GuideScreenIndicator::ChangeCamera);
+  hub::cameraChanged.Remove(this, &GuideScreenIndicator::ChangeCamera);
 }
 
 void GuideScreenIndicator::Update() {

@@ -32,7 +32,7 @@ class TaxiCityFixture : public CityFixture {
     for (MPlayerCarSpawner* spawner : engine->FindObjectsOfType<MPlayerCarSpawner>()) {
       spawner->gameObject().SetActive(false);
     }
-    dealer = hub->taxiDealer.get();
+    dealer = hub->taxiDealer.As<TaxiDealer>().get();
     registry = MDealers::Instance.get();
     engine::GameObject* found = engine->Find("JobTaxi");
     jobTaxi = found ? found->GetComponent<CarDriveSource>() : nullptr;

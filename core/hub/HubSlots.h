@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/engine/Object.h"
+
+namespace spline {
+class SplinePath;
+}
+
+// Bases of the components, built in the folders above core, that the hub keeps in its fields.
+// The hub holds them by these handles, so core names nothing of what is built on it; each
+// component derives from its base, and code that needs the whole class casts the handle.
+
+// A vehicle kind's follow camera (the hover flight's, the plane's).
+class FollowCamera : public engine::Component {
+  KORVIN_COMPONENT(FollowCamera, engine::Component)
+
+  // Back to the world origin with no rotation, as a revive in the air asks.
+  virtual void ResetTransform() {}
+};
+
+// The prop dropper of a vehicle, which the drive sources hand to the hub on entry.
+class PropDropper : public engine::Component {
+  KORVIN_COMPONENT(PropDropper, engine::Component)
+
+  // Drops a copy of the prop distance units in front of the dropper.
+  virtual void SpawnPropInFront(float /*distance*/) {}
+};
+
+// A job's dealer, as the hub lists it.
+class HubJobDealer : public engine::Component {
+  KORVIN_COMPONENT(HubJobDealer, engine::Component)
+};
+
+// A story mission whose fly-over the hub plays before it starts.
+class FlyOverMission : public engine::Component {
+  KORVIN_COMPONENT(FlyOverMission, engine::Component)
+
+  // The camera path of the fly-over, or null for none.
+  virtual spline::SplinePath* CameraPath() const { return nullptr; }
+};
+
+// The character customiser's save manager, through which the city's player loader takes the
+// saved look.
+class CharacterLookStore : public engine::Component {
+  KORVIN_COMPONENT(CharacterLookStore, engine::Component)
+};
