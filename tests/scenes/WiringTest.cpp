@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -7,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
 #include "platform/spline/Spline.h"
+#include "services/BannerPanels.h"
 #include "services/RewardedAdButton.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
@@ -108,6 +114,101 @@ TEST_F(WiringTest, EveryWiredMethodOfEverySceneAndTemplateIsInItsClassTable) {
   std::string listed;
   for (const std::string& fault : check.faults()) listed += "\n  " + fault;
   EXPECT_TRUE(check.faults().empty()) << "methods wired by name that no class table resolves:" << listed;
+}
+
+// The methods the game's code names in a string: invoked after a delay or repeatedly on its own
+// component, or sent as a message or an animation event to the components of an object.
+struct NamedCall {
+  std::string file;
+  int line = 0;
+  std::string caller;  // the class whose method holds the call
+  std::string kind;    // what names the method
+  std::string method;
+};
+
+// The call to the engine that takes a method by name, and whether it goes to the caller's own
+// class (an invocation) or to whatever components an object has (a message).
+struct CallForm {
+  std::regex pattern;
+  bool ownClass;
+};
+
+std::vector<NamedCall> NamedCallsInCode(const std::filesystem::path& root) {
+  static const std::vector<CallForm> forms{
+      {std::regex(R"(\b(Invoke|InvokeRepeating|CancelInvoke|IsInvoking)\(\s*"(\w+)\")"), true},
+      {std::regex(R"(\b(SendMessage|SendMessageUpwards|FireEvent|CallMethod)\(\s*"(\w+)\")"), false},
+  };
+  // A member function's definition at the start of a line: Class::Method(.
+  static const std::regex definition(R"(^[A-Za-z_][\w:<>,&\*\s]*?\b(\w+)::~?\w+\()");
+  std::vector<NamedCall> calls;
+  for (const char* folder : {"core", "vehicles", "city", "jobs", "services", "customiser", "scenes", "app"}) {
+    if (!std::filesystem::exists(root / folder)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+      if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+      std::ifstream in(entry.path());
+      std::string text;
+      std::string caller;
+      for (int number = 1; std::getline(in, text); ++number) {
+        std::smatch found;
+        if (std::regex_search(text, found, definition)) caller = found[1];
+        for (const CallForm& form : forms) {
+          for (auto it = std::sregex_iterator(text.begin(), text.end(), form.pattern); it != std::sregex_iterator(); ++it) {
+            const std::string relative = std::filesystem::relative(entry.path(), root).string();
+            calls.push_back({relative, number, form.ownClass ? caller : std::string(), (*it)[1], (*it)[2]});
+          }
+        }
+      }
+    }
+  }
+  return calls;
+}
+
+TEST_F(WiringTest, EveryMethodTheCodeInvokesOrSendsByNameIsInAClassTable) {
+  // The class tables of every component in every scene and template, with their bases.
+  std::map<std::string, const engine::ClassInfo*> classes;
+  auto collect = [&classes](const engine::GameObject& object) {
+    for (const auto& component : object.components()) {
+      for (const engine::ClassInfo* info = &component->GetClass(); info; info = info->base()) classes[info->name()] = info;
+    }
+  };
+  for (const std::string& name : engine->SceneNames()) {
+    ASSERT_NE(engine->LoadSceneNow(name), nullptr) << name;
+    for (engine::GameObject* object : engine->AllObjects()) collect(*object);
+  }
+  ASSERT_NE(engine->LoadSceneNow("MainPlay"), nullptr);
+  for (const std::string& name : engine->TemplateNames()) {
+    engine::GameObject* made = engine->Instantiate(name);
+    ASSERT_NE(made, nullptr) << name;
+    std::vector<engine::GameObject*> objects{made};
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      for (engine::Transform* child : objects[i]->transform().children()) objects.push_back(&child->gameObject());
+      collect(*objects[i]);
+    }
+  }
+  // Components that no scene places yet.
+  for (const engine::ClassInfo* info : {&StartupBB::StaticClass()}) classes[info->name()] = info;
+
+  const std::vector<NamedCall> calls = NamedCallsInCode(std::filesystem::path(KORVIN_TESTS_DIR).parent_path());
+  EXPECT_GT(calls.size(), 20u);  // the game names some thirty
+  std::vector<std::string> faults;
+  for (const NamedCall& call : calls) {
+    const std::string where = call.file + ":" + std::to_string(call.line) + ": " + call.kind + " \"" + call.method + "\"";
+    if (!call.caller.empty()) {
+      const auto own = classes.find(call.caller);
+      if (own == classes.end()) {
+        faults.push_back(where + ": " + call.caller + " is in no scene or template");
+      } else if (!own->second->FindMethod(call.method)) {
+        faults.push_back(where + ": " + call.caller + " has no such method");
+      }
+      continue;
+    }
+    const bool anywhere = std::any_of(classes.begin(), classes.end(),
+                                      [&call](const auto& entry) { return entry.second->FindMethod(call.method); });
+    if (!anywhere) faults.push_back(where + ": no class has such a method");
+  }
+  std::string listed;
+  for (const std::string& fault : faults) listed += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << "methods named in the code that no class table resolves:" << listed;
 }
 
 }  // namespace
