@@ -1,6 +1,6 @@
 #include "core/hud/BigMapScreen.h"
 
-#include "core/hub/KorvinController.h"
+#include "core/hub/Hub.h"
 
 void BigMapScreen::OnEnable() {
   putAway_.clear();
@@ -22,8 +22,7 @@ void BigMapScreen::OnDisable() {
 void BigMapScreen::LateUpdate() {
   const engine::Camera* camera = view.get();
   engine::Transform* marker = playerMarker.get();
-  KorvinController* hub = KorvinController::manager.get();
-  const engine::Transform* player = hub ? hub->player.get() : nullptr;
+  const engine::Transform* player = hub::Player();
   if (!camera || !marker || !player) return;
   engine::Vector3 at = camera->WorldToScreenPoint(player->position());
   at.z = 0;

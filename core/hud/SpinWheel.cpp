@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "core/hub/KorvinController.h"
+#include "core/hub/Hub.h"
 #include "core/hub/MGameManager.h"
 #include "core/hub/Wallet.h"
 #include "platform/engine/Engine.h"
@@ -133,8 +133,8 @@ void SpinWheelRewardPanel::OnEnable() {
   if (engine::Text* text = rewardText.get()) {
     text->SetText("YOU GOT\n<color=green>$" + std::to_string(won) + "</color>\nIN GAME CASH");
   }
-  if (KorvinController* hub = KorvinController::manager.get()) {
-    hub->UpdateScore(won);
+  if (hub::Exists()) {
+    hub::Pay(won);
   } else {
     // Over a scene without a hub the win still goes to the stored coins.
     Wallet::Add(won);
