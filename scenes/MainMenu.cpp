@@ -490,8 +490,7 @@ void BuildSpawnScreen(MenuBuild& menu) {
   }
   TextButton(scene, "BackButton", panel.transform(), "BACK", {0, 1}, {40, -40}, &screen, "GoBackToCharacterSelection");
 
-  GameObject& accept = Panel(scene, "AcceptDialog", panel.transform(), {0.5f, 0.5f}, {0, 0}, {560, 300});
-  Picture(accept, "DialogBack", {0.08f, 0.1f, 0.16f, 0.95f});
+  GameObject& accept = menukit::DialogBox(scene, "AcceptDialog", panel.transform(), {560, 300});
   kit::Label(scene, "Question", accept.transform(), "START HERE?", {0.5f, 1}, {0, -50}, 36);
   TextButton(scene, "StartButton", accept.transform(), "START", {0, 0}, {40, 40}, &screen, "StartGame");
   engine::Button& close = TextButton(scene, "CloseButton", accept.transform(), "NO", {1, 0}, {-40, 40});
@@ -507,8 +506,7 @@ void BuildSpawnScreen(MenuBuild& menu) {
 
 void BuildExitDialog(MenuBuild& menu) {
   Scene& scene = menu.scene;
-  GameObject& dialog = Panel(scene, "ExitDialog", menu.canvas, {0.5f, 0.5f}, {0, 0}, {560, 300});
-  Picture(dialog, "DialogBack", {0.08f, 0.1f, 0.16f, 0.95f});
+  GameObject& dialog = menukit::DialogBox(scene, "ExitDialog", menu.canvas, {560, 300});
   auto& exit = dialog.AddComponent<ExitDialog>();
   kit::Label(scene, "Question", dialog.transform(), "DO YOU WANT TO QUIT?", {0.5f, 1}, {0, -50}, 34);
   TextButton(scene, "YesButton", dialog.transform(), "YES", {0, 0}, {40, 40}, &exit, "YesButton");

@@ -33,8 +33,7 @@ GameObject& Dialog(engine::Scene& scene, const std::string& name, Transform& par
                    engine::Handle<GameObject>& shown) {
   GameObject& panel = menukit::FullScreen(scene, name, parent);
   Picture(panel, "Dim", kDim);
-  GameObject& dialog = Panel(scene, "Dialog", panel.transform(), {0.5f, 0.5f}, {0, 0}, size);
-  Picture(dialog, "DialogBack", kDialogBack);
+  GameObject& dialog = menukit::DialogBox(scene, "Dialog", panel.transform(), size, kDialogBack);
   shown = panel;
   return dialog;
 }

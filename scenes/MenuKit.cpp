@@ -1,5 +1,6 @@
 #include "scenes/MenuKit.h"
 
+#include "core/hud/MessageDialog.h"
 #include "platform/engine/Engine.h"
 #include "scenes/SceneKit.h"
 
@@ -54,14 +55,7 @@ namespace menukit {
 
 engine::GameObject& Panel(engine::Scene& scene, std::string name, engine::Transform& parent,
                           const engine::Vector2& anchor, const engine::Vector2& offset, const engine::Vector2& size) {
-  engine::GameObject& object = scene.CreateObject(std::move(name), &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.anchorMin = anchor;
-  rect.anchorMax = anchor;
-  rect.pivot = anchor;
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return object;
+  return kit::AnchoredRect(scene, std::move(name), &parent, anchor, offset, size);
 }
 
 engine::GameObject& FullScreen(engine::Scene& scene, std::string name, engine::Transform& parent) {
@@ -78,6 +72,32 @@ engine::Image& Picture(engine::GameObject& object, std::string sprite, const eng
   image.SetSprite(std::move(sprite));
   image.color = color;
   return image;
+}
+
+engine::GameObject& DialogBox(engine::Scene& scene, std::string name, engine::Transform& parent,
+                              const engine::Vector2& size, const engine::Color& back) {
+  engine::GameObject& box = Panel(scene, std::move(name), parent, {0.5f, 0.5f}, {0, 0}, size);
+  Picture(box, "DialogBack", back);
+  return box;
+}
+
+MessageDialog& ToastBox(engine::Scene& scene, engine::Transform& parent) {
+  engine::GameObject& object = Panel(scene, "MessageDialog", parent, {0.5f, 1}, {0, -90}, {820, 120});
+  auto& toast = object.AddComponent<MessageDialog>();
+  auto& animator = object.AddComponent<engine::Animator>();
+  animator.SetEnabled(false);  // the first message wakes it
+  toast.anim = animator;
+  toast.openClip = "MessageOpen";
+  toast.closeClip = "MessageClose";
+  return toast;
+}
+
+void ToastMessage(engine::Scene& scene, MessageDialog& toast) {
+  engine::GameObject& bg = Panel(scene, "Bg", toast.transform(), {0.5f, 0.5f}, {0, 0}, {820, 120});
+  Picture(bg, "MessageBack", {0, 0, 0, 0.7f});
+  toast.message = kit::Label(scene, "Message", bg.transform(), "", {0.5f, 0.5f}, {0, 0}, 28);
+  bg.SetActive(false);
+  toast.bg = bg;
 }
 
 void Wire(engine::Button& button, engine::Component& target, std::string method, std::optional<engine::Value> argument) {

@@ -15,6 +15,8 @@
 // Scene content shared by the menu, the station and the city's menus: animation clips as an
 // editor would make them, a show-and-hide switch for buttons, and builders for panels and
 // controls.
+class MessageDialog;
+
 namespace scenes {
 
 // Plays an animator's clips: a trigger starts its clip, which may fade a graphic over its length
@@ -58,12 +60,23 @@ class ObjectSwitch : public engine::Component {
 
 namespace menukit {
 
+// The backing colour of most dialogs.
+inline constexpr engine::Color kDialogBack{0.08f, 0.1f, 0.16f, 0.95f};
+
 // A rectangle under a UI parent.
 engine::GameObject& Panel(engine::Scene& scene, std::string name, engine::Transform& parent,
                           const engine::Vector2& anchor, const engine::Vector2& offset, const engine::Vector2& size);
 // A rectangle stretched over the whole of its UI parent.
 engine::GameObject& FullScreen(engine::Scene& scene, std::string name, engine::Transform& parent);
 engine::Image& Picture(engine::GameObject& object, std::string sprite, const engine::Color& color);
+// A dialog's box: a rectangle in the middle of its parent, on the dialogs' backing picture.
+engine::GameObject& DialogBox(engine::Scene& scene, std::string name, engine::Transform& parent,
+                              const engine::Vector2& size, const engine::Color& back = kDialogBack);
+// The message toast at the top of its parent: the toast and its animator, which the first
+// message wakes. The scene adds what plays the animator's clips and the toast's sound, then
+// ToastMessage adds the hidden line the messages are written on.
+MessageDialog& ToastBox(engine::Scene& scene, engine::Transform& parent);
+void ToastMessage(engine::Scene& scene, MessageDialog& toast);
 // A captioned button; with a target, a press calls its method by name (with the argument, if any).
 engine::Button& TextButton(engine::Scene& scene, std::string name, engine::Transform& parent, const std::string& caption,
                            const engine::Vector2& anchor, const engine::Vector2& offset,

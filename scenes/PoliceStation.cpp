@@ -48,24 +48,14 @@ void BuildRoom(Scene& scene) {
 
 // The hint toast: it opens with a line and closes with the "CloseAnimator" event.
 void BuildToast(Scene& scene, engine::Transform& canvas) {
-  GameObject& object = Panel(scene, "MessageDialog", canvas, {0.5f, 1}, {0, -90}, {820, 120});
-  auto& toast = object.AddComponent<MessageDialog>();
-  auto& animator = object.AddComponent<engine::Animator>();
-  animator.SetEnabled(false);  // the first message wakes it
-  auto& clips = object.AddComponent<AnimatorClips>();
-  clips.animator = animator;
+  MessageDialog& toast = menukit::ToastBox(scene, canvas);
+  auto& clips = toast.gameObject().AddComponent<AnimatorClips>();
+  clips.animator = toast.anim;
   clips.clips = {{"Open", 0.3f, {}, {}}, {"Close", 0.5f, "CloseAnimator", {}}};
-  toast.anim = animator;
-  auto& sound = scene.CreateObject("ToastSound", &object.transform()).AddComponent<engine::AudioSource>();
+  auto& sound = scene.CreateObject("ToastSound", &toast.transform()).AddComponent<engine::AudioSource>();
   sound.playOnAwake = false;
   toast.audioSource = sound;
-  toast.openClip = "MessageOpen";
-  toast.closeClip = "MessageClose";
-  GameObject& bg = Panel(scene, "Bg", object.transform(), {0.5f, 0.5f}, {0, 0}, {820, 120});
-  Picture(bg, "MessageBack", {0, 0, 0, 0.7f});
-  toast.message = kit::Label(scene, "Message", bg.transform(), "", {0.5f, 0.5f}, {0, 0}, 28);
-  bg.SetActive(false);
-  toast.bg = bg;
+  menukit::ToastMessage(scene, toast);
 }
 
 // The chosen character, with his own body and controls, walks the station floor to the exit.

@@ -31,6 +31,19 @@ engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortOrder
   return object;
 }
 
+engine::GameObject& AnchoredRect(engine::Scene& scene, std::string name, engine::Transform* parent,
+                                 const engine::Vector2& anchor, const engine::Vector2& offset,
+                                 const engine::Vector2& size) {
+  engine::GameObject& object = scene.CreateObject(std::move(name), parent);
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.anchorMin = anchor;
+  rect.anchorMax = anchor;
+  rect.pivot = anchor;
+  rect.anchoredPosition = offset;
+  rect.sizeDelta = size;
+  return object;
+}
+
 namespace {
 
 // A label reads from the side it is anchored to: one pinned to a right edge is right-aligned,
@@ -45,13 +58,7 @@ engine::TextAnchor AlignmentFor(const engine::Vector2& anchor) {
 
 engine::Text& Label(engine::Scene& scene, std::string name, engine::Transform& parent, std::string text,
                     const engine::Vector2& anchor, const engine::Vector2& offset, int fontSize) {
-  engine::GameObject& object = scene.CreateObject(std::move(name), &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.anchorMin = anchor;
-  rect.anchorMax = anchor;
-  rect.pivot = anchor;
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = engine::Vector2{320, 48};
+  engine::GameObject& object = AnchoredRect(scene, std::move(name), &parent, anchor, offset, {320, 48});
   auto& label = object.AddComponent<engine::Text>();
   label.SetText(std::move(text));
   label.fontSize = fontSize;

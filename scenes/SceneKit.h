@@ -22,6 +22,12 @@ engine::GameObject& Shape(engine::Scene& scene, std::string name, engine::Shape 
 // A screen-space canvas.
 engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortOrder = 0);
 
+// A rectangle under a UI parent (or at the top when there is none), anchored at a point of the
+// parent and pivoted at that same point, offset from it and of a size.
+engine::GameObject& AnchoredRect(engine::Scene& scene, std::string name, engine::Transform* parent,
+                                 const engine::Vector2& anchor, const engine::Vector2& offset,
+                                 const engine::Vector2& size);
+
 // A text label on a canvas, anchored at a point of the parent rectangle and aligned to that side.
 engine::Text& Label(engine::Scene& scene, std::string name, engine::Transform& parent, std::string text,
                     const engine::Vector2& anchor, const engine::Vector2& offset, int fontSize = 28);

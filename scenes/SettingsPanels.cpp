@@ -15,8 +15,7 @@ SettingsPanelParts BuildSettingsPanel(engine::Scene& scene, engine::Transform& p
   engine::GameObject& holder = Panel(scene, "SettingsDialog", parent, {0.5f, 0.5f}, {0, 0}, {760, 560});
   auto& dialog = holder.AddComponent<SettingsDialog>();
 
-  engine::GameObject& panel = Panel(scene, "SettingsPanel", holder.transform(), {0.5f, 0.5f}, {0, 0}, {760, 560});
-  Picture(panel, "DialogBack", {0.08f, 0.1f, 0.16f, 0.95f});
+  engine::GameObject& panel = menukit::DialogBox(scene, "SettingsPanel", holder.transform(), {760, 560});
   panel.AddComponent<engine::CanvasGroup>();
   kit::Label(scene, "Title", panel.transform(), "SETTINGS", {0.5f, 1}, {0, -36}, 44);
   engine::Transform& at = panel.transform();
@@ -34,8 +33,7 @@ SettingsPanelParts BuildSettingsPanel(engine::Scene& scene, engine::Transform& p
 }
 
 RewardPanelParts BuildRewardPanel(engine::Scene& scene, engine::Transform& parent) {
-  engine::GameObject& panel = Panel(scene, "RewardPanel", parent, {0.5f, 0.5f}, {0, 0}, {640, 380});
-  Picture(panel, "DialogBack", {0.1f, 0.12f, 0.2f, 0.95f});
+  engine::GameObject& panel = menukit::DialogBox(scene, "RewardPanel", parent, {640, 380}, {0.1f, 0.12f, 0.2f, 0.95f});
   auto& reward = panel.AddComponent<RewardPanel>();
   kit::Label(scene, "Offer", panel.transform(), "WATCH AN AD FOR $1000", {0.5f, 1}, {0, -50}, 34);
 

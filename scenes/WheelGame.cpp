@@ -139,8 +139,7 @@ void BuildWheelGame(engine::Scene& scene) {
   spin.spinWheelTapText = tap.gameObject();
   TextButton(scene, "CloseButton", ui, "CLOSE", {1, 1}, {-140, -50}, &spin, "CloseButton");
 
-  GameObject& panel = Panel(scene, "RewardPanel", ui, {0.5f, 0.5f}, {0, 0}, {560, 400});
-  Picture(panel, "DialogBack", {0.08f, 0.1f, 0.16f, 0.96f});
+  GameObject& panel = menukit::DialogBox(scene, "RewardPanel", ui, {560, 400}, {0.08f, 0.1f, 0.16f, 0.96f});
   auto& rewardPanel = panel.AddComponent<SpinWheelRewardPanel>();
   rewardPanel.spinWheel = spin;
   engine::Text& won = kit::Label(scene, "RewardText", panel.transform(), "", {0.5f, 1}, {0, -40}, 36);
