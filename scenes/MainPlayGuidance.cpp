@@ -20,18 +20,6 @@ constexpr const char* kIndicatorTemplate = "ScreenIndicator";
 // The minimap's camera sees this layer only; its road line lives on it.
 constexpr int kMinimapLayer = 30;
 
-GameObject& UiRect(Scene& scene, std::string name, Transform* parent, const Vector2& anchor, const Vector2& offset,
-                   const Vector2& size) {
-  GameObject& object = scene.CreateObject(std::move(name), parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.anchorMin = anchor;
-  rect.anchorMax = anchor;
-  rect.pivot = anchor;
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return object;
-}
-
 // The arrow the hub puts on screen for each target: a picture with the distance under it. It is
 // anchored at the bottom left so that its anchored position is its pixel on the screen.
 void RegisterIndicatorTemplate(engine::Engine& engine) {
@@ -77,11 +65,11 @@ void BuildGuideLines(CityBuild& city) {
 // The scene's own guide arrow with its location icon, for scene bindings; hidden until bound.
 void BuildGuideIndicator(CityBuild& city) {
   Scene& scene = city.scene;
-  GameObject& icon = UiRect(scene, "LocationIcon", &city.hud, {0.5f, 1}, {0, -120}, {48, 48});
+  GameObject& icon = kit::AnchoredRect(scene, "LocationIcon", &city.hud, {0.5f, 1}, {0, -120}, {48, 48});
   icon.AddComponent<engine::Image>().SetSprite("LocationPin");
   icon.SetActive(false);
 
-  GameObject& arrow = UiRect(scene, "GuideIndicator", &city.hud, {0, 0}, {0, 0}, {64, 64});
+  GameObject& arrow = kit::AnchoredRect(scene, "GuideIndicator", &city.hud, {0, 0}, {0, 0}, {64, 64});
   arrow.AddComponent<engine::Image>().SetSprite("IndicatorArrow");
   auto& guide = arrow.AddComponent<GuideScreenIndicator>();
   guide.LocationIcon = icon;
@@ -100,7 +88,7 @@ void BuildMinimap(CityBuild& city) {
   Scene& scene = city.scene;
   InstallMinimapHooks(scene.engine());
 
-  GameObject& panel = UiRect(scene, "Minimap", &city.hud, {1, 1}, {-24, -84}, {220, 220});
+  GameObject& panel = kit::AnchoredRect(scene, "Minimap", &city.hud, {1, 1}, {-24, -84}, {220, 220});
   auto& frame = panel.AddComponent<engine::Image>();
   frame.SetSprite("MinimapFrame");
   frame.raycastTarget = false;

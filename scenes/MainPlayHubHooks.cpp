@@ -132,8 +132,7 @@ void BuildDialogs(CityBuild& city) {
   hub.dialogCanvas = dialogs;
   hub.canvasDialog = dialogs;
 
-  GameObject& prompt = Panel(scene, "JobPermissionDialog", city.dialogs, {0.5f, 0.5f}, {0, 0}, {640, 360});
-  Picture(prompt, "DialogBack", {0.1f, 0.12f, 0.2f, 0.95f});
+  GameObject& prompt = menukit::DialogBox(scene, "JobPermissionDialog", city.dialogs, {640, 360}, {0.1f, 0.12f, 0.2f, 0.95f});
   hub.jobTitle = kit::Label(scene, "JobTitle", prompt.transform(), "", {0.5f, 1}, {0, -24}, 36);
   hub.jobinfo = kit::Label(scene, "JobInfo", prompt.transform(), "", {0.5f, 0.5f}, {0, 20}, 24);
   hub.jobStartButton = TextButton(scene, "StartButton", prompt.transform(), "START", {0.25f, 0}, {0, 24});

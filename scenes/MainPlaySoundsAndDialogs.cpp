@@ -131,21 +131,10 @@ void BuildSoundManager(CityBuild& city) {
 // message.
 void BuildToast(CityBuild& city) {
   Scene& scene = city.scene;
-  GameObject& object = Panel(scene, "MessageDialog", city.hud, {0.5f, 1}, {0, -90}, {820, 120});
-  auto& toast = object.AddComponent<MessageDialog>();
-  auto& animator = object.AddComponent<engine::Animator>();
-  animator.SetEnabled(false);  // the first message wakes it
-  object.AddComponent<ToastAnimation>().animator = animator;
-  toast.anim = animator;
-  toast.audioSource = Source(scene, "ToastSound", object.transform());
-  toast.openClip = "MessageOpen";
-  toast.closeClip = "MessageClose";
-
-  GameObject& bg = Panel(scene, "Bg", object.transform(), {0.5f, 0.5f}, {0, 0}, {820, 120});
-  Picture(bg, "MessageBack", {0, 0, 0, 0.7f});
-  toast.message = kit::Label(scene, "Message", bg.transform(), "", {0.5f, 0.5f}, {0, 0}, 28);
-  bg.SetActive(false);
-  toast.bg = bg;
+  MessageDialog& toast = menukit::ToastBox(scene, city.hud);
+  toast.gameObject().AddComponent<ToastAnimation>().animator = toast.anim;
+  toast.audioSource = Source(scene, "ToastSound", toast.transform());
+  menukit::ToastMessage(scene, toast);
 
   engine::Button& help =
       TextButton(scene, "ObjectiveHelpButton", city.hud, "?", {1, 1}, {-24, -90}, &toast, "ShowMessageAgain");
@@ -169,8 +158,7 @@ void BuildTimer(CityBuild& city) {
 
 void BuildPassedPanel(CityBuild& city) {
   Scene& scene = city.scene;
-  GameObject& panel = Panel(scene, "MissionPassed", city.dialogs, {0.5f, 0.5f}, {0, 0}, {720, 420});
-  Picture(panel, "DialogBack", {0.08f, 0.1f, 0.16f, 0.9f});
+  GameObject& panel = menukit::DialogBox(scene, "MissionPassed", city.dialogs, {720, 420}, {0.08f, 0.1f, 0.16f, 0.9f});
   auto& passed = panel.AddComponent<MMissionPassed>();
 
   GameObject& caption = Panel(scene, "MissionPassedText", panel.transform(), {0.5f, 1}, {0, -40}, {600, 90});
@@ -189,8 +177,7 @@ void BuildPassedPanel(CityBuild& city) {
 
 void BuildFailedPanel(CityBuild& city, GameObject& story) {
   Scene& scene = city.scene;
-  GameObject& panel = Panel(scene, "MissionFailed", city.dialogs, {0.5f, 0.5f}, {0, 0}, {720, 420});
-  Picture(panel, "DialogBack", {0.16f, 0.06f, 0.06f, 0.9f});
+  GameObject& panel = menukit::DialogBox(scene, "MissionFailed", city.dialogs, {720, 420}, {0.16f, 0.06f, 0.06f, 0.9f});
   auto& failed = panel.AddComponent<MissionFailedDialog>();
   kit::Label(scene, "Caption", panel.transform(), "MISSION FAILED", {0.5f, 1}, {0, -40}, 56).color = Color::red();
   TextButton(scene, "CloseButton", panel.transform(), "OK", {0.5f, 0}, {0, 30}, &failed, "DisableMe");
@@ -202,8 +189,7 @@ void BuildFailedPanel(CityBuild& city, GameObject& story) {
 
 void BuildLeaveJobDialog(CityBuild& city) {
   Scene& scene = city.scene;
-  GameObject& panel = Panel(scene, "LeaveJobDialog", city.dialogs, {0.5f, 0.5f}, {0, 0}, {640, 320});
-  Picture(panel, "DialogBack", {0.1f, 0.12f, 0.2f, 0.95f});
+  GameObject& panel = menukit::DialogBox(scene, "LeaveJobDialog", city.dialogs, {640, 320}, {0.1f, 0.12f, 0.2f, 0.95f});
   auto& dialog = panel.AddComponent<LeaveJobDialog>();
   kit::Label(scene, "Question", panel.transform(), "Do you want to leave the job?", {0.5f, 1}, {0, -50}, 32);
   TextButton(scene, "YesButton", panel.transform(), "YES", {0.25f, 0}, {0, 30}, &dialog, "Yes");
