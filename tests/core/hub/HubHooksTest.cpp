@@ -15,6 +15,21 @@
 #include "platform/spline/Spline.h"
 #include "tests/support/CityFixture.h"
 
+// What the hub keeps of components built above core, as those components would derive.
+class PathMission : public FlyOverMission {
+  KORVIN_COMPONENT(PathMission, FlyOverMission)
+
+  engine::Handle<spline::SplinePath> path;
+  spline::SplinePath* CameraPath() const override { return path.get(); }
+};
+
+class CountingDropper : public PropDropper {
+  KORVIN_COMPONENT(CountingDropper, PropDropper)
+
+  std::vector<float> drops;
+  void SpawnPropInFront(float distance) override { drops.push_back(distance); }
+};
+
 namespace {
 
 using engine::Color;
@@ -333,6 +348,30 @@ TEST_F(HubHooksTest, TheFlyOverTakesTheCameraRoundTheCity) {
   engine->RunFor(1);
   EXPECT_TRUE(mover->isMoving());
   EXPECT_GT(Vector3::Distance(hub.objectCamera->transform().position(), from), 10.f);
+}
+
+TEST_F(HubHooksTest, TheMissionsPathAndTheVehiclesPropDropperAreReachedThroughTheirBases) {
+  GameObject& route = engine->activeScene()->CreateObject("MissionRoute");
+  auto& path = route.AddComponent<spline::SplinePath>();
+  path.waypoints = {Marker("RouteStart", {0, 20, 0}), Marker("RouteEnd", {0, 20, 100})};
+  auto& mission = route.AddComponent<PathMission>();
+  mission.path = path;
+  hub.currentMissionnew = mission;
+  hub.DeActivatePlayer_New();
+  auto* mover = hub.objectCamera->GetComponent<spline::SplineMover>();
+  ASSERT_NE(mover, nullptr);
+  EXPECT_EQ(mover->path.get(), &path);
+
+  hub.SpawnProp();  // no vehicle entered yet: nothing to drop
+  auto& dropper = route.AddComponent<CountingDropper>();
+  hub.PropSpawner = dropper;
+  hub.SpawnProp();
+  EXPECT_EQ(dropper.drops, (std::vector<float>{30}));
+  engine->Destroy(route);
+  engine->RunFor(0.1);
+  hub.SpawnProp();
+  hub.DeActivatePlayer_New();  // with the mission and its path gone the fly-over still starts
+  EXPECT_TRUE(Shown(hub.objectCamera));
 }
 
 // ---- Screen indicators --------------------------------------------------------------------
