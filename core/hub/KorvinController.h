@@ -120,7 +120,7 @@ class KorvinController : public engine::Component {
   void ShowInterstital();
 
   // ---- Fields, in the order the scene content lists them ----
-  engine::Handle<CharacterLookStore> runtimeSaveManager;
+  engine::Handle<CharacterLookStore> runtimeSaveManager;  // the customiser's RuntimeSaveManager
   Object canvasDialog;
   engine::Handle<engine::Image> bustingBar;
   engine::Handle<engine::RectTransform> crossHair;
@@ -129,8 +129,8 @@ class KorvinController : public engine::Component {
   float ScoreUpdateanimationSpeed = 100;
   engine::Handle<carphysics::CarCamera> rccCarCamera;
   engine::Handle<bikephysics::BikeCamera> bikeMSKCamera;
-  engine::Handle<FollowCamera> heliCamera;
-  engine::Handle<FollowCamera> planeCamera;
+  engine::Handle<FollowCamera> heliCamera;  // a PA_DroneCamera
+  engine::Handle<FollowCamera> planeCamera;  // a JetCamera
   TransformRef player;
   engine::Handle<traffic::TrafficSpawner> trafficSpawner;
   Object playerController;
@@ -182,8 +182,8 @@ class KorvinController : public engine::Component {
   Object ActionButton;
   Object dealer;
   Object policeCallObj;
-  engine::Handle<FlyOverMission> currentMission;
-  engine::Handle<FlyOverMission> currentMissionnew;
+  engine::Handle<FlyOverMission> currentMission;  // an OKMission
+  engine::Handle<FlyOverMission> currentMissionnew;  // a CSMission
   std::int32_t levelNum = 0;
   bool isPlayerAlive = true;
   std::int32_t enemyShooter = 3;
@@ -195,7 +195,7 @@ class KorvinController : public engine::Component {
   std::int32_t displayedScore = 0;
   std::int32_t targetScore = 0;
   float animationSpeed = 100;
-  engine::Handle<PropDropper> PropSpawner;
+  engine::Handle<PropDropper> PropSpawner;  // a PropSpawner
   tween::TweenHandle scoreTween;
   engine::TemplateRef rocketPrefabe;
   TransformRef redRocketObjectPool;
@@ -255,11 +255,11 @@ class KorvinController : public engine::Component {
   std::string goodCopMeter;
   std::string badCopMeter;
   Object enterPoliceStationButton;
-  engine::Handle<HubJobDealer> taxiDealer;
-  engine::Handle<HubJobDealer> ambulanceDealer;
-  engine::Handle<HubJobDealer> pizzaDealer;
+  engine::Handle<HubJobDealer> taxiDealer;  // a TaxiDealer
+  engine::Handle<HubJobDealer> ambulanceDealer;  // an AmbulanceDealer
+  engine::Handle<HubJobDealer> pizzaDealer;  // a PizzaDealer
   engine::Handle<PathGuider> pathGuider;
-  engine::Handle<HubJobDealer> _craneDealer;
+  engine::Handle<HubJobDealer> _craneDealer;  // a CraneDealer
   Object jobPermissionDialog;
   engine::Handle<engine::Text> jobTitle;
   engine::Handle<engine::Button> jobStartButton;
