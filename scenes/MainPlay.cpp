@@ -4,7 +4,7 @@
 #include "platform/character/CameraController.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
-#include "scenes/MainPlayContent.h"
+#include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {

@@ -9,7 +9,7 @@
 #include "core/hub/MGameManager.h"
 #include "jobs/JobDealer.h"
 #include "jobs/MDealers.h"
-#include "scenes/MainPlayContent.h"
+#include "scenes/mainplay/CityBuild.h"
 #include "tests/support/CityFixture.h"
 
 namespace testsupport {

@@ -10,7 +10,7 @@
 #include "city/SampleScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
-#include "scenes/MainPlayContent.h"
+#include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes::mainplay {

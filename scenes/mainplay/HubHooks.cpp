@@ -5,7 +5,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/spline/Spline.h"
-#include "scenes/MainPlayContent.h"
+#include "scenes/mainplay/CityBuild.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 

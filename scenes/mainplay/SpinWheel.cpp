@@ -1,5 +1,5 @@
 #include "core/hud/SpinWheel.h"
-#include "scenes/MainPlayContent.h"
+#include "scenes/mainplay/CityBuild.h"
 #include "scenes/MenuKit.h"
 
 namespace scenes::mainplay {

@@ -9,7 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/navigation/Navigation.h"
-#include "scenes/MainPlayContent.h"
+#include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes::mainplay {

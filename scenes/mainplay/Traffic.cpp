@@ -17,7 +17,7 @@
 #include "platform/traffic/SimpleCar.h"
 #include "platform/traffic/TrafficAI.h"
 #include "scenes/CarKit.h"
-#include "scenes/MainPlayContent.h"
+#include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/MPlayerCarSpawner.h"

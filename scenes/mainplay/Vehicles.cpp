@@ -10,7 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/CarKit.h"
-#include "scenes/MainPlayContent.h"
+#include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StandInCarSource.h"
 #include "vehicles/BodyColors.h"
