@@ -28,6 +28,7 @@
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SettingsPanels.h"
+#include "scenes/SpawnPoints.h"
 #include "scenes/WeaponStatBars.h"
 #include "services/RewardedAdButton.h"
 
@@ -83,8 +84,7 @@ constexpr float kMostDamage = 100;
 constexpr float kMostFireRate = 10;
 constexpr float kMostRange = 250;
 
-// Where the map shows each of the city's spawn points, in the order of the city's list.
-const Vector3 kMapSpawnPoints[] = {{0, 0, -40}, {0, 0, 0}, {60, 0, 45}, {-80, 0, 58}};
+// Where the map of the city's spawn points stands in the menu's scene.
 const Vector3 kMapOrigin{0, -200, 0};
 
 // The camera looking at the shown character, and at the weapon beside it.
@@ -467,8 +467,8 @@ void BuildSpawnScreen(MenuBuild& menu) {
   view.orthographicSize = 110;
   GameObject& points = scene.CreateObject("MapSpawnPoints", &map.transform());
   std::vector<engine::Handle<Transform>> spawnPoints;
-  for (std::size_t i = 0; i < std::size(kMapSpawnPoints); ++i) {
-    spawnPoints.emplace_back(kit::Place(scene, "Point" + std::to_string(i), kMapSpawnPoints[i], &points.transform()).transform());
+  for (std::size_t i = 0; i < kPlayerSpawnPoints.size(); ++i) {
+    spawnPoints.emplace_back(kit::Place(scene, "Point" + std::to_string(i), kPlayerSpawnPoints[i], &points.transform()).transform());
   }
   map.SetActive(false);
 

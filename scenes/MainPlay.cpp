@@ -1,24 +1,21 @@
 #include "scenes/MainPlay.h"
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include "core/hub/KorvinController.h"
 #include "platform/character/CameraController.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "scenes/SpawnPoints.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/CityParts.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
 
 namespace {
-
-// Where a player starts: a new player at the police station, after the intro in the city
-// centre, or at the house he owns.
-const engine::Vector3 kSpawnPoints[] = {
-    {0, 0, -40},   // 0: police station yard
-    {0, 0, 0},     // 1: city centre
-    {60, 0, 45},   // 2: the mafia house
-    {-80, 0, 58},  // 3: the mansion
-};
 
 void BuildCity(engine::Scene& scene) {
   kit::Shape(scene, "Ground", engine::Shape::Plane, {0, 0, 0}, {40, 1, 40}, {0.3f, 0.5f, 0.3f, 1});
@@ -51,7 +48,9 @@ engine::GameObject& BuildHud(engine::Scene& scene, KorvinController& hub) {
   return hud;
 }
 
-void BuildMainPlay(engine::Scene& scene) {
+// The city's frame (its ground and buildings, the hub, the spawn points, the on-foot camera and
+// the two canvases), then the parts.
+void BuildMainPlay(engine::Scene& scene, std::span<const mainplay::CityPart> parts) {
   BuildCity(scene);
 
   engine::GameObject& hubObject = scene.CreateObject("Hub");
@@ -59,9 +58,9 @@ void BuildMainPlay(engine::Scene& scene) {
   hub.ScoreUpdateanimationSpeed = 2;  // a payout counts up in two seconds
 
   engine::GameObject& spawnPoints = scene.CreateObject("PlayerSpawnPoints");
-  for (std::size_t i = 0; i < std::size(kSpawnPoints); ++i) {
+  for (std::size_t i = 0; i < kPlayerSpawnPoints.size(); ++i) {
     engine::GameObject& point =
-        kit::Place(scene, "SpawnPoint" + std::to_string(i), kSpawnPoints[i], &spawnPoints.transform());
+        kit::Place(scene, "SpawnPoint" + std::to_string(i), kPlayerSpawnPoints[i], &spawnPoints.transform());
     hub.playerSpawnPoint.emplace_back(point.transform());
   }
 
@@ -77,20 +76,18 @@ void BuildMainPlay(engine::Scene& scene) {
   engine::GameObject& hud = BuildHud(scene, hub);
   engine::GameObject& dialogs = kit::Canvas(scene, "DialogCanvas", 10);
   mainplay::CityBuild city{scene, hub, hud.transform(), dialogs.transform()};
-  mainplay::BuildHubHooks(city);
-  mainplay::BuildSoundsAndDialogs(city);
-  mainplay::BuildGuidance(city);
-  mainplay::BuildSettingsAndRewards(city);
-  mainplay::BuildVehicles(city);
-  mainplay::BuildTraffic(city);
-  mainplay::BuildJobs(city);
-  mainplay::BuildTaxiJob(city);
-  mainplay::BuildEnvironment(city);
-  mainplay::BuildSpinWheelButton(city);
+  mainplay::BuildCityParts(city, parts);
 }
 
 }  // namespace
 
-void RegisterMainPlay(engine::Engine& engine) { engine.RegisterScene("MainPlay", BuildMainPlay); }
+void RegisterMainPlay(engine::Engine& engine) {
+  engine.RegisterScene("MainPlay", [](engine::Scene& scene) { BuildMainPlay(scene, mainplay::CityParts()); });
+}
+
+void RegisterMainPlayWith(engine::Engine& engine, std::span<const std::string> parts) {
+  std::vector<mainplay::CityPart> chosen = mainplay::PartsFor(parts);
+  engine.RegisterScene("MainPlay", [chosen = std::move(chosen)](engine::Scene& scene) { BuildMainPlay(scene, chosen); });
+}
 
 }  // namespace scenes

@@ -7,6 +7,9 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 
+class MDealers;
+class MissionPickIcon;
+
 // The city scene is built in parts, one file each, all wired to the one hub.
 namespace scenes::mainplay {
 
@@ -52,5 +55,8 @@ void BuildSpinWheelButton(CityBuild& city);
 // its job number, and its button on the big map at the screen point of worldPoint.
 void AddDealer(CityBuild& city, int jobNumber, engine::GameObject& dealer);
 void AddJobToMap(CityBuild& city, int jobNumber, engine::Transform& worldPoint, const std::string& label);
+// The registry and the big map BuildJobs made, if it ran.
+MDealers* JobRegistryOf(const CityBuild& city);
+MissionPickIcon* BigMapOf(const CityBuild& city);
 
 }  // namespace scenes::mainplay

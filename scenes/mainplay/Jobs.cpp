@@ -138,17 +138,17 @@ void BuildMapScreen(CityBuild& city) {
   Wire(open, menukit::SwitchFor(open.gameObject(), screen), "Show");
 }
 
-MDealers* RegistryOf(const CityBuild& city) {
+}  // namespace
+
+MDealers* JobRegistryOf(const CityBuild& city) {
   GameObject* object = city.scene.FindByPath(kRegistryName);
   return object ? object->GetComponent<MDealers>() : nullptr;
 }
 
-MissionPickIcon* MapOf(const CityBuild& city) {
+MissionPickIcon* BigMapOf(const CityBuild& city) {
   Transform* screen = city.hud.Find(kMapScreenName);
   return screen ? screen->gameObject().GetComponent<MissionPickIcon>() : nullptr;
 }
-
-}  // namespace
 
 void BuildJobs(CityBuild& city) {
   BuildRegistry(city);
@@ -157,7 +157,7 @@ void BuildJobs(CityBuild& city) {
 }
 
 void AddDealer(CityBuild& city, int jobNumber, GameObject& dealer) {
-  MDealers* registry = RegistryOf(city);
+  MDealers* registry = JobRegistryOf(city);
   if (!registry || jobNumber < MDealers::Taxi || jobNumber > MDealers::Bus) return;
   const auto slot = static_cast<std::size_t>(jobNumber);
   if (registry->dealers.size() <= slot) registry->dealers.resize(slot + 1);
@@ -165,7 +165,7 @@ void AddDealer(CityBuild& city, int jobNumber, GameObject& dealer) {
 }
 
 void AddJobToMap(CityBuild& city, int jobNumber, Transform& worldPoint, const std::string& label) {
-  MissionPickIcon* pick = MapOf(city);
+  MissionPickIcon* pick = BigMapOf(city);
   if (!pick) return;
   GameObject* buttons = pick->buttonParent.get();
   if (!buttons) return;

@@ -246,10 +246,9 @@ void BuildTaxis(CityBuild& city, TaxiDealer& dealer) {
   source.resetPositionEvent = {"GoBackToJobPoint"};
 
   engine.RegisterTemplate(kPooledTaxiTemplate, BuildPooledTaxi);
-  if (Transform* pool = city.hub.playerCarPool.get()) {
-    for (int i = 0; i < kPooledTaxis; ++i) {
-      if (GameObject* pooled = engine.Instantiate(kPooledTaxiTemplate, pool)) pooled->SetActive(false);
-    }
+  Transform& pool = *city.hub.playerCarPool;
+  for (int i = 0; i < kPooledTaxis; ++i) {
+    if (GameObject* pooled = engine.Instantiate(kPooledTaxiTemplate, &pool)) pooled->SetActive(false);
   }
 }
 

@@ -181,11 +181,10 @@ void BuildTraffic(CityBuild& city) {
   hub.drivers = {{"TrafficDriver"}};
 
   // The player's cars wait under their pool.
-  if (Transform* pool = hub.playerCarPool.get()) {
-    for (int i = 0; i < kPlayerCarsInPool; ++i) {
-      GameObject* car = engine.Instantiate("PlayerCar", pool);
-      if (car) car->SetActive(false);
-    }
+  Transform& pool = *hub.playerCarPool;
+  for (int i = 0; i < kPlayerCarsInPool; ++i) {
+    GameObject* car = engine.Instantiate("PlayerCar", &pool);
+    if (car) car->SetActive(false);
   }
 
   Markers(scene, "CarSpawnPoints", kCarMarkerLayer,

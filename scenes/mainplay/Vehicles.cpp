@@ -139,9 +139,7 @@ void BuildVehicles(CityBuild& city) {
   scene.CreateObject("Skidmarks").AddComponent<carphysics::Skidmarks>();
 
   // The car camera rides on the car mode's camera, switched off with it until a car is driven.
-  if (engine::Camera* carView = hub.Camera_Car.get()) {
-    hub.rccCarCamera = carView->gameObject().AddComponent<carphysics::CarCamera>();
-  }
+  hub.rccCarCamera = hub.Camera_Car->gameObject().AddComponent<carphysics::CarCamera>();
 
   BuildPools(city);
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "scenes/MainPlay.h"
 #include "scenes/Scenes.h"
 #include "tests/support/TempFolder.h"
 
@@ -34,6 +37,14 @@ class CityFixture : public ::testing::Test {
   // abilities' part themselves.
   KorvinController& LoadCityWithBareFigure() {
     engine->RegisterTemplate("BoyPlayer", [](engine::GameObject& root) { root.SetTag("Player"); });
+    return LoadCity();
+  }
+
+  // The city with only the named parts of its table, and the parts they need, in place of the
+  // whole city: a test of one subsystem builds what it needs and nothing of the jobs or the
+  // traffic it does not touch.
+  KorvinController& LoadCityWith(const std::vector<std::string>& parts) {
+    scenes::RegisterMainPlayWith(*engine, parts);
     return LoadCity();
   }
 
