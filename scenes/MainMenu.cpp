@@ -15,6 +15,7 @@
 #include "core/hub/MyAudioManger.h"
 #include "core/menu/SpawnPointSelection.h"
 #include "core/menu/WeaponSelection.h"
+#include "core/menu/WeaponStatBars.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/PlayerInput.h"
 #include "platform/engine/Animator.h"
@@ -29,7 +30,6 @@
 #include "scenes/SceneKit.h"
 #include "scenes/SettingsPanels.h"
 #include "scenes/SpawnPoints.h"
-#include "scenes/WeaponStatBars.h"
 #include "services/RewardedAdButton.h"
 
 namespace scenes {

@@ -8,8 +8,6 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ui.h"
 
-namespace scenes {
-
 // The weapon screen's stat bars: the damage, fire rate and range of the weapon shown, each as a
 // caption with its number and a bar filled to its share of the most any weapon has.
 class WeaponStatBars : public engine::Component {
@@ -30,5 +28,3 @@ class WeaponStatBars : public engine::Component {
 
   void Update() override;
 };
-
-}  // namespace scenes

@@ -1,9 +1,7 @@
-#include "scenes/WeaponStatBars.h"
+#include "core/menu/WeaponStatBars.h"
 
 #include <algorithm>
 #include <cstdio>
-
-namespace scenes {
 
 void WeaponStatBars::Update() {
   const WeaponSelection* shown = screen.get();
@@ -25,5 +23,3 @@ void WeaponStatBars::Update() {
     }
   }
 }
-
-}  // namespace scenes
