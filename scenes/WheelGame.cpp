@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/hud/SpinWheel.h"
+#include "core/hud/WorldLabel.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
@@ -24,26 +25,6 @@ using engine::Vector3;
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
-
-// Keeps a label on the screen point of a world object, as the window lays canvases out on the
-// 1280 by 720 reference.
-class WorldLabel : public engine::Component {
-  KORVIN_COMPONENT(WorldLabel, engine::Component)
-
-  engine::Handle<engine::Transform> target;
-  engine::Handle<engine::Camera> view;
-
-  void LateUpdate() override {
-    engine::Transform* followed = target.get();
-    engine::Camera* camera = view.get();
-    auto* rect = gameObject().GetComponent<engine::RectTransform>();
-    if (!followed || !camera || !rect) return;
-    const Vector3 at = camera->WorldToScreenPoint(followed->position());
-    const float scale = std::max(0.01f, std::min(static_cast<float>(engine::Screen::width()) / 1280.f,
-                                                 static_cast<float>(engine::Screen::height()) / 720.f));
-    rect->anchoredPosition = {at.x / scale, at.y / scale};
-  }
-};
 
 // Far from any scene it is loaded over, so its camera sees the wheel alone.
 const Vector3 kWheelCentre{0, 5000, 0};

@@ -6,6 +6,7 @@
 #include "core/hub/MTimer.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/MissionDialogs.h"
+#include "core/hud/ToastAnimation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -20,42 +21,6 @@ namespace {
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
-
-// The toast's open and close animations: the close ends with the "CloseAnimator" event, as an
-// editor's animation clip would. An "Open" during the close cuts it short, so its event never
-// comes.
-class ToastAnimation : public engine::Component {
-  KORVIN_COMPONENT(ToastAnimation, engine::Component)
-
-  engine::Handle<engine::Animator> animator;
-  float closeLength = 0.5f;  // seconds of game time
-
-  void Update() override {
-    engine::Animator* anim = animator.get();
-    if (!anim || !anim->isActiveAndEnabled()) return;
-    if (closing_) {
-      closeLeft_ -= engine().time().deltaTime;
-      if (closeLeft_ <= 0) {
-        closing_ = false;
-        anim->FireEvent("CloseAnimator");
-        if (!anim->isActiveAndEnabled()) return;
-      }
-    }
-    if (anim->ConsumeTrigger("Close")) {
-      anim->Play("Close");
-      closing_ = true;
-      closeLeft_ = closeLength;
-    }
-    if (anim->ConsumeTrigger("Open")) {
-      anim->Play("Open");
-      closing_ = false;
-    }
-  }
-
- private:
-  bool closing_ = false;
-  float closeLeft_ = 0;
-};
 
 engine::AudioSource& Source(Scene& scene, std::string name, Transform& parent, std::string clip = {},
                             bool loop = false) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
+#include "core/hud/ClipOnShow.h"
 #include "core/hub/MPooler.h"
 #include "jobs/ITaxi.h"
 #include "jobs/MDealers.h"
@@ -65,18 +66,6 @@ const FareLook kFares[] = {
     {"TaxiPassenger1", {0.85f, 0.3f, 0.2f, 1}, {0.95f, 0.8f, 0.65f, 1}},
     {"TaxiPassenger2", {0.2f, 0.6f, 0.35f, 1}, {0.55f, 0.4f, 0.3f, 1}},
     {"TaxiPassenger3", {0.6f, 0.4f, 0.75f, 1}, {0.9f, 0.72f, 0.58f, 1}},
-};
-
-// Starts an animator's clip each time its object is shown, as an editor's default state does.
-class ClipOnShow : public engine::Component {
-  KORVIN_COMPONENT(ClipOnShow, engine::Component)
-
-  engine::Handle<engine::Animator> animator;
-  std::string trigger;
-
-  void OnEnable() override {
-    if (engine::Animator* anim = animator.get()) anim->SetTrigger(trigger);
-  }
 };
 
 engine::Animator& AnimatedWith(GameObject& object, std::vector<AnimatorClips::Clip> clips) {
