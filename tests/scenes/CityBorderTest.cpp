@@ -16,7 +16,7 @@ class CityBorderTest : public testsupport::CityFixture {
  protected:
   CityBorderTest() {
     engine->prefs().SetInt("TrafficDenisty", 0);
-    hub = &LoadCity();
+    hub = &LoadCityWith({"Vehicles"});  // the ground, its border walls and the test car
     for (MPlayerCarSpawner* spawner : engine->FindObjectsOfType<MPlayerCarSpawner>()) spawner->gameObject().SetActive(false);
   }
 

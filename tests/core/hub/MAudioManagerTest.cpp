@@ -17,7 +17,7 @@ using Source = engine::Handle<engine::AudioSource>;
 class MAudioManagerTest : public testsupport::CityFixture {
  protected:
   MAudioManagerTest() {
-    LoadCity();
+    LoadCityWith({"SoundsAndDialogs"});  // the sound manager is all it needs
     engine->RunFrame();
     sounds = MAudioManager::Instance.get();
   }

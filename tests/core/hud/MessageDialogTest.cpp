@@ -13,7 +13,7 @@ namespace {
 class MessageDialogTest : public testsupport::CityFixture {
  protected:
   MessageDialogTest() {
-    hub = &LoadCity();
+    hub = &LoadCityWith({"SoundsAndDialogs"});  // the toast is all it needs
     engine->RunFrame();
     toast = MessageDialog::Instance.get();
     start = engine->time().time;
