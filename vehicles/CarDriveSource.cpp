@@ -87,7 +87,7 @@ void CarDriveSource::OnEnable() {
   KorvinController* hub = KorvinController::manager.get();
   if (!isTrafficCar) {
     if (!isPoliceCar) {
-      if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(true);
+      if (physics::Rigidbody* body = rigid.get(); body && freezeWhenParked) body->SetIsKinematic(true);
     } else if (!tDriver && hub) {
       SeatDriver(hub->policeDriverPool, hub->fbiAIDrivers, false);
     }

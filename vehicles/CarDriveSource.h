@@ -79,6 +79,8 @@ class CarDriveSource : public engine::Component, public IDriveSource, public Spa
   Object banner;
   bool isTaxi = false;
   bool isJobVehicle = false;
+  // A parked car of the player's waits frozen until driven; off, it rests on its springs.
+  bool freezeWhenParked = true;
   bool isLightOn = false;
   Object headLight;
   // Job hooks, wired per job vehicle by name on this object.

@@ -5,6 +5,7 @@
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/carphysics/Skidmarks.h"
+#include "platform/character/Ability.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -12,9 +13,9 @@
 #include "scenes/CarKit.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
-#include "scenes/StandInCarSource.h"
 #include "vehicles/BodyColors.h"
 #include "vehicles/CarCameraConfig.h"
+#include "vehicles/CarDriveSource.h"
 #include "vehicles/EnterPrompt.h"
 #include "vehicles/MCarController.h"
 #include "vehicles/WheelSkidmarks.h"
@@ -35,8 +36,8 @@ constexpr float kBorderHeight = 60;
 constexpr float kBorderThickness = 4;
 
 // A 1200 kg saloon on four wheels: steered at the front, driven and handbraked at the rear. It
-// stands parked with its engine off and its controller switched off until its drive source seats
-// somebody; until the city has its car source, the stand-in one does.
+// stands parked with its engine off and its controller switched off until its car drive source
+// seats somebody.
 void BuildTestCar(GameObject& root) {
   Scene& scene = root.scene();
   Transform& car = root.transform();
@@ -82,11 +83,16 @@ void BuildTestCar(GameObject& root) {
   // passenger's, each facing the car.
   kit::Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
   GameObject& starts = scene.CreateObject("StartLocations", &car);
-  kit::Place(scene, "DriverSide", {-1.6f, -0.16f, 0.1f}, &starts.transform()).transform().SetLocalEulerAngles({0, 90, 0});
+  kit::Place(scene, "DriverSide", {-1.6f, -0.16f, 0.1f}, &starts.transform())
+      .AddComponent<character::StartLocation>()
+      .transform()
+      .SetLocalEulerAngles({0, 90, 0});
   kit::Place(scene, "PassengerSide", {1.6f, -0.16f, 0.1f}, &starts.transform())
+      .AddComponent<character::StartLocation>()
       .transform()
       .SetLocalEulerAngles({0, -90, 0});
-  MakeDrivable(root);
+  // It rests on its springs where it is parked, so a driver finds it settled on its wheels.
+  kit::AddCarSource(root, false).freezeWhenParked = false;
 }
 
 // Each pooled kind waits, switched off, under its own holder.

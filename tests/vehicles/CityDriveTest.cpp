@@ -10,7 +10,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "scenes/PlayerRig.h"
-#include "scenes/StandInCarSource.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/DriveAbilities.h"
 #include "vehicles/EnterPrompt.h"
@@ -21,7 +20,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-// The city with the player rigged and the test car enterable through the stand-in source, played
+// The city with the player rigged beside the test car and its car drive source, played
 // on the simulated clock with timed inputs: walk up, get in, drive off, get out.
 class CityDriveTest : public testsupport::CityFixture {
  protected:
@@ -40,7 +39,6 @@ class CityDriveTest : public testsupport::CityFixture {
     for (MPlayerCarSpawner* spawner : engine->FindObjectsOfType<MPlayerCarSpawner>()) spawner->gameObject().SetActive(false);
     car = engine->Find("TestCar");
     ASSERT_NE(car, nullptr);
-    scenes::MakeDrivable(*car);
     ASSERT_TRUE(hub->player);
     hero = &hub->player->gameObject();
     drive = hero->GetComponent<Drive>();
