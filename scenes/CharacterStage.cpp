@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "customiser/CharacterLookShowcase.h"
 #include "customiser/CleanManager.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
@@ -17,17 +18,8 @@ namespace {
 
 using namespace Vantor;
 
-// One look of the stage: items with a colour each, the skin, eye and brow choices and morphs.
-struct Look {
-  const char* caption;
-  std::vector<std::pair<const char*, int>> items;  // wearable name, colour index
-  int skin;
-  int eyes;
-  int brows;
-  std::vector<std::pair<const char*, float>> morphs;
-};
-
-const Look kLooks[] = {
+// The looks of the stage, in the order its buttons and scripts name them.
+const std::vector<CharacterLook> kLooks = {
     {"Default", {}, 0, 0, 0, {}},
     {"On patrol",
      {{"Police Shirt", 0}, {"Jeans", 0}, {"Boots", 1}, {"Police Hat", 0}, {"Gloves", 1}, {"Belt", 0}, {"Baton", 0},
@@ -37,46 +29,6 @@ const Look kLooks[] = {
      {{"Tank Top", 0}, {"Shorts", 1}, {"Sneakers", 1}, {"Ponytail", 1}, {"Glasses", 1}, {"Backpack", 0},
       {"Earrings", 0}, {"Phone", 0}, {"Scarf", 1}},
      2, 1, 1, {{"Body_Fat_Morph", 15}, {"Nose_Morph", 70}, {"Head_Size_Morph", 30}}},
-};
-
-// Dresses the stage's model in one of the looks above, from the defaults up.
-class CharacterLookShowcase : public engine::Component {
-  KORVIN_COMPONENT(CharacterLookShowcase, engine::Component)
-  static void Describe(engine::ClassBuilder<CharacterLookShowcase>& c) {
-    c.Method("WearLook", &CharacterLookShowcase::WearLook);
-  }
-
-  engine::Handle<ModularCharacterManager> manager;
-  engine::Handle<engine::Text> caption;
-
-  void WearLook(int look) {
-    ModularCharacterManager* dresser = manager.get();
-    if (!dresser || !dresser->model() || look < 0 || look >= static_cast<int>(std::size(kLooks))) {
-      engine::Log::Warning("CharacterStage: no look " + std::to_string(look));
-      return;
-    }
-    const Look& wanted = kLooks[look];
-    const CharacterStyle& style = *dresser->model()->charStyle;
-    dresser->RevertSetToDefaults();
-    for (const auto& [name, colour] : wanted.items) {
-      for (const auto& database : style.wearableDatabases) {
-        const WearableRef item = database->GetWearableByName(name);
-        if (!item) continue;
-        dresser->EquipWearable(item);
-        if (colour < static_cast<int>(item->availableMaterials.size())) {
-          dresser->SetWearableToNewMaterial(dresser->model()->currentSet.ItemAt(item->categoryIndex),
-                                            item->availableMaterials[static_cast<std::size_t>(colour)]);
-        }
-      }
-    }
-    const auto& skin = style.availableSkinStyles[static_cast<std::size_t>(wanted.skin)];
-    dresser->SetBodyMaterial(skin->bodyMats.front());
-    dresser->SetFaceMaterial(skin->faceMats.front());
-    dresser->SetEyeMaterial(style.availableEyeStyles.front()->styleMaterials[static_cast<std::size_t>(wanted.eyes)].styleMaterial);
-    dresser->SetBrowMaterial(style.availableBrowStyles.front()->styleMaterials[static_cast<std::size_t>(wanted.brows)].styleMaterial);
-    for (const auto& [shape, weight] : wanted.morphs) dresser->SetBlendshapeOnAllMeshes(shape, weight);
-    if (engine::Text* label = caption.get()) label->text = wanted.caption;
-  }
 };
 
 void BuildCharacterStage(engine::Scene& scene) {
@@ -104,6 +56,7 @@ void BuildCharacterStage(engine::Scene& scene) {
   dresser.wearableCharAnim = model->GetComponent<engine::Animator>();
   auto& showcase = stage.AddComponent<CharacterLookShowcase>();
   showcase.manager = dresser;
+  showcase.looks = kLooks;
 
   engine::GameObject& canvas = kit::Canvas(scene, "Canvas");
   showcase.caption = kit::Label(scene, "Caption", canvas.transform(), "Default", {0.5f, 1}, {0, -40}, 30);
