@@ -168,6 +168,9 @@ void CarDriveSource::EnterVehicle(engine::GameObject& character) {
   SetMyCar();
   KorvinController* hub = KorvinController::manager.get();
   if (hub) m_Camera = hub->rccCarCamera;
+  if (isTrafficCar) {
+    if (engine::GameObject* driver = tDriver.get()) vehicle_hooks::AnnounceThrownOut(*driver);
+  }
   if (auto* bus = character::EventBus::Of(character)) bus->Register("OnAnimatorOpenCloseDoor", this, &CarDriveSource::OpenCloseDoor);
   IgnoreCharacter(character, true);
   if (changeShader) SetBodyMaterial(reflectShader);

@@ -13,6 +13,15 @@ class VehicleHook {
   virtual void OnPlayerLeft(engine::GameObject& character) { (void)character; }
 };
 
+// A person a vehicle carries who reacts once the player takes the vehicle from him (a traffic
+// driver jumps out and flees or fights). The drive source tells each such component on the
+// driver it lets out; the reaction itself lives above vehicles.
+class SeatedPersonHook {
+ public:
+  virtual ~SeatedPersonHook() = default;
+  virtual void OnThrownOut() = 0;
+};
+
 namespace vehicle_hooks {
 
 // Every live hook on vehicle, in the order its components were added.
@@ -21,6 +30,11 @@ inline void AnnounceEntered(engine::GameObject& vehicle, engine::GameObject& cha
 }
 inline void AnnounceLeft(engine::GameObject& vehicle, engine::GameObject& character) {
   for (VehicleHook* hook : vehicle.GetComponents<VehicleHook>()) hook->OnPlayerLeft(character);
+}
+
+// Every live seated-person hook on the driver.
+inline void AnnounceThrownOut(engine::GameObject& driver) {
+  for (SeatedPersonHook* hook : driver.GetComponents<SeatedPersonHook>()) hook->OnThrownOut();
 }
 
 }  // namespace vehicle_hooks

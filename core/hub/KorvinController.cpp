@@ -19,6 +19,7 @@
 #include "platform/engine/Math.h"
 #include "platform/loading/LoadingScreen.h"
 #include "platform/spline/Spline.h"
+#include "platform/traffic/TrafficSpawner.h"
 #include "platform/tween/Tween.h"
 #include "services/MaxAdManager.h"
 
@@ -506,7 +507,9 @@ void KorvinController::SpawnProp() {
 }
 
 // Waits for traffic::TrafficSpawner.
-void KorvinController::ActiveTrafficSpawner() {}
+void KorvinController::ActiveTrafficSpawner() {
+  if (traffic::TrafficSpawner* spawner = trafficSpawner.get()) spawner->gameObject().SetActive(true);
+}
 
 void KorvinController::ShowInterstital() {
   if (MaxAdManager* ads = MaxAdManager::Instance.get()) ads->ShowInterstitial();

@@ -205,12 +205,14 @@ void DriveAgent(const PassFrame& frame, const AgentInput& input, DriveOutput& ou
                        toEnd < tune.requestDistance + speed * speed / (2 * tune.deceleration) &&
                        laneLeaderGap == engine::mathf::Infinity;
 
-  // Pedals: a proportional pull towards the wanted speed; hold still once stopped.
+  // Pedals: a proportional pull towards the wanted speed, harder for an agent that likes to
+  // accelerate harder (3 m/s² pulls by half the error); hold still once stopped.
   const float error = wanted - input.speed;
+  const float pull = 0.5f * tune.acceleration / 3.f;
   if (wanted < 0.05f && input.speed < 0.5f) {
     out.brake = 1;
   } else if (error >= 0) {
-    out.throttle = std::clamp(error * 0.5f + 0.1f, 0.f, 1.f);
+    out.throttle = std::clamp(error * pull + 0.1f, 0.f, 1.f);
   } else {
     out.brake = std::clamp(-error * 0.35f, 0.f, 1.f);
   }

@@ -47,6 +47,10 @@ RoadPlan CityRoadPlan(const CityRoadsOptions& o) {
   plan.laneOffset = o.roadWidth * 0.25f;
   plan.junctionRadius = o.roadWidth * 0.5f + 1;
   plan.deadEndRadius = o.roadWidth * 0.5f;
+  if (o.sidewalkWidth > 0) {
+    plan.sidewalkOffset = (o.roadWidth + o.sidewalkWidth) * 0.5f;
+    plan.sidewalkSpeed = o.walkingSpeed;
+  }
   const int columns = std::max(o.columns, 1);
   const int rows = std::max(o.rows, 1);
   std::vector<int> grid;
@@ -100,6 +104,26 @@ RoadNetwork& BuildCityRoads(engine::Scene& scene, const CityRoadsOptions& o, eng
                 line[i + 1], o.roadWidth, asphalt);
       }
       ++index;
+    }
+    if (o.sidewalkWidth > 0) {
+      auto paving = std::make_shared<engine::Material>("Paving");
+      paving->color = {0.62f, 0.6f, 0.56f, 1};
+      index = 0;
+      for (const RoadPlan::Road& road : plan.roads) {
+        std::vector<Vector3> line{plan.nodes[static_cast<std::size_t>(road.from)]};
+        line.insert(line.end(), road.via.begin(), road.via.end());
+        line.push_back(plan.nodes[static_cast<std::size_t>(road.to)]);
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+          const Vector3 across = Vector3::Cross(Vector3::up(), (line[i + 1] - line[i]).normalized()) * plan.sidewalkOffset;
+          for (const float side : {1.f, -1.f}) {
+            // Just under the road's top, so the asphalt of a crossing road covers it.
+            Surface(scene, roads.transform(), "Sidewalk" + std::to_string(index) + "_" + std::to_string(i) + (side > 0 ? "R" : "L"),
+                    line[i] + across * side - Vector3{0, 0.005f, 0}, line[i + 1] + across * side - Vector3{0, 0.005f, 0},
+                    o.sidewalkWidth, paving);
+          }
+        }
+        ++index;
+      }
     }
   }
   return network;

@@ -24,6 +24,10 @@ struct CityRoadsOptions {
   float longRoadSpeed = 16;
   std::vector<std::vector<engine::Vector3>> longRoads;
   bool surfaces = true;      // grey strips that show the roads
+  // Sidewalks this wide along both sides of every road, walked by pedestrian agents and crossed
+  // at every junction; 0 gives none.
+  float sidewalkWidth = 0;
+  float walkingSpeed = 2.5f;
 };
 
 struct CityBlock {

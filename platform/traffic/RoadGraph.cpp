@@ -301,6 +301,20 @@ std::shared_ptr<const RoadGraph> BuildRoadGraph(const RoadPlan& plan) {
                                         plan.kinds, junctionOf[static_cast<std::size_t>(road.from)]);
     lanes.push_back({forward, static_cast<int>(r), road.from, road.to});
     lanes.push_back({backward, static_cast<int>(r), road.to, road.from});
+    if (plan.sidewalkOffset > 0) {
+      // Walkers keep right on each sidewalk, so two of them meeting pass half a metre apart.
+      constexpr float kHalfSpacing = 0.5f;
+      for (const float side : {plan.sidewalkOffset, -plan.sidewalkOffset}) {
+        const int ahead = graph->AddLane(Resample(OffsetRight(trimmed, side - kHalfSpacing), plan.pointSpacing),
+                                         plan.sidewalkSpeed, kinds::Pedestrian,
+                                         junctionOf[static_cast<std::size_t>(road.to)]);
+        const int behind = graph->AddLane(Resample(OffsetRight(back, -side - kHalfSpacing), plan.pointSpacing),
+                                          plan.sidewalkSpeed, kinds::Pedestrian,
+                                          junctionOf[static_cast<std::size_t>(road.from)]);
+        lanes.push_back({ahead, static_cast<int>(r), road.from, road.to});
+        lanes.push_back({behind, static_cast<int>(r), road.to, road.from});
+      }
+    }
   }
 
   // The lanes' ends must be known before connectors are added (AddConnector changes the list).
@@ -328,9 +342,15 @@ std::shared_ptr<const RoadGraph> BuildRoadGraph(const RoadPlan& plan) {
       for (const PlannedLane& out : lanes) {
         if (out.startNode != static_cast<int>(n)) continue;
         if (out.road == in.road && degree[n] > 1) continue;  // no turning back but at a dead end
+        // Cars stay on the road and walkers on the sidewalks.
+        if (!(graph->path(in.path).kinds & graph->path(out.path).kinds)) continue;
         const End a = endOf(in.path);
         const End b = startOf(out.path);
         const float chord = Vector3::Distance(Flat(a.point), Flat(b.point));
+        // Walkers cross one road at a time, straight over or round the corner, never diagonally
+        // through the middle of the junction.
+        const bool walkway = graph->path(in.path).kinds == kinds::Pedestrian;
+        if (walkway && chord > plan.junctionRadius * 2 + 1) continue;
         const float turn = Vector3::Angle(a.direction, b.direction);
         float handle = chord / 3;
         float speed = std::min(a.speed, b.speed);

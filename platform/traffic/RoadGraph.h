@@ -92,6 +92,11 @@ struct RoadPlan {
   float turnAcceleration = 2.5f; // sideways acceleration that sets the speed through a turn
   float clearance = 3;           // connectors closer than this cannot be used at once
   KindMask kinds = kinds::Car;
+  // Walkable lanes beside each road, for agents of the pedestrian kind: on both sides, this far
+  // from the centre line, one each way half a metre apart, joined across every node by crossings.
+  // 0 gives none.
+  float sidewalkOffset = 0;
+  float sidewalkSpeed = 2.5f;
 
   std::vector<engine::Vector3> nodes;
   std::vector<Road> roads;
@@ -102,7 +107,9 @@ struct RoadPlan {
 };
 
 // Two lanes per road, driven on the right; at each node a connector from every lane that comes
-// in to every lane that leaves, but for turning back, which only a dead end allows.
+// in to every lane that leaves, but for turning back, which only a dead end allows. Sidewalks get
+// four more lanes per road, and their connectors (the crossings) join only sidewalks; a crossing
+// and a car's connector that come near each other conflict, so walkers and cars take turns.
 std::shared_ptr<const RoadGraph> BuildRoadGraph(const RoadPlan& plan);
 
 }  // namespace traffic

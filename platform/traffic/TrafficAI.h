@@ -31,6 +31,9 @@ class TrafficAI final : public engine::Component {
   float deceleration = 4;
   float maxSteerAngle = 35;
   float minGap = 2.5f;
+  // How near the end of its lane it asks for the junction ahead; it holds what it was granted
+  // until it has crossed, so a slow walker asks late.
+  float requestDistance = 18;
 
   // Called on the main thread after each step it was driven in: steering (-1 left .. 1 right),
   // brake and throttle (0 .. 1), and whether the agent lies upside down.

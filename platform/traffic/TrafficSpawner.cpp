@@ -39,6 +39,7 @@ DriveTuning TuningOf(const TrafficAI& ai) {
   tuning.deceleration = std::max(ai.deceleration, 0.1f);
   tuning.maxSteerAngle = std::max(ai.maxSteerAngle, 1.f);
   tuning.minGap = std::max(ai.minGap, 0.f);
+  tuning.requestDistance = std::max(ai.requestDistance, 0.f);
   return tuning;
 }
 
@@ -188,6 +189,7 @@ int TrafficSpawner::AddAgent(TrafficAI& agent) {
   record->token = nextToken_++;
   record->ai = agent;
   record->slot = trafficCars.Append(record.get());
+  record->population = agent.kind == kinds::Pedestrian ? 1 : 0;
   agent.spawner_ = this;
   agent.token_ = record->token;
   agent.slot_ = record->slot;
@@ -231,6 +233,16 @@ int TrafficSpawner::activeAgentCount() const {
     const Record* record = trafficCars.Load(i);
     const TrafficAI* ai = record ? record->ai.get() : nullptr;
     if (ai && record->placed && ai->isActiveAndEnabled()) ++count;
+  }
+  return count;
+}
+
+int TrafficSpawner::activePedestrianCount() const {
+  int count = 0;
+  for (int i = 0; i < trafficCars.size(); ++i) {
+    const Record* record = trafficCars.Load(i);
+    const TrafficAI* ai = record ? record->ai.get() : nullptr;
+    if (ai && record->population == 1 && record->placed && ai->isActiveAndEnabled()) ++count;
   }
   return count;
 }
@@ -454,27 +466,37 @@ void TrafficSpawner::Maintain() {
     active.push_back(record);
   }
 
-  const int target = std::max(amount, 0);
-  int count = static_cast<int>(active.size());
+  int budget = std::max(spawnsPerStep, 0);
+  KeepAmount(0, std::max(amount, 0), active, budget);
+  KeepAmount(1, std::max(pedestrianAmount, 0), active, budget);
+}
+
+void TrafficSpawner::KeepAmount(int population, int target, std::vector<Record*>& active, int& budget) {
+  const Vector3 centre = transform().position();
+  const auto other = [population](const Record* record) { return record->population != population; };
+  std::vector<Record*>& mine = mine_;
+  mine.assign(active.begin(), active.end());
+  std::erase_if(mine, other);
+  int count = static_cast<int>(mine.size());
   if (count > target) {
-    std::sort(active.begin(), active.end(), [&](const Record* a, const Record* b) {
+    std::sort(mine.begin(), mine.end(), [&](const Record* a, const Record* b) {
       return FlatDistance(a->ai->transform().position(), centre) > FlatDistance(b->ai->transform().position(), centre);
     });
-    for (int i = 0; i < count - target; ++i) Park(*active[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < count - target; ++i) Park(*mine[static_cast<std::size_t>(i)]);
     return;
   }
-  int budget = std::max(spawnsPerStep, 0);
-  for (Record* record : parked) {
+  for (Record* record : parked_) {
     if (count >= target || budget <= 0) return;
+    if (record->population != population || !record->ai || record->ai->gameObject().activeInHierarchy()) continue;
     --budget;
     if (Place(*record)) ++count;
   }
   int live = 0;
-  for (const auto& record : records_) live += record->ai ? 1 : 0;
+  for (const auto& record : records_) live += record->ai && record->population == population ? 1 : 0;
   while (count < target && live < target && budget > 0) {
     --budget;
     ++live;
-    AddFromTemplate();
+    AddFromTemplate(population);
     ++count;
   }
 }
@@ -515,7 +537,8 @@ bool TrafficSpawner::FindSpawnPoint(const TrafficAI& agent, int& lane, float& al
     bool clear = true;
     for (const auto& other : records_) {
       const TrafficAI* ai = other->ai.get();
-      if (!ai || ai == &agent || !ai->gameObject().activeInHierarchy()) continue;
+      // Walkers on the sidewalk and cars on the road keep their distance each among their own.
+      if (!ai || ai == &agent || !ai->gameObject().activeInHierarchy() || !(ai->kind & agent.kind)) continue;
       clear = clear && FlatDistance(ai->transform().position(), point) > spacing;
     }
     if (!clear) continue;
@@ -612,9 +635,11 @@ void TrafficSpawner::PlanRoute(Record& record) {
   }
 }
 
-void TrafficSpawner::AddFromTemplate() {
-  if (agentTemplates.empty()) return;
-  const engine::TemplateRef& chosen = agentTemplates[nextTemplate_++ % agentTemplates.size()];
+void TrafficSpawner::AddFromTemplate(int population) {
+  const std::vector<engine::TemplateRef>& templates = population == 1 ? pedestrianTemplates : agentTemplates;
+  if (templates.empty()) return;
+  std::size_t& next = nextTemplate_[population == 1 ? 1 : 0];
+  const engine::TemplateRef& chosen = templates[next++ % templates.size()];
   if (chosen.empty() || !engine().HasTemplate(chosen.name)) return;
   // Built inside a construction scope so that it is put in place before its handlers run.
   engine().BeginConstruction();
@@ -629,6 +654,7 @@ void TrafficSpawner::AddFromTemplate() {
   float along = 0;
   if (ai) {
     AddAgent(*ai);
+    if (Record* added = RecordOf(*ai)) added->population = population;
     if (FindSpawnPoint(*ai, lane, along)) {
       PoseOnLane(object->transform(), *graph_, lane, along);
     } else {

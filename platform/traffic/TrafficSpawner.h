@@ -35,6 +35,7 @@ struct AgentRecord {
   double waitingSince = -1;
   double standingSince = -1;
   double troubleSince = -1;  // crashed or upside down
+  int population = 0;        // 0 the cars' amount, 1 the pedestrians'
 };
 }  // namespace detail
 
@@ -114,6 +115,10 @@ class TrafficSpawner : public engine::Component {
   int amount = 17;
   // The agents it adds, taken in turn; each needs a TrafficAI on its root.
   std::vector<engine::TemplateRef> agentTemplates;
+  // The walkers it keeps beside the cars, counted apart: agents of the pedestrian kind, from
+  // their own templates, on the walkable lanes around the same centre.
+  int pedestrianAmount = 0;
+  std::vector<engine::TemplateRef> pedestrianTemplates;
   // Where added agents go in the hierarchy; none: at the scene's root.
   engine::Handle<engine::Transform> agentHolder;
   // The road; none: the scene's first network.
@@ -146,6 +151,8 @@ class TrafficSpawner : public engine::Component {
   int agentCount() const { return trafficCars.size(); }
   // Agents in filled slots that are on the road and active.
   int activeAgentCount() const;
+  // Of them, the agents of the pedestrian kind.
+  int activePedestrianCount() const;
 
   // Adds an agent made elsewhere (the spawner adds its own from the templates); its slot, or -1.
   int AddAgent(TrafficAI& agent);
@@ -181,7 +188,10 @@ class TrafficSpawner : public engine::Component {
   void StartOnLane(Record& record, RoadNetwork& net, const TrafficAI& ai, int lane, float along);
   void Park(Record& record);
   void PlanRoute(Record& record);
-  void AddFromTemplate();
+  void AddFromTemplate(int population);
+  // Keeps one population at its amount: parks the farthest over it, puts parked ones back and
+  // adds new ones under it.
+  void KeepAmount(int population, int target, std::vector<Record*>& active, int& budget);
   void BeginPass();
   void RunSlots(int begin, int end);
   void EnsurePool();
@@ -199,6 +209,7 @@ class TrafficSpawner : public engine::Component {
   std::vector<int> candidates_;
   std::vector<Record*> active_;  // Maintain's own lists, kept for the next step
   std::vector<Record*> parked_;
+  std::vector<Record*> mine_;
   std::vector<Request> requests_;
   std::vector<std::uint32_t> claims_;  // by path: the round of GrantRequests that claimed it
   std::uint32_t claimRound_ = 0;
@@ -211,7 +222,7 @@ class TrafficSpawner : public engine::Component {
   int passSlots_ = 0;  // slots the running pass visits
   bool passPending_ = false;  // a pass was started and its results not yet applied
   RoadNetwork::Token nextToken_ = 1;
-  std::size_t nextTemplate_ = 0;
+  std::size_t nextTemplate_[2] = {0, 0};
   std::mt19937 rng_;
   std::unique_ptr<WorkerPool> pool_;  // last: its threads stop before anything they read goes
 };

@@ -40,6 +40,10 @@ void BuildSettingsAndRewards(CityBuild& city);
 void BuildVehicles(CityBuild& city);
 // The traffic, its roads and cars, the player's car pool and the vehicle spawners.
 void BuildTraffic(CityBuild& city);
+// The people of the city: pedestrian templates of both genders and each reaction, walking the
+// traffic's sidewalks, their skins, corpses and footsteps, the hub's melee hit effect and the
+// player's death pose. Needs the traffic built.
+void BuildPeople(CityBuild& city);
 // The job registry, the police radio and the big map with its job icons.
 void BuildJobs(CityBuild& city);
 // The taxi job: its dealer, taxis, fares, passenger points, drop trigger and pay panel.

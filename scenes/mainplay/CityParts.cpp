@@ -32,6 +32,7 @@ const char* SlotName(CitySlot slot) {
     case CitySlot::TrafficBuildings: return "the traffic's buildings";
     case CitySlot::JobRegistry: return "the job registry";
     case CitySlot::BigMap: return "the big map";
+    case CitySlot::HitEffect: return "the melee hit effect";
   }
   return "an unknown slot";
 }
@@ -58,6 +59,7 @@ bool IsFilled(const CityBuild& city, CitySlot slot) {
     case CitySlot::TrafficBuildings: return Has(city, "TrafficBuildings");
     case CitySlot::JobRegistry: return JobRegistryOf(city) != nullptr;
     case CitySlot::BigMap: return BigMapOf(city) != nullptr;
+    case CitySlot::HitEffect: return static_cast<bool>(hub.hitEffect);
   }
   return false;
 }
@@ -75,6 +77,8 @@ const std::vector<CityPart>& CityParts() {
       {"SettingsAndRewards", BuildSettingsAndRewards, {}, {}},
       {"Vehicles", BuildVehicles, {S::ModeCameras}, {S::PlayerCarPool, S::CarCamera}},
       {"Traffic", BuildTraffic, {S::PlayerCarPool, S::SpawnPoints, S::Buildings}, {S::TrafficSpawner, S::TrafficBuildings}},
+      // After the traffic: its walkers join the traffic's spawner, and its drivers are the people's.
+      {"People", BuildPeople, {S::TrafficSpawner}, {S::HitEffect}},
       {"Jobs", BuildJobs, {}, {S::JobRegistry, S::BigMap}},
       {"Taxi", BuildTaxiJob, {S::JobRegistry, S::BigMap, S::PlayerCarPool}, {}},
       {"Environment", BuildEnvironment, {S::Sun, S::Buildings, S::TrafficBuildings}, {}},

@@ -25,6 +25,7 @@ enum class CitySlot {
   TrafficBuildings,  // the blocks of the traffic's grid, "TrafficBuildings"
   JobRegistry,       // the job registry every dealer goes into
   BigMap,            // the big map every job puts its button on
+  HitEffect,         // the hub's melee hit effect, played where a fist lands on the player
 };
 
 const char* SlotName(CitySlot slot);

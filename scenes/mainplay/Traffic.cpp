@@ -44,6 +44,7 @@ traffic::CityRoadsOptions Roads() {
   roads.blockSize = 80;
   // Off the police-station yard, so no car drives through where a new player starts.
   roads.centre = {40, 0, 0};
+  roads.sidewalkWidth = 3;  // walked by the pedestrians
   // Two long roads out of the grid, east and north, each ending in a turning place.
   roads.longRoads = {{{200, 0, 0}, {280, 0, 20}, {380, 0, 20}}, {{40, 0, 160}, {10, 0, 260}, {10, 0, 360}}};
   return roads;

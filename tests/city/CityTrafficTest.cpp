@@ -48,8 +48,9 @@ TEST_F(CityTrafficTest, TheSettingDecidesTheAmountAndEveryAgentCarriesItsSlot) {
     CityTrafficSpawner& spawner = Spawner(hub);
     Seconds(20);
     EXPECT_EQ(spawner.amount, c.expected);
-    ASSERT_EQ(spawner.agentCount(), c.expected);
-    EXPECT_EQ(spawner.activeAgentCount(), c.expected);
+    // The walkers the spawner keeps beside the cars are counted apart.
+    ASSERT_EQ(spawner.agentCount(), c.expected + spawner.pedestrianAmount);
+    EXPECT_EQ(spawner.activeAgentCount() - spawner.activePedestrianCount(), c.expected);
     for (int slot = 0; slot < spawner.agentCount(); ++slot) {
       traffic::TrafficAI* ai = spawner.trafficCars[slot];
       ASSERT_NE(ai, nullptr);

@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/traffic/TrafficSpawner.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/MPlayerCarSpawner.h"
@@ -29,6 +30,8 @@ class TaxiCityFixture : public CityFixture {
   TaxiCityFixture() {
     engine->prefs().SetInt("TrafficDenisty", 0);
     hub = &LoadCityWithBareFigure();
+    // Nobody walks in the way of the fares either.
+    if (traffic::TrafficSpawner* traffic = hub->trafficSpawner.get()) traffic->pedestrianAmount = 0;
     for (MPlayerCarSpawner* spawner : engine->FindObjectsOfType<MPlayerCarSpawner>()) {
       spawner->gameObject().SetActive(false);
     }

@@ -1,0 +1,40 @@
+#include "platform/character/LocomotionDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/PortableMath.h"
+
+namespace character {
+
+namespace {
+
+// Moves value towards target as a first-order lag of the given time.
+float Damp(float value, float target, float dampTime, float deltaTime) {
+  if (dampTime <= 0 || deltaTime <= 0) return deltaTime > 0 ? target : value;
+  const float k = 1.f - engine::mathf::Exp(-deltaTime / dampTime);
+  return value + (target - value) * k;
+}
+
+}  // namespace
+
+void LocomotionDriver::Do(float speed, float direction, float deltaTime) {
+  engine::Animator* animator = animator_.get();
+  if (!animator) return;
+  const float angularSpeed = directionResponseTime > 0 ? direction / directionResponseTime : 0.f;
+  animator->SetFloat("Speed", Damp(animator->GetFloat("Speed"), speed, speedDampTime, deltaTime));
+  animator->SetFloat("AngularSpeed",
+                     Damp(animator->GetFloat("AngularSpeed"), angularSpeed, angularSpeedDampTime, deltaTime));
+  animator->SetFloat("Direction", Damp(animator->GetFloat("Direction"), direction, speedDampTime, deltaTime));
+  const char* state = "Locomotion.Idle";
+  if (speed > 0.1f) {
+    state = "Locomotion.WalkRun";
+  } else if (std::abs(direction) > 30) {
+    state = direction > 0 ? "Locomotion.PlantNTurnRight" : "Locomotion.PlantNTurnLeft";
+  } else if (std::abs(direction) > 5) {
+    state = "Locomotion.TurnOnSpot";
+  }
+  if (animator->GetCurrentState(0) != state) animator->Play(state);
+}
+
+}  // namespace character

@@ -1,0 +1,418 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "city/CombatHitCollider.h"
+#include "city/PedestrianController.h"
+#include "city/PeopleLooks.h"
+#include "city/PersonReaction.h"
+#include "core/hub/KorvinController.h"
+#include "platform/character/Health.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/traffic/TrafficAI.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "scenes/mainplay/CityBuild.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes::mainplay {
+
+namespace {
+
+// ---- The people's data ----------------------------------------------------------------------
+
+// Walkers the traffic keeps around the player beside its cars.
+constexpr int kPedestrians = 40;
+
+struct Skin {
+  const char* name;
+  Color clothes;  // the body, as the window shows it
+  Color skin;
+};
+const Skin kMaleSkins[] = {{"MaleSkin0", {0.25f, 0.35f, 0.6f, 1}, {0.9f, 0.75f, 0.6f, 1}},
+                           {"MaleSkin1", {0.55f, 0.2f, 0.15f, 1}, {0.6f, 0.42f, 0.3f, 1}},
+                           {"MaleSkin2", {0.2f, 0.45f, 0.25f, 1}, {0.95f, 0.82f, 0.7f, 1}},
+                           {"MaleSkin3", {0.35f, 0.3f, 0.28f, 1}, {0.4f, 0.28f, 0.2f, 1}}};
+const Skin kFemaleSkins[] = {{"FemaleSkin0", {0.75f, 0.3f, 0.5f, 1}, {0.95f, 0.8f, 0.68f, 1}},
+                             {"FemaleSkin1", {0.85f, 0.7f, 0.2f, 1}, {0.62f, 0.45f, 0.32f, 1}},
+                             {"FemaleSkin2", {0.4f, 0.25f, 0.6f, 1}, {0.9f, 0.72f, 0.6f, 1}},
+                             {"FemaleSkin3", {0.2f, 0.55f, 0.6f, 1}, {0.45f, 0.3f, 0.22f, 1}}};
+
+struct PedestrianKind {
+  const char* name;
+  bool male;
+  PersonReaction::Type reaction;
+};
+// Both genders with each of the three reactions.
+const PedestrianKind kPedestrianKinds[] = {
+    {"MalePedestrianRun", true, PersonReaction::Type::Run},
+    {"FemalePedestrianRun", false, PersonReaction::Type::Run},
+    {"MalePedestrianPistol", true, PersonReaction::Type::Pistol},
+    {"FemalePedestrianPistol", false, PersonReaction::Type::Pistol},
+    {"MalePedestrianMelee", true, PersonReaction::Type::Melee},
+    {"FemalePedestrianMelee", false, PersonReaction::Type::Melee},
+};
+
+// How fast a frightened or fighting person moves on the navigation mesh.
+constexpr float kReactionSpeed = 5;
+// Aim of an armed pedestrian: a small wobble on each component of the muzzle's forward.
+constexpr float kPedestrianSpread = 0.04f;
+constexpr float kPedestrianHealth = 60;
+const char* const kFootSteps[] = {"FootStep0", "FootStep1", "FootStep2"};
+
+// ---- Stand-ins for the people's animation clips -------------------------------------------------
+
+// Walks the pedestrian as its locomotion clips would move him: at the animator's "Speed",
+// turning at its "AngularSpeed", and raises the walk's footstep events every stride. While his
+// reaction runs, the navigation agent carries him and the body only follows.
+class WalkClips final : public engine::Component {
+  KORVIN_COMPONENT(WalkClips, engine::Component)
+
+  float stride = 0.75f;
+
+  void Update() override {
+    auto* walk = gameObject().GetComponent<PedestrianController>();
+    auto* body = gameObject().GetComponent<physics::Rigidbody>();
+    auto* animator = gameObject().GetComponent<engine::Animator>();
+    if (!walk || !body || !animator) return;
+    const bool walking = walk->isActiveAndEnabled();
+    if (body->isKinematic() == walking) body->SetIsKinematic(!walking);
+    const float dt = engine().time().deltaTime;
+    float speed = 0;
+    if (walking) {
+      speed = animator->GetFloat("Speed");
+      const float turn = animator->GetFloat("AngularSpeed") * dt;
+      engine::Transform& t = transform();
+      t.SetRotation(engine::Quaternion::AngleAxis(turn, Vector3::up()) * t.rotation());
+      const Vector3 velocity = t.forward() * speed;
+      body->SetVelocity({velocity.x, body->velocity().y, velocity.z});
+    } else if (auto* agent = gameObject().GetComponent<navigation::NavMeshAgent>(); agent && agent->isActiveAndEnabled()) {
+      speed = agent->velocity().magnitude();
+    }
+    walked_ += speed * dt;
+    if (walked_ < stride) return;
+    walked_ = 0;
+    left_ = !left_;
+    animator->FireEvent(left_ ? "LeftFootStepEvent" : "RightFootStepEvent");
+  }
+
+ private:
+  float walked_ = 0;
+  bool left_ = false;
+};
+
+// Swings the fists of a fighting pedestrian as his punch clips would while "Melee" is set: out to
+// arm's length and back, once a second.
+class PunchClips final : public engine::Component {
+  KORVIN_COMPONENT(PunchClips, engine::Component)
+
+  std::vector<engine::Handle<Transform>> fists;
+  float reach = 2.6f;
+
+  void Update() override {
+    auto* animator = gameObject().GetComponent<engine::Animator>();
+    const bool punching = animator && animator->GetBool("Melee");
+    phase_ = punching ? phase_ + engine().time().deltaTime : 0.f;
+    if (phase_ >= 1) phase_ -= 1;
+    for (std::size_t i = 0; i < fists.size(); ++i) {
+      Transform* fist = fists[i].get();
+      if (!fist) continue;
+      // The fists take turns: each is out for a third of its half of the second.
+      const float own = phase_ - 0.5f * static_cast<float>(i);
+      const float out = own >= 0 && own < 0.5f ? engine::mathf::Sin(own * 2 * engine::mathf::Pi) : 0.f;
+      const float side = i == 0 ? 0.25f : -0.25f;
+      fist->SetLocalPosition({side, 1.3f, 0.3f + reach * std::max(out, 0.f)});
+    }
+  }
+
+ private:
+  float phase_ = 0;
+};
+
+// The scene's wiring of a pedestrian's health: a hurt makes him react and cry out, and his death
+// leaves his corpse and takes him out of the street.
+class PedestrianWiring final : public engine::Component {
+  KORVIN_COMPONENT(PedestrianWiring, engine::Component)
+
+  void Awake() override {
+    auto* health = gameObject().GetComponent<character::Health>();
+    if (!health) return;
+    health->onDamage.Add(this, &PedestrianWiring::OnDamage);
+    health->onDeath.Add(this, &PedestrianWiring::OnDeath);
+  }
+
+ private:
+  void OnDamage(float, Vector3, Vector3, GameObject*) {
+    auto* health = gameObject().GetComponent<character::Health>();
+    if (health && !health->alive()) return;
+    if (auto* walk = gameObject().GetComponent<PedestrianController>()) walk->IAmHit();
+    if (auto* reaction = gameObject().GetComponent<HitBehvaior>()) {
+      reaction->SetEnabled(true);
+      reaction->PlayHitAudioSource();
+    }
+  }
+
+  void OnDeath(Vector3, Vector3, GameObject*) {
+    if (auto* reaction = gameObject().GetComponent<HitBehvaior>()) reaction->PlayDieAudioSource();
+    if (auto* look = gameObject().GetComponent<CivilianTexuters>()) look->InitDeadObj();
+  }
+};
+
+// A corpse lies a while, then is cleared away.
+class CorpseLifetime final : public engine::Component {
+  KORVIN_COMPONENT(CorpseLifetime, engine::Component)
+
+  float seconds = 30;
+
+  void Start() override { engine().Destroy(gameObject(), seconds); }
+};
+
+// The player's death object: it lies where he fell while the death dialog is open.
+class PlayerDeathWiring final : public engine::Component {
+  KORVIN_COMPONENT(PlayerDeathWiring, engine::Component)
+
+  engine::Handle<GameObject> deathPose;
+
+  void Update() override {
+    KorvinController* hub = KorvinController::manager.get();
+    Transform* player = hub ? hub->player.get() : nullptr;
+    auto* health = player ? player->gameObject().GetComponent<character::Health>() : nullptr;
+    if (health == watched_.get()) return;
+    watched_ = health;
+    if (health) health->onDeath.Add(this, &PlayerDeathWiring::OnDeath);
+  }
+
+ private:
+  void OnDeath(Vector3, Vector3, GameObject*) {
+    GameObject* pose = deathPose.get();
+    KorvinController* hub = KorvinController::manager.get();
+    Transform* player = hub ? hub->player.get() : nullptr;
+    if (!pose || !player) return;
+    pose->transform().SetPositionAndRotation(player->position(), player->rotation());
+    pose->SetActive(false);
+    pose->SetActive(true);
+  }
+
+  engine::Handle<character::Health> watched_;
+};
+
+// The weapon picked in the menu is in the player's hands once the hub has placed him.
+class StartingWeapon final : public engine::Component {
+  KORVIN_COMPONENT(StartingWeapon, engine::Component)
+
+  void Update() override {
+    KorvinController* hub = KorvinController::manager.get();
+    if (!hub || !hub->player) return;
+    hub->EquipMenuWeapon();
+    SetEnabled(false);
+  }
+};
+
+// ---- Figures -------------------------------------------------------------------------------
+
+// A part of a figure under its body, given in the figure's own metres: the body's scale is
+// divided out so that each part keeps its size.
+GameObject& Part(Scene& scene, const char* name, engine::Shape shape, Transform& body, const Vector3& at,
+                 const Vector3& size, const Color& colour) {
+  const Vector3 scale = body.localScale();
+  const Vector3 centre = body.localPosition();
+  GameObject& part = kit::Shape(scene, name, shape, {0, 0, 0}, size, colour, &body);
+  part.transform().SetLocalPosition({(at.x - centre.x) / scale.x, (at.y - centre.y) / scale.y, (at.z - centre.z) / scale.z});
+  part.transform().SetLocalScale({size.x / scale.x, size.y / scale.y, size.z / scale.z});
+  return part;
+}
+
+// A person of primitives standing on the ground: a body with a head, arms and legs under it, all
+// wearing the body's material. Lying, it is turned on its back.
+engine::Renderer& BuildPerson(GameObject& root, const Color& clothes, const Color& skin, bool female) {
+  Scene& scene = root.scene();
+  GameObject& body = kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 1.15f, 0}, {0.45f, 0.35f, 0.3f}, clothes,
+                                &root.transform());
+  Transform& torso = body.transform();
+  Part(scene, "Head", engine::Shape::Sphere, torso, {0, 1.68f, 0}, {0.26f, 0.28f, 0.26f}, skin);
+  Part(scene, "LeftArm", engine::Shape::Capsule, torso, {-0.3f, 1.15f, 0}, {0.12f, 0.32f, 0.12f}, clothes);
+  Part(scene, "RightArm", engine::Shape::Capsule, torso, {0.3f, 1.15f, 0}, {0.12f, 0.32f, 0.12f}, clothes);
+  Part(scene, "LeftLeg", engine::Shape::Capsule, torso, {-0.12f, 0.42f, 0}, {0.15f, 0.42f, 0.15f}, clothes);
+  Part(scene, "RightLeg", engine::Shape::Capsule, torso, {0.12f, 0.42f, 0}, {0.15f, 0.42f, 0.15f}, clothes);
+  if (female) Part(scene, "Skirt", engine::Shape::Cylinder, torso, {0, 0.78f, 0}, {0.42f, 0.14f, 0.36f}, clothes);
+  return *body.GetComponent<engine::Renderer>();
+}
+
+void AddPersonAnimator(GameObject& root) {
+  auto& animator = root.AddComponent<engine::Animator>();
+  animator.AddLayer("UpperBody");
+  animator.AddLayer("Frightened");
+  animator.AddLayer("Melee");
+}
+
+void BuildPedestrian(GameObject& root, const PedestrianKind& kind) {
+  Scene& scene = root.scene();
+  root.SetTag(kind.male ? "Pedestrain" : "FemalePedestrain");
+  const Skin& look = kind.male ? kMaleSkins[0] : kFemaleSkins[0];
+  engine::Renderer& body = BuildPerson(root, look.clothes, look.skin, !kind.male);
+
+  auto& rigid = root.AddComponent<physics::Rigidbody>();
+  rigid.SetMass(70);
+  rigid.SetFreezeRotation(true);
+  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
+  capsule.SetCenter({0, 0.9f, 0});
+  AddPersonAnimator(root);
+
+  auto& ai = root.AddComponent<traffic::TrafficAI>();
+  ai.kind = traffic::kinds::Pedestrian;
+  ai.length = 0.5f;
+  ai.width = 0.5f;
+  ai.maxSpeed = 2.5f;
+  ai.maxSteerAngle = 45;
+  ai.minGap = 0.8f;
+  ai.requestDistance = 2;
+  root.AddComponent<PedestrianController>();
+  root.AddComponent<WalkClips>();
+
+  auto& attributes = root.AddComponent<character::AttributeManager>();
+  if (character::Attribute* health = attributes.GetAttribute("Health")) {
+    health->maxValue = kPedestrianHealth;
+    health->startValue = kPedestrianHealth;
+    health->SetValue(kPedestrianHealth);
+  }
+  auto& health = root.AddComponent<character::Health>();
+  health.deactivateOnDeath = true;
+
+  auto& agent = root.AddComponent<navigation::NavMeshAgent>();
+  agent.speed = kReactionSpeed;
+  agent.radius = 0.35f;
+  agent.height = 1.8f;
+  agent.SetEnabled(false);
+
+  GameObject& eye = kit::Place(scene, "Eye", {0, 1.65f, 0.2f}, &root.transform());
+  GameObject& muzzle = kit::Place(scene, "ShootPoint", {0.3f, 1.3f, 0.45f}, &root.transform());
+  GameObject& gun = kit::Shape(scene, "Pistol", engine::Shape::Box, {0.3f, 1.25f, 0.3f}, {0.06f, 0.12f, 0.25f},
+                               {0.15f, 0.15f, 0.17f, 1}, &root.transform());
+  gun.SetActive(false);
+  auto& trail = muzzle.AddComponent<engine::ParticleSystem>();
+  trail.playOnAwake = false;
+  trail.loop = false;
+  trail.duration = 0.05f;
+  trail.emissionRate = 200;
+  trail.startLifetime = 0.15f;
+  trail.startSpeed = 60;
+  trail.startSize = 0.06f;
+  trail.startColor = {1, 0.85f, 0.4f, 1};
+
+  auto& reaction = root.AddComponent<HitBehvaior>();
+  reaction.behaviorType = kind.reaction;
+  reaction.eyePosition = eye.transform();
+  reaction.shootPoint = muzzle.transform();
+  reaction.agent = agent;
+  reaction.anim = root.GetComponent<engine::Animator>();
+  reaction.pistolObj = gun;
+  reaction.bulletTrail = trail;
+  reaction.isMale = kind.male;
+  reaction.spreadFactor = kPedestrianSpread;
+  if (kind.reaction == PersonReaction::Type::Melee) {
+    auto& punches = root.AddComponent<PunchClips>();
+    for (const char* side : {"LeftFist", "RightFist"}) {
+      GameObject& fist = kit::Place(scene, side, {0, 1.3f, 0.3f}, &root.transform());
+      auto& sphere = fist.AddComponent<physics::SphereCollider>();
+      sphere.SetRadius(0.35f);
+      sphere.SetIsTrigger(true);
+      fist.AddComponent<CombatHitCollider>();
+      fist.SetActive(false);
+      reaction.hitColliders.emplace_back(fist);
+      punches.fists.emplace_back(fist.transform());
+    }
+  }
+  reaction.SetEnabled(false);
+
+  auto& skins = root.AddComponent<CivilianTexuters>();
+  skins.smr = body;
+  skins.isMale = kind.male;
+  skins.deadObj = {kind.male ? "MaleCorpse" : "FemaleCorpse"};
+  auto& voice = root.AddComponent<engine::AudioSource>();
+  auto& steps = root.AddComponent<MFootSteps>();
+  steps.audioSource = voice;
+  steps.footSteps.assign(std::begin(kFootSteps), std::end(kFootSteps));
+  root.AddComponent<PedestrianWiring>();
+}
+
+// A corpse of a gender: lying on its back in one of the three death poses.
+void BuildCorpse(GameObject& root, bool male) {
+  const Skin& look = male ? kMaleSkins[0] : kFemaleSkins[0];
+  GameObject& lying = kit::Place(root.scene(), "Lying", {0, 0.2f, 0}, &root.transform());
+  lying.transform().SetLocalEulerAngles({-90, 0, 0});
+  engine::Renderer& body = BuildPerson(lying, look.clothes, look.skin, !male);
+  root.AddComponent<DeadCivilianTexuters>().smr = body;
+  AddPersonAnimator(root);
+  root.AddComponent<DeadEnemyAnimator>().anim = root.GetComponent<engine::Animator>();
+  root.AddComponent<CorpseLifetime>();
+}
+
+std::shared_ptr<const engine::Texture> SkinTexture(const Skin& skin) {
+  auto texture = std::make_shared<engine::Texture>();
+  texture->name = skin.name;
+  texture->bottom = skin.skin;
+  texture->top = skin.clothes;
+  return texture;
+}
+
+}  // namespace
+
+void BuildPeople(CityBuild& city) {
+  Scene& scene = city.scene;
+  KorvinController& hub = city.hub;
+  engine::Engine& engine = scene.engine();
+
+  GameObject& textures = scene.CreateObject("TextureManager");
+  auto& skins = textures.AddComponent<TextureManager>();
+  for (const Skin& skin : kMaleSkins) skins.maleCivilianTexture.push_back(SkinTexture(skin));
+  for (const Skin& skin : kFemaleSkins) skins.femaleCivilianTexture.push_back(SkinTexture(skin));
+
+  std::vector<engine::TemplateRef> walkers;
+  for (const PedestrianKind& kind : kPedestrianKinds) {
+    engine.RegisterTemplate(kind.name, [kind](GameObject& root) { BuildPedestrian(root, kind); });
+    walkers.push_back({kind.name});
+  }
+  engine.RegisterTemplate("MaleCorpse", [](GameObject& root) { BuildCorpse(root, true); });
+  engine.RegisterTemplate("FemaleCorpse", [](GameObject& root) { BuildCorpse(root, false); });
+  for (const char* step : kFootSteps) engine::AudioClips::Register(step, 0.3f);
+
+  if (traffic::TrafficSpawner* spawner = hub.trafficSpawner.get()) {
+    spawner->pedestrianAmount = kPedestrians;
+    spawner->pedestrianTemplates = walkers;
+  }
+
+  // The flash of a fist that lands on the player.
+  GameObject& flash = scene.CreateObject("MeleeHitEffect");
+  auto& burst = flash.AddComponent<engine::ParticleSystem>();
+  burst.playOnAwake = false;
+  burst.loop = false;
+  burst.duration = 0.1f;
+  burst.emissionRate = 150;
+  burst.startLifetime = 0.3f;
+  burst.startSpeed = 2;
+  burst.startSize = 0.15f;
+  burst.startColor = {1, 0.3f, 0.2f, 1};
+  hub.hitEffect = burst;
+
+  // The player's death pose, shown where he fell.
+  GameObject& fallen = scene.CreateObject("PlayerDeathPose");
+  fallen.SetActive(false);  // before its death component, whose enabling marks the player dead
+  GameObject& lying = kit::Place(scene, "Lying", {0, 0.2f, 0}, &fallen.transform());
+  lying.transform().SetLocalEulerAngles({-90, 0, 0});
+  BuildPerson(lying, {0.15f, 0.3f, 0.8f, 1}, {0.95f, 0.8f, 0.65f, 1}, false);
+  auto& pose = fallen.AddComponent<engine::Animator>();
+  fallen.AddComponent<DeadPlayerAnimator>().anim = pose;
+  GameObject& wiring = scene.CreateObject("PlayerWiring");
+  wiring.AddComponent<PlayerDeathWiring>().deathPose = fallen;
+  wiring.AddComponent<StartingWeapon>();
+}
+
+}  // namespace scenes::mainplay
