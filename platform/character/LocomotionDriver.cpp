@@ -34,7 +34,10 @@ void LocomotionDriver::Do(float speed, float direction, float deltaTime) {
   } else if (std::abs(direction) > 5) {
     state = "Locomotion.TurnOnSpot";
   }
-  if (animator->GetCurrentState(0) != state) animator->Play(state);
+  if (state != state_) {
+    animator->Play(state);
+    state_ = state;
+  }
 }
 
 }  // namespace character

@@ -24,6 +24,7 @@ class LocomotionDriver {
 
  private:
   engine::Handle<engine::Animator> animator_;
+  const char* state_ = nullptr;  // the state it last played, so a steady walk asks nothing more
 };
 
 }  // namespace character

@@ -135,16 +135,16 @@ class PunchClips final : public engine::Component {
   float phase_ = 0;
 };
 
-// The scene's wiring of a pedestrian's health: a hurt makes him react and cry out, and his death
-// leaves his corpse and takes him out of the street.
-class PedestrianWiring final : public engine::Component {
-  KORVIN_COMPONENT(PedestrianWiring, engine::Component)
+// The scene's wiring of a person's health: a hurt makes a walker react, and every person cries
+// out; a death costs the cop bar, and a walker leaves his corpse as he goes from the street.
+class PersonWiring final : public engine::Component {
+  KORVIN_COMPONENT(PersonWiring, engine::Component)
 
   void Awake() override {
     auto* health = gameObject().GetComponent<character::Health>();
     if (!health) return;
-    health->onDamage.Add(this, &PedestrianWiring::OnDamage);
-    health->onDeath.Add(this, &PedestrianWiring::OnDeath);
+    health->onDamage.Add(this, &PersonWiring::OnDamage);
+    health->onDeath.Add(this, &PersonWiring::OnDeath);
   }
 
  private:
@@ -152,16 +152,35 @@ class PedestrianWiring final : public engine::Component {
     auto* health = gameObject().GetComponent<character::Health>();
     if (health && !health->alive()) return;
     if (auto* walk = gameObject().GetComponent<PedestrianController>()) walk->IAmHit();
-    if (auto* reaction = gameObject().GetComponent<HitBehvaior>()) {
-      reaction->SetEnabled(true);
-      reaction->PlayHitAudioSource();
-    }
+    if (auto* reaction = gameObject().GetComponent<HitBehvaior>()) reaction->SetEnabled(true);
+    if (auto* reaction = gameObject().GetComponent<PersonReaction>()) reaction->PlayHitAudioSource();
   }
 
   void OnDeath(Vector3, Vector3, GameObject*) {
-    if (auto* reaction = gameObject().GetComponent<HitBehvaior>()) reaction->PlayDieAudioSource();
+    if (auto* reaction = gameObject().GetComponent<PersonReaction>()) reaction->PlayDieAudioSource();
     if (auto* look = gameObject().GetComponent<CivilianTexuters>()) look->InitDeadObj();
   }
+};
+
+// Climbs a thrown-out driver out of the car as his exit clip would: a step and a half to the side
+// over most of a second, once his animator is told "Exit".
+class ExitClip final : public engine::Component {
+  KORVIN_COMPONENT(ExitClip, engine::Component)
+
+  float length = 0.8f;
+  float step = 1.8f;
+
+  void Update() override {
+    auto* animator = gameObject().GetComponent<engine::Animator>();
+    if (animator && animator->ConsumeTrigger("Exit")) left_ = length;
+    if (left_ <= 0) return;
+    const float dt = std::min(left_, engine().time().deltaTime);
+    left_ -= dt;
+    transform().SetPosition(transform().position() - transform().right() * (step * dt / length));
+  }
+
+ private:
+  float left_ = 0;
 };
 
 // A corpse lies a while, then is cleared away.
@@ -251,6 +270,50 @@ void AddPersonAnimator(GameObject& root) {
   animator.AddLayer("Melee");
 }
 
+// What a reacting person needs: his navigation agent (off while he walks in the traffic or sits
+// in a car), his eyes, a muzzle with its tracer and a gun that shows while he is armed.
+void RigReaction(GameObject& root, PersonReaction& reaction, bool male) {
+  Scene& scene = root.scene();
+  auto& agent = root.AddComponent<navigation::NavMeshAgent>();
+  agent.speed = kReactionSpeed;
+  agent.radius = 0.35f;
+  agent.height = 1.8f;
+  agent.SetEnabled(false);
+  GameObject& eye = kit::Place(scene, "Eye", {0, 1.65f, 0.2f}, &root.transform());
+  GameObject& muzzle = kit::Place(scene, "ShootPoint", {0.3f, 1.3f, 0.45f}, &root.transform());
+  GameObject& gun = kit::Shape(scene, "Pistol", engine::Shape::Box, {0.3f, 1.25f, 0.3f}, {0.06f, 0.12f, 0.25f},
+                               {0.15f, 0.15f, 0.17f, 1}, &root.transform());
+  gun.SetActive(false);
+  auto& trail = muzzle.AddComponent<engine::ParticleSystem>();
+  trail.playOnAwake = false;
+  trail.loop = false;
+  trail.duration = 0.05f;
+  trail.emissionRate = 200;
+  trail.startLifetime = 0.15f;
+  trail.startSpeed = 60;
+  trail.startSize = 0.06f;
+  trail.startColor = {1, 0.85f, 0.4f, 1};
+  reaction.eyePosition = eye.transform();
+  reaction.shootPoint = muzzle.transform();
+  reaction.agent = agent;
+  reaction.anim = root.GetComponent<engine::Animator>();
+  reaction.pistolObj = gun;
+  reaction.bulletTrail = trail;
+  reaction.isMale = male;
+  reaction.spreadFactor = kPedestrianSpread;
+}
+
+// Health for a person, whose death takes him out of the scene.
+void AddPersonHealth(GameObject& root) {
+  auto& attributes = root.AddComponent<character::AttributeManager>();
+  if (character::Attribute* health = attributes.GetAttribute("Health")) {
+    health->maxValue = kPedestrianHealth;
+    health->startValue = kPedestrianHealth;
+    health->SetValue(kPedestrianHealth);
+  }
+  root.AddComponent<character::Health>().deactivateOnDeath = true;
+}
+
 void BuildPedestrian(GameObject& root, const PedestrianKind& kind) {
   Scene& scene = root.scene();
   root.SetTag(kind.male ? "Pedestrain" : "FemalePedestrain");
@@ -276,47 +339,11 @@ void BuildPedestrian(GameObject& root, const PedestrianKind& kind) {
   ai.requestDistance = 2;
   root.AddComponent<PedestrianController>();
   root.AddComponent<WalkClips>();
-
-  auto& attributes = root.AddComponent<character::AttributeManager>();
-  if (character::Attribute* health = attributes.GetAttribute("Health")) {
-    health->maxValue = kPedestrianHealth;
-    health->startValue = kPedestrianHealth;
-    health->SetValue(kPedestrianHealth);
-  }
-  auto& health = root.AddComponent<character::Health>();
-  health.deactivateOnDeath = true;
-
-  auto& agent = root.AddComponent<navigation::NavMeshAgent>();
-  agent.speed = kReactionSpeed;
-  agent.radius = 0.35f;
-  agent.height = 1.8f;
-  agent.SetEnabled(false);
-
-  GameObject& eye = kit::Place(scene, "Eye", {0, 1.65f, 0.2f}, &root.transform());
-  GameObject& muzzle = kit::Place(scene, "ShootPoint", {0.3f, 1.3f, 0.45f}, &root.transform());
-  GameObject& gun = kit::Shape(scene, "Pistol", engine::Shape::Box, {0.3f, 1.25f, 0.3f}, {0.06f, 0.12f, 0.25f},
-                               {0.15f, 0.15f, 0.17f, 1}, &root.transform());
-  gun.SetActive(false);
-  auto& trail = muzzle.AddComponent<engine::ParticleSystem>();
-  trail.playOnAwake = false;
-  trail.loop = false;
-  trail.duration = 0.05f;
-  trail.emissionRate = 200;
-  trail.startLifetime = 0.15f;
-  trail.startSpeed = 60;
-  trail.startSize = 0.06f;
-  trail.startColor = {1, 0.85f, 0.4f, 1};
+  AddPersonHealth(root);
 
   auto& reaction = root.AddComponent<HitBehvaior>();
   reaction.behaviorType = kind.reaction;
-  reaction.eyePosition = eye.transform();
-  reaction.shootPoint = muzzle.transform();
-  reaction.agent = agent;
-  reaction.anim = root.GetComponent<engine::Animator>();
-  reaction.pistolObj = gun;
-  reaction.bulletTrail = trail;
-  reaction.isMale = kind.male;
-  reaction.spreadFactor = kPedestrianSpread;
+  RigReaction(root, reaction, kind.male);
   if (kind.reaction == PersonReaction::Type::Melee) {
     auto& punches = root.AddComponent<PunchClips>();
     for (const char* side : {"LeftFist", "RightFist"}) {
@@ -340,7 +367,29 @@ void BuildPedestrian(GameObject& root, const PedestrianKind& kind) {
   auto& steps = root.AddComponent<MFootSteps>();
   steps.audioSource = voice;
   steps.footSteps.assign(std::begin(kFootSteps), std::end(kFootSteps));
-  root.AddComponent<PedestrianWiring>();
+  root.AddComponent<PersonWiring>();
+}
+
+// A driver of the traffic: hidden at the wheel until the player takes his car, then out of it
+// and, three seconds later, running or fighting with a pistol, drawn anew each time.
+void BuildThrownOutDriver(GameObject& root, bool male) {
+  root.SetTag("TDriverMale");
+  const Skin& look = male ? kMaleSkins[1] : kFemaleSkins[1];
+  BuildPerson(root, look.clothes, look.skin, !male);
+  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
+  capsule.SetCenter({0, 0.9f, 0});
+  capsule.SetEnabled(false);  // seated, he has no body of his own
+  AddPersonAnimator(root);
+  AddPersonHealth(root);
+  auto& reaction = root.AddComponent<CarDriverBehvaior>();
+  reaction.randomBehavior = true;
+  RigReaction(root, reaction, male);
+  reaction.SetEnabled(false);
+  root.AddComponent<ExitClip>();
+  root.AddComponent<engine::AudioSource>();
+  root.AddComponent<PersonWiring>();
 }
 
 // A corpse of a gender: lying on its back in one of the three death poses.
@@ -380,6 +429,9 @@ void BuildPeople(CityBuild& city) {
     engine.RegisterTemplate(kind.name, [kind](GameObject& root) { BuildPedestrian(root, kind); });
     walkers.push_back({kind.name});
   }
+  engine.RegisterTemplate("MaleTrafficDriver", [](GameObject& root) { BuildThrownOutDriver(root, true); });
+  engine.RegisterTemplate("FemaleTrafficDriver", [](GameObject& root) { BuildThrownOutDriver(root, false); });
+  hub.drivers = {{"MaleTrafficDriver"}, {"FemaleTrafficDriver"}};
   engine.RegisterTemplate("MaleCorpse", [](GameObject& root) { BuildCorpse(root, true); });
   engine.RegisterTemplate("FemaleCorpse", [](GameObject& root) { BuildCorpse(root, false); });
   for (const char* step : kFootSteps) engine::AudioClips::Register(step, 0.3f);

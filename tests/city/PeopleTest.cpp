@@ -15,9 +15,12 @@
 #include "platform/character/Weapons.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficAI.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "tests/support/CityFixture.h"
+#include "vehicles/CarDriveSource.h"
 #include "vehicles/CarIndex.h"
 
 // The city's people driven through real frames: walkers of the traffic that the player shoots or
@@ -280,6 +283,41 @@ TEST_F(PeopleTest, TheThreeDeathPosesComeWithEqualChanceAndEmptyListsChangeNothi
   walker->SetActive(false);
   walker->SetActive(true);
   EXPECT_EQ(look->smr->sharedMaterial(), before);
+}
+
+TEST_F(PeopleTest, ADriverThrownOutOfHisCarClimbsOutReactsThreeSecondsLaterAndIsGoneOnceHeEscaped) {
+  Load();
+  CarDriveSource* source = nullptr;
+  for (int slot = 0; slot < spawner->agentCount() && !source; ++slot) {
+    traffic::TrafficAI* ai = spawner->trafficCars[slot];
+    auto* car = ai ? ai->gameObject().GetComponent<CarDriveSource>() : nullptr;
+    if (car && car->tDriver && ai->gameObject().activeInHierarchy()) source = car;
+  }
+  ASSERT_NE(source, nullptr);
+  engine::Handle<GameObject> driver = source->tDriver;
+  auto* reaction = driver->GetComponent<CarDriverBehvaior>();
+  ASSERT_NE(reaction, nullptr);
+  EXPECT_FALSE(reaction->enabled());
+  reaction->randomBehavior = false;
+  reaction->behaviorType = Type::Run;
+
+  source->EnterVehicle(*hero);
+  EXPECT_TRUE(reaction->enabled());
+  EXPECT_TRUE(driver->activeSelf());
+  EXPECT_EQ(driver->transform().parent(), nullptr);  // out of the car
+  EXPECT_FALSE(reaction->isActive);
+  Seconds(2.9f);
+  EXPECT_FALSE(reaction->isActive);
+  EXPECT_FALSE(reaction->agent->enabled());
+  Seconds(0.2f);
+  EXPECT_TRUE(reaction->isActive);
+  EXPECT_TRUE(reaction->agent->enabled());
+  EXPECT_TRUE(driver->GetComponent<physics::CapsuleCollider>()->enabled());
+  EXPECT_NE(driver->GetComponent<physics::Rigidbody>(), nullptr);
+  // The player drives off: the driver's flight check finds him far away and he is gone for good.
+  hero->GetComponent<character::CharacterLocomotion>()->SetPosition(driver->transform().position() + Vector3{0, 0, 60});
+  Seconds(10.5f);
+  EXPECT_FALSE(driver);
 }
 
 }  // namespace
