@@ -82,7 +82,7 @@ void BuildGuns(engine::GameObject& root, engine::AudioSource& sound) {
     flash.startColor = {1, 0.8f, 0.3f, 1};
     weapon.muzzleFlash = flash;
     auto& tracer = muzzle.AddComponent<engine::LineRenderer>();
-    tracer.SetWidth(0.03f);
+    tracer.SetWidth(0.05f);
     tracer.SetColors({1, 0.95f, 0.6f, 1}, {1, 0.8f, 0.3f, 0.4f});
     weapon.tracer = tracer;
     inventory.AddItem(gun.name);
