@@ -185,7 +185,6 @@ void PersonReaction::FireBullet() {
   engine::Transform* muzzle = shootPoint.get();
   engine::Transform* player = Player();
   if (!muzzle || !player) return;
-  Face(*muzzle, player->position());
   const Vector3 aim = player->position() - muzzle->position();
   if (aim != Vector3::zero()) muzzle->SetRotation(Quaternion::LookRotation(aim));
   const Vector3 forward = muzzle->forward();

@@ -158,6 +158,9 @@ TEST_F(PeopleTest, AnArmedWalkerShootsAMagazineOfTenThenReloadsForTwoSeconds) {
     ASSERT_LT(reaction.N, std::max(hub->enemyShooter, 2)) << hub->enemyShooter;
   }
   EXPECT_TRUE(walker->activeSelf());
+  // The tracer looks along the last shot.
+  const Vector3 along = reaction.bulletTrail->transform().forward();
+  EXPECT_GT(Vector3::Dot(along, reaction.direction.normalized()), 0.999f);
   EXPECT_EQ(shotsBeforeReload, 10);
   EXPECT_NEAR(reloadFrames * kStep, 2, 0.1f);
   EXPECT_EQ(reaction.bulletsInMagzine, 10);
