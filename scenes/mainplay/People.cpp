@@ -13,6 +13,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PortableMath.h"
+#include "platform/engine/Routine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -192,11 +193,14 @@ class CorpseLifetime final : public engine::Component {
   void Start() override { engine().Destroy(gameObject(), seconds); }
 };
 
-// The player's death object: it lies where he fell while the death dialog is open.
+// The player's death: his death pose lies where he fell, and since the city has no death dialog
+// to revive him yet, he is back on his feet at his spawn point a few seconds of real time later,
+// so a player shot down in the street is never stuck.
 class PlayerDeathWiring final : public engine::Component {
   KORVIN_COMPONENT(PlayerDeathWiring, engine::Component)
 
   engine::Handle<GameObject> deathPose;
+  float reviveAfter = 2.5f;
 
   void Update() override {
     KorvinController* hub = KorvinController::manager.get();
@@ -216,6 +220,16 @@ class PlayerDeathWiring final : public engine::Component {
     pose->transform().SetPositionAndRotation(player->position(), player->rotation());
     pose->SetActive(false);
     pose->SetActive(true);
+    StartRoutine(Revive());
+  }
+
+  engine::Routine<> Revive() {
+    co_await engine::WaitForSecondsRealtime(reviveAfter);
+    if (GameObject* pose = deathPose.get()) pose->SetActive(false);
+    if (KorvinController* hub = KorvinController::manager.get()) {
+      hub->Respawn();
+      hub->isPlayerAlive = true;
+    }
   }
 
   engine::Handle<character::Health> watched_;

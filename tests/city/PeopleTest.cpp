@@ -214,6 +214,27 @@ TEST_F(PeopleTest, AShooterStopsThreeRealSecondsAfterThePlayerDiedAlsoWhilePause
   engine->time().timeScale = 1;
 }
 
+TEST_F(PeopleTest, AShotDownPlayerLiesInHisDeathPoseThenStandsAgainAtHisSpawnPoint) {
+  Load();
+  GameObject* pose = engine->activeScene()->FindByPath("PlayerDeathPose");
+  ASSERT_NE(pose, nullptr);
+  EXPECT_FALSE(pose->activeSelf());
+  EXPECT_TRUE(hub->isPlayerAlive);
+  const Vector3 start = hero->transform().position();
+  hero->GetComponent<character::CharacterLocomotion>()->SetPosition(start + Vector3{10, 0, 0});
+  engine->RunFrame(kStep);
+  PlayerHealth().Damage(1000);
+  EXPECT_FALSE(hub->isPlayerAlive);
+  EXPECT_TRUE(pose->activeSelf());
+  EXPECT_LT(Vector3::Distance(pose->transform().position(), start + Vector3{10, 0, 0}), 0.5f);
+  Seconds(2.7f);
+  EXPECT_TRUE(hub->isPlayerAlive);
+  EXPECT_FALSE(pose->activeSelf());
+  EXPECT_TRUE(PlayerHealth().alive());
+  EXPECT_FLOAT_EQ(PlayerHealth().HealthValue(), 100);
+  EXPECT_LT(Vector3::Distance(hero->transform().position(), start), 1.f);
+}
+
 TEST_F(PeopleTest, ACiviliansDeathCostsTheGoodCopAndLeavesACorpseInHisSkin) {
   Load();
   GameObject* walker = Walker(Type::Run);
