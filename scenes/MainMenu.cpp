@@ -338,6 +338,8 @@ engine::Button& BuildMainPanel(MenuBuild& menu) {
   TextButton(scene, "PrivacyButton", at, "PRIVACY", {0, 1}, {140, -220}, &main, "OpenPrivacyPolicy");
   TextButton(scene, "YoutubeButton", at, "YOUTUBE", {0, 1}, {140, -300}, &main, "OpenYoutube");
   TextButton(scene, "FreeGiftButton", at, "GIFT", {1, 1}, {-140, -170}, &manager, "ShowInstan_Interstitial");
+  TextButton(scene, "CustomiseButton", at, "CUSTOMISE", {1, 1}, {-140, -250}, menu.screens, "OpenNewScreen",
+             engine::Value{static_cast<int>(MenueScreenType::ItemSelectionScreen)});
 
   // The time of day the city starts in. The selector is a frame drawn behind the chosen button,
   // so its caption reads as well as the others'.
@@ -547,6 +549,7 @@ void BuildMainMenu(Scene& scene) {
   menu.menu->weaponSelection = menu.weapons->gameObject();
   BuildExitDialog(menu);
   mainmenu::BuildRatingDialog(scene);
+  const mainmenu::CustomiserScreens customiser = mainmenu::BuildCustomiserScreen(scene, menu.canvas, *menu.screens);
 
   // The screens the stack switches between; the main panel opens a frame after the start.
   MenueScreensController& screens = *menu.screens;
@@ -554,6 +557,8 @@ void BuildMainMenu(Scene& scene) {
                             &menu.spawns->gameObject(), &settings.panel}) {
     screens.availableScreens.emplace_back(panel->GetComponent<MenueScreen>());
   }
+  screens.availableScreens.emplace_back(customiser.customiser);
+  screens.availableScreens.emplace_back(customiser.noCashPopup);
   screens.defaultScreen = menu.mainPanel->GetComponent<MenueScreen>();
 }
 

@@ -382,6 +382,7 @@ void BuildContent(Content& content) {
   using I = WearableIndices;
   const ItemSpec items[] = {
       {"Wearable_Hoodie", "Hoodie", WC::Chest, I::chestIndex, WT::Clothing, Torso(true, false), {{"Grey", kGrey}, {"Red", kRed}, {"Green", kGreen}}},
+      {"Wearable_Jacket", "Jacket", WC::Chest, I::chestIndex, WT::Clothing, Torso(true, false), {{"Brown", kBrown}, {"Black", kBlack}, {"Navy", kNavy}}},
       {"Wearable_PoliceShirt", "Police Shirt", WC::Chest, I::chestIndex, WT::Clothing, Torso(true, false), {{"Navy", kNavy}, {"White", kWhite}}},
       {"Wearable_TankTop", "Tank Top", WC::Chest, I::chestIndex, WT::Clothing, Torso(false, false), {{"White", kWhite}, {"Black", kBlack}}},
       {"Wearable_Overalls", "Overalls", WC::Chest, I::chestIndex, WT::Clothing, Torso(false, true), {{"Denim", kDenim}, {"Yellow", kYellow}}},
@@ -454,7 +455,7 @@ void BuildContent(Content& content) {
     content.assets.push_back(db);
     return db;
   };
-  auto clothing = database("Clothing", {"Wearable_Hoodie", "Wearable_PoliceShirt", "Wearable_TankTop", "Wearable_Overalls",
+  auto clothing = database("Clothing", {"Wearable_Hoodie", "Wearable_Jacket", "Wearable_PoliceShirt", "Wearable_TankTop", "Wearable_Overalls",
                                         "Wearable_Jeans", "Wearable_Shorts", "Wearable_Hands", "Wearable_Gloves",
                                         "Wearable_Sneakers", "Wearable_Boots", "Wearable_Backpack", "Wearable_Earrings",
                                         "Wearable_Glasses", "Wearable_Cap", "Wearable_PoliceHat", "Wearable_Scarf",

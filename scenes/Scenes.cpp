@@ -7,6 +7,7 @@
 #include "scenes/MainPlay.h"
 #include "scenes/ModularCharacterContent.h"
 #include "scenes/PoliceStation.h"
+#include "scenes/VeskIntro.h"
 #include "scenes/WheelGame.h"
 
 namespace scenes {
@@ -18,6 +19,7 @@ void RegisterAll(engine::Engine& engine) {
   RegisterBoot(engine);
   RegisterMainMenu(engine);
   RegisterPoliceStation(engine);
+  RegisterVeskIntro(engine);
   RegisterMainPlay(engine);
   RegisterWheelGame(engine);
 }

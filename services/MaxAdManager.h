@@ -62,10 +62,11 @@ class MaxAdManager : public engine::Component {
   void ShowSpinWheelAd();
   void LoadInterstitial();
   void LoadRewardedAd();
+  // Whether a rewarded ad can be shown now (logged when not).
+  bool RewardedReady();
 
  private:
   ads::MediationSdk& Sdk();
-  bool RewardedReady();
   void ShowRewardedUnit();
   void ReportRevenue(const ads::AdInfo& info, int adType);
   static float RetryDelay(std::int32_t attempt);

@@ -1,5 +1,6 @@
 #include "platform/engine/Ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Log.h"
@@ -44,6 +45,91 @@ void Selectable::Describe(ClassBuilder<Selectable>& c) {
 }
 
 bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+
+SelectionState Selectable::currentState() const {
+  if (!IsInteractable()) return SelectionState::Disabled;
+  if (held_ && hovered_) return SelectionState::Pressed;
+  if (hovered_) return SelectionState::Highlighted;
+  if (selected_) return SelectionState::Selected;
+  return SelectionState::Normal;
+}
+
+Graphic* Selectable::target() const {
+  if (Graphic* chosen = targetGraphic.get()) return chosen;
+  return gameObject().GetComponent<Graphic>();
+}
+
+Color Selectable::stateColor() const {
+  if (transition != Transition::ColorTint) return Color::white();
+  Color tint = colors.normalColor;
+  switch (currentState()) {
+    case SelectionState::Normal:
+      break;
+    case SelectionState::Highlighted:
+      tint = colors.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      tint = colors.pressedColor;
+      break;
+    case SelectionState::Selected:
+      tint = colors.selectedColor;
+      break;
+    case SelectionState::Disabled:
+      tint = colors.disabledColor;
+      break;
+  }
+  const float scale = std::isfinite(colors.colorMultiplier) ? std::max(colors.colorMultiplier, 0.f) : 1.f;
+  return {mathf::Clamp01(tint.r * scale), mathf::Clamp01(tint.g * scale), mathf::Clamp01(tint.b * scale),
+          mathf::Clamp01(tint.a * scale)};
+}
+
+std::string Selectable::stateSprite(const std::string& ownSprite) const {
+  if (transition != Transition::SpriteSwap) return ownSprite;
+  const std::string* swapped = nullptr;
+  switch (currentState()) {
+    case SelectionState::Normal:
+      break;
+    case SelectionState::Highlighted:
+      swapped = &spriteState.highlightedSprite;
+      break;
+    case SelectionState::Pressed:
+      swapped = &spriteState.pressedSprite;
+      break;
+    case SelectionState::Selected:
+      swapped = &spriteState.selectedSprite;
+      break;
+    case SelectionState::Disabled:
+      swapped = &spriteState.disabledSprite;
+      break;
+  }
+  return swapped && !swapped->empty() ? *swapped : ownSprite;
+}
+
+namespace {
+// By index and fetched again each time: a handler may add or remove components.
+template <class Call>
+void ForEachHoverHandler(GameObject& object, Call&& call) {
+  const Handle<GameObject> alive(&object);
+  std::vector<Handle<Component>> handlers;
+  for (const auto& [component, handler] : object.ComponentsWith<PointerHoverHandler>()) {
+    handlers.emplace_back(component);
+  }
+  for (const Handle<Component>& component : handlers) {
+    if (!alive) return;
+    if (Component* target = component.get()) {
+      if (auto* handler = dynamic_cast<PointerHoverHandler*>(target)) call(*handler);
+    }
+  }
+}
+}  // namespace
+
+void SendPointerEnter(GameObject& object) {
+  ForEachHoverHandler(object, [](PointerHoverHandler& handler) { handler.OnPointerEnter(); });
+}
+
+void SendPointerExit(GameObject& object) {
+  ForEachHoverHandler(object, [](PointerHoverHandler& handler) { handler.OnPointerExit(); });
+}
 
 void Button::Describe(ClassBuilder<Button>& c) { c.Method("Press", &Button::Press); }
 

@@ -206,17 +206,88 @@ class Text : public Graphic {
   void SetText(std::string value) { text = std::move(value); }
 };
 
-// A UI control. Interactable when its own flag and every canvas group above it allow it.
-class Selectable : public Component {
+// The colours a control's target graphic is tinted with in each of its states.
+struct ColorBlock {
+  Color normalColor = Color::white();
+  Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color selectedColor{0.96f, 0.96f, 0.96f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  float colorMultiplier = 1;  // scales the state's colour, alpha included, clamped to 0..1 when drawn
+  float fadeDuration = 0.1f;
+
+  bool operator==(const ColorBlock&) const = default;
+};
+
+// The sprites a control's target image shows in its states; an empty name keeps the image's own.
+struct SpriteState {
+  std::string highlightedSprite;
+  std::string pressedSprite;
+  std::string selectedSprite;
+  std::string disabledSprite;
+
+  bool operator==(const SpriteState&) const = default;
+};
+
+// How a control shows its state on its target graphic.
+enum class Transition { None, ColorTint, SpriteSwap };
+enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+
+// A component told when the pointer comes over its object and when it leaves it.
+class PointerHoverHandler {
+ public:
+  virtual ~PointerHoverHandler() = default;
+  virtual void OnPointerEnter() {}
+  virtual void OnPointerExit() {}
+};
+
+// Tells every hover handler of the object (controls included) that the pointer entered or left
+// it. The window calls these as the pointer moves; tests and scripts may too.
+void SendPointerEnter(GameObject& object);
+void SendPointerExit(GameObject& object);
+
+// A UI control. Interactable when its own flag and every canvas group above it allow it. Its
+// state (normal, highlighted under the pointer, pressed, selected, disabled) shows on its target
+// graphic through its colour block or its sprite states.
+class Selectable : public Component, public PointerHoverHandler {
   KORVIN_COMPONENT(Selectable, Component)
   static void Describe(ClassBuilder<Selectable>& c);
 
   bool interactable = true;
+  Transition transition = Transition::ColorTint;
+  ColorBlock colors;
+  SpriteState spriteState;
+  Handle<Graphic> targetGraphic;  // none: the first graphic on the control's own object
 
   void SetInteractable(bool value) { interactable = value; }
   bool IsInteractable() const;
   // Active, enabled and interactable: what a press needs to go through.
   bool AcceptsInput() const { return isActiveAndEnabled() && IsInteractable(); }
+
+  void OnPointerEnter() override { hovered_ = true; }
+  void OnPointerExit() override {
+    hovered_ = false;
+    held_ = false;
+  }
+  // The pointer went down on the control and came up again (anywhere).
+  void OnPointerDown() { held_ = true; }
+  void OnPointerUp() { held_ = false; }
+  void Select() { selected_ = true; }
+  void Deselect() { selected_ = false; }
+
+  SelectionState currentState() const;
+  bool isHovered() const { return hovered_; }
+  // The graphic the state shows on.
+  Graphic* target() const;
+  // The tint of the current state times the multiplier, under ColorTint; white otherwise.
+  Color stateColor() const;
+  // The sprite of the current state under SpriteSwap, else the given one.
+  std::string stateSprite(const std::string& ownSprite) const;
+
+ private:
+  bool hovered_ = false;
+  bool held_ = false;
+  bool selected_ = false;
 };
 
 class Button : public Selectable {

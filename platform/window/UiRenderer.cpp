@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/UiWidgets.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/window/UiFonts.h"
 #include "platform/window/UiLayout.h"
@@ -345,7 +346,14 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
     for (const engine::Graphic* graphic : object.GetComponents<engine::Graphic>()) {
       if (!graphic->enabled()) continue;
       if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) {
-        DrawImage(list, *image, node, tint);
+        // The control's colour block tints its target image for its state (hovered, pressed...).
+        Color imageTint = tint;
+        for (const engine::Selectable* control : controls) {
+          if (!control->enabled() || control->target() != image || !control->IsInteractable()) continue;
+          const Color state = control->stateColor();
+          imageTint = {imageTint.r * state.r, imageTint.g * state.g, imageTint.b * state.b, imageTint.a * state.a};
+        }
+        DrawImage(list, *image, node, imageTint);
       } else if (const auto* label = dynamic_cast<const engine::Text*>(graphic)) {
         DrawText(list, *fonts_, *label, node, tint);
       }
@@ -460,6 +468,7 @@ bool UiRenderer::PointerDown(bool finger, SDL_FingerID id, Point at) {
   if (!hit) return false;
 
   pointer.pressed = control;
+  if (control) control->OnPointerDown();
   if (auto* slider = dynamic_cast<engine::Slider*>(control); slider && slider->AcceptsInput()) {
     pointer.dragging = slider;
     DragTo(*engine, *slider, at);
@@ -468,7 +477,20 @@ bool UiRenderer::PointerDown(bool finger, SDL_FingerID id, Point at) {
   return true;
 }
 
+void UiRenderer::Hover(Point at) {
+  engine::Engine* engine = engine::Engine::currentOrNull();
+  if (!engine) return;
+  const std::vector<UiNode> nodes = LayOutCanvases(*engine, width_, height_);
+  const UiNode* hit = HitTest(nodes, at.x, at.y);
+  engine::GameObject* over = hit ? hit->object : nullptr;
+  if (over == hovered_.get()) return;
+  if (engine::GameObject* left = hovered_.get()) engine::SendPointerExit(*left);
+  hovered_ = over;
+  if (over) engine::SendPointerEnter(*over);
+}
+
 bool UiRenderer::PointerMove(bool finger, SDL_FingerID id, Point at) {
+  if (!finger) Hover(at);
   const auto pointer = FindPointer(finger, id);
   if (pointer == pointers_.end()) return false;
   engine::Engine* engine = engine::Engine::currentOrNull();
@@ -500,11 +522,14 @@ bool UiRenderer::PointerUp(bool finger, SDL_FingerID id, Point at) {
   }
   engine::Selectable* pressed = pointer.pressed.get();
   if (!pressed) return true;
+  pressed->OnPointerUp();
   const std::vector<UiNode> nodes = LayOutCanvases(*engine, width_, height_);
   const UiNode* hit = HitTest(nodes, at.x, at.y);
   if (!hit || ControlFor(*hit->object) != pressed) return true;
   if (auto* button = dynamic_cast<engine::Button*>(pressed)) {
     button->Press();
+  } else if (auto* dropdown = dynamic_cast<engine::Dropdown*>(pressed)) {
+    dropdown->Press();
   } else if (auto* toggle = dynamic_cast<engine::Toggle*>(pressed)) {
     toggle->Press();
   } else if (auto* field = dynamic_cast<engine::InputField*>(pressed); field && field->AcceptsInput()) {

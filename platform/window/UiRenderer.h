@@ -16,6 +16,7 @@ struct ImGuiContext;
 namespace engine {
 class Camera;
 class Engine;
+class GameObject;
 class InputField;
 class Selectable;
 class Slider;
@@ -92,6 +93,8 @@ class UiRenderer {
 
   bool PointerDown(bool finger, SDL_FingerID id, Point at);
   bool PointerMove(bool finger, SDL_FingerID id, Point at);
+  // The mouse's hover: pointer exit on what it left, enter on what it came over.
+  void Hover(Point at);
   bool PointerUp(bool finger, SDL_FingerID id, Point at);
   bool OverUi(Point at);
   bool AnyFingerOnUi() const;
@@ -113,6 +116,7 @@ class UiRenderer {
   int height_ = 0;
   std::vector<Pointer> pointers_;
   engine::Handle<engine::InputField> editing_;
+  engine::Handle<engine::GameObject> hovered_;
   bool textInput_ = false;  // SDL's text input is on for editing_
   ViewDrawer viewDrawer_;
   std::deque<ViewCall> viewCalls_;  // this frame's; the draw data points at them

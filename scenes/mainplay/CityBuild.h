@@ -52,6 +52,10 @@ void BuildTaxiJob(CityBuild& city);
 // lights and the lit windows. Needs the sun ("Directional Light") and the buildings built.
 void BuildEnvironment(CityBuild& city);
 
+// The player's look: the save manager the hub's runtimeSaveManager names, and the modular model
+// the player wears with save slot 0's look. Needs the hub; fills its runtimeSaveManager.
+void BuildPlayerLook(CityBuild& city);
+
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);
 

@@ -33,6 +33,7 @@ const char* SlotName(CitySlot slot) {
     case CitySlot::JobRegistry: return "the job registry";
     case CitySlot::BigMap: return "the big map";
     case CitySlot::HitEffect: return "the melee hit effect";
+    case CitySlot::LookStore: return "the saved look's store";
   }
   return "an unknown slot";
 }
@@ -60,6 +61,7 @@ bool IsFilled(const CityBuild& city, CitySlot slot) {
     case CitySlot::JobRegistry: return JobRegistryOf(city) != nullptr;
     case CitySlot::BigMap: return BigMapOf(city) != nullptr;
     case CitySlot::HitEffect: return static_cast<bool>(hub.hitEffect);
+    case CitySlot::LookStore: return static_cast<bool>(hub.runtimeSaveManager);
   }
   return false;
 }
@@ -83,6 +85,7 @@ const std::vector<CityPart>& CityParts() {
       {"Taxi", BuildTaxiJob, {S::JobRegistry, S::BigMap, S::PlayerCarPool}, {}},
       {"Environment", BuildEnvironment, {S::Sun, S::Buildings, S::TrafficBuildings}, {}},
       {"SpinWheel", BuildSpinWheelButton, {}, {}},
+      {"PlayerLook", BuildPlayerLook, {S::SpawnPoints}, {S::LookStore}},
   };
   return parts;
 }

@@ -26,6 +26,7 @@ enum class CitySlot {
   JobRegistry,       // the job registry every dealer goes into
   BigMap,            // the big map every job puts its button on
   HitEffect,         // the hub's melee hit effect, played where a fist lands on the player
+  LookStore,         // the hub's runtimeSaveManager, which holds the saved look
 };
 
 const char* SlotName(CitySlot slot);

@@ -107,7 +107,7 @@ TEST_F(ScreenLayoutTest, NoTwoVisibleButtonsOverlapOnTheFirstScreens) {
     std::size_t buttons;
   };
   const Case cases[] = {
-      {"main menu", [](ScreenLayoutTest& t) { t.LoadMenu(); }, "Canvas/MainMenuPanel", 13},
+      {"main menu", [](ScreenLayoutTest& t) { t.LoadMenu(); }, "Canvas/MainMenuPanel", 14},
       {"quit dialog",
        [](ScreenLayoutTest& t) {
          t.LoadMenu();
@@ -123,6 +123,16 @@ TEST_F(ScreenLayoutTest, NoTwoVisibleButtonsOverlapOnTheFirstScreens) {
          t.engine->RunFrames(2);
        },
        "Canvas/SpawnPanel/AcceptDialog", 2},
+      {"customiser with the chest row open",
+       [](ScreenLayoutTest& t) {
+         t.LoadMenu();
+         t.Press("Canvas/MainMenuPanel/CustomiseButton");
+         t.engine->RunFrames(30);
+         t.Press("Canvas/CustomiserPanel/WearablePage/PageBody/TopCategories/CLOTHESButton");
+         t.Press("Canvas/CustomiserPanel/WearablePage/PageBody/CLOTHESMenu/CHESTButton");
+         t.engine->RunFrames(2);
+       },
+       "Canvas/CustomiserPanel", 39},
       {"city settings",
        [](ScreenLayoutTest& t) {
          t.engine->LoadSceneNow("MainPlay");

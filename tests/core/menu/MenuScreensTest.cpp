@@ -110,7 +110,7 @@ TEST_F(MenuScreensTest, ReopeningAStackedPanelShowsItAndLeavesTheStackAndTheType
   EXPECT_EQ(Screens().previousScreen, Type::MainMenueScreen);
   EXPECT_EQ(Screens().currentScreen, Type::Setting);
   EXPECT_EQ(Screens().GetScreen(Type::Setting), &Panel("Canvas/SettingsDialog/SettingsPanel"));
-  EXPECT_EQ(Screens().GetScreen(Type::ShopScreen), nullptr);
+  EXPECT_EQ(Screens().GetScreen(Type::WeaponUpgradeScreen), nullptr);
 }
 
 TEST_F(MenuScreensTest, APanelWithThePrerecLoadingScreenShowsAFrameAfterTheOthersWould) {
