@@ -97,6 +97,9 @@ class CustomiserFixture : public testsupport::EngineFixture {
     std::filesystem::create_directories(SaveFolder());
     std::ofstream(SaveFolder() / name, std::ios::binary) << text;
   }
+  // The city turns the engine's log off; each test starts and ends with it on.
+  engine::ScopedLogEnabled logOn_{true};
+
   std::string ReadFile(const std::string& name) const {
     std::ifstream in(SaveFolder() / name, std::ios::binary);
     std::ostringstream text;
