@@ -224,4 +224,31 @@ class MorphPage : public DemoPage {
   void ClosePage() override;
 };
 
+// Set-up components the editor's tools read: what to add to a model and with which bones and
+// materials. Nothing of them runs in the game.
+class AddWearableHelper : public engine::Component {
+  KORVIN_COMPONENT(AddWearableHelper, engine::Component)
+
+  WearableRef wearableToAdd;
+  engine::Handle<engine::Transform> characterRootBone;
+  std::vector<MaterialRef> materials;
+};
+
+class AddWearableSet : public engine::Component {
+  KORVIN_COMPONENT(AddWearableSet, engine::Component)
+
+  std::shared_ptr<const WearableSetObject> setToAdd;
+  bool loadCleanManager = true;
+  bool enableDynamicMorphs = true;
+  bool limitCustomBones = true;
+};
+
+class CreateWearableHelper : public engine::Component {
+  KORVIN_COMPONENT(CreateWearableHelper, engine::Component)
+
+  engine::Handle<engine::Transform> characterArmature;
+  engine::Handle<engine::Transform> characterRootBone;
+  std::vector<MaterialRef> materials;
+};
+
 }  // namespace Vantor::Demos

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/UiWidgets.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/window/UiFonts.h"
 #include "platform/window/UiRenderer.h"
@@ -401,6 +402,41 @@ TEST_F(UiRendererTest, ATextIsDrawnFromGlyphsBakedAtItsOwnSizeFromItsSecondFrame
   const std::vector<int> baked = ui_->fonts().bakedSizes();
   EXPECT_NE(std::find(baked.begin(), baked.end(), 80), baked.end());
   EXPECT_GT(second, first * 1.5) << first << " then " << second;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiRendererTest, AButtonUnderTheMouseShowsItsHighlightedColourAndADropdownPicksFromItsList) {
+  engine::Button* button = nullptr;
+  engine::Dropdown* dropdown = nullptr;
+  Load([&](Scene& scene) {
+    GameObject& canvas = Canvas(scene, "Canvas", 0);
+    button = &MiddleButton(scene, canvas.transform());
+    button->gameObject().GetComponent<engine::Image>()->color = engine::Color::white();
+    button->colors.normalColor = {0.4f, 0.2f, 0, 1};
+    button->colors.highlightedColor = {0.8f, 0.4f, 0, 1};
+    GameObject& list = Rect(scene, "Styles", canvas.transform(), {0, 1}, {40, -40}, {240, 80});
+    list.AddComponent<engine::Image>().color = {0.2f, 0.2f, 0.2f, 1};
+    dropdown = &list.AddComponent<engine::Dropdown>();
+    dropdown->itemHeight = 80;
+    dropdown->AddOptions({"First", "Second"});
+  });
+  EXPECT_EQ(PixelAt(DrawOnBlack(), 160, 120), (std::vector<int>{102, 51, 0}));
+  Send(SDL_MOUSEMOTION, 160, 120);
+  EXPECT_TRUE(button->isHovered());
+  EXPECT_EQ(PixelAt(DrawOnBlack(), 160, 120), (std::vector<int>{204, 102, 0}));
+  Send(SDL_MOUSEMOTION, 300, 230);
+  EXPECT_EQ(PixelAt(DrawOnBlack(), 160, 120), (std::vector<int>{102, 51, 0}));
+
+  // The list opens under the control (pixels 10..30 high): rows of 80 units, 20 pixels each.
+  EXPECT_TRUE(Click(30, 20));
+  ASSERT_TRUE(dropdown->expanded());
+  DrawOnBlack();
+  EXPECT_TRUE(Click(30, 60));
+  EXPECT_EQ(dropdown->value(), 1);
+  EXPECT_FALSE(dropdown->expanded());
 }
 
 }  // namespace
