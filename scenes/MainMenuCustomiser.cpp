@@ -430,7 +430,7 @@ CustomiserScreens BuildCustomiserScreen(Scene& scene, Transform& canvas, MenueSc
   kit::Label(scene, "Caption", arrow.transform(), "SAVE HERE  v", {0.5f, 0.5f}, {0, 0}, 18).color = {1, 0.8f, 0.2f, 1};
   arrow.SetActive(false);
   frame.PointingArrow = arrow;
-  GameObject& noAds = Box(scene, "NotadsAvailble", at, {0.5f, 0.5f}, {0, 0}, {520, 120}, {0.05f, 0.05f, 0.08f, 0.95f});
+  GameObject& noAds = menukit::DialogBox(scene, "NotadsAvailble", at, {520, 120});
   kit::Label(scene, "Caption", noAds.transform(), "NO AD IS READY. TRY AGAIN SOON.", {0.5f, 0.5f}, {0, 0}, 22);
   noAds.SetActive(false);
   frame.NotadsAvailble = noAds;
@@ -474,7 +474,7 @@ CustomiserScreens BuildCustomiserScreen(Scene& scene, Transform& canvas, MenueSc
   frame.saveButton = saves.saveSlots.front();
 
   // Bought with coins: the no-cash popup is a menu screen of its own.
-  GameObject& noCash = Box(scene, "NoCashPopup", canvas, {0.5f, 0.5f}, {0, 0}, {560, 260}, {0.05f, 0.05f, 0.08f, 0.97f});
+  GameObject& noCash = menukit::DialogBox(scene, "NoCashPopup", canvas, {560, 260});
   noCash.AddComponent<engine::CanvasGroup>();
   auto& noCashScreen = noCash.AddComponent<MenueScreen>();
   noCashScreen.screenType = MenueScreenType::ShopScreen;
