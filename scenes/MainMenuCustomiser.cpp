@@ -148,6 +148,7 @@ Shifter& ButtonRow(Scene& scene, std::string name, Transform& parent, const Vect
   GameObject& content = Panel(scene, "Content", row.transform(), {0.5f, 0.5f}, {0, 0}, {kRowWidth - 80, cell});
   auto& layout = content.AddComponent<engine::LayoutGroup>();
   layout.spacing = 6;
+  content.AddComponent<engine::RectMask>();  // the buttons past the row's room wait out of sight
   shifter.contentParent = content.transform();
   shifter.shiftPrevButton = SmallButton(scene, "PrevButton", row.transform(), "<", {0, 0.5f}, {4, 0}, {34, cell},
                                         &shifter, "ShiftLeft");
@@ -210,6 +211,7 @@ void RegisterTemplates(engine::Engine& engine) {
     rect.sizeDelta = {kRowWidth - 80, 44};
     auto& layout = root.AddComponent<engine::LayoutGroup>();
     layout.spacing = 6;
+    root.AddComponent<engine::RectMask>();
     auto& row = root.AddComponent<ToggleShifter>();
     row.maxShownItems = 8;
     row.buttonPrefab = engine::TemplateRef{kSwatchButton};

@@ -76,4 +76,11 @@ class LayoutGroup : public Component {
   void SetLayout();
 };
 
+// Shows only what fits inside its rectangle: a child rectangle that reaches outside it is not
+// drawn and takes no presses, with everything under it. A row that pages by hiding its first
+// items thus shows the ones that fit.
+class RectMask : public Component {
+  KORVIN_COMPONENT(RectMask, Component)
+};
+
 }  // namespace engine

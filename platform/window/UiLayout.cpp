@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/UiWidgets.h"
 
 namespace window {
 
@@ -22,6 +23,8 @@ struct Frame {
   Vector2 scale;
   float alpha = 1;
   bool blocks = true;
+  bool clipped = false;  // a rectangle mask above: what leaves its rectangle is not shown
+  PixelRect clip;
 };
 
 struct Context {
@@ -91,16 +94,31 @@ Frame ChildFrame(const engine::GameObject& object, const Frame& parent, const Co
   return child;
 }
 
+bool Inside(const PixelRect& rect, const PixelRect& clip) {
+  constexpr float kSlack = 0.5f;  // rounding of the layout's fractions
+  return rect.left >= clip.left - kSlack && rect.right <= clip.right + kSlack && rect.top >= clip.top - kSlack &&
+         rect.bottom <= clip.bottom + kSlack;
+}
+
 void Visit(engine::GameObject& object, Frame frame, const Context& context) {
   ApplyGroups(object, frame);
-  context.nodes->push_back(
-      UiNode{&object, ToPixels(frame, context.height), frame.alpha, frame.blocks, std::fabs(frame.scale.y)});
+  const PixelRect rect = ToPixels(frame, context.height);
+  // Under a mask, a rectangle that does not fit inside it is left out with all it holds.
+  if (frame.clipped && !Inside(rect, frame.clip)) return;
+  if (const auto* mask = object.GetComponent<engine::RectMask>(); mask && mask->enabled()) {
+    frame.clipped = true;
+    frame.clip = rect;
+  }
+  context.nodes->push_back(UiNode{&object, rect, frame.alpha, frame.blocks, std::fabs(frame.scale.y)});
   for (engine::Transform* childTransform : object.transform().children()) {
     engine::GameObject& child = childTransform->gameObject();
     if (!child.IsAlive() || !child.activeSelf()) continue;
     // A switched-off canvas inside a canvas hides its part.
     if (const engine::Canvas* nested = child.GetComponent<engine::Canvas>(); nested && !nested->enabled()) continue;
-    Visit(child, ChildFrame(child, frame, context), context);
+    Frame next = ChildFrame(child, frame, context);
+    next.clipped = frame.clipped;
+    next.clip = frame.clip;
+    Visit(child, next, context);
   }
 }
 

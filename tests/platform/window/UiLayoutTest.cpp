@@ -2,6 +2,7 @@
 
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/UiWidgets.h"
 #include "platform/window/UiLayout.h"
 #include "tests/platform/window/UiRect.h"
 #include "tests/support/EngineFixture.h"
@@ -108,6 +109,38 @@ TEST_F(UiLayoutTest, ScaleAboutThePivotGroupAlphaAndInactiveObjects) {
   EXPECT_NEAR(inner->rect.bottom, 360 + 100, 0.01f);
   EXPECT_NEAR(inner->rect.width(), 200, 0.01f);
   EXPECT_NEAR(inner->pixelsPerUnit, 2, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+// A row that pages by hiding its first items shows the ones its mask has room for.
+TEST_F(UiLayoutTest, AMaskLeavesOutTheRectanglesThatReachPastItWithWhatTheyHold) {
+  GameObject* cells[4] = {};
+  GameObject* inner = nullptr;
+  LoadScene([&](engine::Scene& scene) {
+    GameObject& canvas = scene.CreateObject("HUD");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::RectTransform>();
+    GameObject& row = Rect(scene, "Row", canvas.transform(), {0, 1}, {0, 0}, {300, 100});
+    row.AddComponent<engine::RectMask>();
+    for (int i = 0; i < 4; ++i) {
+      cells[i] = &Rect(scene, "Cell", row.transform(), {0, 1}, {100.f * static_cast<float>(i), 0}, {100, 100});
+    }
+    inner = &Rect(scene, "Label", cells[3]->transform(), {0, 1}, {0, 0}, {10, 10});
+  });
+  engine::Screen::SetResolution(1280, 720);
+  auto nodes = window::LayOutCanvases(*engine, 1280, 720);
+  EXPECT_NE(NodeOf(nodes, *cells[2]), nullptr);
+  EXPECT_EQ(NodeOf(nodes, *cells[3]), nullptr);
+  EXPECT_EQ(NodeOf(nodes, *inner), nullptr) << "held inside the hidden cell, though it would fit";
+
+  cells[3]->GetComponent<engine::RectTransform>()->anchoredPosition = {200, 0};
+  cells[2]->SetActive(false);
+  nodes = window::LayOutCanvases(*engine, 1280, 720);
+  EXPECT_NE(NodeOf(nodes, *cells[3]), nullptr);
+  EXPECT_NE(NodeOf(nodes, *inner), nullptr);
 }
 
 }  // namespace
