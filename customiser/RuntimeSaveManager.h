@@ -8,6 +8,7 @@
 
 #include "core/hub/HubSlots.h"
 #include "core/menu/CharacterCustmization.h"
+#include "customiser/SlotReference.h"
 #include "customiser/WearableSetData.h"
 #include "customiser/Wearables.h"
 #include "platform/engine/Handle.h"
@@ -22,19 +23,6 @@ namespace Demos {
 class CharacterPage;
 class WearableDemoSceneUI;
 }  // namespace Demos
-
-// The content of a save file: which slot it belongs to, its name, its style and the look.
-struct SlotReference {
-  std::int32_t slotID = 0;
-  std::string saveName;
-  std::string styleName;
-  WearableSetData setData;
-
-  // One compact JSON object, keys in the order above.
-  std::string ToJson() const;
-  // None, with why in the error, for a text that is not such a record.
-  static std::optional<SlotReference> FromJson(std::string_view text, std::string& error);
-};
 
 // One save slot on screen: the saved look, its labels and its save, overwrite and load buttons.
 class SaveSlot : public CustomiserSaveSlot {

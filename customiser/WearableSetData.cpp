@@ -67,7 +67,9 @@ bool ReadMorphs(const Json& record, const char* key, std::vector<CharacterMorph>
     auto name = entry.is_object() ? entry.find("morphName") : entry.end();
     auto value = entry.is_object() ? entry.find("morphValue") : entry.end();
     if (!entry.is_object() || name == entry.end() || !name->is_string() || value == entry.end() ||
-        !value->is_number() || !std::isfinite(value->get<double>())) {
+        !value->is_number() || !std::isfinite(value->get<double>()) ||
+        // A weight beyond a float's range would read as infinite and be written back as 0.
+        !std::isfinite(static_cast<float>(value->get<double>()))) {
       error = std::string("\"") + key + "\" holds an entry that is not a morph";
       return false;
     }
