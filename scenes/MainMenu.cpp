@@ -338,7 +338,7 @@ engine::Button& BuildMainPanel(MenuBuild& menu) {
   TextButton(scene, "PrivacyButton", at, "PRIVACY", {0, 1}, {140, -220}, &main, "OpenPrivacyPolicy");
   TextButton(scene, "YoutubeButton", at, "YOUTUBE", {0, 1}, {140, -300}, &main, "OpenYoutube");
   TextButton(scene, "FreeGiftButton", at, "GIFT", {1, 1}, {-140, -170}, &manager, "ShowInstan_Interstitial");
-  TextButton(scene, "CustomiseButton", at, "CUSTOMISE", {1, 1}, {-140, -250}, menu.screens, "OpenNewScreen",
+  TextButton(scene, "CustomiseButton", at, "CUSTOMISE", {0.5f, 0}, {0, 160}, menu.screens, "OpenNewScreen",
              engine::Value{static_cast<int>(MenueScreenType::ItemSelectionScreen)});
 
   // The time of day the city starts in. The selector is a frame drawn behind the chosen button,
