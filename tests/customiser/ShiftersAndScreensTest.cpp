@@ -171,6 +171,7 @@ TEST_F(ShiftersAndScreensTest, TheCharacterPageWarnsBeforeReplacingAndDecliningT
   screen.demoPages.emplace_back(page);
   engine->RunFrame();
   ASSERT_EQ(page.manager.get(), &manager);
+  const engine::Handle<CleanManager> first(&manager);
   EXPECT_TRUE(page.pageElements[2]->activeSelf()) << "a model is there: the page warns first";
   EXPECT_FALSE(page.pageElements[0]->activeSelf());
 
@@ -185,7 +186,7 @@ TEST_F(ShiftersAndScreensTest, TheCharacterPageWarnsBeforeReplacingAndDecliningT
   page.ConfirmDestroy();
   EXPECT_FALSE(engine->app().quitRequested());
   engine->RunFrame();
-  EXPECT_FALSE(manager.IsAlive()) << "the character was replaced instead";
+  EXPECT_FALSE(first) << "the character was replaced instead";
   EXPECT_TRUE(screen.cleanManager);
   page.ExitScene();
   page.ConfirmDestroy();
