@@ -356,6 +356,9 @@ struct PhysicsSystem::State {
   std::vector<std::pair<PairKey, Touching>> contacts;
   std::vector<std::pair<PairKey, Touching>> contactsNow;
   Touching* FindContact(const PairKey& key);
+  // Whether two solid colliders whose contact points are gone are still within Bullet's contact
+  // reach of each other; if so, *where is the middle of the room between them.
+  bool StillInReach(const PairKey& key, btVector3* where) const;
 
   struct PendingExit {
     engine::Handle<Collider> stays;
@@ -406,6 +409,7 @@ struct PhysicsSystem::State {
     bool trigger;
     std::size_t first = 0;  // into found
     std::size_t count = 0;
+    btVector3 nearPoint{0, 0, 0};  // a stay without points: where the two nearly touch
   };
   std::vector<ContactEvent> contactEvents;
   struct PreparedContact {

@@ -1160,6 +1160,56 @@ void PhysicsSystem::State::FlushExits() {
   --deferDepth;
 }
 
+// Every body is a Bullet compound, and a compound drops the contact points of a part as soon as
+// its bounds stop overlapping the other shape's, even by a rounding error: a car held against a
+// wall at zero separation loses its contact for one step now and then, and a new collision would
+// begin on the next. A lone shape keeps its points until the two are further apart than the
+// contact breaking threshold; a part's contact is kept for as long, without points.
+bool PhysicsSystem::State::StillInReach(const PairKey& key, btVector3* where) const {
+  const ColliderEntry* a = FindCollider(key.a);
+  const ColliderEntry* b = FindCollider(key.b);
+  if (!a || !b || a->trigger || b->trigger || !a->world || a->world != b->world) return false;
+  btCollisionObject* objectA = ObjectOf(*a);
+  btCollisionObject* objectB = ObjectOf(*b);
+  if (!objectA || !objectB || objectA == objectB) return false;
+  btBroadphaseProxy* proxyA = objectA->getBroadphaseHandle();
+  btBroadphaseProxy* proxyB = objectB->getBroadphaseHandle();
+  if (!proxyA || !proxyB) return false;
+  // Still a pair the world would test: not filtered out, ignored or put to another layer since.
+  const auto* refA = static_cast<const ObjectRef*>(objectA->getUserPointer());
+  const auto* refB = static_cast<const ObjectRef*>(objectB->getUserPointer());
+  if (!refA || !refB || !ShouldPair(*refA, *refB) || !ChildrenMeet(*a, *b)) return false;
+  if (!a->world->dynamics.getPairCache()->findPair(proxyA, proxyB)) return false;
+
+  // The bounds of the collider's own shape: the object's, or its part of the body's compound.
+  auto partBounds = [](const ColliderEntry& entry, const btCollisionObject& object, btVector3& min, btVector3& max) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape) return false;
+    btTransform pose = object.getWorldTransform();
+    if (entry.childIndex >= 0) {
+      if (!shape->isCompound()) return false;
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      if (entry.childIndex >= compound->getNumChildShapes()) return false;
+      pose = pose * compound->getChildTransform(entry.childIndex);
+      shape = compound->getChildShape(entry.childIndex);
+    }
+    shape->getAabb(pose, min, max);
+    return true;
+  };
+  btVector3 minA, maxA, minB, maxB;
+  if (!partBounds(*a, *objectA, minA, maxA) || !partBounds(*b, *objectB, minB, maxB)) return false;
+  const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  minA -= reach;
+  maxA += reach;
+  if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) return false;
+  // The middle of the overlap of the widened bounds.
+  btVector3 low = minA, high = maxA;
+  low.setMax(minB);
+  high.setMin(maxB);
+  *where = (low + high) * btScalar(0.5);
+  return true;
+}
+
 void PhysicsSystem::State::DispatchContacts() {
   found.clear();
   for (const auto& world : worlds) {
@@ -1205,7 +1255,13 @@ void PhysicsSystem::State::DispatchContacts() {
   auto before = contacts.begin();
   for (std::size_t i = 0; i < found.size() || before != contacts.end();) {
     if (i == found.size() || (before != contacts.end() && before->first < found[i].key)) {
-      if (before->second.entered) events.push_back({ContactEvent::Type::Exit, before->first, before->second.trigger});
+      btVector3 nearPoint(0, 0, 0);
+      if (before->second.entered && !before->second.trigger && StillInReach(before->first, &nearPoint)) {
+        contactsNow.push_back(*before);
+        events.push_back({ContactEvent::Type::Stay, before->first, false, found.size(), 0, nearPoint});
+      } else if (before->second.entered) {
+        events.push_back({ContactEvent::Type::Exit, before->first, before->second.trigger});
+      }
       ++before;
       continue;
     }
@@ -1236,7 +1292,7 @@ void PhysicsSystem::State::DispatchContacts() {
     if (a) prepared[e].sides[0] = MakeSide(*a);
     if (b) prepared[e].sides[1] = MakeSide(*b);
     if (a && b && events[e].type != ContactEvent::Type::Exit && !events[e].trigger) {
-      const btVector3& point = found[events[e].first].point;
+      const btVector3& point = events[e].count > 0 ? found[events[e].first].point : events[e].nearPoint;
       prepared[e].relative = PointVelocity(b->owner, point, true) - PointVelocity(a->owner, point, true);
     }
   }

@@ -88,7 +88,7 @@ struct Collision {
   // The other side's velocity minus this side's, at the first contact point, as they were before
   // the step resolved the contact (so an impact reads at its full speed). Zero in an exit.
   engine::Vector3 relativeVelocity;
-  std::vector<ContactPoint> contacts;  // empty in an exit
+  std::vector<ContactPoint> contacts;  // empty in an exit, and in a stay across a small gap
 
   int contactCount() const { return static_cast<int>(contacts.size()); }
   // The contact at an index; out of range gives an empty contact and a log line.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,64 @@ TEST_F(ContactTest, CollisionCallbacksSeeTheImpactVelocityAndTheFirstContact) {
   Steps(20);
   EXPECT_EQ(LogOf(ball).Story(), (Story{"CollisionEnter:Ground", "CollisionExit:Ground"}));
   EXPECT_EQ(groundLog.Story(), (Story{"CollisionEnter:Ball", "CollisionExit:Ball"}));
+}
+
+// Resting bodies sit at zero separation, where rounding opens and closes gaps of a hair: a hop
+// of a few millimetres is one contact going on, a jump ends it and the landing starts another.
+TEST_F(ContactTest, AHopOfAFewMillimetresKeepsTheContactAndAJumpEndsIt) {
+  struct Case {
+    const char* name;
+    bool ball;
+    float upSpeed;
+    Story story;
+  };
+  const std::vector<Case> cases{
+      {"crate hops", false, 0.3f, {"CollisionEnter:Ground"}},
+      {"ball hops", true, 0.3f, {"CollisionEnter:Ground"}},
+      {"crate jumps", false, 3, {"CollisionEnter:Ground", "CollisionExit:Ground", "CollisionEnter:Ground"}},
+      {"ball jumps", true, 3, {"CollisionEnter:Ground", "CollisionExit:Ground", "CollisionEnter:Ground"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& ground = StaticBox();
+    Rigidbody* body = nullptr;
+    if (c.ball) {
+      body = &Ball("Body", {0, 0.3f, 0}, true);
+    } else {
+      body = &BoxBody("Body", {0, 0.55f, 0});
+      body->gameObject().AddComponent<ContactLog>();
+    }
+    Steps(60);
+    ContactLog& log = LogOf(*body);
+    ASSERT_EQ(log.Story(), (Story{"CollisionEnter:Ground"}));
+
+    body->SetVelocity({0, c.upSpeed, 0});
+    const float restingHeight = body->transform().position().y;
+    float highest = restingHeight;
+    const int staysBefore = log.Count("CollisionStay");
+    for (int i = 0; i < 100; ++i) {
+      Steps(1);
+      highest = std::max(highest, body->transform().position().y);
+    }
+    EXPECT_GT(highest - restingHeight, c.upSpeed < 1 ? 0.001f : 0.3f);  // it did leave the ground
+    EXPECT_EQ(log.Story(), c.story);
+    if (c.story.size() == 1) {
+      EXPECT_EQ(log.Count("CollisionStay"), staysBefore + 100);  // a stay in every step
+    }
+    EXPECT_NEAR(body->transform().position().y, restingHeight, 0.01f);
+    engine->Destroy(ground);
+    engine->Destroy(body->gameObject());
+    Steps(1);
+  }
+
+  // Told to ignore each other, a resting pair ends at once, near as it still is.
+  GameObject& ground = StaticBox();
+  Rigidbody& crate = BoxBody("Crate", {0, 0.55f, 0});
+  ContactLog& log = crate.gameObject().AddComponent<ContactLog>();
+  Steps(60);
+  Physics::IgnoreCollision(*ground.GetComponent<BoxCollider>(), *crate.gameObject().GetComponent<BoxCollider>());
+  Steps(1);
+  EXPECT_EQ(log.Story(), (Story{"CollisionEnter:Ground", "CollisionExit:Ground"}));
 }
 
 TEST_F(ContactTest, TheBodyObjectAndTheColliderObjectBothHearEvenWithTheHandlerDisabled) {
