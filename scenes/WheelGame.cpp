@@ -1,13 +1,13 @@
 #include "scenes/WheelGame.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "core/hud/SpinWheel.h"
 #include "core/hud/WorldLabel.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
 #include "platform/physics2d/Physics2D.h"
@@ -44,7 +44,7 @@ const Segment kSegments[] = {
 
 Vector2 OnCircle(float degreesFromTop, float radius) {
   const float radians = degreesFromTop * engine::mathf::Deg2Rad;
-  return {std::sin(radians) * radius, std::cos(radians) * radius};
+  return {engine::mathf::Sin(radians) * radius, engine::mathf::Cos(radians) * radius};
 }
 
 void BuildWheelGame(engine::Scene& scene) {
@@ -75,7 +75,7 @@ void BuildWheelGame(engine::Scene& scene) {
                        OnCircle(middle, kRadius), OnCircle(middle + span / 2 - kGapDegrees, kRadius)};
     // The segment's face: a block along its middle, as wide as the segment is near the rim.
     const Vector2 centre = OnCircle(middle, kRadius * 0.55f);
-    const float width = 2 * kRadius * 0.8f * std::sin((span / 2 - kGapDegrees) * engine::mathf::Deg2Rad);
+    const float width = 2 * kRadius * 0.8f * engine::mathf::Sin((span / 2 - kGapDegrees) * engine::mathf::Deg2Rad);
     GameObject& face = kit::Shape(scene, "Face", engine::Shape::Box, {centre.x, centre.y, 0}, {width * 0.75f, kRadius * 0.85f, 0.3f},
                                   kSegments[i].color, &segment.transform());
     face.transform().SetLocalEulerAngles({0, 0, -middle});

@@ -1,7 +1,6 @@
 #include "services/MaxAdManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/attribution/Attribution.h"
@@ -99,7 +98,7 @@ void MaxAdManager::LoadInterstitial() {
 }
 
 float MaxAdManager::RetryDelay(std::int32_t attempt) {
-  return static_cast<float>(std::pow(2.0, std::clamp(attempt, 0, 6)));
+  return static_cast<float>(1 << std::clamp(attempt, 0, 6));  // 2^attempt seconds
 }
 
 void MaxAdManager::OnInterstitialLoaded(const std::string&, const ads::AdInfo&) {
