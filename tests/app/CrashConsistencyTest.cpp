@@ -21,6 +21,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PreferenceStore.h"
 #include "tests/app/AppRun.h"
+#include "tests/support/Emulator.h"
 #include "tests/support/TempFolder.h"
 
 // The built program, killed outright at random moments while it saves: whatever moment the kill
@@ -36,9 +37,12 @@ class Child {
  public:
   Child(const std::vector<std::string>& args, const fs::path& errFile) {
     // Made before the fork: the child only calls what is safe between fork and exec.
+    // A cross build's program runs inside the emulator's process, which the kill ends with it.
+    std::vector<std::string> words = testsupport::EmulatorCommand();
+    words.push_back(kProgram.string());
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(kProgram.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -47,7 +51,7 @@ class Child {
       ::dup2(nothing, STDIN_FILENO);
       ::dup2(nothing, STDOUT_FILENO);
       ::dup2(err, STDERR_FILENO);
-      ::execv(kProgram.c_str(), argv.data());
+      ::execv(argv[0], argv.data());
       ::_exit(127);
     }
     ended_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
