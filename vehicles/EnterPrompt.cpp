@@ -8,7 +8,12 @@ void EnterPrompt::Update() {
   engine::Transform* player = hub ? hub->player.get() : nullptr;
   bool inReach = false;
   if (player && !hub->isPlayerInCar && player->gameObject().activeInHierarchy()) {
-    for (DriveAbility* ability : player->gameObject().GetComponents<DriveAbility>()) {
+    // Asked every frame: the object's kept list of its abilities, not a fresh one.
+    const engine::GameObject& figure = player->gameObject();
+    for (std::size_t i = 0; i < figure.ComponentsWith<DriveAbility>().size(); ++i) {
+      const auto& [component, as] = figure.ComponentsWith<DriveAbility>()[i];
+      if (!component->IsAlive()) continue;
+      auto* ability = static_cast<DriveAbility*>(as);
       if (ability->IsActive()) break;  // getting in or out: no prompt
       if (ability->VehicleInReach()) {
         inReach = true;

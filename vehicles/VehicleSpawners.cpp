@@ -71,18 +71,13 @@ engine::Routine<> PooledVehicleSpawner::FindSpawnPoints() {
   std::array<engine::Handle<physics::Collider>, kLargestBuffer> markers;
   t = 0;
   if (player) {
+    // Only the first few hits are used, so the query fills a buffer of that many.
     const std::size_t keep = std::min(k.buffer, kLargestBuffer);
-    if (k.allocatingQuery) {
-      const std::vector<physics::Collider*> hits = physics::Physics::OverlapSphere(player->position(), radius, ignoreMask);
-      t = static_cast<std::int32_t>(std::min(hits.size(), keep));
-      for (std::size_t i = 0; i < static_cast<std::size_t>(t); ++i) markers[i] = hits[i];
-    } else {
-      std::array<physics::Collider*, kLargestBuffer> hits{};
-      const int found = physics::Physics::OverlapSphereNonAlloc(player->position(), radius,
-                                                                std::span(hits.data(), keep), ignoreMask);
-      t = std::clamp(found, 0, static_cast<int>(keep));
-      for (std::size_t i = 0; i < static_cast<std::size_t>(t); ++i) markers[i] = hits[i];
-    }
+    std::array<physics::Collider*, kLargestBuffer> hits{};
+    const int found =
+        physics::Physics::OverlapSphereNonAlloc(player->position(), radius, std::span(hits.data(), keep), ignoreMask);
+    t = std::clamp(found, 0, static_cast<int>(keep));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(t); ++i) markers[i] = hits[i];
   }
   for (std::int32_t i = 0; hub && i < t; ++i) {
     engine::Transform* pool = (hub->*k.pool).get();
@@ -107,16 +102,16 @@ engine::Handle<MHeliSpawner> MHeliSpawner::inst;
 
 // Helicopters fly on the jet-pack's drive source.
 MHeliSpawner::Kind MHeliSpawner::kind() const {
-  return {&KorvinController::heliPool, &KorvinController::spawnedHeliCount, 5, false, "JetPackDriveSource"};
+  return {&KorvinController::heliPool, &KorvinController::spawnedHeliCount, 5, "JetPackDriveSource"};
 }
 MPlaneSpawner::Kind MPlaneSpawner::kind() const {
-  return {&KorvinController::planePool, &KorvinController::spawnedPlaneCount, 5, false, "PlaneDriveSource"};
+  return {&KorvinController::planePool, &KorvinController::spawnedPlaneCount, 5, "PlaneDriveSource"};
 }
 MBoatSpawner::Kind MBoatSpawner::kind() const {
-  return {&KorvinController::boatPool, &KorvinController::spawnedBoatCount, 3, false, "BoatDriveSource"};
+  return {&KorvinController::boatPool, &KorvinController::spawnedBoatCount, 3, "BoatDriveSource"};
 }
 JetPackSpawner::Kind JetPackSpawner::kind() const {
-  return {&KorvinController::jetPackCarPool, &KorvinController::spawnedJetPacks, 5, true, "JetPackDriveSource"};
+  return {&KorvinController::jetPackCarPool, &KorvinController::spawnedJetPacks, 5, "JetPackDriveSource"};
 }
 
 void JetPackSpawner::ReturnFar(engine::GameObject& vehicle) {

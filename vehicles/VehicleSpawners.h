@@ -58,7 +58,6 @@ class PooledVehicleSpawner : public engine::Component {
     Pool pool;
     Count count;
     std::size_t buffer;        // markers a query keeps
-    bool allocatingQuery;      // the jet-pack's query keeps every hit; the first few are used
     std::string_view source;   // the drive source that reserves
   };
   virtual Kind kind() const = 0;

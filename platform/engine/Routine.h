@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -34,9 +35,17 @@ struct RoutineRun {
 
 void ReportRoutineFailure() noexcept;
 
+// Routine frames come from a per-thread pool of spent frames of the same size class, so a
+// component that starts a routine again each pass allocates nothing once it has run.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+
 struct PromiseBase {
   RoutineRun* run = nullptr;            // shared by every routine of one chain
   std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+
+  static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { FreeRoutineFrame(frame, size); }
 
   std::suspend_always initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {
@@ -100,6 +109,7 @@ class [[nodiscard]] Routine {
  public:
   using promise_type = detail::PromiseOf<T>;
 
+  Routine() = default;  // none: reads as done
   Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
   Routine& operator=(Routine&& other) noexcept {
     if (this != &other) {

@@ -1,6 +1,17 @@
 #include "platform/engine/Scheduler.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define KORVIN_POISON(memory, size) ASAN_POISON_MEMORY_REGION(memory, size)
+#define KORVIN_UNPOISON(memory, size) ASAN_UNPOISON_MEMORY_REGION(memory, size)
+#else
+#define KORVIN_POISON(memory, size) ((void)(memory), (void)(size))
+#define KORVIN_UNPOISON(memory, size) ((void)(memory), (void)(size))
+#endif
 
 #include "platform/engine/ClassInfo.h"
 #include "platform/engine/Log.h"
@@ -71,7 +82,86 @@ void InvocationQueue::RunDue() {
 
 // ---- Routines -----------------------------------------------------------------------------
 
+namespace {
+
+constexpr std::size_t kSpareEntries = 256;
+
+// Spent routine frames by size class (64 bytes a class, up to 2 KB), a bounded number of each.
+// Larger frames, and frames past the bound, go back to the heap. Under the address checks a kept
+// frame is poisoned, so a routine used after its end is still caught.
+class FramePool {
+ public:
+  static constexpr std::size_t kGrain = 64;
+  static constexpr std::size_t kClasses = 32;
+  static constexpr std::size_t kKeptPerClass = 128;
+
+  ~FramePool() {
+    closed_ = true;
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      for (void* frame : kept_[c]) {
+        KORVIN_UNPOISON(frame, BlockSize(c));
+        ::operator delete(frame);
+      }
+    }
+  }
+
+  static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+  static std::size_t BlockSize(std::size_t sizeClass) { return (sizeClass + 1) * kGrain; }
+
+  void* Take(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    std::vector<void*>& kept = kept_[c];
+    if (kept.empty()) return ::operator new(BlockSize(c));
+    void* frame = kept.back();
+    kept.pop_back();
+    KORVIN_UNPOISON(frame, BlockSize(c));
+    return frame;
+  }
+
+  void Give(void* frame, std::size_t size) noexcept {
+    const std::size_t c = ClassOf(size);
+    if (closed_ || c >= kClasses || kept_[c].size() >= kKeptPerClass) {
+      ::operator delete(frame);
+      return;
+    }
+    std::vector<void*>& kept = kept_[c];
+    if (kept.capacity() == 0) {
+      try {
+        kept.reserve(kKeptPerClass);
+      } catch (const std::bad_alloc&) {
+        ::operator delete(frame);
+        return;
+      }
+    }
+    KORVIN_POISON(frame, BlockSize(c));
+    kept.push_back(frame);
+  }
+
+  static bool closed() { return closed_; }
+
+ private:
+  std::array<std::vector<void*>, kClasses> kept_;
+  // Set as the thread's pool goes: frames freed later on that thread go to the heap.
+  static thread_local bool closed_;
+};
+
+thread_local bool FramePool::closed_ = false;
+thread_local FramePool framePool;
+
+}  // namespace
+
 namespace detail {
+
+void* AllocateRoutineFrame(std::size_t size) { return framePool.Take(size); }
+
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
+  if (FramePool::closed()) {
+    ::operator delete(frame);
+    return;
+  }
+  framePool.Give(frame, size);
+}
 
 void ReportRoutineFailure() noexcept {
   try {
@@ -110,11 +200,23 @@ RoutineScheduler::~RoutineScheduler() = default;
 
 RoutineId RoutineScheduler::Start(Component& owner, Routine<void> routine) {
   if (routine.done()) return 0;
-  auto entry = std::make_unique<Entry>(Entry{nextId_++, &owner, owner.lifeline(), std::move(routine),
-                                             std::make_unique<detail::RoutineRun>(), false, false});
-  entry->run->scheduler = this;
-  entry->run->leaf = entry->top.handle_;
-  entry->top.handle_.promise().run = entry->run.get();
+  std::unique_ptr<Entry> entry;
+  if (spare_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  entry->id = nextId_++;
+  entry->owner = &owner;
+  entry->ownerLife = owner.lifeline();
+  entry->top = std::move(routine);
+  entry->stopped = false;
+  entry->running = false;
+  entry->run.scheduler = this;
+  entry->run.leaf = entry->top.handle_;
+  entry->run.wait = {};
+  entry->top.handle_.promise().run = &entry->run;
   Entry& started = *entry;
   runs_.push_back(std::move(entry));
   // A routine runs at once up to its first wait, like a call.
@@ -124,7 +226,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine<void> routine) {
 
 void RoutineScheduler::Resume(Entry& entry) {
   entry.running = true;
-  entry.run->leaf.resume();
+  entry.run.leaf.resume();
   entry.running = false;
 }
 
@@ -153,7 +255,7 @@ void RoutineScheduler::ResumeWhere(Ready ready) {
   for (std::size_t i = 0; i < count; ++i) {
     Entry& entry = *runs_[i];
     if (entry.stopped || entry.running || entry.top.done() || !entry.ownerLife->alive) continue;
-    if (ready(entry.run->wait)) Resume(entry);
+    if (ready(entry.run.wait)) Resume(entry);
   }
 }
 
@@ -179,10 +281,27 @@ void RoutineScheduler::ResumeFixedStepWaits() {
   });
 }
 
+void RoutineScheduler::Retire(std::unique_ptr<Entry> entry) {
+  entry->top.Reset();  // frees the chain's frames
+  entry->ownerLife.reset();
+  entry->owner = nullptr;
+  entry->run = {};
+  if (spare_.size() < kSpareEntries) spare_.push_back(std::move(entry));
+}
+
 void RoutineScheduler::Collect() {
-  std::erase_if(runs_, [](const std::unique_ptr<Entry>& entry) {
-    return !entry->running && (entry->stopped || entry->top.done() || !entry->ownerLife->alive);
-  });
+  // In place and in order: the routines left keep the order they resume in.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    Entry& entry = *runs_[i];
+    if (!entry.running && (entry.stopped || entry.top.done() || !entry.ownerLife->alive)) {
+      Retire(std::move(runs_[i]));
+    } else {
+      if (kept != i) runs_[kept] = std::move(runs_[i]);
+      ++kept;
+    }
+  }
+  runs_.resize(kept);
 }
 
 }  // namespace engine

@@ -68,21 +68,25 @@ class RoutineScheduler {
   const Time& time() const { return time_; }
 
  private:
+  // Held by pointer: the chain's promises point at its run.
   struct Entry {
-    RoutineId id;
-    Component* owner;
+    RoutineId id = 0;
+    Component* owner = nullptr;
     std::shared_ptr<detail::Lifeline> ownerLife;
     Routine<void> top;
-    std::unique_ptr<detail::RoutineRun> run;  // stable address: the chain's promises point at it
+    detail::RoutineRun run;
     bool stopped = false;
     bool running = false;
   };
   void Resume(Entry& entry);
   template <class Ready>
   void ResumeWhere(Ready ready);
+  // A finished entry is kept for the next routine started, so restarting allocates nothing.
+  void Retire(std::unique_ptr<Entry> entry);
 
   const Time& time_;
   std::vector<std::unique_ptr<Entry>> runs_;
+  std::vector<std::unique_ptr<Entry>> spare_;
   RoutineId nextId_ = 1;
 };
 

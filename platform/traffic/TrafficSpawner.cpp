@@ -1,6 +1,7 @@
 #include "platform/traffic/TrafficSpawner.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -545,10 +546,12 @@ bool TrafficSpawner::FindSpawnPoint(const TrafficAI& agent, int& lane, float& al
     if (spawnBlockMask != 0) {
       const Vector3 direction = graph_->DirectionAt(id, at);
       const Vector3 half{agent.width * 0.5f + 0.5f, 1.f, agent.length * 0.5f + 1.f};
-      const auto blocked = physics::Physics::OverlapBox(point + Vector3::up() * 1.2f, half,
-                                                        engine::Quaternion::LookRotation(direction), spawnBlockMask,
-                                                        physics::QueryTriggerInteraction::Ignore);
-      if (!blocked.empty()) continue;
+      std::array<physics::Collider*, 1> blocker{};
+      if (physics::Physics::OverlapBoxNonAlloc(point + Vector3::up() * 1.2f, half, blocker,
+                                               engine::Quaternion::LookRotation(direction), spawnBlockMask,
+                                               physics::QueryTriggerInteraction::Ignore) > 0) {
+        continue;
+      }
     }
     lane = id;
     along = at;

@@ -63,9 +63,10 @@ void BuildTrafficCar(GameObject& root) {
   auto& drivenBox = driven.AddComponent<physics::BoxCollider>();
   drivenBox.SetSize(kit::kBodySize);
   drivenBox.SetEnabled(false);
+  // Taken from each wheel's object: a wheel finds its own collider only once it has woken, after the build.
   for (carphysics::CarWheel* wheel : root.GetComponentsInChildren<carphysics::CarWheel>(true)) {
     wheel->SetEnabled(false);
-    if (physics::WheelCollider* collider = wheel->wheelCollider()) collider->SetEnabled(false);
+    if (auto* collider = wheel->gameObject().GetComponent<physics::WheelCollider>()) collider->SetEnabled(false);
   }
   root.AddComponent<traffic::TrafficAI>();
   auto& simple = root.AddComponent<traffic::SimpleCar>();

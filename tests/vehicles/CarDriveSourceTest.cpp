@@ -8,6 +8,7 @@
 #include "core/hub/MAudioManager.h"
 #include "core/hub/MGameManager.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/traffic/TrafficAI.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "tests/support/CityFixture.h"
@@ -59,6 +60,15 @@ class CarDriveSourceTest : public testsupport::CityFixture {
     return *car->gameObject().GetComponent<CarDriveSource>();
   }
 
+  // The car's wheel colliders that are switched on.
+  static int WheelsOn(GameObject& car) {
+    int on = 0;
+    for (const physics::WheelCollider* wheel : car.GetComponentsInChildren<physics::WheelCollider>(true)) {
+      on += wheel->enabled() ? 1 : 0;
+    }
+    return on;
+  }
+
   KorvinController& hub;
   GameObject* player = nullptr;
 };
@@ -72,8 +82,11 @@ TEST_F(CarDriveSourceTest, ATakenTrafficCarLeavesItsSlotAndGoesBackBeyondAHundre
   GameObject* driver = source.tDriver.get();
   ASSERT_NE(driver, nullptr);
   EXPECT_FALSE(driver->activeSelf());  // hidden at the wheel while the AI drives
+  ASSERT_EQ(car.GetComponentsInChildren<physics::WheelCollider>(true).size(), 4u);
+  EXPECT_EQ(WheelsOn(car), 0) << "the AI drives on the simple physics alone";
 
   GetIn(source);
+  EXPECT_EQ(WheelsOn(car), 4);
   EXPECT_EQ(Traffic().trafficCars[3], nullptr);
   EXPECT_TRUE(driver->activeSelf());  // he comes out
   EXPECT_FALSE(source.tDriver);
@@ -100,6 +113,7 @@ TEST_F(CarDriveSourceTest, ATakenTrafficCarLeavesItsSlotAndGoesBackBeyondAHundre
   EXPECT_EQ(car.layer(), 10);
   EXPECT_EQ(Traffic().trafficCars[3], ai);
   EXPECT_TRUE(ai->enabled());
+  EXPECT_EQ(WheelsOn(car), 0);
   Seconds(10);  // the traffic puts it on the road again and drives it
   EXPECT_TRUE(car.activeSelf());
   const std::uint64_t driven = ai->drivenSteps();
