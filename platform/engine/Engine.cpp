@@ -285,8 +285,8 @@ void Engine::Finalise(Component& component) {
 
 void Engine::FinaliseTree(GameObject& root) {
   for (std::size_t i = 0; i < root.components_.size(); ++i) Finalise(*root.components_[i]);
-  const std::vector<Transform*> children = root.transform().children();
-  for (Transform* child : children) FinaliseTree(child->gameObject());
+  const detail::ChildSnapshot children(root.transform());
+  for (Transform* child : children.children()) FinaliseTree(child->gameObject());
 }
 
 void Engine::FreeDestroyed() {

@@ -1,6 +1,7 @@
 #include "platform/engine/Object.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -339,6 +340,27 @@ void GameObject::Deliver(Component& component, bool activating) {
   }
 }
 
+namespace detail {
+
+namespace {
+// A deque: a deeper walk adding a level never moves the lists of the walks above it.
+thread_local std::deque<std::vector<Transform*>> snapshotLevels;
+thread_local std::size_t snapshotDepth = 0;
+}  // namespace
+
+ChildSnapshot::ChildSnapshot(const Transform& parent) {
+  if (snapshotLevels.size() <= snapshotDepth) snapshotLevels.emplace_back();
+  children_ = &snapshotLevels[snapshotDepth++];
+  children_->assign(parent.children().begin(), parent.children().end());
+}
+
+ChildSnapshot::~ChildSnapshot() {
+  children_->clear();
+  --snapshotDepth;
+}
+
+}  // namespace detail
+
 void GameObject::PropagateActive() {
   const Transform* parent = transform_->parent();
   bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
@@ -350,8 +372,8 @@ void GameObject::PropagateActive() {
       Deliver(*components_[i], now);
     }
   }
-  const std::vector<Transform*> children = transform_->children();
-  for (Transform* child : children) {
+  const detail::ChildSnapshot children(*transform_);
+  for (Transform* child : children.children()) {
     if (activeInHierarchy_ != now) return;
     if (child->parent() == transform_) child->gameObject().PropagateActive();
   }

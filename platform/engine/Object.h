@@ -159,6 +159,23 @@ class Transform final : public Component {
 };
 
 // An object of a scene: a name, a tag, a layer, an active flag, one transform and components.
+namespace detail {
+// A copy of a transform's children, for a walk down the tree whose handlers may re-parent them.
+// The copies are kept per depth of the walk, so walking a tree of a shape seen before allocates
+// nothing. Main thread or not, each thread keeps its own.
+class ChildSnapshot {
+ public:
+  explicit ChildSnapshot(const Transform& parent);
+  ~ChildSnapshot();
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+  const std::vector<Transform*>& children() const { return *children_; }
+
+ private:
+  std::vector<Transform*>* children_;
+};
+}  // namespace detail
+
 class GameObject final : public Trackable {
  public:
   GameObject(Scene& scene, std::string name);

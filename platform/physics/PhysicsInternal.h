@@ -239,11 +239,15 @@ class IdTable {
     slots_.insert(at, Slot(id, std::move(entry)));
     ++generation_;
   }
-  void erase(std::uint64_t id) {
+  void erase(std::uint64_t id) { take(id); }
+  // Removes the entry and hands it over (null when there is none).
+  std::unique_ptr<T> take(std::uint64_t id) {
     auto at = find(id);
-    if (at == slots_.end()) return;
+    if (at == slots_.end()) return nullptr;
+    std::unique_ptr<T> taken = std::move(at->second);
     slots_.erase(at);
     ++generation_;
+    return taken;
   }
   void clear() {
     slots_.clear();
@@ -340,7 +344,16 @@ struct PhysicsSystem::State {
   detail::IdTable<detail::BodyEntry> bodies;
   detail::IdTable<detail::ColliderEntry> colliders;
   detail::IdTable<detail::JointEntry> joints;
-  std::unordered_map<const engine::Transform*, detail::BodyEntry*> bodyByTransform;
+  // By transform, sorted: a body registering again inserts without allocating.
+  std::vector<std::pair<const engine::Transform*, detail::BodyEntry*>> bodyByTransform;
+  // Entries of colliders and bodies that left, emptied and kept for the next ones, so switching
+  // an object off and on again allocates nothing once it has been seen; and the registration's
+  // scratch lists.
+  std::vector<std::unique_ptr<detail::ColliderEntry>> spareColliders;
+  std::vector<std::unique_ptr<detail::BodyEntry>> spareBodies;
+  std::vector<Collider*> collidersBelow;
+  std::vector<detail::ColliderEntry*> orphanScratch;
+  std::vector<btScalar> massScratch;
 
   struct PairKey {
     std::uint64_t a = 0;  // the lower collider id

@@ -213,10 +213,61 @@ void PhysicsSystem::State::LeaveWorld(World& world) {
   std::erase_if(worlds, [&](const std::unique_ptr<World>& owned) { return owned.get() == &world; });
 }
 
+namespace {
+
+constexpr std::size_t kSpareEntries = 512;
+
+using BodyIndex = std::vector<std::pair<const engine::Transform*, BodyEntry*>>;
+
+BodyIndex::iterator BodyAt(BodyIndex& index, const engine::Transform* transform) {
+  return std::lower_bound(index.begin(), index.end(), transform, [](const auto& item, const engine::Transform* key) {
+    return std::less<const engine::Transform*>()(item.first, key);
+  });
+}
+
+BodyIndex::const_iterator BodyAt(const BodyIndex& index, const engine::Transform* transform) {
+  return std::lower_bound(index.begin(), index.end(), transform, [](const auto& item, const engine::Transform* key) {
+    return std::less<const engine::Transform*>()(item.first, key);
+  });
+}
+
+// The parts of a collider entry go in the order its destructor would take them.
+void Empty(ColliderEntry& entry) {
+  entry.object.reset();
+  entry.triangles.reset();
+  entry.shape.reset();
+  entry = ColliderEntry{};
+}
+
+// The same for a body's entry; its lists keep their room.
+void Empty(BodyEntry& entry) {
+  entry.rb.reset();
+  entry.compound.reset();
+  std::vector<ColliderEntry*> children = std::move(entry.children);
+  std::vector<ColliderEntry*> wheels = std::move(entry.wheels);
+  children.clear();
+  wheels.clear();
+  entry = BodyEntry{};
+  entry.children = std::move(children);
+  entry.wheels = std::move(wheels);
+}
+
+// Every collider of an object and its active descendants, into a list the caller keeps.
+void CollectColliders(const engine::GameObject& object, std::vector<Collider*>& found) {
+  if (!object.activeInHierarchy()) return;
+  for (const auto& component : object.components()) {
+    if (!component->IsAlive()) continue;
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) found.push_back(collider);
+  }
+  for (const engine::Transform* child : object.transform().children()) CollectColliders(child->gameObject(), found);
+}
+
+}  // namespace
+
 BodyEntry* PhysicsSystem::State::OwnerOf(const engine::Transform& transform) const {
   for (const engine::Transform* at = &transform; at; at = at->parent()) {
-    auto found = bodyByTransform.find(at);
-    if (found != bodyByTransform.end()) return found->second;
+    auto found = BodyAt(bodyByTransform, at);
+    if (found != bodyByTransform.end() && found->first == at) return found->second;
   }
   return nullptr;
 }
@@ -548,7 +599,13 @@ void PhysicsSystem::State::Unhome(ColliderEntry& entry) {
 void PhysicsSystem::State::RegisterCollider(Collider& collider) {
   if (detail::Access::Registered(collider)) return;
   DeferExits defer(*this);
-  auto created = std::make_unique<ColliderEntry>();
+  std::unique_ptr<ColliderEntry> created;
+  if (spareColliders.empty()) {
+    created = std::make_unique<ColliderEntry>();
+  } else {
+    created = std::move(spareColliders.back());
+    spareColliders.pop_back();
+  }
   ColliderEntry& entry = *created;
   entry.id = collider.physicsId();
   entry.collider = engine::Handle<Collider>(collider);
@@ -572,7 +629,9 @@ void PhysicsSystem::State::RemoveColliderEntry(std::uint64_t id) {
   EndContactsOf(id);
   World& world = *entry->world;
   if (Collider* collider = entry->collider.unchecked()) detail::Access::Registered(*collider) = false;
-  colliders.erase(id);
+  std::unique_ptr<ColliderEntry> gone = colliders.take(id);
+  Empty(*gone);
+  if (spareColliders.size() < kSpareEntries) spareColliders.push_back(std::move(gone));
   LeaveWorld(world);
 }
 
@@ -626,7 +685,13 @@ void PhysicsSystem::State::EndContactsOf(std::uint64_t colliderId) {
 void PhysicsSystem::State::RegisterBody(Rigidbody& body) {
   if (detail::Access::Registered(body)) return;
   DeferExits defer(*this);
-  auto created = std::make_unique<BodyEntry>();
+  std::unique_ptr<BodyEntry> created;
+  if (spareBodies.empty()) {
+    created = std::make_unique<BodyEntry>();
+  } else {
+    created = std::move(spareBodies.back());
+    spareBodies.pop_back();
+  }
   BodyEntry& entry = *created;
   entry.id = body.physicsId();
   entry.body = engine::Handle<Rigidbody>(body);
@@ -640,11 +705,20 @@ void PhysicsSystem::State::RegisterBody(Rigidbody& body) {
   entry.rb = std::make_unique<btRigidBody>(info);
   entry.rb->setUserPointer(&entry.ref);
   bodies.emplace(entry.id, std::move(created));
-  bodyByTransform[entry.transform] = &entry;
+  auto at = BodyAt(bodyByTransform, entry.transform);
+  if (at != bodyByTransform.end() && at->first == entry.transform) {
+    at->second = &entry;
+  } else {
+    bodyByTransform.insert(at, {entry.transform, &entry});
+  }
   detail::Access::Registered(body) = true;
 
   // Colliders below whose nearest body this is now move in, in one rebuild.
-  for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>()) {
+  // Into the kept list (taken for the walk, so a nested registration gets a list of its own).
+  std::vector<Collider*> below = std::move(collidersBelow);
+  below.clear();
+  CollectColliders(body.gameObject(), below);
+  for (Collider* collider : below) {
     ColliderEntry* child = FindCollider(collider->physicsId());
     if (!child || OwnerOf(collider->transform()) != &entry) continue;
     Unhome(*child);
@@ -661,6 +735,7 @@ void PhysicsSystem::State::RegisterBody(Rigidbody& body) {
       InsertById(entry.children, child);
     }
   }
+  collidersBelow = std::move(below);
   RebuildBody(entry);
   btRigidBody& rb = *entry.rb;
   if (!entry.kinematic) {
@@ -678,10 +753,12 @@ void PhysicsSystem::State::RemoveBodyEntry(std::uint64_t id) {
   DetachJoints(*entry);
   if (entry->inWorld) entry->world->dynamics.removeRigidBody(entry->rb.get());
   entry->inWorld = false;
-  bodyByTransform.erase(entry->transform);
+  auto indexed = BodyAt(bodyByTransform, entry->transform);
+  if (indexed != bodyByTransform.end() && indexed->first == entry->transform) bodyByTransform.erase(indexed);
   // Everything that names the body as its owner: its compound's parts, its wheels, the triggers
   // riding it and the parts it refused.
-  std::vector<ColliderEntry*> orphans;
+  std::vector<ColliderEntry*> orphans = std::move(orphanScratch);
+  orphans.clear();
   for (auto& [colliderId, collider] : colliders) {
     if (collider->owner != entry) continue;
     RemoveStandalone(*collider);
@@ -695,13 +772,16 @@ void PhysicsSystem::State::RemoveBodyEntry(std::uint64_t id) {
   entry->wheels.clear();
   World& world = *entry->world;
   if (Rigidbody* body = entry->body.unchecked()) detail::Access::Registered(*body) = false;
-  bodies.erase(id);
+  std::unique_ptr<BodyEntry> gone = bodies.take(id);
+  Empty(*gone);
+  if (spareBodies.size() < kSpareEntries) spareBodies.push_back(std::move(gone));
   // What rode the body falls to the next body up, or stands on its own (in id order already).
   for (ColliderEntry* orphan : orphans) {
     Collider* collider = orphan->collider.get();
     if (!collider) continue;  // destroyed: leaves at the next step
     Home(*orphan, OwnerOf(collider->transform()));
   }
+  orphanScratch = std::move(orphans);
   LeaveWorld(world);
 }
 
@@ -758,7 +838,8 @@ void PhysicsSystem::State::RebuildBody(BodyEntry& entry) {
   btVector3 inertia(0, 0, 0);
   if (count > 0 && !kinematic) {
     btCompoundShape layout(false, static_cast<int>(count));
-    std::vector<btScalar> masses;
+    std::vector<btScalar> masses = std::move(massScratch);
+    masses.clear();
     float volume = 0;
     for (const ColliderEntry* child : entry.children) volume += child->volume;
     for (const ColliderEntry* child : entry.children) {
@@ -766,6 +847,7 @@ void PhysicsSystem::State::RebuildBody(BodyEntry& entry) {
       masses.push_back(volume > 0 ? body->mass() * child->volume / volume : body->mass() / static_cast<float>(count));
     }
     layout.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+    massScratch = std::move(masses);
   }
   if (detail::Access::CustomCenterOfMass(*body)) principal.setOrigin(ToBt(detail::Access::CenterOfMass(*body)));
   if (!kinematic && !(IsFinite(inertia) && inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0)) {
@@ -1285,6 +1367,8 @@ void PhysicsSystem::State::DispatchContacts() {
 
   // Both sides of every event, taken before any handler runs.
   std::vector<PreparedContact>& prepared = preparedContacts;
+  // Grown by doubling: a count creeping up by one a step would otherwise allocate every step.
+  if (events.size() > prepared.capacity()) prepared.reserve(std::max(events.size(), prepared.capacity() * 2));
   prepared.assign(events.size(), PreparedContact{});
   for (std::size_t e = 0; e < events.size(); ++e) {
     ColliderEntry* a = FindCollider(events[e].key.a);

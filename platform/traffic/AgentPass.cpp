@@ -36,6 +36,10 @@ void AgentGrid::Build(const std::vector<AgentView>& views, float cellSize) {
   columns_ = std::clamp(static_cast<int>((maxX - minX_) / cellSize_) + 1, 1, kMaxCells);
   rows_ = std::clamp(static_cast<int>((maxZ - minZ_) / cellSize_) + 1, 1, kMaxCells);
   const std::size_t cellCount = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  // The grid's size follows the agents' spread: grown by doubling, so a creeping spread does not
+  // allocate step after step.
+  if (cellCount + 1 > cells_.capacity()) cells_.reserve(std::max(cellCount + 1, cells_.capacity() * 2));
+  if (cellCount > fill_.capacity()) fill_.reserve(std::max(cellCount, fill_.capacity() * 2));
   cells_.assign(cellCount + 1, 0);
   std::vector<int>& cellOf = cellOf_;
   cellOf.assign(views.size(), 0);

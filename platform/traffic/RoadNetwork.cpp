@@ -17,6 +17,12 @@ void RoadNetwork::SetGraph(std::shared_ptr<const RoadGraph> graph) {
   connectorHolders_.assign(count, 0);
   pointHolders_.assign(count, 0);
   occupants_.assign(count, {});
+  // Room for a path full of short cars nose to tail, so a car moving onto it allocates nothing.
+  constexpr float kShortestCar = 4;
+  for (std::size_t i = 0; i < count; ++i) {
+    const float length = graph_->path(static_cast<int>(i)).length();
+    occupants_[i].reserve(static_cast<std::size_t>(std::clamp(length / kShortestCar, 0.f, 64.f)) + 1);
+  }
 }
 
 RoadNetwork::Token RoadNetwork::ConnectorHolder(int connector) const {
