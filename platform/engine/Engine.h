@@ -132,6 +132,7 @@ class Engine {
 
   struct ServiceSlot {
     std::type_index type;
+    const std::type_info* info;
     std::shared_ptr<void> instance;
   };
   enum class LoadKind { Single, Additive, Unload };
@@ -228,8 +229,14 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T& Engine::Service() {
+  // Asked many times a step: the type's own record first, which costs no name comparison; the
+  // names only where a type has more than one record (across shared libraries).
+  const std::type_info& wanted = typeid(T);
   for (const ServiceSlot& slot : services_) {
-    if (slot.type == std::type_index(typeid(T))) return *static_cast<T*>(slot.instance.get());
+    if (slot.info == &wanted) return *static_cast<T*>(slot.instance.get());
+  }
+  for (const ServiceSlot& slot : services_) {
+    if (slot.type == std::type_index(wanted)) return *static_cast<T*>(slot.instance.get());
   }
   std::shared_ptr<T> created;
   if constexpr (std::is_constructible_v<T, Engine&>) {
@@ -238,7 +245,7 @@ T& Engine::Service() {
     created = std::make_shared<T>();
   }
   T& service = *created;
-  services_.push_back(ServiceSlot{std::type_index(typeid(T)), std::move(created)});
+  services_.push_back(ServiceSlot{std::type_index(wanted), &wanted, std::move(created)});
   if constexpr (std::is_base_of_v<System, T>) AddSystem(service);
   return service;
 }

@@ -283,8 +283,12 @@ class GameObject final : public Trackable {
 template <class I>
 const GameObject::InterfaceList& GameObject::ComponentsWith() const {
   const std::type_info& wanted = typeid(I);
+  // By address first, which costs no name comparison.
   for (const InterfaceCache& cache : interfaces_) {
-    if (cache.type == &wanted || *cache.type == wanted) return cache.found;
+    if (cache.type == &wanted) return cache.found;
+  }
+  for (const InterfaceCache& cache : interfaces_) {
+    if (*cache.type == wanted) return cache.found;
   }
   InterfaceCache& cache = interfaces_.emplace_back(InterfaceCache{&wanted, {}});
   for (const auto& component : components_) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,35 @@ TEST_F(SchedulingTest, FixedStepWaitsFollowTheFixedClock) {
   engine->RunFor(0.1);  // 0.1 s of 0.02 s steps
   EXPECT_EQ(ticker.ticks, 5);
   EXPECT_EQ(engine->time().fixedStepCount, 5u);
+}
+
+// A pass that keeps what it wrote across a wait and starts itself again at its end, as the game's
+// spawners do; Size bytes of its own make frames of different sizes, one past the kept ones.
+template <std::size_t Size>
+Routine<> Pass(Ticker& ticker, int round) {
+  std::array<unsigned char, Size> mark;
+  mark.fill(static_cast<unsigned char>(round));
+  co_await engine::NextFrame{};
+  bool kept = true;
+  for (unsigned char byte : mark) kept = kept && byte == static_cast<unsigned char>(round);
+  ticker.steps.push_back(kept ? "kept" : "lost");
+  ++ticker.ticks;
+  if (round < 40) ticker.StartRoutine(Pass<Size>(ticker, round + 1));
+}
+
+TEST_F(SchedulingTest, RoutinesThatRestartThemselvesKeepTheirStateWhateverTheirFrameSize) {
+  Ticker& small = MakeTicker();
+  Ticker& middle = MakeTicker();
+  Ticker& large = MakeTicker();
+  small.StartRoutine(Pass<8>(small, 0));
+  middle.StartRoutine(Pass<700>(middle, 0));
+  large.StartRoutine(Pass<5000>(large, 0));
+  engine->RunFrames(60);
+  for (const Ticker* ticker : {&small, &middle, &large}) {
+    EXPECT_EQ(ticker->ticks, 41);
+    EXPECT_EQ(std::count(ticker->steps.begin(), ticker->steps.end(), "kept"), 41);
+  }
+  EXPECT_EQ(engine->routines().size(), 0u);
 }
 
 }  // namespace
