@@ -50,7 +50,8 @@ void CityFrame(benchmark::State& state) {
     const double cpu = ProcessCpuSeconds() - cpuBefore;
     const bench::AllocationCount after = bench::Allocations();
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["cars"] = spawner->activeAgentCount();
+    state.counters["cars"] = spawner->activeAgentCount() - spawner->activePedestrianCount();
+    state.counters["walkers"] = spawner->activePedestrianCount();
     state.counters["allocs"] = static_cast<double>(after.calls - before.calls) / frames;
     state.counters["bytes"] = static_cast<double>(after.bytes - before.bytes) / frames;
     state.counters["xRealTime"] = kFrame * frames / wall;

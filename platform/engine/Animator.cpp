@@ -117,14 +117,19 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::Enter(Layer& layer, std::string_view state, float normalizedTime) {
-  layer.state = std::string(state);
+  layer.state.assign(state);  // in the room it has: a walker enters states every few frames
   layer.crossFadeDuration = 0;
   const float at = std::isfinite(normalizedTime) ? normalizedTime : 0.f;
   const float rate = std::isfinite(speed) ? speed : 0.f;
   // Kept as the moment the state began, so that reading the time costs nothing per frame. A
   // stopped animator (speed 0) holds its place: the time is stored as the start itself.
   layer.enteredAt = rate != 0 ? Now() - static_cast<double>(at / rate) : static_cast<double>(-at);
-  if (!layer.state.empty()) statesByHash_.emplace(StringToHash(layer.name + "." + layer.state), layer.state);
+  if (!layer.state.empty()) {
+    // The full path is built in a kept buffer, and a state seen before makes no entry.
+    thread_local std::string path;
+    path.assign(layer.name).append(".").append(layer.state);
+    statesByHash_.try_emplace(StringToHash(path), layer.state);
+  }
 }
 
 void Animator::Play(std::string_view state, int layer) {
