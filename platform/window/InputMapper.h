@@ -42,6 +42,15 @@ inline constexpr std::array kInputBindings{
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_C, "Crouch", 0},
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_SPACE, "Handbrake", 0},
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_LSHIFT, "Boost", 0},
+    // The port crane: along its rail and round.
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_A, "movecranehorizontal", -1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_LEFT, "movecranehorizontal", -1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_D, "movecranehorizontal", 1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_RIGHT, "movecranehorizontal", 1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_W, "movecraneVertical", 1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_UP, "movecraneVertical", 1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_S, "movecraneVertical", -1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_DOWN, "movecraneVertical", -1},
 };
 
 // The axes the window writes: a binding's axis, or the look.

@@ -48,6 +48,11 @@ void BuildPeople(CityBuild& city);
 void BuildJobs(CityBuild& city);
 // The taxi job: its dealer, taxis, fares, passenger points, drop trigger and pay panel.
 void BuildTaxiJob(CityBuild& city);
+// The crane job at the port: the quay, the ship with its container slots, the crane on its rail,
+// its views and controls, the drop zone and the container templates.
+void BuildCraneJob(CityBuild& city);
+// The forklift job in its yard: the forklift, the pick and drop points and the pallet templates.
+void BuildForkliftJob(CityBuild& city);
 // The day, dusk and night of the city: its sky, fog and sun moods and their cycle, the street
 // lights and the lit windows. Needs the sun ("Directional Light") and the buildings built.
 void BuildEnvironment(CityBuild& city);

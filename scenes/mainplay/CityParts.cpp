@@ -83,6 +83,7 @@ const std::vector<CityPart>& CityParts() {
       {"People", BuildPeople, {S::TrafficSpawner}, {S::HitEffect}},
       {"Jobs", BuildJobs, {}, {S::JobRegistry, S::BigMap}},
       {"Taxi", BuildTaxiJob, {S::JobRegistry, S::BigMap, S::PlayerCarPool}, {}},
+      {"Crane", BuildCraneJob, {S::JobRegistry, S::BigMap}, {}},
       {"Environment", BuildEnvironment, {S::Sun, S::Buildings, S::TrafficBuildings}, {}},
       {"SpinWheel", BuildSpinWheelButton, {}, {}},
       {"PlayerLook", BuildPlayerLook, {S::SpawnPoints}, {S::LookStore}},

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "core/hub/MGameManager.h"
+#include "platform/engine/Engine.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::filesystem::path kScript =
+    std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "crane-container.script";
+
+// Runs korvin on the crane's script from a folder of its own, where the dumps land, with the
+// city's traffic off so that no car decides anything.
+class CraneScriptedRunTest : public ::testing::Test {
+ protected:
+  CraneScriptedRunTest() : previous_(std::filesystem::current_path()) {
+    MGameManager::DiscardForTests();
+    std::filesystem::current_path(folder.path());
+    engine::Engine settings(engine::EngineOptions{data});
+    settings.prefs().SetInt("TrafficDenisty", 0);
+    settings.prefs().Save();
+  }
+  ~CraneScriptedRunTest() override {
+    std::filesystem::current_path(previous_);
+    MGameManager::DiscardForTests();
+  }
+
+  int Run() {
+    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
+                                        "--script",   kScript.string()};
+    std::ostringstream out;
+    return app::RunKorvin(args, out, err);
+  }
+
+  struct Dump {
+    json root;
+    const json* Object(const std::string& path) const {
+      for (const json& object : root["objects"]) {
+        if (object["path"] == path) return &object;
+      }
+      return nullptr;
+    }
+    bool Shown(const std::string& path) const {
+      const json* object = Object(path);
+      return object && (*object)["activeInHierarchy"].get<bool>();
+    }
+    std::vector<float> At(const std::string& path) const {
+      const json* object = Object(path);
+      if (!object) return {};
+      return (*object)["position"].get<std::vector<float>>();
+    }
+    std::string Label(const std::string& path) const {
+      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
+    }
+    // The containers in the scene, by path.
+    std::vector<std::string> Containers() const {
+      std::vector<std::string> found;
+      for (const json& object : root["objects"]) {
+        const std::string path = object["path"];
+        if (path.rfind("ContainerPrefabs/Container", 0) == 0 && path.ends_with("(Clone)")) found.push_back(path);
+      }
+      return found;
+    }
+  };
+
+  static Dump Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Dump{json::parse(in, nullptr, false)};
+  }
+
+  static bool Near(const std::vector<float>& a, const std::vector<float>& b, float within) {
+    if (a.size() != 3 || b.size() != 3) return false;
+    return std::abs(a[0] - b[0]) < within && std::abs(a[2] - b[2]) < within;
+  }
+
+  testsupport::TempFolder folder;
+  std::filesystem::path data = folder.path() / "data";
+  std::ostringstream err;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(CraneScriptedRunTest, OneContainerFromTheShipIntoTheZoneBringsTheNextAndPaysNothing) {
+  ASSERT_EQ(Run(), 0) << err.str();
+
+  // Walked into the crane's trigger: the shared prompt asks for the crane.
+  const Dump asked = Read("1-asked.json");
+  ASSERT_FALSE(asked.root.is_discarded());
+  EXPECT_TRUE(asked.Shown("DialogCanvas/JobPermissionDialog"));
+  EXPECT_EQ(asked.Label("DialogCanvas/JobPermissionDialog/JobTitle"), "Crane Driver");
+  EXPECT_EQ(asked.Label("DialogCanvas/JobPermissionDialog/JobInfo"),
+            "Move Container from Ship and Drop them at required Point");
+  const int coins = asked.root["prefs"].value("coins", -1);
+
+  const Dump started = Read("2-started.json");
+  EXPECT_FALSE(started.Shown("DialogCanvas/JobPermissionDialog"));
+  EXPECT_TRUE(started.Shown("Crane/CraneCamera/CabinView"));
+  EXPECT_TRUE(started.Shown("HUD/CraneControls"));
+  EXPECT_FALSE(started.Shown("HUD/CraneControls/DropButton"));
+  EXPECT_EQ(started.Label("HUD/MessageDialog/Bg/Message"), "Pick Pointed Container");
+  ASSERT_EQ(started.Containers().size(), 1u);
+  const std::string first = started.Containers()[0];
+  EXPECT_FALSE(started.Shown("ContainerDropZone"));  // until a container hangs on the magnet
+
+  // On the magnet, well clear of the deck; the zone and the drop button are up.
+  const Dump lifted = Read("3-lifted.json");
+  ASSERT_EQ(lifted.Containers().size(), 1u);
+  EXPECT_GT(lifted.At(first)[1], 8.f);
+  EXPECT_TRUE(lifted.Shown("ContainerDropZone"));
+  EXPECT_TRUE(lifted.Shown("HUD/CraneControls/DropButton"));
+  EXPECT_FALSE(lifted.Shown("ContainerArrow"));
+
+  // Set down in the zone: let go, the next container waits on the ship with the arrow over it,
+  // and the zone moved on.
+  const Dump dropped = Read("4-dropped.json");
+  const std::vector<std::string> containers = dropped.Containers();
+  ASSERT_EQ(containers.size(), 2u);
+  EXPECT_TRUE(Near(dropped.At(first), lifted.At("ContainerDropZone"), 3.f));
+  EXPECT_LT(dropped.At(first)[1], 3.f);
+  const std::string next = containers[0] == first ? containers[1] : containers[0];
+  EXPECT_NEAR(dropped.At(next)[1], 3.05f, 0.1f);  // on the deck
+  EXPECT_TRUE(dropped.Shown("ContainerArrow"));
+  EXPECT_TRUE(Near(dropped.At("ContainerArrow"), dropped.At(next), 0.01f));
+  EXPECT_FALSE(dropped.Shown("HUD/CraneControls/DropButton"));
+  EXPECT_EQ(dropped.Label("HUD/MessageDialog/Bg/Message"), "Good Job! Now Pick Next Container");
+  EXPECT_EQ(dropped.root["prefs"].value("coins", -1), coins);  // the crane pays nothing
+
+  // Left: the containers are gone, the player walks again and the crane's mark is back.
+  const Dump left = Read("5-left.json");
+  EXPECT_TRUE(left.Containers().empty());
+  EXPECT_FALSE(left.Shown("HUD/CraneControls"));
+  EXPECT_FALSE(left.Shown("Crane/CraneCamera"));
+  EXPECT_TRUE(left.Shown("CraneDealer/TriggerMark"));
+  EXPECT_EQ(left.Label("HUD/MessageDialog/Bg/Message"), "You Left the JOB");
+}
+
+}  // namespace
