@@ -84,6 +84,7 @@ const std::vector<CityPart>& CityParts() {
       {"Jobs", BuildJobs, {}, {S::JobRegistry, S::BigMap}},
       {"Taxi", BuildTaxiJob, {S::JobRegistry, S::BigMap, S::PlayerCarPool}, {}},
       {"Crane", BuildCraneJob, {S::JobRegistry, S::BigMap}, {}},
+      {"Forklift", BuildForkliftJob, {S::JobRegistry, S::BigMap}, {}},
       {"Environment", BuildEnvironment, {S::Sun, S::Buildings, S::TrafficBuildings}, {}},
       {"SpinWheel", BuildSpinWheelButton, {}, {}},
       {"PlayerLook", BuildPlayerLook, {S::SpawnPoints}, {S::LookStore}},

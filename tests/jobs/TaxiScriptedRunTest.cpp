@@ -108,7 +108,7 @@ class TaxiScriptedRunTest : public ::testing::Test {
   std::filesystem::path previous_;
 };
 
-TEST_F(TaxiScriptedRunTest, AWholeFareFromTheRadiosAcceptToThePayAndTheNextPickup) {
+TEST_F(TaxiScriptedRunTest, AWholeFareFromTheMapsAcceptToThePayAndTheNextPickup) {
   ASSERT_EQ(Run(), 0) << err.str();
 
   const Dump dispatched = Read("1-dispatched.json");

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "core/hub/MGameManager.h"
+#include "platform/engine/Engine.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::filesystem::path kScript =
+    std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "forklift-pallet.script";
+
+// Runs korvin on the forklift's script from a folder of its own, where the dumps land, with the
+// city's traffic off.
+class ForkliftScriptedRunTest : public ::testing::Test {
+ protected:
+  ForkliftScriptedRunTest() : previous_(std::filesystem::current_path()) {
+    MGameManager::DiscardForTests();
+    std::filesystem::current_path(folder.path());
+    engine::Engine settings(engine::EngineOptions{data});
+    settings.prefs().SetInt("TrafficDenisty", 0);
+    settings.prefs().Save();
+  }
+  ~ForkliftScriptedRunTest() override {
+    std::filesystem::current_path(previous_);
+    MGameManager::DiscardForTests();
+  }
+
+  int Run() {
+    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
+                                        "--script",   kScript.string()};
+    std::ostringstream out;
+    return app::RunKorvin(args, out, err);
+  }
+
+  struct Dump {
+    json root;
+    bool Shown(const std::string& path) const {
+      for (const json& object : root["objects"]) {
+        if (object["path"] == path) return object["activeInHierarchy"].get<bool>();
+      }
+      return false;
+    }
+    std::string Label(const std::string& path) const {
+      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
+    }
+    int Coins() const { return root["prefs"].value("coins", 0); }
+    // The pallets in the scene, by path.
+    std::vector<std::string> Pallets() const {
+      std::vector<std::string> found;
+      for (const json& object : root["objects"]) {
+        const std::string path = object["path"];
+        const std::size_t at = path.find("ForksPrefabs/Pallet");
+        if (at != std::string::npos && path.ends_with("(Clone)")) found.push_back(path);
+      }
+      return found;
+    }
+    // The pick or drop points of the yard that are shown.
+    std::vector<std::string> ShownPoints(const std::string& kind) const {
+      std::vector<std::string> found;
+      for (int i = 0; i < 4; ++i) {
+        const std::string path = "ForkliftYard/" + kind + std::to_string(i);
+        if (Shown(path)) found.push_back(path);
+      }
+      return found;
+    }
+  };
+
+  static Dump Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Dump{json::parse(in, nullptr, false)};
+  }
+
+  testsupport::TempFolder folder;
+  std::filesystem::path data = folder.path() / "data";
+  std::ostringstream err;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(ForkliftScriptedRunTest, OnePalletPickedWithTheForkAndSetDownIsPaidAndTheNextIsPlaced) {
+  ASSERT_EQ(Run(), 0) << err.str();
+
+  const Dump asked = Read("1-asked.json");
+  ASSERT_FALSE(asked.root.is_discarded());
+  EXPECT_TRUE(asked.Shown("DialogCanvas/JobPermissionDialog"));
+  EXPECT_EQ(asked.Label("DialogCanvas/JobPermissionDialog/JobTitle"), "Forklift Driver");
+  EXPECT_FALSE(asked.Shown("ForklifterDriverDealer/MapMarker"));
+  const int before = asked.Coins();
+
+  const Dump started = Read("2-started.json");
+  EXPECT_FALSE(started.Shown("DialogCanvas/JobPermissionDialog"));
+  EXPECT_EQ(started.Label("HUD/MessageDialog/Bg/Message"), "Pick Pallet");
+  EXPECT_TRUE(started.Shown("HUD/ForkliftControls"));
+  ASSERT_EQ(started.ShownPoints("PickPoint").size(), 1u);
+  ASSERT_EQ(started.Pallets().size(), 1u);
+  EXPECT_EQ(started.Pallets()[0].rfind("ForksPrefabs/", 0), 0u) << started.Pallets()[0];  // on the ground
+
+  // On the fork's seat, with its drop point up ahead and the pick point gone.
+  const Dump carrying = Read("3-carrying.json");
+  ASSERT_EQ(carrying.Pallets().size(), 1u);
+  EXPECT_EQ(carrying.Pallets()[0].rfind("Forklift/Fork/PalletSeat/", 0), 0u) << carrying.Pallets()[0];
+  EXPECT_TRUE(carrying.ShownPoints("PickPoint").empty());
+  EXPECT_EQ(carrying.ShownPoints("DropPoint").size(), 1u);
+
+  // Set down and paid the fixed reward; the next pallet waits at a pick point.
+  const Dump paid = Read("4-paid.json");
+  EXPECT_EQ(paid.Coins(), before + 50);
+  EXPECT_TRUE(paid.Shown("HUD/ForkliftRewardPanel"));
+  EXPECT_EQ(paid.Label("HUD/ForkliftRewardPanel/RewardText"), "$50");
+  EXPECT_TRUE(paid.ShownPoints("DropPoint").empty());
+  EXPECT_EQ(paid.ShownPoints("PickPoint").size(), 1u);
+  const std::vector<std::string> pallets = paid.Pallets();
+  ASSERT_EQ(pallets.size(), 2u);  // the one set down lies on the ground until it goes
+  for (const std::string& pallet : pallets) EXPECT_EQ(pallet.rfind("ForksPrefabs/", 0), 0u) << pallet;
+}
+
+}  // namespace
