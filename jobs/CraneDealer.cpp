@@ -194,6 +194,7 @@ void CraneDealer::PickContainer() {
 void CraneDealer::DropContainer() {
   if (engine::Transform* container = currentpickedContainer.get()) {
     if (auto* joint = container->gameObject().GetComponent<physics::FixedJoint>()) engine().Destroy(*joint);
+    if (auto* held = container->gameObject().GetComponent<PortContainer>()) held->LetGo();
   }
   // Cleared even when the container went meanwhile, or the magnet would never pick again.
   currentpickedContainer.Reset();

@@ -32,8 +32,20 @@ void PortContainer::OnCollisionEnter(const physics::Collision& collision) {
   if (physics::Collider* other = collision.collider.get()) TouchedBy(*other);
 }
 
+void PortContainer::OnTriggerExit(physics::Collider& other) {
+  if (IsMagnet(other)) letGo_ = false;
+}
+
+void PortContainer::OnCollisionExit(const physics::Collision& collision) {
+  if (physics::Collider* other = collision.collider.get(); other && IsMagnet(*other)) letGo_ = false;
+}
+
+bool PortContainer::IsMagnet(const physics::Collider& other) { return other.gameObject().name() == kMagnetName; }
+
 void PortContainer::TouchedBy(physics::Collider& other) {
-  if (other.gameObject().name() != kMagnetName) return;
+  if (!IsMagnet(other)) return;
+  // Let go by hand, it touches the magnet anew at once: the drop button would never drop.
+  if (letGo_) return;
   // The zone switched a delivered container's box off: it stays where it was set down, even
   // under the magnet that just let go of it.
   const auto* box = gameObject().GetComponent<physics::BoxCollider>();

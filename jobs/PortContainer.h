@@ -22,12 +22,19 @@ class PortContainer : public engine::Component, public physics::ContactHandler {
   void OnEnable() override;
   void OnDisable() override;
   void OnTriggerEnter(physics::Collider& other) override;
+  void OnTriggerExit(physics::Collider& other) override;
   void OnCollisionEnter(const physics::Collision& collision) override;
+  void OnCollisionExit(const physics::Collision& collision) override;
 
   void OnJobLeft();
+  // Let go under the magnet: the magnet takes it again only after it has come away from it.
+  void LetGo() { letGo_ = true; }
 
  private:
   void TouchedBy(physics::Collider& other);
+  static bool IsMagnet(const physics::Collider& other);
+
+  bool letGo_ = false;
 };
 
 // The crane job's drop zone: a container that comes into it is let go, and the next one is made.
