@@ -236,7 +236,7 @@ void BuildCameras(Scene& scene, CraneDealer& dealer, Transform& crane) {
     Vector3 position;
     Vector3 angles;
   };
-  const View kViews[] = {{"CabinView", {kRailX - 28, 24, kCraneStartZ - 11}, {30, 90, 0}},
+  const View kViews[] = {{"CabinView", {kRailX - 34, 30, kCraneStartZ}, {32, 90, 0}},
                          {"TopView", {kRailX + 2, 60, kCraneStartZ - 11}, {90, 0, 0}}};
   bool first = true;
   for (const View& view : kViews) {
@@ -254,25 +254,43 @@ void BuildCameras(Scene& scene, CraneDealer& dealer, Transform& crane) {
   dealer.MiniMaptarget = crane;
 }
 
-// The crane's controls over the HUD, each with its key, the drop button and the way out.
+// The crane's controls over the HUD: the rail and the turn at the bottom left, the rope and the
+// arm at the bottom right, each with its key; the drop button, the views and the way out.
 void BuildControls(CityBuild& city, CraneDealer& dealer, CraneController& controls) {
   Scene& scene = city.scene;
   GameObject& panel = menukit::FullScreen(scene, "CraneControls", city.hud);
-  struct Hint {
+  struct Control {
+    const char* name;
     const char* caption;
+    const char* key;   // or
+    const char* axis;  // pushed to value
+    float value;
     Vector2 anchor;
     Vector2 offset;
   };
-  const Hint kHints[] = {
-      {"A / D  RAIL", {0, 0}, {140, 200}},  {"W / S  TURN", {0, 0}, {140, 160}},
-      {"N  ROPE UP", {1, 0}, {-160, 240}},  {"M  ROPE DOWN", {1, 0}, {-160, 200}},
-      {"J  ARM OUT", {1, 0}, {-160, 160}},  {"K  ARM IN", {1, 0}, {-160, 120}},
+  const Control kControls[] = {
+      {"RailNorth", "< RAIL  A", nullptr, CraneController::kRailAxis, -1, {0, 0}, {130, 40}},
+      {"RailSouth", "RAIL >  D", nullptr, CraneController::kRailAxis, 1, {0, 0}, {350, 40}},
+      {"TurnLeft", "TURN  S", nullptr, CraneController::kTurnAxis, -1, {0, 0}, {130, 120}},
+      {"TurnRight", "TURN  W", nullptr, CraneController::kTurnAxis, 1, {0, 0}, {350, 120}},
+      {"RopeUp", "ROPE UP  N", CraneController::kRopeUpKey, nullptr, 0, {1, 0}, {-350, 120}},
+      {"RopeDown", "ROPE DOWN  M", CraneController::kRopeDownKey, nullptr, 0, {1, 0}, {-350, 40}},
+      {"ArmOut", "ARM OUT  J", CraneController::kArmOutKey, nullptr, 0, {1, 0}, {-130, 120}},
+      {"ArmIn", "ARM IN  K", CraneController::kArmInKey, nullptr, 0, {1, 0}, {-130, 40}},
   };
-  for (const Hint& hint : kHints) kit::Label(scene, hint.caption, panel.transform(), hint.caption, hint.anchor, hint.offset, 24);
-  TextButton(scene, "CameraButton", panel.transform(), "CAMERA", {1, 1}, {-24, -380}, &dealer, "SwitchCamera");
-  TextButton(scene, "LeaveButton", panel.transform(), "LEAVE JOB", {1, 0}, {-24, 60}, &dealer, "AskedLeaveJobDialog");
+  for (const Control& control : kControls) {
+    touchinput::VirtualButton& hold =
+        menukit::HoldButton(scene, control.name, panel.transform(), control.caption, control.anchor, control.offset);
+    if (control.key) hold.key = control.key;
+    if (control.axis) {
+      hold.axis = control.axis;
+      hold.axisValue = control.value;
+    }
+  }
+  TextButton(scene, "CameraButton", panel.transform(), "CAMERA", {0, 0}, {130, 220}, &dealer, "SwitchCamera");
+  TextButton(scene, "LeaveButton", panel.transform(), "LEAVE JOB", {0, 0}, {370, 220}, &dealer, "AskedLeaveJobDialog");
   engine::Button& drop =
-      TextButton(scene, "DropButton", panel.transform(), "DROP", {0.5f, 0}, {0, 120}, &controls, "DropContainer");
+      TextButton(scene, "DropButton", panel.transform(), "DROP", {0.5f, 0}, {0, 300}, &controls, "DropContainer");
   drop.gameObject().SetActive(false);
   dealer.dropButton = drop.gameObject();
   panel.SetActive(false);

@@ -159,8 +159,9 @@ void BuildPoints(Scene& scene, ForklifterDriverDealer& dealer) {
 void BuildPanels(CityBuild& city, ForklifterDriverDealer& dealer) {
   Scene& scene = city.scene;
   GameObject& controls = menukit::FullScreen(scene, "ForkliftControls", city.hud);
-  kit::Label(scene, "N  FORK UP", controls.transform(), "N  FORK UP", {1, 0}, {-160, 200}, 24);
-  kit::Label(scene, "M  FORK DOWN", controls.transform(), "M  FORK DOWN", {1, 0}, {-160, 160}, 24);
+  menukit::HoldButton(scene, "ForkUp", controls.transform(), "FORK UP  N", {1, 0}, {-130, 120}).key = ForkLifter::kUpKey;
+  menukit::HoldButton(scene, "ForkDown", controls.transform(), "FORK DOWN  M", {1, 0}, {-130, 40}).key =
+      ForkLifter::kDownKey;
   controls.SetActive(false);
   dealer.forkLifterControls = controls;
 

@@ -120,6 +120,15 @@ engine::Button& TextButton(engine::Scene& scene, std::string name, engine::Trans
   return button;
 }
 
+touchinput::VirtualButton& HoldButton(engine::Scene& scene, std::string name, engine::Transform& parent,
+                                      const std::string& caption, const engine::Vector2& anchor,
+                                      const engine::Vector2& offset) {
+  engine::GameObject& object = Panel(scene, std::move(name), parent, anchor, offset, {200, 64});
+  Picture(object, "Button", {0.3f, 0.35f, 0.45f, 0.85f});
+  kit::Label(scene, "Caption", object.transform(), caption, {0.5f, 0.5f}, {0, 0}, 24);
+  return object.AddComponent<touchinput::VirtualButton>();
+}
+
 engine::Slider& LabelledSlider(engine::Scene& scene, std::string name, engine::Transform& parent,
                                const std::string& caption, const engine::Vector2& offset, float min, float max,
                                engine::Component& target, std::string method) {

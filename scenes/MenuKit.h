@@ -11,6 +11,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/Value.h"
+#include "platform/touchinput/VirtualButton.h"
 
 // Scene content shared by the menu, the station and the city's menus: animation clips as an
 // editor would make them, a show-and-hide switch for buttons, and builders for panels and
@@ -82,6 +83,10 @@ engine::Button& TextButton(engine::Scene& scene, std::string name, engine::Trans
                            const engine::Vector2& anchor, const engine::Vector2& offset,
                            engine::Component* target = nullptr, std::string method = {},
                            std::optional<engine::Value> argument = std::nullopt);
+// A captioned touch control that holds a key, or pushes an axis to a value, while it is pressed.
+touchinput::VirtualButton& HoldButton(engine::Scene& scene, std::string name, engine::Transform& parent,
+                                      const std::string& caption, const engine::Vector2& anchor,
+                                      const engine::Vector2& offset);
 // Adds another by-name listener to a button.
 void Wire(engine::Button& button, engine::Component& target, std::string method,
           std::optional<engine::Value> argument = std::nullopt);

@@ -269,9 +269,10 @@ class Selectable : public Component, public PointerHoverHandler {
     hovered_ = false;
     held_ = false;
   }
-  // The pointer went down on the control and came up again (anywhere).
-  void OnPointerDown() { held_ = true; }
-  void OnPointerUp() { held_ = false; }
+  // The pointer went down on the control and came up again (anywhere). Controls that act while
+  // they are held (touch controls standing for keys) add to these.
+  virtual void OnPointerDown() { held_ = true; }
+  virtual void OnPointerUp() { held_ = false; }
   void Select() { selected_ = true; }
   void Deselect() { selected_ = false; }
 

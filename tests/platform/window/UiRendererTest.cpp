@@ -14,6 +14,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/engine/UiWidgets.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/touchinput/VirtualButton.h"
 #include "platform/window/UiFonts.h"
 #include "platform/window/UiRenderer.h"
 #include "tests/platform/window/GlFixture.h"
@@ -258,6 +259,30 @@ TEST_F(UiRendererTest, ToggleFlipsAndSliderDragReportsEachChangeOnce) {
   EXPECT_FALSE(Send(SDL_MOUSEMOTION, 60, 120));  // released: no more dragging
   EXPECT_EQ(values, (std::vector<float>{5, 10}));
   EXPECT_EQ(slider->value(), 10);
+}
+
+// The touch controls that act while held: the crane's and the forklift's keys on the screen.
+TEST_F(UiRendererTest, AVirtualButtonHoldsItsKeyFromThePressToTheReleaseWhereverThePointerWent) {
+  touchinput::VirtualButton* hold = nullptr;
+  Load([&](Scene& scene) {
+    GameObject& canvas = Canvas(scene, "Controls", 0);
+    GameObject& object = Rect(scene, "RopeUp", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {400, 200});
+    object.AddComponent<engine::Image>().SetSprite("Button");
+    hold = &object.AddComponent<touchinput::VirtualButton>();
+    hold->key = "N";
+  });
+  DrawOnBlack();
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONDOWN, 160, 120));
+  EXPECT_TRUE(engine_->input().GetKey("N"));
+  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 10, 10));  // slid off it: still held
+  EXPECT_TRUE(engine_->input().GetKey("N"));
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONUP, 10, 10));
+  EXPECT_FALSE(engine_->input().GetKey("N"));
+
+  hold->SetInteractable(false);  // a control that takes no input holds nothing
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONDOWN, 160, 120));
+  EXPECT_FALSE(engine_->input().GetKey("N"));
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONUP, 160, 120));
 }
 
 TEST_F(UiRendererTest, InputFieldTakesTypedTextUntilEnter) {
