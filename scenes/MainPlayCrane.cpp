@@ -25,14 +25,14 @@ using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
 
-// The port lies on the strip south of the city's last road, west of the main street: a quay, a
-// basin with the ship in it, and the crane on its rail between them. The rail runs north and
+// The port lies on the strip south of the city's last road, in its east: a quay, a basin with the
+// ship in it, and the crane on its rail between them. The rail runs north and
 // south; its far end goes out beyond the city's wall, over the sea.
-constexpr float kRailX = -30;
+constexpr float kRailX = 110;
 constexpr float kCraneStartZ = -172;
 constexpr float kBoomHeight = 20;
-const Vector3 kTriggerPlace{-25, 0, -150};  // where the player walks in, north of the crane
-const Vector3 kHoldPlace{-34, 0, -150};     // where he waits while he works the crane
+const Vector3 kTriggerPlace{kRailX + 5, 0, -150};  // where the player walks in, north of the crane
+const Vector3 kHoldPlace{kRailX - 4, 0, -150};   // where he waits while he works the crane
 const Color kCraneYellow{0.95f, 0.7f, 0.1f, 1};
 const Color kContainerColours[] = {{0.75f, 0.2f, 0.15f, 1}, {0.15f, 0.4f, 0.7f, 1}, {0.2f, 0.55f, 0.3f, 1}};
 constexpr int kContainerKinds = 3;
@@ -41,12 +41,14 @@ const Vector3 kContainerSize{2.4f, 2.6f, 6};
 
 // The ship's slots on its deck (3 m up), east of the rail; the boom reaches them forwards.
 constexpr float kDeckTop = 3;
-const Vector3 kShipCentre{-14, kDeckTop / 2, -183};
+const Vector3 kShipCentre{kRailX + 16, kDeckTop / 2, -183};
 const Vector3 kShipSize{12, kDeckTop, 32};
-const Vector3 kSlots[] = {{-18, kDeckTop, -175}, {-18, kDeckTop, -183}, {-18, kDeckTop, -191},
-                          {-12, kDeckTop, -175}, {-12, kDeckTop, -183}, {-12, kDeckTop, -191}};
+const Vector3 kSlots[] = {
+    {kRailX + 12, kDeckTop, -175}, {kRailX + 12, kDeckTop, -183}, {kRailX + 12, kDeckTop, -191},
+    {kRailX + 18, kDeckTop, -175}, {kRailX + 18, kDeckTop, -183}, {kRailX + 18, kDeckTop, -191},
+};
 // The zones on the quay, west of the rail; the boom reaches them backwards.
-const Vector3 kDropPlaces[] = {{-42, 0, -174}, {-42, 0, -184}, {-42, 0, -194}};
+const Vector3 kDropPlaces[] = {{kRailX - 12, 0, -174}, {kRailX - 12, 0, -184}, {kRailX - 12, 0, -194}};
 const Vector3 kZoneSize{4, 3, 8};
 
 // The arm's end lies this far along the boom per unit of the slider's scale: its longest reach
@@ -157,9 +159,9 @@ void BuildPort(Scene& scene) {
     kit::Shape(scene, "Rail", engine::Shape::Box, {kRailX + side, 0.05f, -214}, {0.3f, 0.1f, 120},
                {0.4f, 0.4f, 0.42f, 1}, &at);
   }
-  kit::Shape(scene, "Quay", engine::Shape::Box, {-42, 0.02f, -184}, {16, 0.04f, 34}, {0.5f, 0.5f, 0.48f, 1}, &at);
-  kit::Shape(scene, "Basin", engine::Shape::Box, {-14, 0.02f, -183}, {20, 0.04f, 36}, {0.1f, 0.3f, 0.55f, 1}, &at);
-  kit::Shape(scene, "Sea", engine::Shape::Box, {-20, 0.01f, -240}, {120, 0.02f, 70}, {0.1f, 0.3f, 0.55f, 1}, &at);
+  kit::Shape(scene, "Quay", engine::Shape::Box, {kRailX - 12, 0.02f, -184}, {16, 0.04f, 34}, {0.5f, 0.5f, 0.48f, 1}, &at);
+  kit::Shape(scene, "Basin", engine::Shape::Box, {kRailX + 16, 0.02f, -183}, {20, 0.04f, 36}, {0.1f, 0.3f, 0.55f, 1}, &at);
+  kit::Shape(scene, "Sea", engine::Shape::Box, {kRailX + 10, 0.01f, -240}, {120, 0.02f, 70}, {0.1f, 0.3f, 0.55f, 1}, &at);
   GameObject& ship = kit::Shape(scene, "Ship", engine::Shape::Box, kShipCentre, kShipSize, {0.3f, 0.32f, 0.36f, 1}, &at);
   ship.AddComponent<physics::BoxCollider>();
 }
@@ -324,7 +326,9 @@ void BuildCraneJob(CityBuild& city) {
   BuildControls(city, dealer, controls);
 
   AddDealer(city, MDealers::Crane, object);
-  AddJobToMap(city, MDealers::Crane, *dealer.startingPoint, "Crane");
+  // On the big map a little north of the trigger, whose own point lies at the map's lower edge.
+  GameObject& mapPoint = kit::Place(scene, "MapPoint", {0, 0, 10}, &object.transform());
+  AddJobToMap(city, MDealers::Crane, mapPoint.transform(), "Crane");
 }
 
 }  // namespace scenes::mainplay

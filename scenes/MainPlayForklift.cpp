@@ -24,13 +24,15 @@ namespace {
 using menukit::Panel;
 using menukit::Picture;
 
-// The yard lies west of the station yard: the forklift waits at its south end facing north, the
-// pallets wait half way up and the bays they go to are at its north end, so a pallet is always
-// carried on northwards.
-const Vector3 kForkliftHome{-8, 0, -34};
-const Vector3 kDealerPlace{-10.5f, 0, -34};
-const Vector3 kPickPlaces[] = {{-8, 0, -24}, {-8, 0, -17}};
-const Vector3 kDropPlaces[] = {{-8, 0, -6}, {-8, 0, 2}};
+// The yard lies west of the station yard, between the fountain and the road: the forklift waits
+// at its south end facing north, the pallets wait half way up and the bays they go to are at its
+// north end, so a pallet is always carried on northwards.
+constexpr float kLaneX = -31;
+const Vector3 kForkliftHome{kLaneX, 0, -34};
+const Vector3 kDealerPlace{kLaneX - 2.5f, 0, -34};
+const Vector3 kPickPlaces[] = {{kLaneX, 0, -24}, {kLaneX, 0, -17}};
+const Vector3 kDropPlaces[] = {{kLaneX, 0, -6}, {kLaneX, 0, 2}};
+const Vector3 kYardMapPoint{kLaneX, 0, -8};
 const Color kForkliftOrange{0.95f, 0.5f, 0.1f, 1};
 constexpr int kPalletKinds = 8;
 // A pallet falls through the fork and the forklift once it is let go, and lands on the ground.
@@ -155,13 +157,17 @@ void BuildPoints(Scene& scene, ForklifterDriverDealer& dealer) {
   }
 }
 
-// The fork's keys while the job runs, and the pay panel.
+// The fork's keys and the way out while the job runs, and the pay panel.
 void BuildPanels(CityBuild& city, ForklifterDriverDealer& dealer) {
   Scene& scene = city.scene;
   GameObject& controls = menukit::FullScreen(scene, "ForkliftControls", city.hud);
   menukit::HoldButton(scene, "ForkUp", controls.transform(), "FORK UP  N", {1, 0}, {-130, 120}).key = ForkLifter::kUpKey;
   menukit::HoldButton(scene, "ForkDown", controls.transform(), "FORK DOWN  M", {1, 0}, {-130, 40}).key =
       ForkLifter::kDownKey;
+  if (engine::GameObject* lifter = dealer.forkLifter.get()) {
+    menukit::TextButton(scene, "LeaveButton", controls.transform(), "LEAVE JOB", {0, 0}, {130, 220},
+                        lifter->GetComponent<ForkLifter>(), "AskedLeaveJobDialog");
+  }
   controls.SetActive(false);
   dealer.forkLifterControls = controls;
 
@@ -193,7 +199,9 @@ void BuildForkliftJob(CityBuild& city) {
   BuildPanels(city, dealer);
 
   AddDealer(city, MDealers::Forklift, object);
-  AddJobToMap(city, MDealers::Forklift, *dealer.startingPoint, "Forklift");
+  // On the big map at the yard's north end, clear of the taxi's button south-east of it.
+  GameObject& mapPoint = kit::Place(scene, "YardMapPoint", kYardMapPoint);
+  AddJobToMap(city, MDealers::Forklift, mapPoint.transform(), "Forklift");
 }
 
 }  // namespace scenes::mainplay

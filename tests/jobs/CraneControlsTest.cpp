@@ -45,12 +45,12 @@ class CraneControlsTest : public testsupport::CityFixture {
 };
 
 TEST_F(CraneControlsTest, TheRailStopsAtBothEnds) {
-  crane->transform().SetPosition({-30, 0, CraneController::kRailNorthEnd - 1});
+  crane->transform().SetPosition({crane->transform().position().x, 0, CraneController::kRailNorthEnd - 1});
   input().SetAxis(CraneController::kRailAxis, -1);  // north
   Frames(30);
   EXPECT_GE(Z(), CraneController::kRailNorthEnd);
   EXPECT_LT(Z(), CraneController::kRailNorthEnd + 0.1f);
-  crane->transform().SetPosition({-30, 0, CraneController::kRailSouthEnd + 1});
+  crane->transform().SetPosition({crane->transform().position().x, 0, CraneController::kRailSouthEnd + 1});
   input().SetAxis(CraneController::kRailAxis, 1);  // south, past the city's wall
   Frames(30);
   EXPECT_LE(Z(), CraneController::kRailSouthEnd);
@@ -168,7 +168,7 @@ TEST_F(JobContactsTest, ASecondContainerOnTheMagnetIsIgnoredAndAHandDropOnlyLets
   EXPECT_TRUE(Crane().dropButton->activeSelf());
 
   engine::GameObject* second =
-      engine->Instantiate(std::string(CraneDealer::kContainerTemplate) + "0", {-60, 0, -180}, engine::Quaternion::identity());
+      engine->Instantiate(std::string(CraneDealer::kContainerTemplate) + "0", Magnet().position() + engine::Vector3{30, -10, 0}, engine::Quaternion::identity());
   ASSERT_NE(second, nullptr);
   second->GetComponent<PortContainer>()->OnTriggerEnter(*Magnet().gameObject().GetComponent<physics::BoxCollider>());
   EXPECT_EQ(second->GetComponent<physics::FixedJoint>(), nullptr);

@@ -62,12 +62,14 @@ class CraneScriptedRunTest : public ::testing::Test {
     std::string Label(const std::string& path) const {
       return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
     }
-    // The containers in the scene, by path.
-    std::vector<std::string> Containers() const {
-      std::vector<std::string> found;
+    // Where the containers in the scene are (two made from one template share a path).
+    std::vector<std::vector<float>> Containers() const {
+      std::vector<std::vector<float>> found;
       for (const json& object : root["objects"]) {
         const std::string path = object["path"];
-        if (path.rfind("ContainerPrefabs/Container", 0) == 0 && path.ends_with("(Clone)")) found.push_back(path);
+        if (path.rfind("ContainerPrefabs/Container", 0) == 0 && path.ends_with("(Clone)")) {
+          found.push_back(object["position"].get<std::vector<float>>());
+        }
       }
       return found;
     }
@@ -110,28 +112,30 @@ TEST_F(CraneScriptedRunTest, OneContainerFromTheShipIntoTheZoneBringsTheNextAndP
   EXPECT_FALSE(started.Shown("HUD/CraneControls/DropButton"));
   EXPECT_EQ(started.Label("HUD/MessageDialog/Bg/Message"), "Pick Pointed Container");
   ASSERT_EQ(started.Containers().size(), 1u);
-  const std::string first = started.Containers()[0];
+  EXPECT_TRUE(Near(started.At("ContainerArrow"), started.Containers()[0], 0.01f));
   EXPECT_FALSE(started.Shown("ContainerDropZone"));  // until a container hangs on the magnet
 
   // On the magnet, well clear of the deck; the zone and the drop button are up.
   const Dump lifted = Read("3-lifted.json");
   ASSERT_EQ(lifted.Containers().size(), 1u);
-  EXPECT_GT(lifted.At(first)[1], 8.f);
+  EXPECT_GT(lifted.Containers()[0][1], 8.f);
   EXPECT_TRUE(lifted.Shown("ContainerDropZone"));
   EXPECT_TRUE(lifted.Shown("HUD/CraneControls/DropButton"));
   EXPECT_FALSE(lifted.Shown("ContainerArrow"));
 
-  // Set down in the zone: let go, the next container waits on the ship with the arrow over it,
+  // Set down in the zone: let go, the next container waits on the deck with the arrow over it,
   // and the zone moved on.
   const Dump dropped = Read("4-dropped.json");
-  const std::vector<std::string> containers = dropped.Containers();
+  const std::vector<std::vector<float>> containers = dropped.Containers();
   ASSERT_EQ(containers.size(), 2u);
-  EXPECT_TRUE(Near(dropped.At(first), lifted.At("ContainerDropZone"), 3.f));
-  EXPECT_LT(dropped.At(first)[1], 3.f);
-  const std::string next = containers[0] == first ? containers[1] : containers[0];
-  EXPECT_NEAR(dropped.At(next)[1], 3.05f, 0.1f);  // on the deck
+  const bool firstIsDown = containers[0][1] < containers[1][1];
+  const std::vector<float>& down = containers[firstIsDown ? 0 : 1];
+  const std::vector<float>& next = containers[firstIsDown ? 1 : 0];
+  EXPECT_TRUE(Near(down, lifted.At("ContainerDropZone"), 3.f));
+  EXPECT_LT(down[1], 3.f);
+  EXPECT_NEAR(next[1], 3.05f, 0.1f);  // on the deck
   EXPECT_TRUE(dropped.Shown("ContainerArrow"));
-  EXPECT_TRUE(Near(dropped.At("ContainerArrow"), dropped.At(next), 0.01f));
+  EXPECT_TRUE(Near(dropped.At("ContainerArrow"), next, 0.01f));
   EXPECT_FALSE(dropped.Shown("HUD/CraneControls/DropButton"));
   EXPECT_EQ(dropped.Label("HUD/MessageDialog/Bg/Message"), "Good Job! Now Pick Next Container");
   EXPECT_EQ(dropped.root["prefs"].value("coins", -1), coins);  // the crane pays nothing

@@ -123,6 +123,14 @@ TEST_F(ForkliftScriptedRunTest, OnePalletPickedWithTheForkAndSetDownIsPaidAndThe
   const std::vector<std::string> pallets = paid.Pallets();
   ASSERT_EQ(pallets.size(), 2u);  // the one set down lies on the ground until it goes
   for (const std::string& pallet : pallets) EXPECT_EQ(pallet.rfind("ForksPrefabs/", 0), 0u) << pallet;
+
+  // Left: the waiting pallet and the points go, the dealer's marker is back.
+  const Dump left = Read("5-left.json");
+  EXPECT_EQ(left.Label("HUD/MessageDialog/Bg/Message"), "You have Left the Job");
+  EXPECT_FALSE(left.Shown("HUD/ForkliftControls"));
+  EXPECT_TRUE(left.ShownPoints("PickPoint").empty());
+  EXPECT_TRUE(left.Shown("ForklifterDriverDealer/MapMarker"));
+  EXPECT_EQ(left.Pallets().size(), 1u);  // only the one set down, until its time is up
 }
 
 }  // namespace
