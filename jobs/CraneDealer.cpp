@@ -30,6 +30,14 @@ constexpr float kPhysicsStep = 0.02f;
 
 bool IsPlayer(const physics::Collider& other) { return other.gameObject().tag() == "Player"; }
 
+// The cabin is climbed into on foot: a car the player drives (tagged "Player" too) asks nothing.
+bool IsPlayerOnFoot(const physics::Collider& other) {
+  if (!IsPlayer(other)) return false;
+  KorvinController* hub = KorvinController::manager.get();
+  engine::Transform* player = hub ? hub->player.get() : nullptr;
+  return player && &other.gameObject() == &player->gameObject();
+}
+
 // The hub's prompt goes away once it is answered.
 void HidePrompt() {
   if (KorvinController* hub = KorvinController::manager.get()) SetActive(hub->jobPermissionDialog, false);
@@ -52,7 +60,7 @@ void CraneDealer::Describe(engine::ClassBuilder<CraneDealer>& c) {
 }
 
 void CraneDealer::OnTriggerEnter(physics::Collider& other) {
-  if (IsPlayer(other)) AskForPermission();
+  if (IsPlayerOnFoot(other)) AskForPermission();
 }
 
 void CraneDealer::OnTriggerExit(physics::Collider& other) {

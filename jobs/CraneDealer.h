@@ -47,6 +47,7 @@ class CraneDealer : public JobDealer, public physics::ContactHandler {
   engine::Handle<engine::AudioSource> audioSource;          // the pick-up sound
   engine::Handle<engine::GameObject> PlayermapIcon;         // the player's minimap icon
 
+  // The player walking in on foot asks for the job; walking out shows the crane's marks again.
   void OnTriggerEnter(physics::Collider& other) override;
   void OnTriggerExit(physics::Collider& other) override;
   void OnDestroy() override;
@@ -70,8 +71,6 @@ class CraneDealer : public JobDealer, public physics::ContactHandler {
 
   // The job runs (started and not yet left).
   bool running() const { return running_; }
-  // The request on the hub's prompt is waiting for an answer.
-  bool asking() const { return prompt_.bound(); }
 
  private:
   engine::Transform* DrawnDropPoint() const;

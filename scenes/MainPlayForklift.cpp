@@ -24,15 +24,14 @@ namespace {
 using menukit::Panel;
 using menukit::Picture;
 
-// The yard lies west of the station yard, between the fountain and the road: the forklift waits
-// at its south end facing north, the pallets wait half way up and the bays they go to are at its
-// north end, so a pallet is always carried on northwards.
-constexpr float kLaneX = -31;
-const Vector3 kForkliftHome{kLaneX, 0, -34};
-const Vector3 kDealerPlace{kLaneX - 2.5f, 0, -34};
-const Vector3 kPickPlaces[] = {{kLaneX, 0, -24}, {kLaneX, 0, -17}};
-const Vector3 kDropPlaces[] = {{kLaneX, 0, -6}, {kLaneX, 0, 2}};
-const Vector3 kYardMapPoint{kLaneX, 0, -8};
+// The yard lies on the block north-east of the city centre, south of the mafia house: the
+// forklift waits at its south end facing north, the pallets wait half way up and the bays they go
+// to are at its north end, so a pallet is always carried on northwards.
+constexpr float kLaneX = 60;
+const Vector3 kForkliftHome{kLaneX, 0, 8};
+const Vector3 kDealerPlace{kLaneX - 2.5f, 0, 8};
+const Vector3 kPickPlaces[] = {{kLaneX, 0, 17}, {kLaneX, 0, 23}};
+const Vector3 kDropPlaces[] = {{kLaneX, 0, 33}, {kLaneX, 0, 40}};
 const Color kForkliftOrange{0.95f, 0.5f, 0.1f, 1};
 constexpr int kPalletKinds = 8;
 // A pallet falls through the fork and the forklift once it is let go, and lands on the ground.
@@ -199,9 +198,7 @@ void BuildForkliftJob(CityBuild& city) {
   BuildPanels(city, dealer);
 
   AddDealer(city, MDealers::Forklift, object);
-  // On the big map at the yard's north end, clear of the taxi's button south-east of it.
-  GameObject& mapPoint = kit::Place(scene, "YardMapPoint", kYardMapPoint);
-  AddJobToMap(city, MDealers::Forklift, mapPoint.transform(), "Forklift");
+  AddJobToMap(city, MDealers::Forklift, *dealer.startingPoint, "Forklift");
 }
 
 }  // namespace scenes::mainplay
