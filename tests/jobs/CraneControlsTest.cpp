@@ -17,12 +17,14 @@
 
 namespace {
 
-// The crane and the forklift of the city, worked by hand through the keys and axes they read.
+// The crane and the forklift of the city, worked by hand through the keys and axes they read, in
+// a city of only what they need.
 class CraneControlsTest : public testsupport::CityFixture {
  protected:
   void SetUp() override {
     MGameManager::DiscardForTests();
-    LoadCity();
+    // The two jobs with the hub's prompt and toast, the leave dialog and the ground they stand on.
+    LoadCityWith({"HubHooks", "SoundsAndDialogs", "Vehicles", "Crane", "Forklift"});
     engine->RunFrame();
     crane = engine->FindObjectOfType<CraneController>(true);
     ASSERT_NE(crane, nullptr);
