@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Runner.h"
@@ -26,18 +29,30 @@ class CraneScriptedRunTest : public ::testing::Test {
   CraneScriptedRunTest() : previous_(std::filesystem::current_path()) {
     MGameManager::DiscardForTests();
     std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
   }
   ~CraneScriptedRunTest() override {
     std::filesystem::current_path(previous_);
     MGameManager::DiscardForTests();
   }
 
-  int Run() {
+  // Runs the walk and the job's start from the script file, then what follows it.
+  int Run(const std::string& then) {
+    std::ifstream in(kScript, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf() << then;
+    const std::filesystem::path script = folder.path() / "crane.script";
+    std::ofstream(script, std::ios::binary) << text.str();
+    // A fresh player and app each run, with the traffic off, so the second run starts as the
+    // first did.
+    MGameManager::DiscardForTests();
+    std::filesystem::remove_all(data);
+    {
+      engine::Engine settings(engine::EngineOptions{data});
+      settings.prefs().SetInt("TrafficDenisty", 0);
+      settings.prefs().Save();
+    }
     const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   kScript.string()};
+                                        "--script",   script.string()};
     std::ostringstream out;
     return app::RunKorvin(args, out, err);
   }
@@ -80,6 +95,53 @@ class CraneScriptedRunTest : public ::testing::Test {
     return Dump{json::parse(in, nullptr, false)};
   }
 
+  // The crane's moves from where the job put the container and the zone: along the rail and the
+  // boom together, the magnet down onto the container, up, along the rail and the boom to the
+  // zone and down into it; then the job is left through the crane's own button.
+  static std::string MovesFor(const Dump& started) {
+    const std::vector<float> crane = started.At("Crane");
+    const std::vector<float> container = started.Containers().at(0);
+    const std::vector<float> zone = started.At("ContainerDropZone");
+    std::vector<std::pair<double, std::string>> lines;
+    const auto at = [&](double time, const std::string& line) { lines.emplace_back(time, line); };
+    // Rail at 2 m/s; the arm at 10 scale units a frame, 0.003 m a unit; the rope at 2 m/s.
+    const auto travel = [&](double from, float alongRail, float armFrom, float armTo) {
+      const double railTime = std::abs(alongRail) / 2.0;
+      at(from, "axis movecranehorizontal " + std::string(alongRail < 0 ? "1" : "-1"));
+      at(from + railTime, "axis movecranehorizontal 0");
+      const float scaleFrom = armFrom / 0.003f;
+      const float scaleTo = armTo / 0.003f;
+      const double armTime = std::abs(scaleTo - scaleFrom) / 10.0 / 30.0;
+      const std::string key = scaleTo > scaleFrom ? "J" : "K";
+      at(from, "key " + key + " down");
+      at(from + armTime, "key " + key + " up");
+      return from + std::max(railTime, armTime) + 0.3;
+    };
+    double t = travel(47.5, container[2] - crane[2], 9, container[0] - crane[0]);
+    at(t, "key M down");  // 16 m up to the container's top, 5.6 m
+    at(t + 5.1, "key M up");
+    t += 5.5;
+    at(t, "key N down");
+    at(t + 4, "key N up");
+    t += 4;
+    at(t, "dump 3-lifted.json");
+    t = travel(t, zone[2] - container[2], container[0] - crane[0], zone[0] - crane[0]);
+    at(t, "key M down");
+    at(t + 4.5, "key M up");
+    t += 5;
+    at(t, "dump 4-dropped.json");
+    at(t + 0.5, "press HUD/CraneControls/LeaveButton");
+    at(t + 1, "press DialogCanvas/LeaveJobDialog/YesButton");
+    at(t + 1.5, "dump 5-left.json");
+    at(t + 1.5, "quit");
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(4);
+    for (const auto& [time, line] : lines) text << time << " " << line << "\n";
+    return text.str();
+  }
+
   static bool Near(const std::vector<float>& a, const std::vector<float>& b, float within) {
     if (a.size() != 3 || b.size() != 3) return false;
     return std::abs(a[0] - b[0]) < within && std::abs(a[2] - b[2]) < within;
@@ -94,7 +156,9 @@ class CraneScriptedRunTest : public ::testing::Test {
 };
 
 TEST_F(CraneScriptedRunTest, OneContainerFromTheShipIntoTheZoneBringsTheNextAndPaysNothing) {
-  ASSERT_EQ(Run(), 0) << err.str();
+  ASSERT_EQ(Run("47.1 quit\n"), 0) << err.str();
+  const std::string moves = MovesFor(Read("2-started.json"));
+  ASSERT_EQ(Run(moves), 0) << err.str() << moves;
 
   // Walked into the crane's trigger: the shared prompt asks for the crane.
   const Dump asked = Read("1-asked.json");
