@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/hub/FallRescue.h"
+#include "core/hud/InventorySystem.h"
 #include "platform/character/Ability.h"
 #include "platform/character/CapsulePositioner.h"
 #include "platform/character/CharacterLocomotion.h"
@@ -127,7 +128,7 @@ void BuildPlayerRig(engine::GameObject& root) {
   // Bare hands are item set 0; the weapons the player picked come as further sets.
   root.AddComponent<character::Inventory>();
   root.AddComponent<character::ItemSetManager>().itemSets.push_back(character::ItemSet{{""}, true});
-  root.AddComponent<character::EquipUnequip>();
+  root.AddComponent<WeaponLockEquip>();
   root.AddComponent<character::Aim>();
   root.AddComponent<character::HeightChange>();
   auto& use = root.AddComponent<character::Use>();

@@ -60,6 +60,10 @@ void BuildEnvironment(CityBuild& city);
 // The player's look: the save manager the hub's runtimeSaveManager names, and the modular model
 // the player wears with save slot 0's look. Needs the hub; fills its runtimeSaveManager.
 void BuildPlayerLook(CityBuild& city);
+// The weapon lock panel, which opens when the player takes up a locked weapon.
+void BuildWeaponLock(CityBuild& city);
+// The frame-rate watch over the gameplay cameras and the traffic.
+void BuildPerformanceWatch(CityBuild& city);
 
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);

@@ -88,6 +88,8 @@ const std::vector<CityPart>& CityParts() {
       {"Environment", BuildEnvironment, {S::Sun, S::Buildings, S::TrafficBuildings}, {}},
       {"SpinWheel", BuildSpinWheelButton, {}, {}},
       {"PlayerLook", BuildPlayerLook, {S::SpawnPoints}, {S::LookStore}},
+      {"WeaponLock", BuildWeaponLock, {}, {}},
+      {"PerformanceWatch", BuildPerformanceWatch, {S::PlayerCamera, S::ModeCameras, S::TrafficSpawner}, {}},
   };
   return parts;
 }

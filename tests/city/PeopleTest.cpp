@@ -80,6 +80,7 @@ TEST_F(PeopleTest, AShotWalkerLeavesHisSlotFleesAndRejoinsOnceHeEscaped) {
   const int slot = SlotOf(*walker);
   ASSERT_EQ(spawner->trafficCars[slot], ai);
   // The pistol from the weapon selection, then one shot from behind.
+  engine->prefs().SetInt("PistolUnlocked", 1);  // as the menu stores it
   ASSERT_TRUE(hero->GetComponent<character::EquipUnequip>()->EquipItemSet(1));
   Seconds(0.5f);
   auto* use = hero->GetComponent<character::Use>();

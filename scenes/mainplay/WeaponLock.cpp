@@ -1,0 +1,48 @@
+#include "core/hub/GameplayPerformance.h"
+#include "core/hud/InventorySystem.h"
+#include "scenes/MenuKit.h"
+#include "scenes/SceneKit.h"
+#include "scenes/mainplay/CityBuild.h"
+#include "services/RewardedAdButton.h"
+
+namespace scenes::mainplay {
+
+// The weapon names by the player's item sets: bare hands, then the guns in the rig's order.
+const std::vector<std::string> kLockWeapons = {"", "Pistol", "Rifle", "Shotgun", "Sniper"};
+const Vector2 kLockPanelSize{620, 400};
+
+void BuildWeaponLock(CityBuild& city) {
+  Scene& scene = city.scene;
+  GameObject& box = menukit::DialogBox(scene, "LockedPanel", city.dialogs, kLockPanelSize);
+  auto& lock = box.AddComponent<InventorySystem>();
+  lock.lockedPanel = box;
+  lock.itemIsLockedText = kit::Label(scene, "ItemIsLocked", box.transform(), "", {0.5f, 1}, {0, -50}, 34);
+  lock.adCountText = kit::Label(scene, "AdCount", box.transform(), "", {0.5f, 1}, {0, -120});
+  lock.weaponPriceText = kit::Label(scene, "WeaponPrice", box.transform(), "", {0.5f, 1}, {0, -170});
+  lock.userEarningText = kit::Label(scene, "UserEarning", box.transform(), "", {0, 1}, {30, -220});
+  lock.watchAdButton = menukit::TextButton(scene, "WatchAdButton", box.transform(), "WATCH AD", {0.25f, 0}, {0, 50});
+  lock.buyButton = menukit::TextButton(scene, "BuyButton", box.transform(), "BUY", {0.75f, 0}, {0, 50});
+  engine::Button& close = menukit::TextButton(scene, "CloseButton", box.transform(), "X", {1, 1}, {-20, -20});
+  menukit::Wire(close, menukit::SwitchFor(close.gameObject(), box), "Hide");
+  lock.weapons = kLockWeapons;
+  if (Transform* offer = city.dialogs.Find("RewardPanel")) lock.rewardedAdPanel = offer->gameObject();
+
+  // The panel's watch button asks this ad button for the ad; its reward goes back to the panel.
+  GameObject& adHolder = scene.CreateObject("LockPanelAd", &box.transform());
+  auto& ad = adHolder.AddComponent<RewardedAdButton>();
+  auto& reward = adHolder.AddComponent<WatchInventoryAd>();
+  reward.inventorySystem = lock;
+  lock.VideoAdEvent.AddPersistentListener(engine::Handle<engine::Component>(&ad), "OnWatchAdClicked");
+  ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&reward), "AssignReward");
+  box.SetActive(false);
+}
+
+void BuildPerformanceWatch(CityBuild& city) {
+  auto& watch = city.scene.CreateObject("GameplayPerformance").AddComponent<GameplayPerformance>();
+  for (const auto& camera : {city.hub.Camera_Player, city.hub.Camera_Car, city.hub.Camera_Bike, city.hub.drone_Camera}) {
+    if (camera) watch.allCamera.push_back(camera);
+  }
+  watch.trafficSpawner = city.hub.trafficSpawner;
+}
+
+}  // namespace scenes::mainplay
