@@ -35,6 +35,7 @@ inline constexpr std::array kInputBindings{
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_S, "Vertical", -1},
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_DOWN, "Vertical", -1},
     InputBinding{InputBinding::Device::Mouse, SDL_BUTTON_LEFT, "Fire1", 0},  // guns
+    InputBinding{InputBinding::Device::Mouse, SDL_BUTTON_LEFT, "Mouse0", 0},  // the drag of a look-around camera
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_LCTRL, "Fire1", 0},
     InputBinding{InputBinding::Device::Mouse, SDL_BUTTON_RIGHT, "Fire2", 0},  // aim
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_LALT, "Fire2", 0},

@@ -1,0 +1,238 @@
+#include "core/hud/CameraScripts.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/hub/KorvinController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+// The mouse button that drags the view.
+constexpr const char* kDragButton = "Mouse0";
+
+Quaternion LookFrom(const Vector3& from, const Vector3& target) { return Quaternion::LookRotation(target - from); }
+
+// Pitch and yaw of a rotation, pitch in (-180, 180].
+Vector2 PitchAndYaw(const Quaternion& rotation) {
+  const Vector3 angles = rotation.eulerAngles();
+  return {angles.x > 180 ? angles.x - 360 : angles.x, angles.y};
+}
+
+Vector3 Orbit(const Vector3& target, const Vector2& rotation, float distance) {
+  return target + Quaternion::Euler(rotation.x, rotation.y, 0) * Vector3{0, 0, -distance};
+}
+
+void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* target = object.get()) target->SetActive(shown);
+}
+
+}  // namespace
+
+void SimpleCamLookAround::Describe(engine::ClassBuilder<SimpleCamLookAround>& c) {
+  c.Method("AllowInput", &SimpleCamLookAround::AllowInput);
+  c.Method("SwitchToNextCamera", &SimpleCamLookAround::SwitchToNextCamera);
+}
+
+void SimpleCamLookAround::Start() {
+  if (cameras.empty() || !lookAtTarget || !mainCam) {
+    engine::Log::Error(kMissingSetUp);
+    SetEnabled(false);
+    return;
+  }
+  SwitchToCamera(0, true);
+}
+
+void SimpleCamLookAround::SwitchToCamera(int index, bool instant) {
+  if (index < 0 || static_cast<std::size_t>(index) >= cameras.size()) return;
+  engine::Camera* camera = mainCam.get();
+  engine::Transform* target = lookAtTarget.get();
+  engine::Transform* viewpoint = cameras[static_cast<std::size_t>(index)].initialPositionTransform.get();
+  if (!camera || !target || !viewpoint) return;
+  currentCamIndex = index;
+  engine::Transform& view = camera->transform();
+  blendStartPos = view.position();
+  blendStartRot = view.rotation();
+  blendEndPos = viewpoint->position();
+  blendEndRot = LookFrom(blendEndPos, target->position());
+  if (instant) {
+    view.SetPosition(blendEndPos);
+    view.SetRotation(blendEndRot);
+    Settle();
+  } else {
+    blendTimer = 0;
+    isBlending = true;
+  }
+  isDragging = false;
+  ignoreNextInput = true;
+  inputPauseLeft_ = kInputPause;
+}
+
+void SimpleCamLookAround::SwitchToNextCamera() {
+  if (cameras.empty()) return;
+  SwitchToCamera((currentCamIndex + 1) % static_cast<int>(cameras.size()), false);
+}
+
+void SimpleCamLookAround::Settle() {
+  const engine::Transform& view = mainCam->transform();
+  distanceFromTarget = Vector3::Distance(view.position(), lookAtTarget->position());
+  rotation = PitchAndYaw(view.rotation());
+  userHasMoved = false;
+}
+
+void SimpleCamLookAround::Update() {
+  engine::Camera* camera = mainCam.get();
+  engine::Transform* target = lookAtTarget.get();
+  if (!camera || !target || cameras.empty()) return;
+  if (inputPauseLeft_ > 0) {
+    inputPauseLeft_ -= engine().time().deltaTime;
+    if (inputPauseLeft_ <= 0) AllowInput();
+  }
+  ReadInput();
+  engine::Transform& view = camera->transform();
+  if (isBlending) {
+    blendTimer += engine().time().deltaTime;
+    const float t = blendDuration > 0 ? engine::mathf::Clamp(blendTimer / blendDuration, 0, 1) : 1;
+    view.SetPosition(Vector3::Lerp(blendStartPos, blendEndPos, t));
+    view.SetRotation(Quaternion::Slerp(blendStartRot, blendEndRot, t));
+    if (t >= 1) {
+      isBlending = false;
+      Settle();
+    }
+  } else if (userHasMoved) {
+    view.SetPosition(Orbit(target->position(), rotation, distanceFromTarget));
+    view.LookAt(target->position());
+  }
+}
+
+void SimpleCamLookAround::ReadInput() {
+  if (ignoreNextInput || isBlending) return;
+  const engine::Input& input = engine().input();
+  const Vector2 pointer = input.mousePosition();
+  if (input.GetKeyDown(kDragButton)) {
+    isDragging = true;
+    lastInputPosition = pointer;
+  }
+  if (input.GetKeyUp(kDragButton)) isDragging = false;
+  if (isDragging) {
+    Turn(pointer - lastInputPosition);
+    lastInputPosition = pointer;
+  }
+}
+
+void SimpleCamLookAround::Turn(Vector2 delta) {
+  const CameraData& entry = cameras[static_cast<std::size_t>(currentCamIndex)];
+  const float dt = engine().time().deltaTime;
+  userHasMoved = true;
+  rotation.y += delta.x * entry.horizontalSpeed * dt;
+  rotation.x = engine::mathf::Clamp(rotation.x - delta.y * entry.verticalSpeed * dt, entry.minVerticalAngle,
+                             entry.maxVerticalAngle);
+}
+
+void MObjectiveCamera::SetTarget(engine::Transform* t, engine::Transform* p) {
+  target = t;
+  camPosition = p;
+}
+
+void MObjectiveCamera::OnEnable() {
+  if (engine::Transform* place = camPosition.get()) transform().SetPosition(place->position());
+}
+
+void MObjectiveCamera::Update() {
+  if (engine::Transform* aim = target.get()) transform().LookAt(aim->position());
+}
+
+void LargeMap::Describe(engine::ClassBuilder<LargeMap>& c) {
+  c.Method("OpenLargeMap", &LargeMap::OpenLargeMap);
+  c.Method("CloseLargeMap", &LargeMap::CloseLargeMap);
+  c.Method("CloseLargeMapInMission", &LargeMap::CloseLargeMapInMission);
+}
+
+engine::GameObject* LargeMap::ActiveGameplayCamera() const {
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub) return nullptr;
+  // A boat counts as on foot here: its camera is the on-foot one.
+  if (hub->isPlayerInCar) {
+    engine::Camera* car = hub->Camera_Car.get();
+    engine::Transform* rig = car ? car->transform().parent() : nullptr;
+    return rig ? &rig->gameObject() : nullptr;
+  }
+  if (hub->isPlayerOnBike) return hub->Camera_Bike ? &hub->Camera_Bike->gameObject() : nullptr;
+  if (hub->isPlayerFlying) return hub->drone_Camera ? &hub->drone_Camera->gameObject() : nullptr;
+  if (hub->isPlayerFlyingInPlane) return hub->planeCamera ? &hub->planeCamera->gameObject() : nullptr;
+  return hub->Camera_Player ? &hub->Camera_Player->gameObject() : nullptr;
+}
+
+void LargeMap::OpenLargeMap() {
+  cam = ActiveGameplayCamera();
+  if (engine::GameObject* map = largeCamera.get()) {
+    if (engine::Transform* player = hub::Player()) {
+      const Vector3 at = player->position();
+      map->transform().SetPosition({at.x, map->transform().position().y, at.z});
+    }
+  }
+  Show(cam, false);
+  Show(playerControls, false);
+  Show(largeCamera, true);
+  Show(closeButton, true);
+}
+
+void LargeMap::CloseLargeMap() {
+  CloseLargeMapInMission();
+  Show(playerControls, true);
+}
+
+void LargeMap::CloseLargeMapInMission() {
+  Show(cam, true);
+  Show(largeCamera, false);
+  Show(closeButton, false);
+}
+
+void DisableEnableCamera::OnEnable() {
+  if (KorvinController* hub = KorvinController::manager.get()) hub->DisableOrEnablePlayer(false);
+}
+
+void DisableEnableCamera::OnDisable() {
+  if (KorvinController* hub = KorvinController::manager.get()) hub->DisableOrEnablePlayer(true);
+}
+
+LayerCullTable BuildLayerCullTable(const std::vector<std::int32_t>& layers, const std::vector<float>& distances,
+                                   float extra) {
+  LayerCullTable table{};
+  const std::size_t count = std::max(layers.size(), distances.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i >= layers.size() || i >= distances.size()) {
+      engine::Log::Warning("Cull distances: entry " + std::to_string(i) + " has no " +
+                           (i >= layers.size() ? "layer" : "distance") + "; ignored");
+      continue;
+    }
+    const std::int32_t layer = layers[i];
+    if (layer < 0 || layer >= engine::Camera::kLayerCount) {
+      engine::Log::Warning("Cull distances: layer " + std::to_string(layer) + " is not between 0 and 31; ignored");
+      continue;
+    }
+    table[static_cast<std::size_t>(layer)] = distances[i] + extra;
+  }
+  return table;
+}
+
+void CameraCullDistance::Start() {
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub) return;
+  const LayerCullTable table = BuildLayerCullTable(layer, Disntace);
+  for (const auto& handle : {hub->Camera_Player, hub->Camera_Car, hub->Camera_Bike}) {
+    if (engine::Camera* camera = handle.get()) camera->layerCullDistances = table;
+  }
+  if (engine::Camera* drone = hub->drone_Camera.get()) {
+    drone->layerCullDistances = BuildLayerCullTable(layer, Disntace, kDroneExtra);
+  }
+}
+
+void PoliceStationCameraCullDistance::Start() {
+  if (engine::Camera* camera = playerCamera.get()) camera->layerCullDistances = BuildLayerCullTable(layer, Disntace);
+}
