@@ -1,11 +1,12 @@
 #include "core/hud/CameraScripts.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 
 #include "core/hub/KorvinController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PortableMath.h"
 
 namespace {
 
@@ -132,6 +133,81 @@ void SimpleCamLookAround::Turn(Vector2 delta) {
   rotation.y += delta.x * entry.horizontalSpeed * dt;
   rotation.x = engine::mathf::Clamp(rotation.x - delta.y * entry.verticalSpeed * dt, entry.minVerticalAngle,
                              entry.maxVerticalAngle);
+}
+
+void VirtualCamLookAround::Describe(engine::ClassBuilder<VirtualCamLookAround>& c) {
+  c.Method("SwitchToNextCamera", &VirtualCamLookAround::SwitchToNextCamera);
+}
+
+void VirtualCamLookAround::Start() {
+  if (cameras.empty() || !cameras.front().virtualCam || !lookAtTarget) {
+    engine::Log::Error(kMissingSetUp);
+    SetEnabled(false);
+    return;
+  }
+  for (const CameraData& entry : cameras) {
+    vcam::VirtualCamera* camera = entry.virtualCam.get();
+    engine::Transform* start = entry.initialPositionTransform.get();
+    if (camera && start) camera->transform().SetPositionAndRotation(start->position(), start->rotation());
+  }
+  SwitchToCamera(0);
+}
+
+void VirtualCamLookAround::SwitchToCamera(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= cameras.size()) {
+    engine::Log::Warning("Camera index out of range.");
+    return;
+  }
+  for (const CameraData& entry : cameras) {
+    if (vcam::VirtualCamera* camera = entry.virtualCam.get()) camera->gameObject().SetActive(false);
+  }
+  const CameraData& chosen = cameras[static_cast<std::size_t>(index)];
+  vcam::VirtualCamera* camera = chosen.virtualCam.get();
+  engine::Transform* target = lookAtTarget.get();
+  if (!camera || !target) return;
+  engine::Transform& view = camera->transform();
+  camTransform = view;
+  if (engine::Transform* start = chosen.initialPositionTransform.get()) {
+    view.SetPositionAndRotation(start->position(), start->rotation());
+  }
+  camera->gameObject().SetActive(true);
+  currentCamIndex = index;
+  // The camera stands at target + rotation applied to (0, 0, -distance), so it looks along
+  // -d: the angles are those of -d, and the first frame keeps it where its entry put it.
+  const Vector3 d = view.position() - target->position();
+  const float length = d.magnitude();
+  if (length <= 0) return;
+  rotation.y = engine::mathf::Atan2(-d.x, -d.z) * engine::mathf::Rad2Deg;
+  rotation.x = engine::mathf::Asin(engine::mathf::Clamp(d.y / length, -1, 1)) * engine::mathf::Rad2Deg;
+}
+
+void VirtualCamLookAround::SwitchToNextCamera() {
+  if (cameras.empty()) return;
+  SwitchToCamera((currentCamIndex + 1) % static_cast<int>(cameras.size()));
+}
+
+void VirtualCamLookAround::Update() {
+  engine::Transform* view = camTransform.get();
+  engine::Transform* target = lookAtTarget.get();
+  if (!view || !target || cameras.empty()) return;
+  const CameraData& entry = cameras[static_cast<std::size_t>(currentCamIndex)];
+  const engine::Input& input = engine().input();
+  const Vector2 pointer = input.mousePosition();
+  if (input.GetKeyDown(kDragButton)) {
+    isDragging = true;
+    lastInputPosition = pointer;
+  }
+  if (input.GetKeyUp(kDragButton)) isDragging = false;
+  if (isDragging) {
+    const Vector2 delta = pointer - lastInputPosition;
+    const float dt = engine().time().deltaTime;
+    rotation.y += delta.x * entry.horizontalSpeed * dt;
+    rotation.x = engine::mathf::Clamp(rotation.x - delta.y * entry.verticalSpeed * dt, entry.minVerticalAngle,
+                                      entry.maxVerticalAngle);
+    lastInputPosition = pointer;
+  }
+  view->SetPosition(Orbit(target->position(), rotation, entry.distanceFromTarget));
+  view->LookAt(target->position());
 }
 
 void MObjectiveCamera::SetTarget(engine::Transform* t, engine::Transform* p) {

@@ -8,6 +8,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
+#include "platform/vcam/VirtualCamera.h"
 
 // Lets the player drag a camera around a subject shown off (a menu's character, a car), and
 // switch between set viewpoints with a blend.
@@ -57,6 +58,37 @@ class SimpleCamLookAround : public engine::Component {
   void Settle();
 
   float inputPauseLeft_ = 0;  // seconds of game time until input counts again after a switch
+};
+
+// The same drag around a subject, moving virtual cameras: one per viewpoint, the chosen one shown.
+class VirtualCamLookAround : public engine::Component {
+  KORVIN_COMPONENT(VirtualCamLookAround, engine::Component)
+  static void Describe(engine::ClassBuilder<VirtualCamLookAround>& c);
+
+  struct CameraData {
+    engine::Handle<vcam::VirtualCamera> virtualCam;
+    float distanceFromTarget = 0;
+    float horizontalSpeed = 0;
+    float verticalSpeed = 0;
+    float minVerticalAngle = 0;
+    float maxVerticalAngle = 0;
+    engine::Handle<engine::Transform> initialPositionTransform;
+  };
+
+  static constexpr const char* kMissingSetUp = "Assign at least one valid camera and target.";
+
+  std::vector<CameraData> cameras;
+  engine::Handle<engine::Transform> lookAtTarget;
+  int currentCamIndex = 0;
+  engine::Vector2 rotation;  // x pitch, y yaw, degrees
+  engine::Vector2 lastInputPosition;
+  bool isDragging = false;
+  engine::Handle<engine::Transform> camTransform;  // the active virtual camera's
+
+  void Start() override;
+  void Update() override;
+  void SwitchToCamera(int index);
+  void SwitchToNextCamera();
 };
 
 // Looks at a mission target from a set place.

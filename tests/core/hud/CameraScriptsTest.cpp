@@ -106,6 +106,60 @@ TEST_F(OrbitRigTest, PitchStopsAtTheViewpointsLimitsYawGoesRound) {
   EXPECT_NEAR(rig->rotation.y, 5 * 300 * 30 * kFrame, 1e-2f);
 }
 
+class VirtualRigTest : public testsupport::EngineFixture {
+ protected:
+  VirtualRigTest() {
+    LoadScene([](engine::Scene&) {});
+    engine::Scene& scene = *engine->activeScene();
+    target = &scene.CreateObject("Subject").transform();
+    target->SetPosition({1, 1, 1});
+    engine::GameObject& holder = scene.CreateObject("LookAround");
+    holder.SetActive(false);
+    rig = &holder.AddComponent<VirtualCamLookAround>();
+    // Viewpoints 5 m from the subject: behind and above, and off to its right side, level.
+    for (const Vector3& at : {Vector3{1, 4, -3}, Vector3{5, 1, 4}}) {
+      engine::Transform& viewpoint = scene.CreateObject("Viewpoint").transform();
+      viewpoint.SetPosition(at);
+      auto& shot = scene.CreateObject("Shot").AddComponent<vcam::VirtualCamera>();
+      rig->cameras.push_back({shot, 5, 30, 30, -80, 80, viewpoint});
+    }
+    rig->lookAtTarget = *target;
+  }
+
+  vcam::VirtualCamera& Shot(int index) { return *rig->cameras[static_cast<std::size_t>(index)].virtualCam; }
+
+  engine::Transform* target = nullptr;
+  VirtualCamLookAround* rig = nullptr;
+};
+
+TEST_F(VirtualRigTest, ASwitchKeepsTheCameraWhereItsViewpointPutIt) {
+  rig->gameObject().SetActive(true);
+  engine->RunFrame();
+  EXPECT_TRUE(engine::Approximately(Shot(0).transform().position(), {1, 4, -3}, 1e-3f));
+  EXPECT_TRUE(engine::Approximately(Shot(0).transform().forward(), Vector3{0, -3, 4} / 5, 1e-3f));
+  EXPECT_FALSE(Shot(1).gameObject().activeSelf());
+
+  rig->SwitchToNextCamera();
+  engine->RunFrame();
+  EXPECT_FALSE(Shot(0).gameObject().activeSelf());
+  EXPECT_TRUE(Shot(1).gameObject().activeSelf());
+  EXPECT_TRUE(engine::Approximately(Shot(1).transform().position(), {5, 1, 4}, 1e-3f));
+
+  engine::LogCapture log;
+  rig->SwitchToCamera(2);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Camera index out of range."));
+  EXPECT_EQ(rig->currentCamIndex, 1);
+}
+
+TEST_F(VirtualRigTest, WithoutAFirstCameraItDisablesItselfWithItsMessage) {
+  rig->cameras.front().virtualCam = {};
+  engine::LogCapture log;
+  rig->gameObject().SetActive(true);
+  engine->RunFrame();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, VirtualCamLookAround::kMissingSetUp));
+  EXPECT_FALSE(rig->enabled());
+}
+
 TEST(LayerCullTableTest, ListedLayersTakeTheirDistanceTheLaterOfTwiceAndBadEntriesAreRefused) {
   engine::LogCapture log;
   const LayerCullTable table = BuildLayerCullTable({30, 8, 30, 32, -1, 5}, {40, 120, 60, 90, 90});
