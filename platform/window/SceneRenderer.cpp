@@ -615,6 +615,9 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
                          static_cast<std::uint8_t>(ShapeSlot(renderer->shape)), determinant < 0};
         (color.a < 0.999f ? f.transparent : f.opaque).push_back(item);
       } else if (auto* line = dynamic_cast<engine::LineRenderer*>(c)) {
+        // A line's layer distance counts from its object, as a camera's table hides a layer.
+        const float cullDistance = camera.CullDistance(object->layer());
+        if (cullDistance < farPlane && Vector3::Distance(object->transform().position(), f.eye) > cullDistance) continue;
         f.lines.push_back(line);
       } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c)) {
         f.particles.push_back(particles);

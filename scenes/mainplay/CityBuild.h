@@ -21,6 +21,9 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
+// The minimap's camera sees this layer only; its road line lives on it.
+inline constexpr int kMinimapLayer = 30;
+
 struct CityBuild {
   engine::Scene& scene;
   KorvinController& hub;
@@ -62,8 +65,9 @@ void BuildEnvironment(CityBuild& city);
 void BuildPlayerLook(CityBuild& city);
 // The weapon lock panel, which opens when the player takes up a locked weapon.
 void BuildWeaponLock(CityBuild& city);
-// The frame-rate watch over the gameplay cameras and the traffic.
-void BuildPerformanceWatch(CityBuild& city);
+// The frame-rate watch over the gameplay cameras and the traffic, and the cameras' view
+// distances per layer.
+void BuildGameplayCameras(CityBuild& city);
 
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);

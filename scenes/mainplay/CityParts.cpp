@@ -89,7 +89,7 @@ const std::vector<CityPart>& CityParts() {
       {"SpinWheel", BuildSpinWheelButton, {}, {}},
       {"PlayerLook", BuildPlayerLook, {S::SpawnPoints}, {S::LookStore}},
       {"WeaponLock", BuildWeaponLock, {}, {}},
-      {"PerformanceWatch", BuildPerformanceWatch, {S::PlayerCamera, S::ModeCameras, S::TrafficSpawner}, {}},
+      {"GameplayCameras", BuildGameplayCameras, {S::PlayerCamera, S::ModeCameras, S::TrafficSpawner}, {}},
   };
   return parts;
 }

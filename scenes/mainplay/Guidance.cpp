@@ -17,8 +17,6 @@ namespace scenes::mainplay {
 namespace {
 
 constexpr const char* kIndicatorTemplate = "ScreenIndicator";
-// The minimap's camera sees this layer only; its road line lives on it.
-constexpr int kMinimapLayer = 30;
 
 // The arrow the hub puts on screen for each target: a picture with the distance under it. It is
 // anchored at the bottom left so that its anchored position is its pixel on the screen.

@@ -1,4 +1,3 @@
-#include "core/hub/GameplayPerformance.h"
 #include "core/hud/InventorySystem.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
@@ -35,14 +34,6 @@ void BuildWeaponLock(CityBuild& city) {
   lock.VideoAdEvent.AddPersistentListener(engine::Handle<engine::Component>(&ad), "OnWatchAdClicked");
   ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&reward), "AssignReward");
   box.SetActive(false);
-}
-
-void BuildPerformanceWatch(CityBuild& city) {
-  auto& watch = city.scene.CreateObject("GameplayPerformance").AddComponent<GameplayPerformance>();
-  for (const auto& camera : {city.hub.Camera_Player, city.hub.Camera_Car, city.hub.Camera_Bike, city.hub.drone_Camera}) {
-    if (camera) watch.allCamera.push_back(camera);
-  }
-  watch.trafficSpawner = city.hub.trafficSpawner;
 }
 
 }  // namespace scenes::mainplay

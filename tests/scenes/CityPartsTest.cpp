@@ -46,7 +46,7 @@ TEST(CityPartsTable, AMissingPartShowsAsTheNeedsItLeavesUnmet) {
   std::vector<CityPart> parts = scenes::mainplay::CityParts();
   std::rotate(parts.begin(), parts.begin() + 1, parts.end());  // the hub's hooks last
   EXPECT_THAT(scenes::mainplay::UnmetNeeds(parts), ElementsAre("Vehicles needs the vehicle mode cameras",
-                                                             "PerformanceWatch needs the vehicle mode cameras"));
+                                                             "GameplayCameras needs the vehicle mode cameras"));
 }
 
 TEST(CityPartsTable, NamedPartsBringTheirNeedsInTableOrder) {
