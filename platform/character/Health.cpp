@@ -161,6 +161,19 @@ void Health::Die(const Vector3& position, const Vector3& force, engine::GameObje
   if (engine::AudioSource* sound = deathAudioSource.get(); sound && !deathClip.empty()) sound->PlayOneShot(deathClip);
   if (deactivateOnDeath) Invoke("DeactivateAfterDeath", deactivateOnDeathDelay);
   if (AttributeManager* attributes = attributeManager.get()) attributes->CancelAutoUpdates();
+  if (playerCharacter) AskForDeathDialog();
+}
+
+void Health::AskForDeathDialog() {
+  for (engine::GameObject* object : engine().AllObjects()) {
+    if (!object->IsAlive() || !object->activeInHierarchy()) continue;
+    for (const auto& component : object->components()) {
+      if (component->GetClass().name() == "DeadDialogAlternate" && component->isActiveAndEnabled()) {
+        component->CallMethod("ActiveDeadDialog");
+        return;
+      }
+    }
+  }
 }
 
 void Health::ImmediateDeath() { Die(transform().position(), Vector3::zero(), nullptr); }
@@ -172,12 +185,19 @@ void Health::ResetMe() {
   dead_ = false;
 }
 
-void Health::DeactivateAfterDeath() { gameObject().SetActive(false); }
+void Health::DeactivateAfterDeath() {
+  if (DestroyOnDead) {
+    engine().Destroy(gameObject());
+  } else {
+    gameObject().SetActive(false);
+  }
+}
 
 // ---- CharacterHealth ----------------------------------------------------------------------
 
 void CharacterHealth::Die(const Vector3& position, const Vector3& force, engine::GameObject* attacker) {
   if (!alive()) return;
+  AskForDeathDialog();
   Super::Die(position, force, attacker);
   if (!IsAlive()) return;
   if (CharacterLocomotion* body = gameObject().GetComponent<CharacterLocomotion>()) {

@@ -89,6 +89,10 @@ class Health : public engine::Component {
   bool deactivateOnDeath = false;
   float deactivateOnDeathDelay = 0;
   engine::Handle<AttributeManager> attributeManager;  // the one on this object when empty
+  // Set on the player's trait: his death asks the scene's death dialog to open.
+  engine::Handle<engine::Transform> playerCharacter;
+  // The object is destroyed, not deactivated, after death when deactivateOnDeath is set.
+  bool DestroyOnDead = false;
 
   // amount, position, force, attacker (may be null)
   engine::StaticEvent<float, engine::Vector3, engine::Vector3, engine::GameObject*> onDamage;
@@ -116,8 +120,13 @@ class Health : public engine::Component {
   virtual void ResetMe();
   // After death, when deactivateOnDeath is set.
   virtual void DeactivateAfterDeath();
+  void AssignePlayer(engine::Transform* player) { playerCharacter = player; }
 
  protected:
+  // Calls "ActiveDeadDialog" on the scene's death-dialog opener ("DeadDialogAlternate"), which
+  // the game places above this layer; nothing when the scene has none.
+  void AskForDeathDialog();
+
   Attribute* HealthAttribute() const;
   Attribute* ShieldAttribute() const;
 

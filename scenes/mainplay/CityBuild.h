@@ -69,6 +69,10 @@ void BuildWeaponLock(CityBuild& city);
 // distances per layer.
 void BuildGameplayCameras(CityBuild& city);
 
+// The dialogs that stop the game: death, out of time, pause, the health refill offer with the
+// HUD's health bar, and the ad countdown; the HUD's pause button and the Escape key.
+void BuildPauseDialogs(CityBuild& city);
+
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);
 

@@ -90,6 +90,7 @@ const std::vector<CityPart>& CityParts() {
       {"PlayerLook", BuildPlayerLook, {S::SpawnPoints}, {S::LookStore}},
       {"WeaponLock", BuildWeaponLock, {}, {}},
       {"GameplayCameras", BuildGameplayCameras, {S::PlayerCamera, S::ModeCameras, S::TrafficSpawner}, {}},
+      {"PauseDialogs", BuildPauseDialogs, {S::MissionTimer}, {}},
   };
   return parts;
 }

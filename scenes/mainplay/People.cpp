@@ -13,7 +13,6 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PortableMath.h"
-#include "platform/engine/Routine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -193,22 +192,25 @@ class CorpseLifetime final : public engine::Component {
   void Start() override { engine().Destroy(gameObject(), seconds); }
 };
 
-// The player's death: his death pose lies where he fell, and since the city has no death dialog
-// to revive him yet, he is back on his feet at his spawn point a few seconds of real time later,
-// so a player shot down in the street is never stuck.
+// The player's death: his death pose lies where he fell while the death dialog is open, and goes
+// once a revive has him on his feet again. His health trait is told it is the player's, so that
+// his death opens the dialog.
 class PlayerDeathWiring final : public engine::Component {
   KORVIN_COMPONENT(PlayerDeathWiring, engine::Component)
 
   engine::Handle<GameObject> deathPose;
-  float reviveAfter = 2.5f;
 
   void Update() override {
     KorvinController* hub = KorvinController::manager.get();
     Transform* player = hub ? hub->player.get() : nullptr;
+    GameObject* pose = deathPose.get();
+    if (pose && pose->activeSelf() && hub && hub->isPlayerAlive) pose->SetActive(false);
     auto* health = player ? player->gameObject().GetComponent<character::Health>() : nullptr;
     if (health == watched_.get()) return;
     watched_ = health;
-    if (health) health->onDeath.Add(this, &PlayerDeathWiring::OnDeath);
+    if (!health) return;
+    health->playerCharacter = player;
+    health->onDeath.Add(this, &PlayerDeathWiring::OnDeath);
   }
 
  private:
@@ -220,16 +222,6 @@ class PlayerDeathWiring final : public engine::Component {
     pose->transform().SetPositionAndRotation(player->position(), player->rotation());
     pose->SetActive(false);
     pose->SetActive(true);
-    StartRoutine(Revive());
-  }
-
-  engine::Routine<> Revive() {
-    co_await engine::WaitForSecondsRealtime(reviveAfter);
-    if (GameObject* pose = deathPose.get()) pose->SetActive(false);
-    if (KorvinController* hub = KorvinController::manager.get()) {
-      hub->Respawn();
-      hub->isPlayerAlive = true;
-    }
   }
 
   engine::Handle<character::Health> watched_;

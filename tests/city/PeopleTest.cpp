@@ -9,6 +9,7 @@
 #include "city/PeopleLooks.h"
 #include "city/PersonReaction.h"
 #include "core/hub/KorvinController.h"
+#include "core/hud/PauseDialogs.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
 #include "platform/character/Items.h"
@@ -215,10 +216,12 @@ TEST_F(PeopleTest, AShooterStopsThreeRealSecondsAfterThePlayerDiedAlsoWhilePause
   engine->time().timeScale = 1;
 }
 
-TEST_F(PeopleTest, AShotDownPlayerLiesInHisDeathPoseThenStandsAgainAtHisSpawnPoint) {
+TEST_F(PeopleTest, AShotDownPlayerLiesInHisDeathPoseUnderTheDeathDialogUntilARevive) {
   Load();
   GameObject* pose = engine->activeScene()->FindByPath("PlayerDeathPose");
+  GameObject* dialog = engine->activeScene()->FindByPath("DialogCanvas/DeadDialog");
   ASSERT_NE(pose, nullptr);
+  ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(pose->activeSelf());
   EXPECT_TRUE(hub->isPlayerAlive);
   const Vector3 start = hero->transform().position();
@@ -229,8 +232,14 @@ TEST_F(PeopleTest, AShotDownPlayerLiesInHisDeathPoseThenStandsAgainAtHisSpawnPoi
   EXPECT_TRUE(pose->activeSelf());
   EXPECT_LT(Vector3::Distance(pose->transform().position(), start + Vector3{10, 0, 0}), 0.5f);
   Seconds(2.7f);
+  ASSERT_TRUE(dialog->activeSelf());
+  EXPECT_FALSE(hub->isPlayerAlive);
+  EXPECT_TRUE(pose->activeSelf());
+  dialog->GetComponent<MDeadDialog>()->OnRewardedAdCompleted();
+  Seconds(0.7f);
   EXPECT_TRUE(hub->isPlayerAlive);
   EXPECT_FALSE(pose->activeSelf());
+  EXPECT_FALSE(dialog->activeSelf());
   EXPECT_TRUE(PlayerHealth().alive());
   EXPECT_FLOAT_EQ(PlayerHealth().HealthValue(), 100);
   EXPECT_LT(Vector3::Distance(hero->transform().position(), start), 1.f);

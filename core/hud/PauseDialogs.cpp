@@ -1,0 +1,284 @@
+#include "core/hud/PauseDialogs.h"
+
+#include <string>
+
+#include "core/hub/KorvinController.h"
+#include "core/hub/MAudioManager.h"
+#include "core/hub/MGameManager.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/loading/LoadingScreen.h"
+#include "platform/physics/Rigidbody.h"
+
+engine::StaticEvent<> MDeadDialog::OnMissionFailed;
+engine::StaticEvent<> MOutOfTimeDialog::OnMissionFailed;
+engine::StaticEvent<> MPauseDialog::OnMissionRestart;
+
+namespace {
+
+void Pause(engine::Engine& game, bool muteListener) {
+  game.time().timeScale = 0;
+  if (muteListener) engine::AudioListener::SetVolume(0);
+}
+
+// Every way out of a pausing dialog: the game runs and is heard at the player's volume again.
+void Unpause(engine::Engine& game) {
+  game.time().timeScale = 1;
+  engine::AudioListener::SetVolume(MGameManager::Instance().volume);
+}
+
+void HideHubDialogCanvas() {
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub) return;
+  if (engine::GameObject* canvas = hub->dialogCanvas.get()) canvas->SetActive(false);
+}
+
+void Reload(engine::Engine& game) {
+  Unpause(game);
+  MGameManager::Instance().ResetAllValues();
+  game.Service<loading::LoadingScreen>().ReloadActive();
+}
+
+void LoadHome(engine::Engine& game, const std::string& scene) {
+  Unpause(game);
+  MGameManager::Instance().ResetAllValues();
+  game.Service<loading::LoadingScreen>().LoadScene(scene);
+}
+
+}  // namespace
+
+// ---- MDeadDialog --------------------------------------------------------------------------
+
+void MDeadDialog::Describe(engine::ClassBuilder<MDeadDialog>& c) {
+  c.Method("PauseGame", &MDeadDialog::PauseGame);
+  c.Method("ResumeGame", &MDeadDialog::ResumeGame);
+  c.Method("DeActivateMe", &MDeadDialog::DeActivateMe);
+  c.Method("OnRewardedAdCompleted", &MDeadDialog::OnRewardedAdCompleted);
+  c.Method("CloseDialog", &MDeadDialog::CloseDialog);
+  c.Method("Restart", &MDeadDialog::Restart);
+  c.Method("GoHome", &MDeadDialog::GoHome);
+}
+
+void MDeadDialog::OnEnable() { PauseGame(); }
+
+void MDeadDialog::PauseGame() { Pause(engine(), true); }
+
+void MDeadDialog::ResumeGame() {
+  Unpause(engine());
+  DeActivateMe();
+}
+
+void MDeadDialog::DeActivateMe() { StartRoutine(HideLater()); }
+
+engine::Routine<> MDeadDialog::HideLater() {
+  co_await engine::WaitForSecondsRealtime(hideAfter);
+  gameObject().SetActive(false);
+}
+
+void MDeadDialog::OnRewardedAdCompleted() {
+  ResumeGame();
+  Revive();
+}
+
+void MDeadDialog::Revive() {
+  KorvinController* hub = KorvinController::manager.get();
+  engine::Transform* player = hub ? hub->player.get() : nullptr;
+  if (!player) return;
+  // A boat or an aircraft goes on from where it was; a player without one revives on foot.
+  engine::Transform* vehicle = player->parent();
+  if ((hub->isPlayerInBoat || hub->isPlayerFlying) && vehicle) {
+    if (!hub->isPlayerInBoat) {
+      if (FollowCamera* camera = hub->heliCamera.get()) camera->ResetTransform();
+    }
+    vehicle->gameObject().SetActive(true);
+    if (auto* body = vehicle->gameObject().GetComponent<physics::Rigidbody>()) body->SetIsKinematic(false);
+    return;
+  }
+  if (auto* health = player->gameObject().GetComponent<character::Health>()) health->ResetMe();
+  hub->Respawn();
+  player->gameObject().SetActive(true);
+  hub->isPlayerAlive = true;
+}
+
+void MDeadDialog::CloseDialog() {
+  Unpause(engine());
+  MGameManager::Instance().ResetAllValues();
+  DeActivateMe();
+  OnMissionFailed.RaiseIfAny();
+}
+
+void MDeadDialog::Restart() { Reload(engine()); }
+
+void MDeadDialog::GoHome() { LoadHome(engine(), "MainMenu"); }
+
+// ---- DeadDialogAlternate ------------------------------------------------------------------
+
+void DeadDialogAlternate::Describe(engine::ClassBuilder<DeadDialogAlternate>& c) {
+  c.Method("ActiveDeadDialog", &DeadDialogAlternate::ActiveDeadDialog);
+}
+
+void DeadDialogAlternate::ActiveDeadDialog() {
+  engine::GameObject* dialog = deadDialog.get();
+  if (pending_ || (dialog && dialog->activeInHierarchy())) return;
+  pending_ = true;
+  StartRoutine(ActivateDialouge());
+}
+
+engine::Routine<> DeadDialogAlternate::ActivateDialouge() {
+  co_await engine::WaitForSecondsRealtime(delay);
+  pending_ = false;
+  if (engine::GameObject* canvas = dialogCanvas.get()) canvas->SetActive(true);
+  if (engine::GameObject* dialog = deadDialog.get()) dialog->SetActive(true);
+}
+
+// ---- MOutOfTimeDialog ---------------------------------------------------------------------
+
+void MOutOfTimeDialog::Describe(engine::ClassBuilder<MOutOfTimeDialog>& c) {
+  c.Method("ResumeGame", &MOutOfTimeDialog::ResumeGame);
+  c.Method("OnRewardedAdCompleted", &MOutOfTimeDialog::OnRewardedAdCompleted);
+  c.Method("Restart", &MOutOfTimeDialog::Restart);
+  c.Method("GoHome", &MOutOfTimeDialog::GoHome);
+}
+
+void MOutOfTimeDialog::OnEnable() { Pause(engine(), true); }
+
+void MOutOfTimeDialog::ResumeGame() {
+  Unpause(engine());
+  HideHubDialogCanvas();
+  gameObject().SetActive(false);
+}
+
+void MOutOfTimeDialog::OnRewardedAdCompleted() {
+  if (KorvinController* hub = KorvinController::manager.get()) hub->SetTime(3, 0);
+  ResumeGame();
+}
+
+void MOutOfTimeDialog::Restart() { Reload(engine()); }
+
+void MOutOfTimeDialog::GoHome() { LoadHome(engine(), "MainMenu"); }
+
+// ---- MPauseDialog -------------------------------------------------------------------------
+
+void MPauseDialog::Describe(engine::ClassBuilder<MPauseDialog>& c) {
+  c.Method("ResumeGam", &MPauseDialog::ResumeGam);
+  c.Method("Restart", &MPauseDialog::Restart);
+  c.Method("GoHome", &MPauseDialog::GoHome);
+}
+
+void MPauseDialog::OnEnable() { Pause(engine(), true); }
+
+void MPauseDialog::OnDisable() { HideHubDialogCanvas(); }
+
+void MPauseDialog::ResumeGam() {
+  Unpause(engine());
+  gameObject().SetActive(false);
+  HideHubDialogCanvas();
+}
+
+void MPauseDialog::Restart() { Reload(engine()); }
+
+void MPauseDialog::GoHome() { LoadHome(engine(), homeScene); }
+
+// ---- RefillHealthDialog -------------------------------------------------------------------
+
+void RefillHealthDialog::Describe(engine::ClassBuilder<RefillHealthDialog>& c) {
+  c.Method("NoButton", &RefillHealthDialog::NoButton);
+  c.Method("OnRewardedAdDone", &RefillHealthDialog::OnRewardedAdDone);
+}
+
+void RefillHealthDialog::OnEnable() { Pause(engine(), false); }
+
+void RefillHealthDialog::NoButton() {
+  engine().time().timeScale = 1;
+  gameObject().SetActive(false);
+}
+
+void RefillHealthDialog::OnRewardedAdDone() {
+  if (HealthBarMonitor* bar = attributor.get()) bar->showHealthFillDialog = true;
+  engine().time().timeScale = 1;
+  KorvinController* hub = KorvinController::manager.get();
+  engine::Transform* player = hub ? hub->player.get() : nullptr;
+  if (auto* health = player ? player->gameObject().GetComponent<character::Health>() : nullptr) health->ResetMe();
+  if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->RewardAudio();
+  gameObject().SetActive(false);
+}
+
+// ---- HealthBarMonitor ---------------------------------------------------------------------
+
+void HealthBarMonitor::Update() {
+  if (!attributes) {
+    KorvinController* hub = KorvinController::manager.get();
+    engine::Transform* player = hub ? hub->player.get() : nullptr;
+    if (player) attributes = player->gameObject().GetComponent<character::AttributeManager>();
+  }
+  character::AttributeManager* owner = attributes.get();
+  character::Attribute* attribute = owner ? owner->GetAttribute(attributeName) : nullptr;
+  if (owner != watchedOwner_.get() || attribute != watched_) Watch(attribute);
+}
+
+void HealthBarMonitor::OnDestroy() { Watch(nullptr); }
+
+void HealthBarMonitor::Watch(character::Attribute* attribute) {
+  if (watched_ && watchedOwner_) watched_->onValueChanged.Remove(this, &HealthBarMonitor::OnValueChanged);
+  watched_ = attribute;
+  watchedOwner_ = attribute ? attributes : engine::Handle<character::AttributeManager>();
+  if (!attribute) return;
+  attribute->onValueChanged.Add(this, &HealthBarMonitor::OnValueChanged);
+  OnValueChanged(attribute->value());
+}
+
+void HealthBarMonitor::OnValueChanged(float value) {
+  if (!watched_ || !watchedOwner_) return;
+  const float range = watched_->maxValue - watched_->minValue;
+  // A bar whose limits meet is full rather than a division by zero.
+  const float filled = range > 0 ? (value - watched_->minValue) / range : 1.f;
+  if (engine::Image* image = fill.get()) image->SetFillAmount(filled);
+  // The killing hit opens the death dialog, never this offer under it.
+  const bool dead = value <= watched_->minValue;
+  if (filled < 0.2f && !dead && showHealthFillDialog) {
+    engine::GameObject* dialog = healthFillDialog.get();
+    if (!dialog) return;
+    showHealthFillDialog = false;
+    dialog->SetActive(true);
+  }
+}
+
+// ---- MAdDialog ----------------------------------------------------------------------------
+
+void MAdDialog::OnEnable() {
+  t = 5;
+  ShowSeconds();
+  StartRoutine(CountDown());
+}
+
+void MAdDialog::ShowSeconds() {
+  if (engine::Text* text = adText.get()) text->SetText("AD SHOWING IN <color=red>" + std::to_string(t) + "</color>");
+}
+
+engine::Routine<> MAdDialog::CountDown() {
+  while (t > 0) {
+    co_await engine::WaitForSeconds(1);
+    --t;
+    ShowSeconds();
+  }
+  if (engine::GameObject* loading = adsloading.get()) loading->SetActive(true);
+  engine().time().timeScale = 1;
+  gameObject().SetActive(false);
+}
+
+// ---- PauseOpener --------------------------------------------------------------------------
+
+void PauseOpener::Describe(engine::ClassBuilder<PauseOpener>& c) { c.Method("OpenPause", &PauseOpener::OpenPause); }
+
+void PauseOpener::Update() {
+  if (engine().input().GetKeyDown("Escape")) OpenPause();
+}
+
+void PauseOpener::OpenPause() {
+  engine::GameObject* dialog = pauseDialog.get();
+  if (!dialog || dialog->activeSelf() || engine().time().timeScale == 0) return;
+  if (KorvinController* hub = KorvinController::manager.get()) {
+    if (engine::GameObject* canvas = hub->dialogCanvas.get()) canvas->SetActive(true);
+  }
+  dialog->SetActive(true);
+}
