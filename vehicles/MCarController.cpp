@@ -1,6 +1,11 @@
 #include "vehicles/MCarController.h"
 
+#include <string>
+
+#include "core/hub/KorvinController.h"
 #include "core/hub/MAudioManager.h"
+#include "platform/character/Health.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Audio.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -12,4 +17,87 @@ void MCarController::OnEngineStep() {
   MAudioManager* sounds = MAudioManager::Instance.get();
   engine::AudioSource* skid = sounds ? sounds->skidAudioSource.get() : nullptr;
   if (skid && !skid->isPlaying()) skid->Play();
+}
+
+engine::StaticEvent<MCarController&, const physics::Collision&> MCarController::onPlayerCollision;
+
+namespace {
+
+void RunOver(engine::GameObject& person) {
+  if (auto* health = person.GetComponent<character::Health>()) health->Damage(100);
+}
+
+void MaleDies() {
+  if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayMenDieAudio();
+}
+
+void Count() {
+  if (KorvinController* hub = KorvinController::manager.get()) hub->StartTimer();
+}
+
+// A broken light stands where the light stood: one from the hub's pool, or a new one.
+void BreakLight(engine::GameObject& light) {
+  light.SetActive(false);
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub) return;
+  engine::Engine& game = light.engine();
+  engine::GameObject* broken = nullptr;
+  engine::Transform* pool = hub->streeLightPool.get();
+  if (pool && pool->childCount() > 0) {
+    broken = &pool->GetChild(0)->gameObject();
+    broken->transform().SetParent(nullptr);
+  } else if (!hub->breakedLight.empty()) {
+    broken = game.Instantiate(hub->breakedLight.name);
+  }
+  if (!broken) return;
+  broken->transform().SetPositionAndRotation(light.transform().position(), light.transform().rotation());
+  broken->SetActive(true);
+}
+
+void SetLoose(engine::GameObject& prop) {
+  if (auto* body = prop.GetComponent<physics::Rigidbody>()) body->SetIsKinematic(false);
+}
+
+}  // namespace
+
+void MCarController::OnCarCollision(const physics::Collision& collision) {
+  engine::GameObject* hit = collision.gameObject();
+  if (!hit) return;
+  const std::string& tag = hit->tag();
+  if (tag == "Pedestrain") {
+    Count();
+    RunOver(*hit);
+    MaleDies();
+  } else if (tag == "FemalePedestrain") {
+    Count();
+    RunOver(*hit);
+    if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayWomenDieAudio();
+  } else if (tag == "TDriverMale") {
+    Count();
+    RunOver(*hit);
+    KorvinController* hub = KorvinController::manager.get();
+    if (engine::Transform* pool = hub ? hub->trafficDriverPool.get() : nullptr) hit->transform().SetParent(pool);
+    MaleDies();
+  } else if (tag == "Enemy") {
+    RunOver(*hit);
+    MaleDies();
+  } else if (tag == "StreetLight") {
+    BreakLight(*hit);
+  } else if (tag == "Hydrant" || tag == "Probs") {
+    SetLoose(*hit);
+  } else if (tag == "TrafficCar") {
+    if (auto* body = hit->GetComponent<physics::Rigidbody>()) {
+      body->SetIsKinematic(false);
+      body->AddForce(transform().forward() * trafficShove, physics::ForceMode::Impulse);
+    }
+  } else if (tag == "Soccer") {
+    return;
+  }
+  CrashCheck(collision);
+}
+
+void MCarController::CrashCheck(const physics::Collision& collision) {
+  if (collision.contactCount() == 0 || collision.relativeVelocity.magnitude() < minCollisionForce) return;
+  if (DrivenByPlayer()) onPlayerCollision.RaiseIfAny(*this, collision);
+  if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayerCrashAudio();
 }

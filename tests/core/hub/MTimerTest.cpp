@@ -17,6 +17,8 @@ class MTimerTest : public testsupport::CityFixture {
  protected:
   MTimer& Start(int min, int sec) {
     KorvinController& hub = LoadCity();
+    // A count that ran out before opened the out-of-time dialog, which pauses the game.
+    engine->time().timeScale = 1;
     engine->RunFrame();
     hub.SetTime(min, sec);
     return *hub.timer;

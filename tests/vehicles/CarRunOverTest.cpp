@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/hub/KorvinController.h"
+#include "platform/character/Health.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/support/CityFixture.h"
+#include "vehicles/MCarController.h"
+
+// A city car sliding through what stands in its way, high above the slim city's ground: each
+// thing reacts by its tag.
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+class CarRunOverTest : public testsupport::CityFixture {
+ protected:
+  static constexpr float kStep = 1.f / 30;
+
+  void SetUp() override { hub = &LoadCityWith({"PauseDialogs"}); }
+
+  // Something tagged so, 6 m ahead of where the car starts in its own lane.
+  GameObject& Obstacle(const std::string& name, const std::string& tag, float lane) {
+    GameObject& object = engine->activeScene()->CreateObject(name);
+    object.SetTag(tag);
+    object.transform().SetPosition({lane, 60, 6});
+    object.AddComponent<physics::BoxCollider>().SetSize({0.6f, 1.8f, 0.6f});
+    object.AddComponent<character::AttributeManager>();
+    object.AddComponent<character::Health>();
+    return object;
+  }
+  // Drives a car at 12 m/s through the lane for a second.
+  MCarController& DriveThrough(float lane, bool byPlayer = false) {
+    GameObject& root = engine->activeScene()->CreateObject("Car");
+    root.transform().SetPosition({lane, 60, 0});
+    auto& body = root.AddComponent<physics::Rigidbody>();
+    body.SetMass(1200);
+    body.SetUseGravity(false);
+    root.AddComponent<physics::BoxCollider>().SetSize({1.8f, 1, 4});
+    auto& car = root.AddComponent<MCarController>();
+    car.canControl = byPlayer;
+    engine->RunFrame(kStep);
+    body.SetVelocity({0, 0, 12});
+    for (int i = 0; i < 30; ++i) engine->RunFrame(kStep);
+    return car;
+  }
+  static bool Dead(GameObject& person) { return !person.GetComponent<character::Health>()->alive(); }
+
+  KorvinController* hub = nullptr;
+};
+
+TEST_F(CarRunOverTest, PeopleOfTheStreetAreCountedAndKilledAGangsterIsOnlyKilled) {
+  struct Case {
+    const char* tag;
+    int counted;
+  };
+  const Case cases[] = {{"Pedestrain", 1}, {"FemalePedestrain", 1}, {"TDriverMale", 1}, {"Enemy", 0}};
+  float lane = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const int before = hub->normalPeopleKilled;
+    GameObject& person = Obstacle(c.tag, c.tag, lane);
+    DriveThrough(lane);
+    EXPECT_TRUE(Dead(person));
+    EXPECT_EQ(hub->normalPeopleKilled - before, c.counted);
+    lane += 20;
+  }
+}
+
+TEST_F(CarRunOverTest, AStreetLightBreaksIntoOneFromThePool) {
+  GameObject& pool = engine->activeScene()->CreateObject("BrokenLights");
+  GameObject& broken = engine->activeScene()->CreateObject("BrokenLight", &pool.transform());
+  broken.SetActive(false);
+  hub->streeLightPool = pool.transform();
+  GameObject& light = Obstacle("Light", "StreetLight", 0);
+  DriveThrough(0);
+  EXPECT_FALSE(light.activeSelf());
+  EXPECT_TRUE(broken.activeSelf());
+  EXPECT_EQ(broken.transform().parent(), nullptr);
+  EXPECT_LT(Vector3::Distance(broken.transform().position(), {0, 60, 6}), 0.01f);
+}
+
+TEST_F(CarRunOverTest, ATrafficCarIsShovedAndASoccerBallIsNoCrash) {
+  int crashes = 0;
+  MCarController::onPlayerCollision.Add("count", [&crashes](MCarController&, const physics::Collision&) { ++crashes; });
+  GameObject& traffic = Obstacle("Traffic", "TrafficCar", 0);
+  auto& body = traffic.AddComponent<physics::Rigidbody>();
+  body.SetIsKinematic(true);
+  body.SetUseGravity(false);
+  DriveThrough(0);
+  EXPECT_FALSE(body.isKinematic());
+  EXPECT_GT(body.velocity().z, 0.5f);
+
+  GameObject& ball = Obstacle("Ball", "Soccer", 20);
+  DriveThrough(20, true);
+  EXPECT_EQ(crashes, 0);
+  EXPECT_TRUE(ball.GetComponent<character::Health>()->alive());
+  Obstacle("Wall", "Untagged", 40);
+  DriveThrough(40, true);
+  EXPECT_EQ(crashes, 1);
+  MCarController::onPlayerCollision.Remove("count");
+}
+
+}  // namespace
