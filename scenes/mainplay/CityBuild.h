@@ -73,6 +73,10 @@ void BuildGameplayCameras(CityBuild& city);
 // HUD's health bar, and the ad countdown; the HUD's pause button and the Escape key.
 void BuildPauseDialogs(CityBuild& city);
 
+// What a car knocks over: the hub's pool of broken street lights and their template, and a few
+// hydrants and bins that stand still until hit.
+void BuildStreetProps(CityBuild& city);
+
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);
 

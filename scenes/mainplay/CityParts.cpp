@@ -91,6 +91,7 @@ const std::vector<CityPart>& CityParts() {
       {"WeaponLock", BuildWeaponLock, {}, {}},
       {"GameplayCameras", BuildGameplayCameras, {S::PlayerCamera, S::ModeCameras, S::TrafficSpawner}, {}},
       {"PauseDialogs", BuildPauseDialogs, {S::MissionTimer}, {}},
+      {"StreetProps", BuildStreetProps, {}, {}},
   };
   return parts;
 }

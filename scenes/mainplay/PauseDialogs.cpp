@@ -23,7 +23,7 @@ void AdButton(Scene& scene, engine::Transform& panel, const char* caption, const
 
 void BuildDeadDialog(CityBuild& city) {
   Scene& scene = city.scene;
-  GameObject& panel = DialogBox(scene, "DeadDialog", city.dialogs, {640, 380});
+  GameObject& panel = DialogBox(scene, "DeadDialog", city.dialogs, {800, 380});
   auto& dialog = panel.AddComponent<MDeadDialog>();
   kit::Label(scene, "Title", panel.transform(), "WASTED", {0.5f, 1}, {0, -50}, 48);
   AdButton(scene, panel.transform(), "REVIVE (AD)", {0.5f, 0.5f}, {0, 0}, dialog, "OnRewardedAdCompleted");
@@ -45,8 +45,8 @@ void BuildOutOfTimeDialog(CityBuild& city) {
   auto& dialog = panel.AddComponent<MOutOfTimeDialog>();
   kit::Label(scene, "Title", panel.transform(), "OUT OF TIME", {0.5f, 1}, {0, -50}, 48);
   AdButton(scene, panel.transform(), "EXTRA TIME (AD)", {0.5f, 0.5f}, {0, 0}, dialog, "OnRewardedAdCompleted");
-  TextButton(scene, "RestartButton", panel.transform(), "RESTART", {0.3f, 0}, {0, 40}, &dialog, "Restart");
-  TextButton(scene, "HomeButton", panel.transform(), "HOME", {0.7f, 0}, {0, 40}, &dialog, "GoHome");
+  TextButton(scene, "RestartButton", panel.transform(), "RESTART", {0.2f, 0}, {0, 40}, &dialog, "Restart");
+  TextButton(scene, "HomeButton", panel.transform(), "HOME", {0.8f, 0}, {0, 40}, &dialog, "GoHome");
   panel.SetActive(false);
   city.hub.outOfTimeDialog = panel;
 }
@@ -57,14 +57,14 @@ void BuildPauseDialog(CityBuild& city) {
   auto& dialog = panel.AddComponent<MPauseDialog>();
   kit::Label(scene, "Title", panel.transform(), "PAUSED", {0.5f, 1}, {0, -50}, 48);
   TextButton(scene, "ResumeButton", panel.transform(), "RESUME", {0.5f, 0.5f}, {0, 0}, &dialog, "ResumeGam");
-  TextButton(scene, "RestartButton", panel.transform(), "RESTART", {0.3f, 0}, {0, 40}, &dialog, "Restart");
-  TextButton(scene, "HomeButton", panel.transform(), "HOME", {0.7f, 0}, {0, 40}, &dialog, "GoHome");
+  TextButton(scene, "RestartButton", panel.transform(), "RESTART", {0.2f, 0}, {0, 40}, &dialog, "Restart");
+  TextButton(scene, "HomeButton", panel.transform(), "HOME", {0.8f, 0}, {0, 40}, &dialog, "GoHome");
   panel.SetActive(false);
 
   GameObject& holder = scene.CreateObject("PauseOpener", &city.hud);
   auto& opener = holder.AddComponent<PauseOpener>();
   opener.pauseDialog = panel;
-  TextButton(scene, "PauseButton", city.hud, "II", {1, 1}, {-60, -110}, &opener, "OpenPause");
+  TextButton(scene, "PauseButton", city.hud, "II", {0.5f, 1}, {0, -50}, &opener, "OpenPause");
 }
 
 // The health bar on the HUD and the refill offer it opens; the offer sits on the HUD so that it
@@ -83,8 +83,8 @@ void BuildHealthBar(CityBuild& city) {
   auto& dialog = panel.AddComponent<RefillHealthDialog>();
   dialog.attributor = monitor;
   kit::Label(scene, "Title", panel.transform(), "LOW HEALTH", {0.5f, 1}, {0, -50}, 44);
-  AdButton(scene, panel.transform(), "REFILL (AD)", {0.3f, 0}, {0, 40}, dialog, "OnRewardedAdDone");
-  TextButton(scene, "NoButton", panel.transform(), "NO", {0.7f, 0}, {0, 40}, &dialog, "NoButton");
+  AdButton(scene, panel.transform(), "REFILL (AD)", {0.2f, 0}, {0, 40}, dialog, "OnRewardedAdDone");
+  TextButton(scene, "NoButton", panel.transform(), "NO", {0.8f, 0}, {0, 40}, &dialog, "NoButton");
   panel.SetActive(false);
   monitor.healthFillDialog = panel;
 }

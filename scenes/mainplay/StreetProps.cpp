@@ -1,0 +1,59 @@
+#include <string>
+
+#include "core/hub/KorvinController.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/mainplay/CityBuild.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes::mainplay {
+
+namespace {
+
+constexpr int kPooledBrokenLights = 4;
+
+// A knocked-down lamp post, lying on the pavement.
+void BuildBrokenLight(GameObject& root) {
+  Scene& scene = root.scene();
+  kit::Shape(scene, "Post", engine::Shape::Box, {0, 0.15f, 0}, {0.25f, 0.25f, 5}, {0.35f, 0.35f, 0.38f}, &root.transform());
+}
+
+// Something a car sets loose: at rest until hit, then a body of its own.
+void LooseProp(Scene& scene, Transform& parent, const std::string& name, const char* tag, const Vector3& at,
+               const Vector3& size, const Color& colour) {
+  GameObject& prop = kit::Shape(scene, name, engine::Shape::Box, at + Vector3{0, size.y / 2, 0}, size, colour, &parent);
+  prop.SetTag(tag);
+  prop.AddComponent<physics::BoxCollider>();
+  auto& body = prop.AddComponent<physics::Rigidbody>();
+  body.SetMass(tag == std::string("Hydrant") ? 80.f : 20.f);
+  body.SetIsKinematic(true);
+}
+
+}  // namespace
+
+void BuildStreetProps(CityBuild& city) {
+  Scene& scene = city.scene;
+  KorvinController& hub = city.hub;
+  scene.engine().RegisterTemplate("BreakedLight", BuildBrokenLight);
+  hub.breakedLight = {"BreakedLight"};
+
+  GameObject& pool = scene.CreateObject("BrokenLightPool");
+  for (int i = 0; i < kPooledBrokenLights; ++i) {
+    if (GameObject* broken = scene.engine().Instantiate("BreakedLight", &pool.transform())) broken->SetActive(false);
+  }
+  hub.streeLightPool = pool.transform();
+
+  GameObject& props = scene.CreateObject("StreetProps");
+  const Vector3 hydrants[] = {{150, 0, 150}, {154, 0, 150}, {158, 0, 150}};
+  for (std::size_t i = 0; i < std::size(hydrants); ++i) {
+    LooseProp(scene, props.transform(), "Hydrant" + std::to_string(i), "Hydrant", hydrants[i], {0.4f, 0.8f, 0.4f},
+              {0.8f, 0.1f, 0.1f});
+  }
+  const Vector3 bins[] = {{150, 0, 154}, {154, 0, 154}};
+  for (std::size_t i = 0; i < std::size(bins); ++i) {
+    LooseProp(scene, props.transform(), "Bin" + std::to_string(i), "Probs", bins[i], {0.6f, 1, 0.6f}, {0.2f, 0.4f, 0.2f});
+  }
+}
+
+}  // namespace scenes::mainplay
