@@ -62,6 +62,7 @@ float CarController::speed() const {
 }
 
 void CarController::ReleaseInputs() {
+  reverseInput = false;
   gasInput = 0;
   brakeInput = 0;
   steerInput = 0;
@@ -152,11 +153,13 @@ void CarController::FixedUpdate() {
     if (!reversing_ && brakeInput > 0.1f && forwardSpeed < kStandstill) reversing_ = true;
     if (reversing_ && gasInput > 0.1f && forwardSpeed > -kStandstill) reversing_ = false;
   } else if (externalController) {
-    reversing_ = false;
+    reversing_ = reverseInput;
   }
-  const float throttle = engine::mathf::Clamp01(reversing_ ? brakeInput : gasInput);
+  // The player's reverse runs on the brake pedal; an external driver's on the gas.
+  const bool pedalsSwapped = reversing_ && !externalController;
+  const float throttle = engine::mathf::Clamp01(pedalsSwapped ? brakeInput : gasInput);
   // A car nobody may drive stands on its brakes instead of rolling on for good.
-  const float brake = canControl ? engine::mathf::Clamp01(reversing_ ? gasInput : brakeInput) : 1.f;
+  const float brake = canControl ? engine::mathf::Clamp01(pedalsSwapped ? gasInput : brakeInput) : 1.f;
   const float handbrake = engine::mathf::Clamp01(handbrakeInput);
 
   UpdateNitro(throttle);

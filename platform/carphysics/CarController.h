@@ -49,6 +49,8 @@ class CarController : public engine::Component, public physics::ContactHandler {
   float steerInput = 0;
   float handbrakeInput = 0;
   float boostInput = 0;
+  // Under external control: drive backwards, the gas backing the car up.
+  bool reverseInput = false;
 
   // Engine and gears.
   float engineTorque = 350;  // newton-metres at the crank, full throttle

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace carphysics {
+
+class CarController;
+
+// Drives a CarController of the same object after a target: along the navigation mesh's path to
+// it when there is one (straight at it otherwise), slowing for sharp corners and for obstacles a
+// sphere cast finds ahead, braking to a stand near the target, and backing out when the car
+// stays stuck with the gas down. It writes the car's inputs each physics step; whoever enables it
+// puts the car under external control (CarController::externalController).
+class CarAIController : public engine::Component {
+  KORVIN_COMPONENT(CarAIController, engine::Component)
+  static void Describe(engine::ClassBuilder<CarAIController>& c);
+
+  // What to drive after; missing, the car stops (Stop()).
+  engine::Handle<engine::Transform> target;
+
+  // Switches.
+  bool useNavMesh = true;        // follow the mesh's path; off: head straight at the target
+  bool limitSpeed = false;       // hold maxSpeed below the car's own top speed
+  bool useObstacleCasts = true;  // look ahead for obstacles
+  float maxSpeed = 100;          // km/h, while limitSpeed is set
+
+  float stopDistance = 6;         // brake to a stand this near the target
+  float cornerSpeed = 25;         // km/h at a turn of 90 degrees or more
+  float obstacleDistance = 20;    // how far ahead the cast looks, metres
+  float obstacleRadius = 1;       // the cast sphere's radius
+  float castOrigin = 2.5f;        // metres ahead of the car's pivot where the cast starts
+  physics::LayerMask obstacleLayers = physics::kDefaultRaycastLayers;
+  float waypointReach = 5;        // a path corner this near counts as passed
+  float repathSeconds = 0.5f;
+  float stuckSeconds = 2;         // standing this long with the gas down means stuck
+  float reverseSeconds = 1.5f;    // then back out for this long
+
+  // What the driver did in the last step.
+  engine::Vector3 waypoint() const { return waypoint_; }
+  bool obstacleAhead() const { return obstacleAhead_; }
+  float obstacleDistanceAhead() const { return obstacleHitDistance_; }
+  bool backingOut() const { return reverseLeft_ > 0; }
+  const navigation::NavMeshPath& path() const { return path_; }
+
+  // Lets go of the gas and brakes fully; runs whenever the target is missing.
+  virtual void Stop();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+
+ protected:
+  // The package's steps, which a game's driver may wrap: the way to the target, the look ahead
+  // and the inputs from both.
+  void Navigate(float dt);
+  void CastForObstacles();
+  void FeedInputs(float dt);
+
+ private:
+  CarController* car() const;
+
+  engine::Handle<CarController> car_;
+  navigation::NavMeshPath path_;
+  std::size_t corner_ = 0;
+  float repathLeft_ = 0;
+  engine::Vector3 waypoint_;
+  bool obstacleAhead_ = false;
+  float obstacleHitDistance_ = 0;
+  float stuckFor_ = 0;
+  float reverseLeft_ = 0;
+};
+
+}  // namespace carphysics
