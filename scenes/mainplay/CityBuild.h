@@ -77,6 +77,11 @@ void BuildPauseDialogs(CityBuild& city);
 // hydrants and bins that stand still until hit.
 void BuildStreetProps(CityBuild& city);
 
+// The police: the chase's controller with its HUD stars, chase area, spawn spots and the dispatch
+// that starts a chase when people are run over; police car and officer templates; the busted
+// bar; the station's entrance.
+void BuildPolice(CityBuild& city);
+
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);
 

@@ -92,6 +92,8 @@ const std::vector<CityPart>& CityParts() {
       {"GameplayCameras", BuildGameplayCameras, {S::PlayerCamera, S::ModeCameras, S::TrafficSpawner}, {}},
       {"PauseDialogs", BuildPauseDialogs, {S::MissionTimer}, {}},
       {"StreetProps", BuildStreetProps, {}, {}},
+      // Its cars measure the player's car through the car camera and roll on the city's ground.
+      {"Police", BuildPolice, {S::CarCamera}, {}},
   };
   return parts;
 }

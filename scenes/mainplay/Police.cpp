@@ -1,0 +1,217 @@
+#include <array>
+#include <string>
+
+#include "city/Police.h"
+#include "core/hub/KorvinController.h"
+#include "platform/carphysics/CarAIController.h"
+#include "platform/character/Health.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Ui.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/CarKit.h"
+#include "scenes/MenuKit.h"
+#include "scenes/SceneKit.h"
+#include "scenes/mainplay/CityBuild.h"
+#include "vehicles/CarDriveSource.h"
+#include "vehicles/MCarController.h"
+
+namespace scenes::mainplay {
+
+namespace {
+
+using menukit::FullScreen;
+using menukit::Panel;
+using menukit::Picture;
+
+// The layer of the spots police cars are sent from.
+constexpr int kPoliceSpawnLayer = 17;
+constexpr float kOfficerHealth = 100;
+// The officer's aim wanders this much off his line (the component's default spreads wide).
+constexpr float kOfficerSpread = 0.04f;
+// Escape radius per wanted level, metres.
+const std::array<float, 5> kEscapeDistances{120, 150, 180, 210, 240};
+// A car spawned at a spot drops onto its springs from this height.
+constexpr float kSpotHeight = 0.4f;
+// Spots on the city's roads, far enough apart that one always lies beyond 50 m of the player.
+const std::array<Vector3, 12> kSpawnSpots{
+    Vector3{-150, kSpotHeight, -150}, Vector3{0, kSpotHeight, -150}, Vector3{150, kSpotHeight, -150}, Vector3{-150, kSpotHeight, 0},
+    Vector3{150, kSpotHeight, 0}, Vector3{-150, kSpotHeight, 150}, Vector3{0, kSpotHeight, 150}, Vector3{150, kSpotHeight, 150},
+    Vector3{-75, kSpotHeight, -75}, Vector3{75, kSpotHeight, -75}, Vector3{-75, kSpotHeight, 75}, Vector3{75, kSpotHeight, 75},
+};
+// The station's door, at the front of its building.
+const Vector3 kStationDoor{0, 1.5f, -50};
+
+void BuildOfficer(GameObject& root) {
+  Scene& scene = root.scene();
+  Transform& self = root.transform();
+  kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 0.9f, 0}, {0.5f, 0.9f, 0.4f}, {0.1f, 0.15f, 0.45f, 1}, &self);
+  kit::Shape(scene, "Cap", engine::Shape::Cylinder, {0, 1.85f, 0}, {0.3f, 0.06f, 0.3f}, {0.05f, 0.05f, 0.2f, 1}, &self);
+  auto& rigid = root.AddComponent<physics::Rigidbody>();
+  rigid.SetIsKinematic(true);  // his agent carries him
+  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
+  capsule.SetCenter({0, 0.9f, 0});
+  capsule.SetEnabled(false);  // seated in his car; he takes his body when he gets out
+  auto& animator = root.AddComponent<engine::Animator>();
+  auto& agent = root.AddComponent<navigation::NavMeshAgent>();
+  agent.speed = 3.5f;
+  agent.radius = 0.35f;
+  agent.height = 1.8f;
+  agent.SetEnabled(false);
+  auto& attributes = root.AddComponent<character::AttributeManager>();
+  if (character::Attribute* health = attributes.GetAttribute("Health")) {
+    health->maxValue = kOfficerHealth;
+    health->startValue = kOfficerHealth;
+    health->SetValue(kOfficerHealth);
+  }
+  root.AddComponent<character::Health>().deactivateOnDeath = true;
+
+  GameObject& muzzle = kit::Place(scene, "ShootPoint", {0.3f, 1.3f, 0.45f}, &self);
+  GameObject& flash = kit::Shape(scene, "MuzzleFlash", engine::Shape::Sphere, {0, 0, 0.1f}, {0.12f, 0.12f, 0.12f},
+                                 {1, 0.85f, 0.3f, 1}, &muzzle.transform());
+  flash.SetActive(false);
+  auto& voice = root.AddComponent<engine::AudioSource>();
+  voice.SetSpatialBlend(1);
+
+  auto& officer = root.AddComponent<MPoliceMan>();
+  officer.agent = agent;
+  officer.anim = animator;
+  officer.shootPoint = muzzle.transform();
+  officer.muzzleFlash = flash;
+  officer.audioSource = voice;
+  officer.shootClip = "PistolShot";
+  officer.reloadClip = "GunReload";
+  officer.spreadFactor = kOfficerSpread;
+  officer.SetEnabled(false);  // he rides until his car stops for the player
+}
+
+void BuildPoliceCar(GameObject& root) {
+  Scene& scene = root.scene();
+  Transform& car = root.transform();
+  kit::ChassisBox(root);
+  kit::BuildCarBody(root, {0.08f, 0.1f, 0.2f, 1});
+  root.AddComponent<engine::Animator>();  // the doors
+
+  // The light bar: a red and a blue side that flash while the siren runs.
+  GameObject& lights = kit::Place(scene, "PoliceLights", {0, 1.5f, -0.2f}, &car);
+  GameObject& red = kit::Shape(scene, "RedSide", engine::Shape::Box, {-0.35f, 0, 0}, {0.6f, 0.15f, 0.3f},
+                               {1, 0.05f, 0.05f, 1}, &lights.transform());
+  GameObject& blue = kit::Shape(scene, "BlueSide", engine::Shape::Box, {0.35f, 0, 0}, {0.6f, 0.15f, 0.3f},
+                                {0.05f, 0.2f, 1, 1}, &lights.transform());
+  auto& flashing = lights.AddComponent<engine::Animator>();
+  auto& siren = engine::AddLoopingSpeaker(root, "Siren", "PoliceSiren", 0.8f);
+  siren.SetSpatialBlend(1);
+  siren.SetEnabled(false);
+  lights.SetActive(false);
+
+  GameObject& exitSpot = kit::Place(scene, "OfficerSpawnPoint", {-2.2f, 0, 0.3f}, &car);
+
+  CarDriveSource& source = kit::AddCarSource(root, false);
+  source.isPoliceCar = true;
+  source.hasSiren = true;
+  source.freezeWhenParked = false;
+  auto* controller = root.GetComponent<MCarController>();
+  auto& driver = root.AddComponent<carphysics::CarAIController>();
+  driver.limitSpeed = true;
+  driver.maxSpeed = 110;
+  driver.obstacleLayers = ~(physics::LayerBit(kPoliceSpawnLayer) | physics::LayerBit(physics::kIgnoreRaycastLayer));
+  driver.SetEnabled(false);
+
+  auto& police = root.AddComponent<MPoliceCar>();
+  police.rCCDriveSource = source;
+  police.rCC_AICarController = driver;
+  police.rCC_CarController = controller;
+  police.policeObjects = lights;
+  police.anim = root.GetComponent<engine::Animator>();
+  police.spawnPoint = exitSpot.transform();
+
+  auto& sirenSwitch = root.AddComponent<PoliceSiren>();
+  sirenSwitch.sirenSource = siren;
+  sirenSwitch.anim = flashing;
+  sirenSwitch.redSide = red;
+  sirenSwitch.blueSide = blue;
+  root.AddComponent<MyPoliceCar>();
+}
+
+// The wanted level on the HUD, the chase area on the ground and the controller between them.
+void BuildController(CityBuild& city) {
+  Scene& scene = city.scene;
+  KorvinController& hub = city.hub;
+
+  GameObject& holder = scene.CreateObject("PoliceController");
+  auto& controller = holder.AddComponent<MPoliceController>();
+  controller.policeCars = {engine::TemplateRef{"PoliceCar"}};
+  controller.escapeDistance.assign(kEscapeDistances.begin(), kEscapeDistances.end());
+  controller.ignoreMask = physics::LayerBit(kPoliceSpawnLayer);
+
+  GameObject& row = Panel(scene, "WantedStars", city.hud, {1, 1}, {-24, -24}, {5 * 44.f, 40});
+  for (std::size_t i = 0; i < kEscapeDistances.size(); ++i) {
+    GameObject& star = Panel(scene, "Star" + std::to_string(i + 1), row.transform(), {0, 0.5f},
+                             {static_cast<float>(i) * 44.f, 0}, {40, 40});
+    controller.stars.emplace_back(Picture(star, "Star", Color::white()));
+  }
+
+  // A flat disc of unit diameter, scaled to the chase's escape radius.
+  GameObject& area = kit::Shape(scene, "PoliceEscapeArea", engine::Shape::Cylinder, {0, 0.05f, 0},
+                                {1, 0.01f, 1}, {0, 0, 1, 0.35f});
+  area.AddComponent<PoliceEsacpeAreaAnimation>();
+  area.SetActive(false);
+  controller.policeEscapeArea = area;
+
+  GameObject& spots = scene.CreateObject("PoliceSpawnSpots");
+  for (std::size_t i = 0; i < kSpawnSpots.size(); ++i) {
+    GameObject& spot = kit::Place(scene, "Spot" + std::to_string(i + 1), kSpawnSpots[i], &spots.transform());
+    spot.SetLayer(kPoliceSpawnLayer);
+    auto& zone = spot.AddComponent<physics::BoxCollider>();
+    zone.SetIsTrigger(true);
+    zone.SetSize({2, 2, 2});
+  }
+
+  holder.SetActive(false);  // the dispatch starts a chase
+  hub.policeController = holder;
+  holder.transform().SetParent(&scene.CreateObject("Police").transform());
+  scene.FindByPath("Police")->AddComponent<PoliceDispatch>().controller = controller;
+}
+
+// The busted screen's bar, on the hub's busted screen.
+void BuildBustedBar(CityBuild& city) {
+  Scene& scene = city.scene;
+  GameObject* screen = city.hub.bustedObj.get();
+  if (!screen) return;
+  GameObject& back = Panel(scene, "BustedBar", screen->transform(), {0.5f, 0.5f}, {0, -80}, {480, 28});
+  Picture(back, "", {0, 0, 0, 0.6f});
+  GameObject& fill = FullScreen(scene, "Fill", back.transform());
+  engine::Image& bar = Picture(fill, "", {1, 0.2f, 0.2f, 1});
+  bar.SetFillAmount(0);
+  auto& busted = screen->AddComponent<Busted>();
+  busted.bustedBar = bar;
+  busted.bustedSpeed = 0.5f;
+}
+
+void BuildStationEntrance(CityBuild& city) {
+  GameObject& door = kit::Place(city.scene, "PoliceStationEnter", kStationDoor);
+  auto& zone = door.AddComponent<physics::BoxCollider>();
+  zone.SetIsTrigger(true);
+  zone.SetSize({6, 3, 3});
+  door.AddComponent<PoliceStationEnter>();
+}
+
+}  // namespace
+
+void BuildPolice(CityBuild& city) {
+  engine::Engine& game = city.scene.engine();
+  game.RegisterTemplate("PoliceOfficer", BuildOfficer);
+  game.RegisterTemplate("PoliceCar", BuildPoliceCar);
+  city.hub.fbiAIDrivers = {engine::TemplateRef{"PoliceOfficer"}};
+  BuildController(city);
+  BuildBustedBar(city);
+  BuildStationEntrance(city);
+}
+
+}  // namespace scenes::mainplay

@@ -1,0 +1,310 @@
+#include "city/Police.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/hub/KorvinController.h"
+#include "platform/carphysics/CarAIController.h"
+#include "platform/carphysics/CarCamera.h"
+#include "platform/character/Health.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/support/CityFixture.h"
+#include "vehicles/CarDriveSource.h"
+#include "vehicles/MCarController.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// The city with only its police and what they need; the player is a bare figure with a body
+// that shots can hit, sitting in the city's test car.
+class PoliceTest : public testsupport::CityFixture {
+ protected:
+  static constexpr float kStep = 0.02f;
+
+  PoliceTest() {
+    engine->RegisterTemplate("BoyPlayer", [](GameObject& root) {
+      root.SetTag("Player");
+      root.AddComponent<physics::Rigidbody>().SetIsKinematic(true);
+      auto& capsule = root.AddComponent<physics::CapsuleCollider>();
+      capsule.SetRadius(0.4f);
+      capsule.SetHeight(1.8f);
+      capsule.SetCenter({0, 0.9f, 0});
+      root.AddComponent<character::AttributeManager>();
+      root.AddComponent<character::Health>();
+    });
+    hub = &LoadCityWith({"Police"});
+    controller = hub->policeController->GetComponent<MPoliceController>();
+    testCar = engine->Find("TestCar");
+    Steps(20);
+    engine::Log::SetEnabled(true);  // the city switched it off; the chase's ends are logged
+  }
+
+  void Steps(int count) {
+    for (int i = 0; i < count; ++i) engine->RunFrame(kStep);
+  }
+  void Seconds(float seconds) { Steps(static_cast<int>(seconds / kStep + 0.5f)); }
+  engine::Transform& player() { return *hub->player; }
+
+  // The player sits in the test car, the car camera following it.
+  void DriveTheTestCar() {
+    hub->isPlayerInCar = true;
+    hub->rccCarCamera->SetTarget(testCar->GetComponent<MCarController>());
+    SeatPlayer(true);
+  }
+  // A seated body rides along without colliding with his car.
+  void SeatPlayer(bool seated) {
+    player().gameObject().GetComponent<physics::CapsuleCollider>()->SetEnabled(!seated);
+    player().gameObject().GetComponent<physics::Rigidbody>()->SetEnabled(!seated);
+    player().SetParent(seated ? &testCar->transform() : nullptr);
+    if (seated) player().SetLocalPosition({});
+  }
+  void Teleport(GameObject& object, const Vector3& at) {
+    object.transform().SetPosition(at);
+    if (auto* body = object.GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetPosition(at);
+    }
+  }
+  // People run over until the police come.
+  void RunPeopleOver(int count) {
+    for (int i = 0; i < count; ++i) hub->StartTimer();
+    Steps(1);
+  }
+  GameObject* Car(std::size_t i) { return controller->activePoliceCars.at(i).get(); }
+  float DistanceToPlayer(const GameObject& object) {
+    return Vector3::Distance(object.transform().position(), player().position());
+  }
+
+  KorvinController* hub = nullptr;
+  MPoliceController* controller = nullptr;
+  GameObject* testCar = nullptr;
+};
+
+TEST_F(PoliceTest, AChaseSendsCarsFromFarSpotsUpToTheLevelBustsASlowCarAndEndsBeyondTheEscapeDistance) {
+  DriveTheTestCar();
+  RunPeopleOver(2);
+  EXPECT_FALSE(controller->gameObject().activeSelf());  // two are not yet a chase
+  RunPeopleOver(1);
+  ASSERT_TRUE(controller->gameObject().activeSelf());
+  EXPECT_EQ(controller->activeStar, 1);
+  EXPECT_EQ(controller->stars[0]->color, (engine::Color{0, 0, 1, 1}));
+  EXPECT_EQ(controller->stars[1]->color, engine::Color::white());
+  EXPECT_TRUE(controller->policeEscapeArea->activeSelf());
+
+  // One car a period, at a spot beyond 50 m, no more than the level.
+  Seconds(4.9f);
+  EXPECT_TRUE(controller->activePoliceCars.empty());
+  Seconds(0.2f);
+  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
+  EXPECT_EQ(hub->policeCarCount, 1);
+  EXPECT_GT(DistanceToPlayer(*Car(0)), MPoliceController::kMinSpawnDistance);
+  Seconds(5);
+  EXPECT_EQ(controller->activePoliceCars.size(), 1u);
+
+  // Under the AI driver on the chase's layer it closes in on the standing car and busts it.
+  GameObject& chaser = *Car(0);
+  EXPECT_EQ(chaser.layer(), kChasingPoliceLayer);
+  EXPECT_TRUE(chaser.GetComponent<carphysics::CarAIController>()->isActiveAndEnabled());
+  EXPECT_FALSE(chaser.GetComponent<CarDriveSource>()->enabled());
+  EXPECT_TRUE(chaser.GetComponent<MPoliceCar>()->policeObjects->activeSelf());
+  float nearest = 1e9f;
+  for (int i = 0; i < 1500 && !hub->isBusting; ++i) {
+    Steps(1);
+    nearest = std::min(nearest, DistanceToPlayer(chaser));
+  }
+  ASSERT_TRUE(hub->isBusting) << "nearest " << nearest << " speed " << chaser.GetComponent<MCarController>()->speed()
+                               << " engine " << chaser.GetComponent<MCarController>()->engineRunning() << " gas "
+                               << chaser.GetComponent<MCarController>()->gasInput << " enabled "
+                               << chaser.GetComponent<MCarController>()->isActiveAndEnabled();
+  EXPECT_LT(DistanceToPlayer(chaser), PoliceCarBase::kBustingDistance);
+  ASSERT_TRUE(hub->bustedObj->activeSelf());
+  engine::LogCapture log;
+  Seconds(2.2f);
+  EXPECT_TRUE(log.Contains("car busted"));
+
+  // A second star sends a second car at the next period.
+  controller->UpdateStars(2);
+  Seconds(5);
+  EXPECT_EQ(controller->activePoliceCars.size(), 2u);
+  EXPECT_EQ(hub->policeCarCount, 2);
+
+  // Beyond the escape distance of the level the chase ends and takes its cars with it.
+  Teleport(*testCar, {150, 0.2f, 150});
+  Seconds(5.1f);
+  EXPECT_TRUE(log.Contains("Escaped From Police"));
+  EXPECT_FALSE(controller->gameObject().activeSelf());
+  EXPECT_TRUE(controller->activePoliceCars.empty());
+  EXPECT_EQ(hub->normalPeopleKilled, 0);
+  EXPECT_EQ(hub->policeCarCount, 0);  // so the next chase may send cars again
+  EXPECT_FALSE(controller->policeEscapeArea->activeSelf());
+  EXPECT_EQ(controller->stars[0]->color, engine::Color::white());
+  Steps(1);
+  EXPECT_EQ(engine->FindObjectsOfType<MPoliceCar>().size(), 0u);
+
+  // The next chase comes as the first did.
+  Teleport(*testCar, {6, 0.2f, -34});
+  RunPeopleOver(3);
+  Seconds(5.1f);
+  EXPECT_EQ(controller->activePoliceCars.size(), 1u);
+}
+
+TEST_F(PoliceTest, APlayerOnFootAt60MetresKeepsTheChaseAt40TheCarStopsAndItsOfficerShootsAndReloads) {
+  controller->escapeDistance = {1000};  // the fight on foot, wherever the car came from
+  DriveTheTestCar();
+  RunPeopleOver(3);
+  Seconds(5.6f);
+  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
+  GameObject& chaser = *Car(0);
+  auto& police = *chaser.GetComponent<MPoliceCar>();
+  CarDriveSource& source = *chaser.GetComponent<CarDriveSource>();
+  ASSERT_TRUE(source.tDriver);
+  GameObject& officerObject = *source.tDriver;
+  auto& officer = *officerObject.GetComponent<MPoliceMan>();
+  EXPECT_FALSE(officer.enabled());
+
+  // He gets out of his car.
+  hub->isPlayerInCar = false;
+  SeatPlayer(false);
+  const Vector3 side = chaser.transform().right() * -1.f;
+  Teleport(chaser, chaser.transform().position());  // stand still for the measurement
+  player().SetPosition(chaser.transform().position() + side * 60.f);
+  Seconds(1);
+  EXPECT_TRUE(police.isActivated);
+  player().SetPosition(chaser.transform().position() + side * 40.f);
+  Seconds(0.3f);
+  EXPECT_FALSE(police.isActivated);
+  EXPECT_FALSE(chaser.GetComponent<carphysics::CarAIController>()->enabled());
+  EXPECT_TRUE(source.enabled());  // the player may take it
+  Seconds(1.2f);
+  EXPECT_TRUE(officer.enabled());
+  EXPECT_FALSE(source.tDriver);
+  Seconds(2.5f);
+  EXPECT_EQ(chaser.layer(), kTrafficLayer);
+  EXPECT_FALSE(police.enabled());
+
+  // The player takes the stopped car: the chase lets it go, so its end leaves the car, and its siren and lights come on.
+  vehicle_hooks::AnnounceEntered(chaser, player().gameObject());
+  EXPECT_TRUE(controller->activePoliceCars.empty());
+  const auto& siren = *chaser.GetComponent<PoliceSiren>();
+  EXPECT_TRUE(siren.redSide->activeSelf());
+  EXPECT_TRUE(siren.sirenSource->enabled());
+  vehicle_hooks::AnnounceLeft(chaser, player().gameObject());
+  EXPECT_FALSE(siren.blueSide->activeSelf());
+
+  // Within 30 m he stands and shoots: a magazine of 30, then a reload.
+  player().SetPosition(officerObject.transform().position() + side * 15.f);
+  auto& health = *player().gameObject().GetComponent<character::Health>();
+  const float before = health.HealthValue();
+  for (int i = 0; i < 3000 && officer.shotsFired() < 30; ++i) Steps(1);
+  EXPECT_EQ(officer.shotsFired(), 30);
+  EXPECT_TRUE(officer.isReloading);
+  EXPECT_LT(health.HealthValue(), before) << "officer at " << officerObject.transform().position().x << ","
+                                         << officerObject.transform().position().z << " player at " << player().position().x
+                                         << "," << player().position().z;
+  Seconds(officer.reloadTime + 0.1f);
+  EXPECT_FALSE(officer.isReloading);
+  EXPECT_EQ(officer.bulletCount, officer.magazineSize);
+
+}
+
+TEST_F(PoliceTest, TheBustingSpeedIs30ForThePoliceCarAnd21ForItsOlderTwin) {
+  struct Case {
+    bool twin;
+    float speed;
+    bool busted;
+  };
+  const Case cases[] = {{false, 29, true}, {false, 30, false}, {true, 20.5f, true}, {true, 21, false}};
+  hub->isPlayerInCar = true;
+  GameObject* measured = nullptr;
+  physics::Rigidbody* body = nullptr;
+  GameObject* cop = nullptr;
+  engine->BeginConstruction();
+  measured = &engine->activeScene()->CreateObject("Measured");
+  body = &measured->AddComponent<physics::Rigidbody>();
+  body->SetUseGravity(false);
+  cop = &engine->activeScene()->CreateObject("Cop");
+  engine->EndConstruction();
+  cop->transform().SetPosition(player().position() + Vector3{0, 0, 15});
+  measured->transform().SetPosition({0, 50, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.twin ? "older twin" : "police car") + " at " + std::to_string(c.speed));
+    PoliceCarBase* car = nullptr;
+    if (c.twin) {
+      car = &cop->AddComponent<busting>();
+    } else {
+      car = &cop->AddComponent<MPoliceCar>();
+    }
+    car->playerRigidbody = body;
+    hub->isBusting = false;
+    body->SetVelocity({c.speed, 0, 0});
+    Steps(1);
+    EXPECT_EQ(hub->isBusting, c.busted);
+    // Farther than 20 m nothing busts.
+    cop->transform().SetPosition(player().position() + Vector3{0, 0, 25});
+    body->SetVelocity({1, 0, 0});
+    Steps(1);
+    EXPECT_FALSE(hub->isBusting);
+    cop->transform().SetPosition(player().position() + Vector3{0, 0, 15});
+    engine->Destroy(*car);
+    Steps(1);
+  }
+}
+
+TEST_F(PoliceTest, AnyBustingCarHoldsTheFlagAndAnUnknownLevelEndsTheChaseAtOnce) {
+  hub->isPlayerInCar = true;
+  engine->BeginConstruction();
+  GameObject& measured = engine->activeScene()->CreateObject("Measured");
+  auto& body = measured.AddComponent<physics::Rigidbody>();
+  body.SetUseGravity(false);
+  measured.transform().SetPosition({0, 50, 0});
+  GameObject& nearCop = engine->activeScene()->CreateObject("NearCop");
+  GameObject& farCop = engine->activeScene()->CreateObject("FarCop");
+  auto& nearCar = nearCop.AddComponent<busting>();
+  auto& farCar = farCop.AddComponent<busting>();
+  engine->EndConstruction();
+  nearCop.transform().SetPosition(player().position() + Vector3{0, 0, 5});
+  farCop.transform().SetPosition(player().position() + Vector3{0, 0, 80});
+  nearCar.playerRigidbody = body;
+  farCar.playerRigidbody = body;
+  for (int i = 0; i < 10; ++i) {
+    Steps(1);
+    EXPECT_TRUE(hub->isBusting);  // the far car's "not busting" does not clear it
+  }
+
+  // A level with no escape distance, or no level at all, reads as escaped.
+  engine::LogCapture log;
+  controller->escapeDistance.clear();
+  controller->gameObject().SetActive(true);
+  Seconds(5.1f);
+  EXPECT_TRUE(log.Contains("Escaped From Police"));
+  EXPECT_FALSE(controller->gameObject().activeSelf());
+
+  controller->UpdateStars(9);
+  EXPECT_EQ(controller->activeStar, static_cast<std::int32_t>(controller->stars.size()));
+  controller->UpdateStars(-2);
+  EXPECT_EQ(controller->activeStar, 0);
+}
+
+TEST_F(PoliceTest, TheStationDoorOffersTheTripAndItsButtonTakesThePlayerIntoTheStation) {
+  GameObject& button = *hub->enterPoliceStationButton;
+  EXPECT_FALSE(button.activeSelf());
+  player().SetPosition(engine->Find("PoliceStationEnter")->transform().position() - Vector3{0, 1.5f, 0});
+  Steps(3);
+  EXPECT_TRUE(button.activeSelf());
+  player().SetPosition({0, 0, -20});
+  Steps(3);
+  EXPECT_FALSE(button.activeSelf());
+
+  button.GetComponent<engine::Button>()->onClick.Invoke();
+  for (int i = 0; i < 200 && engine->activeSceneName() != "PoliceStation"; ++i) engine->RunFrame(kStep);
+  EXPECT_EQ(engine->activeSceneName(), "PoliceStation");
+}
+
+}  // namespace
