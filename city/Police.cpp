@@ -231,10 +231,14 @@ void PoliceCarBase::OnPoliceDeActivated() {
   if (car && variant_.releasesExternalControl) car->externalController = false;
   Enable(rCC_AICarController.get(), false);
   if (car) car->KillEngine();
-  Invoke("DisableCarController", 2);
   Enable(rCCDriveSource.get(), true);
   Show(policeObjects, false);
   if (engine::Animator* doors = anim.get()) doors->SetTrigger("PoliceOpen");
+  ScheduleGetOut();
+}
+
+void MPoliceCar::ScheduleGetOut() {
+  Invoke("DisableCarController", 2);
   Invoke("GetOutFromCar", 1);
 }
 

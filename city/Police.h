@@ -129,6 +129,9 @@ class PoliceCarBase : public engine::Component, public VehicleHook {
   PoliceCarBase() : PoliceCarBase(kPoliceCar) {}
   static const PoliceCarVariant kPoliceCar;
   static const PoliceCarVariant kBustingTwin;
+  // After the stop: the steps that hand the car over and let the officer out; the older twin has
+  // none.
+  virtual void ScheduleGetOut() {}
 
  private:
   engine::Routine<> FootCheck();
@@ -148,6 +151,9 @@ class MPoliceCar final : public PoliceCarBase {
   void DisableCarController();
   void GetOutFromCar();
   void ChangeLayer();
+
+ protected:
+  void ScheduleGetOut() override;
 };
 
 // The older police car: busts below 21 m/s and never stops for the player on foot.
