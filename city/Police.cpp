@@ -12,6 +12,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
@@ -476,7 +477,7 @@ void PoliceSiren::OnPlayerLeft(engine::GameObject& /*character*/) {
 
 void PoliceEsacpeAreaAnimation::Update() {
   time_ += engine().time().deltaTime;
-  const float share = 0.5f + 0.5f * std::sin(time_ * pulsesPerSecond * 2 * engine::mathf::Pi);
+  const float share = 0.5f + 0.5f * engine::mathf::Sin(time_ * pulsesPerSecond * 2 * engine::mathf::Pi);
   Paint(engine::Color::Lerp(kStarBlue, secondColor, share));
 }
 

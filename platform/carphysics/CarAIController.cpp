@@ -5,6 +5,7 @@
 
 #include "platform/carphysics/CarController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 
@@ -110,7 +111,7 @@ void CarAIController::FeedInputs(float dt) {
   CarController& controlled = *car();
   const engine::Transform& self = transform();
   const engine::Vector3 local = self.InverseTransformPoint(waypoint_);
-  const float angle = std::atan2(local.x, local.z) * engine::mathf::Rad2Deg;
+  const float angle = engine::mathf::Atan2(local.x, local.z) * engine::mathf::Rad2Deg;
   float steer = engine::mathf::Clamp(angle / std::max(controlled.steerAngle, 1.f), -1, 1);
   const float kmh = controlled.speed();
 
