@@ -299,6 +299,9 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
   transform->started_ = true;
   transform_ = transform.get();
   components_.push_back(std::move(transform));
+  // Room for the interface lists asked of most objects (contact handlers and the like), made
+  // with the object: its first contact in a settled city then allocates nothing.
+  interfaces_.reserve(kKeptInterfaceLists);
 }
 
 GameObject::~GameObject() = default;

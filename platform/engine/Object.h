@@ -277,6 +277,7 @@ class GameObject final : public Trackable {
     const std::type_info* type;
     InterfaceList found;
   };
+  static constexpr std::size_t kKeptInterfaceLists = 2;
   mutable std::vector<InterfaceCache> interfaces_;  // cleared whenever components_ changes
 };
 
