@@ -38,11 +38,6 @@ bool IsPlayerOnFoot(const physics::Collider& other) {
   return player && &other.gameObject() == &player->gameObject();
 }
 
-// The hub's prompt goes away once it is answered.
-void HidePrompt() {
-  if (KorvinController* hub = KorvinController::manager.get()) SetActive(hub->jobPermissionDialog, false);
-}
-
 }  // namespace
 
 void CraneDealer::Describe(engine::ClassBuilder<CraneDealer>& c) {
@@ -73,20 +68,10 @@ void CraneDealer::OnDestroy() { LeaveJobDialog::OnJobLeaveEvent.Remove(this, &Cr
 
 void CraneDealer::AskForPermission() {
   if (MGameManager::Instance().isInMission) return;
-  KorvinController* hub = KorvinController::manager.get();
-  if (!hub) return;
-  prompt_.Bind(
-      hub->jobStartButton.get(), hub->jobCloseButton.get(),
-      [this] {
-        HidePrompt();
-        StartMission();
-      },
-      [this] {
-        HidePrompt();
-        CloseDialog();
-      },
-      this);
-  hub->OpenPermissionDialog(kTitle, kInfo);
+  if (!jobs::AskOnJobPrompt(
+          prompt_, kTitle, kInfo, [this] { StartMission(); }, [this] { CloseDialog(); }, this)) {
+    return;
+  }
   SetActive(_mapMarker, false);
   SetActive(triggerObject, false);
 }

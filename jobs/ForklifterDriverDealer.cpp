@@ -22,10 +22,6 @@ constexpr const char* kLeftMessage = "You have Left the Job";
 constexpr float kMessageTime = 5;
 constexpr float kSettleTime = 1;
 
-void HidePrompt() {
-  if (KorvinController* hub = KorvinController::manager.get()) SetActive(hub->jobPermissionDialog, false);
-}
-
 bool IsFork(const physics::Collider& other) { return other.gameObject().name() == forklift::kForkName; }
 
 engine::GameObject* At(const std::vector<engine::Handle<engine::GameObject>>& points, int index) {
@@ -64,20 +60,10 @@ engine::GameObject* ForklifterDriverDealer::PickPointAt(int index) const { retur
 engine::GameObject* ForklifterDriverDealer::DropPointAt(int index) const { return At(dropPoint, index); }
 
 void ForklifterDriverDealer::AskedBy(ForkLifter& lifter) {
-  KorvinController* hub = KorvinController::manager.get();
-  if (!hub) return;
-  prompt_.Bind(
-      hub->jobStartButton.get(), hub->jobCloseButton.get(),
-      [this] {
-        HidePrompt();
-        StartMission();
-      },
-      [this] {
-        HidePrompt();
-        CloseDialog();
-      },
-      this);
-  hub->OpenPermissionDialog(lifter.jobTitle, lifter.jobInfo);
+  if (!jobs::AskOnJobPrompt(
+          prompt_, lifter.jobTitle, lifter.jobInfo, [this] { StartMission(); }, [this] { CloseDialog(); }, this)) {
+    return;
+  }
   if (MDealers* registry = MDealers::Instance.get()) registry->DeActivateDealer(DealerNumber);
   SetActive(_mapMarker, false);
 }

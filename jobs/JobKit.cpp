@@ -157,4 +157,21 @@ void PromptBinding::Unbind() {
 
 bool PromptBinding::bound() const { return request_ && request_->live; }
 
+bool AskOnJobPrompt(PromptBinding& prompt, const std::string& title, const std::string& info,
+                    std::function<void()> onStart, std::function<void()> onClose,
+                    const engine::Trackable* owner) {
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub) return false;
+  const auto hideThen = [](std::function<void()> handler) {
+    return [handler = std::move(handler)] {
+      if (KorvinController* current = KorvinController::manager.get()) engine::SetActive(current->jobPermissionDialog, false);
+      if (handler) handler();
+    };
+  };
+  prompt.Bind(hub->jobStartButton.get(), hub->jobCloseButton.get(), hideThen(std::move(onStart)),
+              hideThen(std::move(onClose)), owner);
+  hub->OpenPermissionDialog(title, info);
+  return true;
+}
+
 }  // namespace jobs

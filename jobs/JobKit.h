@@ -62,4 +62,11 @@ class PromptBinding {
   std::shared_ptr<Request> request_;
 };
 
+// Asks the player on the hub's shared job prompt: opens it with the title and info and binds its
+// buttons through `prompt`; either answer hides the prompt before its handler runs. False, and
+// nothing bound, without a hub.
+bool AskOnJobPrompt(PromptBinding& prompt, const std::string& title, const std::string& info,
+                    std::function<void()> onStart, std::function<void()> onClose,
+                    const engine::Trackable* owner);
+
 }  // namespace jobs
