@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Audio.h"
 #include "platform/physics/Rigidbody.h"
+#include "vehicles/ResetPosition.h"
 
 void MCarController::OnEngineStep() {
   const physics::Rigidbody* body = rigid();
@@ -83,8 +84,12 @@ void MCarController::OnCarCollision(const physics::Collision& collision) {
     MaleDies();
   } else if (tag == "StreetLight") {
     BreakLight(*hit);
-  } else if (tag == "Hydrant" || tag == "Probs") {
+  } else if (tag == "Hydrant") {
+    ResetPosition::EnableOn(*hit);
     SetLoose(*hit);
+  } else if (tag == "Probs") {
+    SetLoose(*hit);
+    ResetPosition::EnableOn(*hit);
   } else if (tag == "TrafficCar") {
     if (auto* body = hit->GetComponent<physics::Rigidbody>()) {
       body->SetIsKinematic(false);

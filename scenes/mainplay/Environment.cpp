@@ -10,6 +10,7 @@
 #include "city/SampleScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
+#include "platform/physics/Collider.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
 
@@ -124,6 +125,11 @@ void LampPost(Scene& scene, Transform& posts, Transform& lights, const Vector3& 
               float towardStreetZ, int index) {
   const std::string name = "Lamp" + std::to_string(index);
   GameObject& post = kit::Place(scene, name, foot, &posts);
+  // A car that runs into the post knocks it down (a broken light takes its place).
+  post.SetTag("StreetLight");
+  auto& pole = post.AddComponent<physics::BoxCollider>();
+  pole.SetCenter({0, kLampHeight / 2, 0});
+  pole.SetSize({0.3f, kLampHeight, 0.3f});
   kit::Shape(scene, "Pole", engine::Shape::Cylinder, {0, kLampHeight / 2, 0}, {0.22f, kLampHeight / 2, 0.22f},
              kPoleColour, &post.transform());
   const Vector3 head{towardStreetX * 1.2f, kLampHeight, towardStreetZ * 1.2f};

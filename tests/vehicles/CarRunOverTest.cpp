@@ -8,7 +8,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/CityFixture.h"
+#include "platform/engine/Rendering.h"
 #include "vehicles/MCarController.h"
+#include "vehicles/ResetPosition.h"
 
 // A city car sliding through what stands in its way, high above the slim city's ground: each
 // thing reacts by its tag.
@@ -103,6 +105,80 @@ TEST_F(CarRunOverTest, ATrafficCarIsShovedAndASoccerBallIsNoCrash) {
   DriveThrough(40, true);
   EXPECT_EQ(crashes, 1);
   MCarController::onPlayerCollision.Remove("count");
+}
+
+TEST_F(CarRunOverTest, AKnockedHydrantSpraysAndStandsAgainTenSecondsAfterTheFirstKnock) {
+  GameObject& water = engine->activeScene()->CreateObject("HydrantWater");
+  auto& stream = water.AddComponent<engine::ParticleSystem>();
+  stream.playOnAwake = false;
+  water.SetActive(false);
+  hub->hydrantWaterStream = stream;
+
+  struct Case {
+    const char* tag;
+    bool sprays;
+  };
+  const Case cases[] = {{"Hydrant", true}, {"Probs", false}};
+  float lane = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    water.SetActive(false);
+    GameObject& prop = Obstacle(c.tag, c.tag, lane);
+    auto& body = prop.AddComponent<physics::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    const Vector3 stood = prop.transform().position();
+    DriveThrough(lane);  // one second
+    auto* reset = prop.GetComponent<ResetPosition>();
+    ASSERT_NE(reset, nullptr);
+    EXPECT_TRUE(reset->enabled());
+    EXPECT_FALSE(body.isKinematic());
+    EXPECT_GT(Vector3::Distance(prop.transform().position(), stood), 0.1f);
+    EXPECT_EQ(water.activeSelf(), c.sprays);
+    if (c.sprays) {
+      EXPECT_TRUE(stream.isPlaying());
+      EXPECT_LT(Vector3::Distance(water.transform().position(), stood), 0.01f);
+    }
+
+    // A second knock during the wait neither moves the reset nor the pose it restores.
+    for (int i = 0; i < 4 * 30; ++i) engine->RunFrame(kStep);
+    EXPECT_EQ(&ResetPosition::EnableOn(prop), reset);
+    for (int i = 0; i < 4 * 30; ++i) engine->RunFrame(kStep);
+    EXPECT_TRUE(reset->enabled());
+    for (int i = 0; i < 2 * 30; ++i) engine->RunFrame(kStep);
+    EXPECT_FALSE(reset->enabled());
+    EXPECT_TRUE(body.isKinematic());
+    EXPECT_LT(Vector3::Distance(prop.transform().position(), stood), 0.01f);
+    lane += 20;
+  }
+}
+
+// The city's own lamp posts and broken-light pool.
+class CityLampTest : public testsupport::CityFixture {};
+
+TEST_F(CityLampTest, ACarKnocksACityLampPostDownIntoABrokenLightFromThePool) {
+  KorvinController& hub = LoadCityWith({"Environment", "StreetProps"});
+  GameObject* lamp = engine->Find("Lamp0");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->tag(), "StreetLight");
+  engine::Transform* pool = hub.streeLightPool.get();
+  ASSERT_NE(pool, nullptr);
+  const int pooled = pool->childCount();
+  const Vector3 foot = lamp->transform().position();
+
+  GameObject& root = engine->activeScene()->CreateObject("Car");
+  root.transform().SetPosition(foot + Vector3{0, 1.5f, -6});
+  auto& body = root.AddComponent<physics::Rigidbody>();
+  body.SetMass(1200);
+  body.SetUseGravity(false);
+  root.AddComponent<physics::BoxCollider>().SetSize({1.8f, 1, 4});
+  root.AddComponent<MCarController>();
+  engine->RunFrame(1.f / 30);
+  body.SetVelocity({0, 0, 12});
+  for (int i = 0; i < 30; ++i) engine->RunFrame(1.f / 30);
+
+  EXPECT_FALSE(lamp->activeSelf());
+  EXPECT_EQ(pool->childCount(), pooled - 1);
 }
 
 }  // namespace
