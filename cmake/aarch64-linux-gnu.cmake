@@ -1,8 +1,10 @@
 # Cross-builds for 64-bit Arm Linux with Debian's cross compiler, against the arm64 development
-# packages installed beside the native ones (scripts/setup --arm64). The built programs run under
+# packages installed beside the native ones (scripts/setup --arm64) and Bullet and Recast/Detour
+# built without fused multiply-adds (scripts/build-arm64-libraries). The built programs run under
 # user-mode emulation: CTest, test discovery and the tests that start `korvin` go through it.
 #
-#   cmake -S . -B build-arm64 -G Ninja --toolchain cmake/aarch64-linux-gnu.cmake
+#   cmake -S . -B build-arm64 -G Ninja --toolchain cmake/aarch64-linux-gnu.cmake \
+#     -DCMAKE_PREFIX_PATH=$PWD/build-arm64-libraries/prefix
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
