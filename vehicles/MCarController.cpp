@@ -4,11 +4,12 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MAudioManager.h"
-#include "platform/character/Health.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Audio.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleKnockable.h"
 #include "vehicles/ResetPosition.h"
+#include "vehicles/RunOver.h"
 
 void MCarController::OnEngineStep() {
   const physics::Rigidbody* body = rigid();
@@ -23,18 +24,6 @@ void MCarController::OnEngineStep() {
 engine::StaticEvent<MCarController&, const physics::Collision&> MCarController::onPlayerCollision;
 
 namespace {
-
-void RunOver(engine::GameObject& person) {
-  if (auto* health = person.GetComponent<character::Health>()) health->Damage(100);
-}
-
-void MaleDies() {
-  if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayMenDieAudio();
-}
-
-void Count() {
-  if (KorvinController* hub = KorvinController::manager.get()) hub->StartTimer();
-}
 
 // A broken light stands where the light stood: one from the hub's pool, or a new one.
 void BreakLight(engine::GameObject& light) {
@@ -59,29 +48,25 @@ void SetLoose(engine::GameObject& prop) {
   if (auto* body = prop.GetComponent<physics::Rigidbody>()) body->SetIsKinematic(false);
 }
 
+// Tells every knockable component of the object; false when it has none. The list is walked by
+// index and fetched again, since a reaction may add a component.
+bool KnockAside(engine::GameObject& object, const engine::Vector3& forward) {
+  if (object.ComponentsWith<physics::VehicleKnockable>().empty()) return false;
+  for (std::size_t i = 0; i < object.ComponentsWith<physics::VehicleKnockable>().size(); ++i) {
+    const auto& [component, as] = object.ComponentsWith<physics::VehicleKnockable>()[i];
+    if (component->IsAlive()) static_cast<physics::VehicleKnockable*>(as)->IAmHit(forward);
+  }
+  return true;
+}
+
 }  // namespace
 
 void MCarController::OnCarCollision(const physics::Collision& collision) {
   engine::GameObject* hit = collision.gameObject();
   if (!hit) return;
   const std::string& tag = hit->tag();
-  if (tag == "Pedestrain") {
-    Count();
-    RunOver(*hit);
-    MaleDies();
-  } else if (tag == "FemalePedestrain") {
-    Count();
-    RunOver(*hit);
-    if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayWomenDieAudio();
-  } else if (tag == "TDriverMale") {
-    Count();
-    RunOver(*hit);
-    KorvinController* hub = KorvinController::manager.get();
-    if (engine::Transform* pool = hub ? hub->trafficDriverPool.get() : nullptr) hit->transform().SetParent(pool);
-    MaleDies();
-  } else if (tag == "Enemy") {
-    RunOver(*hit);
-    MaleDies();
+  if (run_over::Person(*hit, run_over::Counting::Counted)) {
+    // counted and killed
   } else if (tag == "StreetLight") {
     BreakLight(*hit);
   } else if (tag == "Hydrant") {
@@ -90,6 +75,8 @@ void MCarController::OnCarCollision(const physics::Collision& collision) {
   } else if (tag == "Probs") {
     SetLoose(*hit);
     ResetPosition::EnableOn(*hit);
+  } else if (KnockAside(*hit, transform().forward())) {
+    // knocked by its own reaction
   } else if (tag == "TrafficCar") {
     if (auto* body = hit->GetComponent<physics::Rigidbody>()) {
       body->SetIsKinematic(false);

@@ -10,13 +10,39 @@
 #include "tests/support/CityFixture.h"
 #include "platform/engine/Rendering.h"
 #include "vehicles/MCarController.h"
+#include "platform/physics/ContactHandler.h"
+#include "platform/physics/VehicleKnockable.h"
 #include "vehicles/ResetPosition.h"
+#include "vehicles/RunOver.h"
 
 // A city car sliding through what stands in its way, high above the slim city's ground: each
 // thing reacts by its tag.
 namespace {
 
 using engine::GameObject;
+using engine::Vector3;
+
+// A motorbike's controller as the bike physics will carry it: every collision goes to the
+// motorbike's handler.
+class TestBike : public engine::Component, public physics::ContactHandler {
+  KORVIN_COMPONENT(TestBike, engine::Component)
+  engine::Handle<engine::AudioSource> lowCrash;
+  void OnCollisionEnter(const physics::Collision& collision) override {
+    run_over::OnMotorbikeCollision(transform(), collision, lowCrash.get());
+  }
+};
+
+// Falls over its own way when a car knocks it.
+class TestKnockable : public engine::Component, public physics::VehicleKnockable {
+  KORVIN_COMPONENT(TestKnockable, engine::Component)
+  int hits = 0;
+  Vector3 from;
+  void IAmHit(const Vector3& direction) override {
+    ++hits;
+    from = direction;
+  }
+};
+
 using engine::Vector3;
 
 class CarRunOverTest : public testsupport::CityFixture {
@@ -151,6 +177,65 @@ TEST_F(CarRunOverTest, AKnockedHydrantSpraysAndStandsAgainTenSecondsAfterTheFirs
     EXPECT_LT(Vector3::Distance(prop.transform().position(), stood), 0.01f);
     lane += 20;
   }
+}
+
+TEST_F(CarRunOverTest, AMotorbikeKillsPeopleUncountedAndIgnoresItsOwnParts) {
+  const char* tags[] = {"Pedestrain", "FemalePedestrain", "TDriverMale", "Enemy"};
+  GameObject& pool = engine->activeScene()->CreateObject("Drivers");
+  hub->trafficDriverPool = pool.transform();
+  float lane = 0;
+  for (const char* tag : tags) {
+    SCOPED_TRACE(tag);
+    GameObject& person = Obstacle(tag, tag, lane);
+    GameObject& bike = engine->activeScene()->CreateObject("Bike");
+    bike.transform().SetPosition({lane, 60, 0});
+    auto& body = bike.AddComponent<physics::Rigidbody>();
+    body.SetMass(200);
+    body.SetUseGravity(false);
+    bike.AddComponent<physics::BoxCollider>().SetSize({0.6f, 1, 2});
+    // A part of its own that the bike touches all the time.
+    GameObject& rider = engine->activeScene()->CreateObject("Rider", &bike.transform());
+    rider.SetTag("Pedestrain");
+    rider.transform().SetLocalPosition({0, 0.9f, 0});
+    auto& riderCollider = rider.AddComponent<physics::BoxCollider>();
+    riderCollider.SetSize({0.5f, 1, 0.5f});
+    rider.AddComponent<character::AttributeManager>();
+    auto& riderHealth = rider.AddComponent<character::Health>();
+    auto& crash = bike.AddComponent<engine::AudioSource>();
+    crash.playOnAwake = false;
+    crash.clip = "BikeLowCrash";
+    bike.AddComponent<TestBike>().lowCrash = crash;
+    const int before = hub->normalPeopleKilled;
+    engine->RunFrame(kStep);
+    body.SetVelocity({0, 0, 12});
+    for (int i = 0; i < 30; ++i) engine->RunFrame(kStep);
+    EXPECT_TRUE(Dead(person));
+    physics::Collision ownPart;
+    ownPart.collider = riderCollider;
+    const int crashesBefore = crash.playCount();
+    run_over::OnMotorbikeCollision(bike.transform(), ownPart, &crash);
+    EXPECT_TRUE(riderHealth.alive());
+    EXPECT_EQ(crash.playCount(), crashesBefore);
+    EXPECT_EQ(hub->normalPeopleKilled, before);
+    EXPECT_GE(crash.playCount(), 1);
+    EXPECT_EQ(person.transform().parent() == &pool.transform(), std::string(tag) == "TDriverMale");
+    lane += 20;
+  }
+}
+
+TEST_F(CarRunOverTest, SomethingKnockableIsToldTheCarsForwardAndCrashes) {
+  int crashes = 0;
+  MCarController::onPlayerCollision.Add("count", [&crashes](MCarController&, const physics::Collision&) { ++crashes; });
+  GameObject& parked = Obstacle("ParkedBike", "TrafficCar", 0);
+  auto& knockable = parked.AddComponent<TestKnockable>();
+  auto& body = parked.AddComponent<physics::Rigidbody>();
+  body.SetIsKinematic(true);
+  DriveThrough(0, true);
+  EXPECT_GE(knockable.hits, 1);
+  EXPECT_LT(Vector3::Distance(knockable.from, {0, 0, 1}), 0.01f);
+  EXPECT_TRUE(body.isKinematic());  // no traffic shove: it reacts its own way
+  EXPECT_GE(crashes, 1);
+  MCarController::onPlayerCollision.Remove("count");
 }
 
 // The city's own lamp posts and broken-light pool.
