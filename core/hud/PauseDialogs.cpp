@@ -5,8 +5,10 @@
 #include "core/hub/KorvinController.h"
 #include "core/hub/MAudioManager.h"
 #include "core/hub/MGameManager.h"
+#include "core/hud/ReviveSeat.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Network.h"
 #include "platform/loading/LoadingScreen.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -86,15 +88,25 @@ void MDeadDialog::Revive() {
   if (!player) return;
   // A boat or an aircraft goes on from where it was; a player without one revives on foot.
   engine::Transform* vehicle = player->parent();
+  auto* health = player->gameObject().GetComponent<character::Health>();
   if ((hub->isPlayerInBoat || hub->isPlayerFlying) && vehicle) {
-    if (!hub->isPlayerInBoat) {
-      if (FollowCamera* camera = hub->heliCamera.get()) camera->ResetTransform();
+    engine::GameObject& ride = vehicle->gameObject();
+    if (hub->isPlayerInBoat) {
+      for (std::size_t i = 0; i < ride.ComponentsWith<ReviveSeat>().size(); ++i) {
+        const auto& [component, seat] = ride.ComponentsWith<ReviveSeat>()[i];
+        if (component->IsAlive()) static_cast<ReviveSeat*>(seat)->SetFakePlayer();
+      }
+    } else if (FollowCamera* camera = hub->heliCamera.get()) {
+      camera->ResetTransform();
     }
-    vehicle->gameObject().SetActive(true);
-    if (auto* body = vehicle->gameObject().GetComponent<physics::Rigidbody>()) body->SetIsKinematic(false);
+    ride.SetActive(true);
+    if (auto* body = ride.GetComponent<physics::Rigidbody>()) body->SetIsKinematic(false);
+    // No respawn, but the player lives again: left dead in his seat the game could not go on.
+    if (health) health->ResetMe();
+    hub->isPlayerAlive = true;
     return;
   }
-  if (auto* health = player->gameObject().GetComponent<character::Health>()) health->ResetMe();
+  if (health) health->ResetMe();
   hub->Respawn();
   player->gameObject().SetActive(true);
   hub->isPlayerAlive = true;
@@ -261,7 +273,10 @@ engine::Routine<> MAdDialog::CountDown() {
     --t;
     ShowSeconds();
   }
-  if (engine::GameObject* loading = adsloading.get()) loading->SetActive(true);
+  // The ad's loading panel only where an ad can come.
+  if (engine::GameObject* loading = adsloading.get()) {
+    if (engine().Service<engine::NetworkReachability>().IsReachable()) loading->SetActive(true);
+  }
   engine().time().timeScale = 1;
   gameObject().SetActive(false);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/hud/ReviveSeat.h"
+#include "platform/physics/Rigidbody.h"
+
 #include <functional>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Network.h"
 #include "platform/engine/Ui.h"
 #include "services/MaxAdManager.h"
 #include "tests/support/CityFixture.h"
@@ -23,6 +27,13 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector3;
+
+// A boat's drive source as far as the revive knows it.
+class TestBoatSeat : public engine::Component, public ReviveSeat {
+  KORVIN_COMPONENT(TestBoatSeat, engine::Component)
+  int seated = 0;
+  void SetFakePlayer() override { ++seated; }
+};
 
 class PauseDialogsTest : public testsupport::CityFixture {
  protected:
@@ -169,6 +180,42 @@ TEST_F(PauseDialogsTest, AReviveInABoatOrTheAirWithoutAVehicleFallsBackToOnFoot)
   EXPECT_TRUE(PlayerHealth().alive());
 }
 
+TEST_F(PauseDialogsTest, AReviveInABoatOrTheAirGoesOnInTheVehicleWhereItWas) {
+  struct Case {
+    bool inBoat;
+    int seated;
+  };
+  const Case cases[] = {{true, 1}, {false, 0}};
+  Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inBoat ? "boat" : "air");
+    GameObject& ride = engine->activeScene()->CreateObject("Ride");
+    const Vector3 where = spawn + Vector3{30, 5, 0};
+    ride.transform().SetPosition(where);
+    auto& body = ride.AddComponent<physics::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    auto& seat = ride.AddComponent<TestBoatSeat>();
+    hero->transform().SetParent(&ride.transform(), false);
+    hub->isPlayerInBoat = c.inBoat;
+    hub->isPlayerFlying = !c.inBoat;
+    PlayerHealth().Damage(1000);
+    hub->isPlayerAlive = false;
+    ride.SetActive(false);
+    At("DialogCanvas/DeadDialog").SetActive(true);
+    At("DialogCanvas/DeadDialog").GetComponent<MDeadDialog>()->OnRewardedAdCompleted();
+    EXPECT_EQ(seat.seated, c.seated);
+    EXPECT_TRUE(ride.activeSelf());
+    EXPECT_FALSE(body.isKinematic());
+    EXPECT_TRUE(hub->isPlayerAlive);
+    EXPECT_TRUE(PlayerHealth().alive());
+    EXPECT_EQ(hero->transform().parent(), &ride.transform());  // no respawn
+    EXPECT_GT(Vector3::Distance(hero->transform().position(), spawn), 20.f);
+    hero->transform().SetParent(nullptr);
+    Seconds(0.6f);
+  }
+}
+
 TEST_F(PauseDialogsTest, OutOfTimeWithAGrantedAdGivesThreeMinutesAndTheMissionGoesOn) {
   Load();
   hub->SetTime(0, 2);
@@ -275,6 +322,22 @@ TEST_F(PauseDialogsTest, TheAdCountdownShowsFiveToOneThenClosesAtFullSpeed) {
   }
   EXPECT_FALSE(panel.activeSelf());
   EXPECT_EQ(Scale(), 1);
+}
+
+TEST_F(PauseDialogsTest, TheAdsLoadingPanelShowsAfterTheCountdownOnlyWithANetwork) {
+  Load();
+  GameObject& panel = At("HUD/AdDialog");
+  GameObject& loading = engine->activeScene()->CreateObject("AdsLoading");
+  panel.GetComponent<MAdDialog>()->adsloading = loading;
+  for (const bool reachable : {false, true}) {
+    SCOPED_TRACE(reachable ? "online" : "offline");
+    engine->Service<engine::NetworkReachability>().SetOverride(reachable);
+    loading.SetActive(false);
+    panel.SetActive(true);
+    Seconds(5.5f);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(loading.activeSelf(), reachable);
+  }
 }
 
 }  // namespace
