@@ -84,9 +84,24 @@ void CarAIController::Navigate(float dt) {
     if (!navigation::CalculatePath(here, goal, navigation::kAllAreas, path_)) path_.ClearCorners();
     corner_ = 1;  // the first corner is where the car stands
   }
-  while (corner_ + 1 < path_.corners.size() && FlatDistance(here, path_.corners[corner_]) < waypointReach) ++corner_;
+  while (corner_ + 1 < path_.corners.size() && FlatDistance(here, Corner(corner_)) < waypointReach) ++corner_;
   // Off the mesh, or the path's end short of the target: head straight at what is left.
-  waypoint_ = corner_ < path_.corners.size() && corner_ + 1 < path_.corners.size() ? path_.corners[corner_] : goal;
+  waypoint_ = corner_ < path_.corners.size() && corner_ + 1 < path_.corners.size() ? Corner(corner_) : goal;
+}
+
+engine::Vector3 CarAIController::Corner(std::size_t i) const {
+  const engine::Vector3& at = path_.corners[i];
+  if (cornerClearance <= 0 || i == 0 || i + 1 >= path_.corners.size()) return at;
+  // The mesh's corners hug what the path turns round, closer than a car's half width: swing
+  // wide of it, away from the inside of the turn.
+  engine::Vector3 back = path_.corners[i - 1] - at;
+  engine::Vector3 on = path_.corners[i + 1] - at;
+  back.y = 0;
+  on.y = 0;
+  if (back.magnitude() < 0.01f || on.magnitude() < 0.01f) return at;
+  const engine::Vector3 inside = back.normalized() + on.normalized();
+  if (inside.magnitude() < 0.01f) return at;  // no turn
+  return at - inside.normalized() * cornerClearance;
 }
 
 void CarAIController::CastForObstacles() {
@@ -134,7 +149,9 @@ void CarAIController::FeedInputs(float dt) {
   }
   // Close in slowly enough to turn onto the target rather than circle it.
   const float toTarget = FlatDistance(self.position(), target->position());
-  wanted = toTarget < stopDistance ? 0.f : std::min(wanted, 10.f + (toTarget - stopDistance) * 3.f);
+  // and no faster than it can brake to a stand at the stop distance.
+  const float brakingKmh = std::sqrt(2 * approachDeceleration * std::max(toTarget - stopDistance, 0.f)) * 3.6f;
+  wanted = toTarget < stopDistance ? 0.f : std::min({wanted, 10.f + (toTarget - stopDistance) * 3.f, brakingKmh});
 
   float gas = 0;
   float brake = 0;

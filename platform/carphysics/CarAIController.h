@@ -29,12 +29,14 @@ class CarAIController : public engine::Component {
   float maxSpeed = 100;          // km/h, while limitSpeed is set
 
   float stopDistance = 6;         // brake to a stand this near the target
+  float approachDeceleration = 4; // m/s², the braking it plans with as it closes in on the target
   float cornerSpeed = 25;         // km/h at a turn of 90 degrees or more
   float obstacleDistance = 20;    // how far ahead the cast looks, metres
   float obstacleRadius = 1;       // the cast sphere's radius
   float castOrigin = 2.5f;        // metres ahead of the car's pivot where the cast starts
   physics::LayerMask obstacleLayers = physics::kDefaultRaycastLayers;
   float waypointReach = 5;        // a path corner this near counts as passed
+  float cornerClearance = 2.5f;   // a corner is passed this far out from what the path turns round
   float repathSeconds = 0.5f;
   float stuckSeconds = 2;         // standing this long with the gas down means stuck
   float reverseSeconds = 1.5f;    // then back out for this long
@@ -63,6 +65,8 @@ class CarAIController : public engine::Component {
 
  private:
   CarController* car() const;
+  // Path corner i as the car drives it.
+  engine::Vector3 Corner(std::size_t i) const;
 
   engine::Handle<CarController> car_;
   navigation::NavMeshPath path_;

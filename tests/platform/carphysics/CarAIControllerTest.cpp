@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "tests/platform/carphysics/CarFixture.h"
 #include "tests/platform/navigation/NavSources.h"
 
@@ -90,6 +91,23 @@ TEST_F(CarAIControllerTest, AnObstacleAheadStopsTheCarShortOfItButTheTargetItsel
   EXPECT_GT(body->transform().position().z, 30.f);
 }
 
+TEST_F(CarAIControllerTest, AtSpeedItBrakesInTimeToStandShortOfTheTargetInsteadOfHittingIt) {
+  Build([&] {
+    targetObject->AddComponent<physics::BoxCollider>().SetSize({2, 2, 2});
+    targetObject->AddComponent<physics::Rigidbody>().SetMass(1200);
+  });
+  targetObject->transform().SetPosition({0, 1, 200});
+  float fastest = 0;
+  for (int i = 0; i < 1500; ++i) {
+    Steps(1);
+    fastest = std::max(fastest, car->speed());
+  }
+  EXPECT_GT(fastest, 80.f);
+  EXPECT_LT(distanceToTarget(), driver->stopDistance + 3);
+  EXPECT_LT(car->speed(), 3.f);
+  EXPECT_NEAR(targetObject->transform().position().z, 200, 0.05f);  // never touched
+}
+
 TEST_F(CarAIControllerTest, AStuckCarBacksOutThenDrivesOnAgain) {
   driver->useObstacleCasts = false;
   StaticBox("Wall", {0, 1, 25}, {30, 2, 1});
@@ -121,10 +139,15 @@ TEST_F(CarAIControllerTest, FollowsTheNavigationMeshAroundAWallToATargetBehindIt
   driver->useNavMesh = true;
   targetObject->transform().SetPosition({0, 0, 60});
   float eastmost = 0;
+  float nearestToWallEnd = 1e9f;
   for (int i = 0; i < 2000 && distanceToTarget() > driver->stopDistance + 3; ++i) {
     Steps(1);
-    eastmost = std::max(eastmost, body->transform().position().x);
+    const Vector3 at = body->transform().position();
+    eastmost = std::max(eastmost, at.x);
+    if (at.z > 28 && at.z < 32) nearestToWallEnd = std::min(nearestToWallEnd, at.x - 30);
   }
+  // It swings wide of the wall's end instead of scraping the mesh's corner beside it.
+  EXPECT_GT(nearestToWallEnd, 1.5f);
   EXPECT_GT(driver->path().corners.size(), 0u);
   EXPECT_LT(distanceToTarget(), driver->stopDistance + 3);
   EXPECT_GT(eastmost, 30.f);  // went round by the gap
