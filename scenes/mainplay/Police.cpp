@@ -1,5 +1,6 @@
 #include <array>
 #include <string>
+#include <vector>
 
 #include "city/Police.h"
 #include "core/hub/KorvinController.h"
@@ -8,11 +9,15 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/traffic/RoadGraph.h"
+#include "platform/traffic/RoadNetwork.h"
+#include "platform/traffic/TrafficSpawner.h"
 #include "scenes/CarKit.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
@@ -28,8 +33,8 @@ using menukit::FullScreen;
 using menukit::Panel;
 using menukit::Picture;
 
-// The layer of the spots police cars are sent from.
-constexpr int kPoliceSpawnLayer = 17;
+// The layer of the spots police cars are sent from, which no other spawner's markers share.
+constexpr int kPoliceSpawnLayer = 21;
 constexpr float kOfficerHealth = 100;
 // The officer's aim wanders this much off his line (the component's default spreads wide).
 constexpr float kOfficerSpread = 0.04f;
@@ -37,7 +42,7 @@ constexpr float kOfficerSpread = 0.04f;
 const std::array<float, 5> kEscapeDistances{120, 150, 180, 210, 240};
 // A car spawned at a spot drops onto its springs from this height.
 constexpr float kSpotHeight = 0.4f;
-// Spots on the city's roads, far enough apart that one always lies beyond 50 m of the player.
+// In a city without traffic: spots far enough apart that one always lies beyond 50 m of the player.
 const std::array<Vector3, 12> kSpawnSpots{
     Vector3{-150, kSpotHeight, -150}, Vector3{0, kSpotHeight, -150}, Vector3{150, kSpotHeight, -150}, Vector3{-150, kSpotHeight, 0},
     Vector3{150, kSpotHeight, 0}, Vector3{-150, kSpotHeight, 150}, Vector3{0, kSpotHeight, 150}, Vector3{150, kSpotHeight, 150},
@@ -45,6 +50,61 @@ const std::array<Vector3, 12> kSpawnSpots{
 };
 // The station's door, at the front of its building.
 const Vector3 kStationDoor{0, 1.5f, -50};
+
+// Stands in for the light bar's flashing clip: the red and the blue side take turns to glow, and a
+// siren on the bar wails, for as long as the bar is shown.
+class LightBarFlash final : public engine::Component {
+  KORVIN_COMPONENT(LightBarFlash, engine::Component)
+
+ public:
+  engine::Handle<engine::Renderer> red;
+  engine::Handle<engine::Renderer> blue;
+  engine::Handle<engine::AudioSource> siren;
+  float flashesPerSecond = 2;
+
+  void OnEnable() override { time_ = 0; }
+  void Update() override {
+    // Started here rather than on enable, when the bar's own speaker may not be awake yet.
+    if (engine::AudioSource* source = siren.get(); source && !source->isPlaying()) source->Play();
+    time_ += engine().time().deltaTime;
+    const bool redTurn = engine::mathf::Repeat(time_ * flashesPerSecond, 1.f) < 0.5f;
+    Paint(red, {1, 0.05f, 0.05f, 1}, redTurn);
+    Paint(blue, {0.05f, 0.2f, 1, 1}, !redTurn);
+  }
+
+ private:
+  static void Paint(const engine::Handle<engine::Renderer>& side, const Color& color, bool lit) {
+    engine::Renderer* renderer = side.get();
+    if (!renderer) return;
+    if (auto material = renderer->material()) {
+      material->color = lit ? color : Color{color.r * 0.25f, color.g * 0.25f, color.b * 0.25f, 1};
+      material->SetFloat("_EmissionIntensity", lit ? 1.5f : 0.f);
+    }
+  }
+  float time_ = 0;
+};
+
+// A red and a blue side on a bar, flashing while it is shown.
+struct LightBar {
+  GameObject* holder;
+  GameObject* red;
+  GameObject* blue;
+};
+LightBar BuildLightBar(Scene& scene, const char* name, Transform& car, const char* sirenClip) {
+  GameObject& bar = kit::Place(scene, name, {0, 1.5f, -0.2f}, &car);
+  GameObject& red = kit::Shape(scene, "RedSide", engine::Shape::Box, {-0.35f, 0, 0}, {0.6f, 0.15f, 0.3f},
+                               {1, 0.05f, 0.05f, 1}, &bar.transform());
+  GameObject& blue = kit::Shape(scene, "BlueSide", engine::Shape::Box, {0.35f, 0, 0}, {0.6f, 0.15f, 0.3f},
+                                {0.05f, 0.2f, 1, 1}, &bar.transform());
+  auto& flash = bar.AddComponent<LightBarFlash>();
+  flash.red = red.GetComponent<engine::Renderer>();
+  flash.blue = blue.GetComponent<engine::Renderer>();
+  if (sirenClip) {
+    auto& siren = engine::AddLoopingSpeaker(bar, "ChaseSiren", sirenClip, 0.8f);
+    flash.siren = siren;
+  }
+  return {&bar, &red, &blue};
+}
 
 void BuildOfficer(GameObject& root) {
   Scene& scene = root.scene();
@@ -98,17 +158,19 @@ void BuildPoliceCar(GameObject& root) {
   kit::BuildCarBody(root, {0.08f, 0.1f, 0.2f, 1});
   root.AddComponent<engine::Animator>();  // the doors
 
-  // The light bar: a red and a blue side that flash while the siren runs.
-  GameObject& lights = kit::Place(scene, "PoliceLights", {0, 1.5f, -0.2f}, &car);
-  GameObject& red = kit::Shape(scene, "RedSide", engine::Shape::Box, {-0.35f, 0, 0}, {0.6f, 0.15f, 0.3f},
-                               {1, 0.05f, 0.05f, 1}, &lights.transform());
-  GameObject& blue = kit::Shape(scene, "BlueSide", engine::Shape::Box, {0.35f, 0, 0}, {0.6f, 0.15f, 0.3f},
-                                {0.05f, 0.2f, 1, 1}, &lights.transform());
-  auto& flashing = lights.AddComponent<engine::Animator>();
+  // The chase's lights and siren, shown while the car chases; and the bar the car's siren switch
+  // lights for a player driving it, whose sides wait switched off.
+  GameObject& lights = *BuildLightBar(scene, "PoliceLights", car, "PoliceSiren").holder;
+  lights.SetActive(false);
+  const LightBar sirenBar = BuildLightBar(scene, "SirenLights", car, nullptr);
+  GameObject& red = *sirenBar.red;
+  GameObject& blue = *sirenBar.blue;
+  red.SetActive(false);
+  blue.SetActive(false);
+  auto& flashing = sirenBar.holder->AddComponent<engine::Animator>();
   auto& siren = engine::AddLoopingSpeaker(root, "Siren", "PoliceSiren", 0.8f);
   siren.SetSpatialBlend(1);
   siren.SetEnabled(false);
-  lights.SetActive(false);
 
   GameObject& exitSpot = kit::Place(scene, "OfficerSpawnPoint", {-2.2f, 0, 0.3f}, &car);
 
@@ -139,6 +201,35 @@ void BuildPoliceCar(GameObject& root) {
   root.AddComponent<MyPoliceCar>();
 }
 
+struct Spot {
+  Vector3 position;
+  engine::Quaternion rotation = engine::Quaternion::identity();
+};
+
+// Police come from the streets: a spot in the middle of every car lane of the traffic's roads,
+// facing along it. A city built without its traffic has the fixed spots.
+std::vector<Spot> SpawnSpots(const CityBuild& city) {
+  std::vector<Spot> spots;
+  const traffic::TrafficSpawner* spawner = city.hub.trafficSpawner.get();
+  const traffic::RoadNetwork* network = spawner ? spawner->network.get() : nullptr;
+  if (network && network->ready()) {
+    const traffic::RoadGraph& graph = *network->graph();
+    for (int lane : graph.lanes()) {
+      const traffic::Path& path = graph.path(lane);
+      if ((path.kinds & traffic::kinds::Car) == 0) continue;
+      const float middle = path.length() / 2;
+      const Vector3 heading = graph.DirectionAt(lane, middle);
+      const Vector3 flat{heading.x, 0, heading.z};
+      spots.push_back({graph.PointAt(lane, middle) + Vector3{0, kSpotHeight, 0},
+                       flat == Vector3::zero() ? engine::Quaternion::identity() : engine::Quaternion::LookRotation(flat)});
+    }
+  }
+  if (spots.empty()) {
+    for (const Vector3& at : kSpawnSpots) spots.push_back({at});
+  }
+  return spots;
+}
+
 // The wanted level on the HUD, the chase area on the ground and the controller between them.
 void BuildController(CityBuild& city) {
   Scene& scene = city.scene;
@@ -150,7 +241,8 @@ void BuildController(CityBuild& city) {
   controller.escapeDistance.assign(kEscapeDistances.begin(), kEscapeDistances.end());
   controller.ignoreMask = physics::LayerBit(kPoliceSpawnLayer);
 
-  GameObject& row = Panel(scene, "WantedStars", city.hud, {1, 1}, {-24, -24}, {5 * 44.f, 40});
+  // Under the pause button, clear of the coins and the minimap at the top right.
+  GameObject& row = Panel(scene, "WantedStars", city.hud, {0.5f, 1}, {0, -124}, {5 * 44.f, 40});
   for (std::size_t i = 0; i < kEscapeDistances.size(); ++i) {
     GameObject& star = Panel(scene, "Star" + std::to_string(i + 1), row.transform(), {0, 0.5f},
                              {static_cast<float>(i) * 44.f, 0}, {40, 40});
@@ -165,8 +257,10 @@ void BuildController(CityBuild& city) {
   controller.policeEscapeArea = area;
 
   GameObject& spots = scene.CreateObject("PoliceSpawnSpots");
-  for (std::size_t i = 0; i < kSpawnSpots.size(); ++i) {
-    GameObject& spot = kit::Place(scene, "Spot" + std::to_string(i + 1), kSpawnSpots[i], &spots.transform());
+  const std::vector<Spot> places = SpawnSpots(city);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    GameObject& spot = kit::Place(scene, "Spot" + std::to_string(i + 1), places[i].position, &spots.transform());
+    spot.transform().SetRotation(places[i].rotation);
     spot.SetLayer(kPoliceSpawnLayer);
     auto& zone = spot.AddComponent<physics::BoxCollider>();
     zone.SetIsTrigger(true);

@@ -8,6 +8,7 @@
 #include "platform/carphysics/CarAIController.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/character/Health.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
@@ -113,7 +114,10 @@ TEST_F(PoliceTest, AChaseSendsCarsFromFarSpotsUpToTheLevelBustsASlowCarAndEndsBe
   EXPECT_EQ(chaser.layer(), kChasingPoliceLayer);
   EXPECT_TRUE(chaser.GetComponent<carphysics::CarAIController>()->isActiveAndEnabled());
   EXPECT_FALSE(chaser.GetComponent<CarDriveSource>()->enabled());
-  EXPECT_TRUE(chaser.GetComponent<MPoliceCar>()->policeObjects->activeSelf());
+  GameObject& chaseLights = *chaser.GetComponent<MPoliceCar>()->policeObjects;
+  EXPECT_TRUE(chaseLights.activeSelf());
+  const auto* chaseSiren = chaseLights.transform().Find("ChaseSiren")->gameObject().GetComponent<engine::AudioSource>();
+  EXPECT_TRUE(chaseSiren->isPlaying());  // the chase is heard
   float nearest = 1e9f;
   for (int i = 0; i < 1500 && !hub->isBusting; ++i) {
     Steps(1);
@@ -193,7 +197,7 @@ TEST_F(PoliceTest, APlayerOnFootAt60MetresKeepsTheChaseAt40TheCarStopsAndItsOffi
   vehicle_hooks::AnnounceEntered(chaser, player().gameObject());
   EXPECT_TRUE(controller->activePoliceCars.empty());
   const auto& siren = *chaser.GetComponent<PoliceSiren>();
-  EXPECT_TRUE(siren.redSide->activeSelf());
+  EXPECT_TRUE(siren.redSide->activeInHierarchy());  // seen, though the chase's lights are off
   EXPECT_TRUE(siren.sirenSource->enabled());
   vehicle_hooks::AnnounceLeft(chaser, player().gameObject());
   EXPECT_FALSE(siren.blueSide->activeSelf());
