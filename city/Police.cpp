@@ -1,6 +1,7 @@
 #include "city/Police.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/hub/KorvinController.h"
@@ -101,6 +102,12 @@ void MPoliceController::SpawnPass() {
        physics::Physics::OverlapSphere(centre, spawnRadius, ignoreMask, physics::QueryTriggerInteraction::Collide)) {
     const engine::Transform& at = spot->transform();
     if (Vector3::Distance(at.position(), centre) <= kMinSpawnDistance) continue;
+    // A car standing on the spot would be thrown by one made inside it.
+    std::array<physics::Collider*, 1> blocker{};
+    if (physics::Physics::OverlapSphereNonAlloc(at.position() + Vector3{0, kSpotClearance, 0}, kSpotClearance, blocker,
+                                                kSpotBlockers, physics::QueryTriggerInteraction::Ignore) > 0) {
+      continue;
+    }
     engine::GameObject* car = engine().Instantiate(policeCars.front().name, at.position(), at.rotation());
     if (!car) return;
     activePoliceCars.emplace_back(car);

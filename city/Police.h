@@ -57,6 +57,11 @@ class MPoliceController : public engine::Component {
 
   // Spots nearer the player than this are never used for a car.
   static constexpr float kMinSpawnDistance = 50;
+  // Nor is a spot where a vehicle stands within this radius: the traffic's, the player's (layer
+  // 11) or a chasing police car.
+  static constexpr float kSpotClearance = 2.5f;
+  static constexpr physics::LayerMask kSpotBlockers =
+      physics::LayerBit(kTrafficLayer) | physics::LayerBit(11) | physics::LayerBit(kChasingPoliceLayer);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/hub/KorvinController.h"
 #include "platform/carphysics/CarAIController.h"
@@ -157,6 +158,30 @@ TEST_F(PoliceTest, AChaseSendsCarsFromFarSpotsUpToTheLevelBustsASlowCarAndEndsBe
   RunPeopleOver(3);
   Seconds(5.1f);
   EXPECT_EQ(controller->activePoliceCars.size(), 1u);
+}
+
+TEST_F(PoliceTest, ASpotWhereAVehicleStandsIsPassedOver) {
+  DriveTheTestCar();
+  std::vector<engine::Transform*> far;
+  engine::Transform& spots = engine->Find("PoliceSpawnSpots")->transform();
+  for (int i = 0; i < spots.childCount(); ++i) {
+    engine::Transform* spot = spots.GetChild(i);
+    if (Vector3::Distance(spot->position(), player().position()) > MPoliceController::kMinSpawnDistance) far.push_back(spot);
+  }
+  ASSERT_GE(far.size(), 2u);
+  // A traffic car stands on every far spot but the last.
+  engine->BeginConstruction();
+  for (std::size_t i = 0; i + 1 < far.size(); ++i) {
+    GameObject& parked = engine->activeScene()->CreateObject("Parked" + std::to_string(i));
+    parked.SetLayer(kTrafficLayer);
+    parked.transform().SetPosition(far[i]->position());
+    parked.AddComponent<physics::BoxCollider>().SetSize({1.8f, 1.5f, 4});
+  }
+  engine->EndConstruction();
+  RunPeopleOver(3);
+  Seconds(5.1f);
+  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
+  EXPECT_LT(Vector3::Distance(Car(0)->transform().position(), far.back()->position()), 3.f);
 }
 
 TEST_F(PoliceTest, APlayerOnFootAt60MetresKeepsTheChaseAt40TheCarStopsAndItsOfficerShootsAndReloads) {
