@@ -22,7 +22,10 @@ void TextureManager::Assign(const TextureList& list, engine::Renderer& renderer,
   // The window shows a skin by its colour.
   own->color = texture->top;
   own->texture = texture->name;
-  for (engine::Renderer* limb : renderer.gameObject().GetComponentsInChildren<engine::Renderer>(true)) {
+  // A walker put back on the street takes a new skin: the list of its limbs keeps its room.
+  thread_local std::vector<engine::Renderer*> limbs;
+  renderer.gameObject().GetComponentsInChildren(limbs, true);
+  for (engine::Renderer* limb : limbs) {
     if (limb != &renderer) limb->SetSharedMaterial(own);
   }
 }

@@ -16,7 +16,14 @@ float Damp(float value, float target, float dampTime, float deltaTime) {
   return value + (target - value) * k;
 }
 
+constexpr const char* kStates[] = {"Locomotion.Idle", "Locomotion.WalkRun", "Locomotion.TurnOnSpot",
+                                   "Locomotion.PlantNTurnLeft", "Locomotion.PlantNTurnRight"};
+
 }  // namespace
+
+LocomotionDriver::LocomotionDriver(engine::Animator& animator) : animator_(animator) {
+  for (const char* state : kStates) animator.AddState(state);
+}
 
 void LocomotionDriver::Do(float speed, float direction, float deltaTime) {
   engine::Animator* animator = animator_.get();
@@ -26,13 +33,13 @@ void LocomotionDriver::Do(float speed, float direction, float deltaTime) {
   animator->SetFloat("AngularSpeed",
                      Damp(animator->GetFloat("AngularSpeed"), angularSpeed, angularSpeedDampTime, deltaTime));
   animator->SetFloat("Direction", Damp(animator->GetFloat("Direction"), direction, speedDampTime, deltaTime));
-  const char* state = "Locomotion.Idle";
+  const char* state = kStates[0];
   if (speed > 0.1f) {
-    state = "Locomotion.WalkRun";
+    state = kStates[1];
   } else if (std::abs(direction) > 30) {
-    state = direction > 0 ? "Locomotion.PlantNTurnRight" : "Locomotion.PlantNTurnLeft";
+    state = direction > 0 ? kStates[4] : kStates[3];
   } else if (std::abs(direction) > 5) {
-    state = "Locomotion.TurnOnSpot";
+    state = kStates[2];
   }
   if (state != state_) {
     animator->Play(state);

@@ -11,7 +11,8 @@ namespace character {
 // "Locomotion.PlantNTurnLeft" and "Locomotion.PlantNTurnRight".
 class LocomotionDriver {
  public:
-  explicit LocomotionDriver(engine::Animator& animator) : animator_(animator) {}
+  // Tells the animator the machine's states, so that entering one later costs no allocation.
+  explicit LocomotionDriver(engine::Animator& animator);
 
   float speedDampTime = 0.1f;
   float angularSpeedDampTime = 0.25f;

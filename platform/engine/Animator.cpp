@@ -1,7 +1,9 @@
 #include "platform/engine/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,6 +16,30 @@ T Read(const Map& map, std::string_view name, T fallback) {
   auto found = map.find(name);
   return found == map.end() ? fallback : found->second;
 }
+
+// The names of the states any animator has entered, one copy each: a name seen anywhere
+// before costs nothing to keep again. Engines may run on several threads, hence the lock.
+const std::string& SharedStateName(std::string_view name) {
+  static std::mutex lock;
+  static std::set<std::string, std::less<>> names;
+  const std::lock_guard hold(lock);
+  auto found = names.find(name);
+  if (found == names.end()) found = names.emplace(name).first;
+  return *found;
+}
+
+// FNV-1a, fed piece by piece: the hash of a full path without building it.
+constexpr std::uint32_t kHashStart = 2166136261u;
+std::uint32_t HashOn(std::uint32_t hash, std::string_view text) {
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+// Room for the longest state names in use, so that switching among them reuses it.
+constexpr std::size_t kStateNameRoom = 48;
 
 float Weight(float weight) { return std::isnan(weight) ? 0.f : mathf::Clamp01(weight); }
 
@@ -107,29 +133,38 @@ double Animator::Now() const {
 }
 
 int Animator::StringToHash(std::string_view name) {
-  // FNV-1a: the same number on every machine and run.
-  std::uint32_t hash = 2166136261u;
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return static_cast<int>(hash);
+  // The same number on every machine and run.
+  return static_cast<int>(HashOn(kHashStart, name));
 }
 
 void Animator::Enter(Layer& layer, std::string_view state, float normalizedTime) {
-  layer.state.assign(state);  // in the room it has: a walker enters states every few frames
+  // In the room it has: a walker enters states every few frames.
+  if (layer.state.capacity() < kStateNameRoom) layer.state.reserve(kStateNameRoom);
+  layer.state.assign(state);
   layer.crossFadeDuration = 0;
   const float at = std::isfinite(normalizedTime) ? normalizedTime : 0.f;
   const float rate = std::isfinite(speed) ? speed : 0.f;
   // Kept as the moment the state began, so that reading the time costs nothing per frame. A
   // stopped animator (speed 0) holds its place: the time is stored as the start itself.
   layer.enteredAt = rate != 0 ? Now() - static_cast<double>(at / rate) : static_cast<double>(-at);
-  if (!layer.state.empty()) {
-    // The full path is built in a kept buffer, and a state seen before makes no entry.
-    thread_local std::string path;
-    path.assign(layer.name).append(".").append(layer.state);
-    statesByHash_.try_emplace(StringToHash(path), layer.state);
+  if (!layer.state.empty()) Remember(layer, layer.state);
+}
+
+void Animator::Remember(const Layer& layer, std::string_view state) {
+  const int hash = static_cast<int>(HashOn(HashOn(HashOn(kHashStart, layer.name), "."), state));
+  auto place = std::lower_bound(statesByHash_.begin(), statesByHash_.end(), hash,
+                                [](const auto& entry, int wanted) { return entry.first < wanted; });
+  if (place != statesByHash_.end() && place->first == hash) return;  // seen before: the first name stays
+  if (statesByHash_.capacity() == 0) {
+    statesByHash_.reserve(kKeptStates);
+    place = statesByHash_.begin();
   }
+  statesByHash_.emplace(place, hash, &SharedStateName(state));
+}
+
+void Animator::AddState(std::string_view state, int layer) {
+  if (state.empty()) return;
+  if (const Layer* found = LayerAt(layer, "AddState")) Remember(*found, state);
 }
 
 void Animator::Play(std::string_view state, int layer) {
@@ -143,12 +178,13 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 void Animator::Play(int fullPathHash, int layer, float normalizedTime) {
   Layer* found = LayerAt(layer, "Play");
   if (!found) return;
-  auto state = statesByHash_.find(fullPathHash);
-  if (state == statesByHash_.end()) {
+  auto state = std::lower_bound(statesByHash_.begin(), statesByHash_.end(), fullPathHash,
+                                [](const auto& entry, int wanted) { return entry.first < wanted; });
+  if (state == statesByHash_.end() || state->first != fullPathHash) {
     Log::Warning("Animator.Play: no state of hash " + std::to_string(fullPathHash) + " on " + gameObject().name());
     return;
   }
-  Enter(*found, state->second, normalizedTime);
+  Enter(*found, *state->second, normalizedTime);
 }
 
 void Animator::CrossFade(std::string_view state, float duration, int layer) {

@@ -66,6 +66,9 @@ class Animator : public Component {
   // has been in before (an unknown hash is ignored with a warning).
   void Play(std::string_view state, int layer, float normalizedTime);
   void Play(int fullPathHash, int layer, float normalizedTime);
+  // Makes a state known to plays by hash before it is first entered, as a state machine knows
+  // its states from the start.
+  void AddState(std::string_view state, int layer = 0);
   std::string GetCurrentState(int layer = 0) const;
   float GetCrossFadeDuration(int layer = 0) const;
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
@@ -121,6 +124,7 @@ class Animator : public Component {
 
   Layer* LayerAt(int layer, std::string_view what);
   void Enter(Layer& layer, std::string_view state, float normalizedTime);
+  void Remember(const Layer& layer, std::string_view state);
   double Now() const;
   const Layer* LayerAt(int layer) const;
   IKGoal* GoalAt(AvatarIKGoal goal, std::string_view what);
@@ -134,7 +138,12 @@ class Animator : public Component {
   std::array<IKGoal, kIKGoalCount> ik_{};
   Vector3 lookAtPosition_ = Vector3::zero();
   float lookAtWeight_ = 0;
-  std::map<int, std::string> statesByHash_;  // every state entered, for plays by hash
+  // Every state entered, for plays by hash: sorted by the full path's hash, each naming its
+  // state in a table of names shared by all animators. It is given room for a character's
+  // usual states at its first entry, so a walker meeting a state for the first time in the
+  // middle of the game makes no allocation.
+  static constexpr std::size_t kKeptStates = 16;
+  std::vector<std::pair<int, const std::string*>> statesByHash_;
   int rebindCount_ = 0;
 };
 

@@ -230,6 +230,9 @@ class GameObject final : public Trackable {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same into a caller's list, which keeps its room: nothing is allocated once it is big enough.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const;
   // This object first, then its ancestors.
   template <class T>
   T* GetComponentInParent() const;
@@ -311,12 +314,23 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
-  if (!includeInactive && !activeInHierarchy_) return found;
-  for (T* own : GetComponents<T>()) found.push_back(own);
-  for (Transform* child : transform_->children()) {
-    for (T* below : child->gameObject().GetComponentsInChildren<T>(includeInactive)) found.push_back(below);
-  }
+  GetComponentsInChildren(found, includeInactive);
   return found;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& found, bool includeInactive) const {
+  found.clear();
+  // Depth first, each object's own before its children's, as the list above gives them.
+  auto walk = [&found, includeInactive](const GameObject& object, auto& self) -> void {
+    if (!includeInactive && !object.activeInHierarchy_) return;
+    for (const auto& component : object.components_) {
+      if (!component->IsAlive()) continue;
+      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+    }
+    for (Transform* child : object.transform_->children()) self(child->gameObject(), self);
+  };
+  walk(*this, walk);
 }
 
 template <class T>

@@ -1292,7 +1292,25 @@ bool PhysicsSystem::State::StillInReach(const PairKey& key, btVector3* where) co
   return true;
 }
 
+namespace {
+// Room made for the contacts of a step before it is gathered, from the bodies there are: a count
+// creeping up to a new peak in a settled game then finds the room already made.
+constexpr std::size_t kContactPairsPerBody = 8;
+constexpr std::size_t kPointsPerPair = 4;  // as many as Bullet keeps for a pair
+
+template <class T>
+void ReserveAtLeast(std::vector<T>& list, std::size_t count) {
+  if (list.capacity() < count) list.reserve(std::max(count, list.capacity() * 2));
+}
+}  // namespace
+
 void PhysicsSystem::State::DispatchContacts() {
+  const std::size_t pairs = kContactPairsPerBody * (bodies.size() + 1);
+  ReserveAtLeast(found, pairs * kPointsPerPair);
+  ReserveAtLeast(contacts, pairs);
+  ReserveAtLeast(contactsNow, pairs);
+  ReserveAtLeast(contactEvents, pairs);
+  ReserveAtLeast(preparedContacts, pairs);
   found.clear();
   for (const auto& world : worlds) {
     btCollisionDispatcher& dispatcher = world->dispatcher;
@@ -1367,8 +1385,7 @@ void PhysicsSystem::State::DispatchContacts() {
 
   // Both sides of every event, taken before any handler runs.
   std::vector<PreparedContact>& prepared = preparedContacts;
-  // Grown by doubling: a count creeping up by one a step would otherwise allocate every step.
-  if (events.size() > prepared.capacity()) prepared.reserve(std::max(events.size(), prepared.capacity() * 2));
+  ReserveAtLeast(prepared, events.size());
   prepared.assign(events.size(), PreparedContact{});
   for (std::size_t e = 0; e < events.size(); ++e) {
     ColliderEntry* a = FindCollider(events[e].key.a);

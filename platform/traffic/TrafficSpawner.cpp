@@ -312,6 +312,8 @@ void TrafficSpawner::FinishPass() {
   passPending_ = false;
   requests_.clear();
   const int count = std::min(passSlots_, trafficCars.size());
+  // One request at most an agent: room for all of them, so a busy junction allocates nothing.
+  if (requests_.capacity() < static_cast<std::size_t>(count)) requests_.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     Record* record = trafficCars.Load(i);
     if (!record || record->input.stamp != passStamp_) continue;

@@ -173,4 +173,23 @@ TEST_F(AnimatorTest, RebindSendsLayersToTheirDefaultsAndAPlayByHashPutsThemBackW
   EXPECT_EQ(animator->GetCurrentState(0), "Walk");
 }
 
+TEST_F(AnimatorTest, AStateMadeKnownOnALayerCanBePlayedByItsHashBeforeItWasEverEntered) {
+  const int upper = animator->AddLayer("Upper", 1);
+  animator->AddState("Locomotion.PlantNTurnLeft");
+  animator->AddState("Wave", upper);
+  animator->Play("Walk", 0);
+
+  // Many states, more than an animator keeps room for at first, each found again by its hash.
+  for (int i = 0; i < 40; ++i) animator->Play("Step" + std::to_string(i), upper);
+  animator->Play(Animator::StringToHash("Upper.Step7"), upper, 0);
+  EXPECT_EQ(animator->GetCurrentState(upper), "Step7");
+  animator->Play(Animator::StringToHash("Upper.Wave"), upper, 0);
+  EXPECT_EQ(animator->GetCurrentState(upper), "Wave");
+  animator->Play(Animator::StringToHash("Base Layer.Locomotion.PlantNTurnLeft"), 0, 0);
+  EXPECT_EQ(animator->GetCurrentState(0), "Locomotion.PlantNTurnLeft");
+  // Known on its own layer only.
+  animator->Play(Animator::StringToHash("Base Layer.Wave"), 0, 0);
+  EXPECT_EQ(animator->GetCurrentState(0), "Locomotion.PlantNTurnLeft");
+}
+
 }  // namespace
