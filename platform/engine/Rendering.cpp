@@ -42,6 +42,21 @@ float Camera::CullDistance(int layer) const {
   return distance > 0 ? distance : farClipPlane;
 }
 
+bool Camera::DrawsLayer(int layer) const {
+  if (layer < 0 || layer >= kLayerCount) return false;
+  return (cullingMask >> static_cast<unsigned>(layer) & 1u) != 0;
+}
+
+bool Camera::Culls(int layer, const Vector3& point) const {
+  if (!DrawsLayer(layer)) return true;
+  const float limit = CullDistance(layer);
+  if (!(limit < farClipPlane)) return false;
+  const Transform& view = transform();
+  const Vector3 offset = point - view.position();
+  const float distance = layerCullSpherical ? offset.magnitude() : Vector3::Dot(offset, view.forward());
+  return distance > limit;
+}
+
 namespace {
 // Half the view height at one unit of depth; a degenerate field of view is kept usable.
 float TanHalfFov(float fieldOfView) {

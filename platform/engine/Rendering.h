@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -36,6 +37,14 @@ class Screen {
   static void SetResolution(int width, int height);
 };
 
+// A picture a camera draws into instead of the screen; a raw image on a canvas shows it. Its
+// sizes are pixels, at least one each.
+struct RenderTexture {
+  std::string name;
+  int width = 256;
+  int height = 256;
+};
+
 // Left-handed, Y up, looking along its transform's forward (Z). Screen points are in pixels with
 // the origin at the bottom left.
 class Camera : public Component {
@@ -53,6 +62,14 @@ class Camera : public Component {
   Color backgroundColor = {0.19f, 0.3f, 0.47f, 1};
   // Per layer; 0 means the far plane.
   std::array<float, kLayerCount> layerCullDistances{};
+  // Layer distances count straight from the camera when set; along its view direction when not,
+  // so that turning on the spot never changes what is drawn.
+  bool layerCullSpherical = false;
+  // The layers drawn: bit n for layer n, every layer by default.
+  std::uint32_t cullingMask = 0xFFFFFFFFu;
+  // Where the camera draws; the screen when empty. A camera with a target is never the one the
+  // world is seen from.
+  std::shared_ptr<RenderTexture> targetTexture;
 
   // The first enabled camera on an active object tagged "MainCamera"; null when none.
   static Camera* main();
@@ -62,6 +79,11 @@ class Camera : public Component {
   float widthToHeight() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
   // How far objects of a layer are drawn; out-of-range layers get the far plane.
   float CullDistance(int layer) const;
+  // Whether the culling mask lets the layer be drawn; layers outside 0 to 31 are not.
+  bool DrawsLayer(int layer) const;
+  // Whether something of the layer at the point is left out: masked off, or beyond the layer's
+  // distance (measured as layerCullSpherical says). The far plane itself is the frustum's.
+  bool Culls(int layer, const Vector3& point) const;
 
   // x, y in pixels; z is the distance in front of the camera along its forward. Points behind the
   // camera get a negative z and the mirrored x, y the projection gives.

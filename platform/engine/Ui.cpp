@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Rendering.h"
 
 namespace engine {
 
@@ -15,6 +16,14 @@ void WarnMissingListenerMethod(const Component& target, std::string_view method)
 }  // namespace detail
 
 void Canvas::Describe(ClassBuilder<Canvas>& c) { c.Method("SetEnabled", &Canvas::SetEnabled); }
+
+float Canvas::ScaleFor(int width, int height) {
+  const float scale =
+      std::min(static_cast<float>(width) / kReferenceWidth, static_cast<float>(height) / kReferenceHeight);
+  return scale > 0 ? scale : 1;
+}
+
+Vector2 Canvas::ScreenToCanvas(const Vector2& pixels) { return pixels / ScaleFor(Screen::width(), Screen::height()); }
 
 Vector2 RectTransform::SizeIn(const Vector2& parentSize) const {
   return sizeDelta + Vector2::Scale(anchorMax - anchorMin, parentSize);

@@ -133,12 +133,23 @@ class UiEvent {
   ListenerId lastId_ = 0;
 };
 
-// A root of drawn UI. Higher sort orders draw on top.
+// A root of drawn UI. Higher sort orders draw on top. Canvases are laid out in canvas units for
+// a screen of the reference size and scaled as a whole to fit the real one.
 class Canvas : public Component {
   KORVIN_COMPONENT(Canvas, Component)
   static void Describe(ClassBuilder<Canvas>& c);
 
+  static constexpr float kReferenceWidth = 1280;
+  static constexpr float kReferenceHeight = 720;
+
   int sortOrder = 0;
+
+  // Pixels per canvas unit on a screen of that size: the smaller of the two axis ratios, so the
+  // reference rectangle always fits whole.
+  static float ScaleFor(int width, int height);
+  // A screen point in pixels from the bottom left as canvas units from the same corner, on the
+  // running engine's screen.
+  static Vector2 ScreenToCanvas(const Vector2& pixels);
 };
 
 // The 2D layout of a UI object, kept beside its Transform. Anchors and pivot are fractions of
@@ -180,6 +191,16 @@ class Image : public Graphic {
 
  private:
   float fillAmount_ = 1;
+};
+
+struct RenderTexture;
+
+// Shows what a camera drew into its target texture, stretched over its rectangle and tinted by
+// its colour; nothing while it has no texture.
+class RawImage : public Graphic {
+  KORVIN_COMPONENT(RawImage, Graphic)
+
+  std::shared_ptr<RenderTexture> texture;
 };
 
 enum class TextAnchor {

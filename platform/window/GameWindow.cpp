@@ -145,6 +145,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
                                                          int y, int width, int height) {
     world->DrawView(engine, camera, x, y, width, height);
   });
+  parts->ui->SetTextureSource(
+      [world = parts->world.get()](const engine::RenderTexture& texture) { return world->TextureOf(texture); });
   parts->holdWhenUnfocused = options.holdWhenUnfocused;
   if (options.screenshots) parts->lastFrame = std::make_unique<FrameCopy>();
   if (options.sound) {
@@ -199,6 +201,7 @@ void GameWindow::Present(engine::Engine& engine, float realDelta) {
   const int h = p.gl->height();
   // A minimised window may have no pixels at all; the sound goes on.
   if (w > 0 && h > 0) {
+    p.world->DrawTargets(engine);
     p.world->Draw(engine, w, h);
     p.ui->Draw(engine, w, h);
     if (p.lastFrame) p.lastFrame->Take(w, h);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,7 +216,7 @@ engine::Camera* ActiveCamera(engine::Engine& engine) {
   }
   engine::Camera* best = nullptr;
   for (engine::Camera* camera : engine.FindObjectsOfType<engine::Camera>()) {
-    if (!camera->enabled()) continue;
+    if (!camera->enabled() || camera->targetTexture) continue;
     if (std::find(mapViews.begin(), mapViews.end(), &camera->transform()) != mapViews.end()) continue;
     if (!best || camera->depth >= best->depth) best = camera;
   }
@@ -537,9 +539,97 @@ struct SceneRenderer::Frame {
 
 // ---- Drawing --------------------------------------------------------------------------------
 
-SceneRenderer::SceneRenderer() : gl_(std::make_unique<Gl>()), frame_(std::make_unique<Frame>()) {}
+// ---- Target textures ------------------------------------------------------------------------
+
+// One framebuffer per target texture the game holds, remade when its size changes.
+struct SceneRenderer::Targets {
+  struct Picture {
+    std::weak_ptr<engine::RenderTexture> owner;
+    const engine::RenderTexture* key = nullptr;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  std::vector<Picture> pictures;
+
+  ~Targets() {
+    for (Picture& picture : pictures) Free(picture);
+  }
+
+  static void Free(Picture& picture) {
+    glDeleteFramebuffers(1, &picture.framebuffer);
+    glDeleteTextures(1, &picture.color);
+    glDeleteRenderbuffers(1, &picture.depth);
+    picture.framebuffer = picture.color = picture.depth = 0;
+  }
+
+  Picture& For(const std::shared_ptr<engine::RenderTexture>& texture) {
+    std::erase_if(pictures, [](Picture& picture) {
+      if (!picture.owner.expired()) return false;
+      Free(picture);
+      return true;
+    });
+    const int width = std::clamp(texture->width, 1, 4096);
+    const int height = std::clamp(texture->height, 1, 4096);
+    auto found = std::find_if(pictures.begin(), pictures.end(),
+                              [&](const Picture& picture) { return picture.key == texture.get(); });
+    if (found == pictures.end()) {
+      pictures.push_back(Picture{texture, texture.get()});
+      found = std::prev(pictures.end());
+    }
+    Picture& picture = *found;
+    if (picture.framebuffer != 0 && picture.width == width && picture.height == height) return picture;
+    Free(picture);
+    picture.width = width;
+    picture.height = height;
+    glGenTextures(1, &picture.color);
+    glBindTexture(GL_TEXTURE_2D, picture.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &picture.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, picture.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &picture.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, picture.depth);
+    return picture;
+  }
+};
+
+SceneRenderer::SceneRenderer()
+    : gl_(std::make_unique<Gl>()), targets_(std::make_unique<Targets>()), frame_(std::make_unique<Frame>()) {}
 
 SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::DrawTargets(engine::Engine& engine) {
+  GLint drawBound = 0;
+  GLint readBound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBound);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBound);
+  bool drew = false;
+  for (const engine::Camera* camera : engine.FindObjectsOfType<engine::Camera>()) {
+    if (!camera->enabled() || !camera->targetTexture) continue;
+    const Targets::Picture& picture = targets_->For(camera->targetTexture);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    DrawView(engine, *camera, 0, 0, picture.width, picture.height);
+    drew = true;
+  }
+  if (!drew) return;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBound));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBound));
+}
+
+unsigned SceneRenderer::TextureOf(const engine::RenderTexture& texture) const {
+  for (const Targets::Picture& picture : targets_->pictures) {
+    if (picture.key == &texture && !picture.owner.expired()) return picture.color;
+  }
+  return 0;
+}
 
 void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   width = std::max(width, 1);
@@ -590,9 +680,12 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   // What there is to draw.
   for (engine::GameObject* object : engine.AllObjects()) {
     if (!object->IsAlive() || !object->activeInHierarchy()) continue;
+    const bool layerShown = camera.DrawsLayer(object->layer());
     for (const auto& component : object->components()) {
       if (!component->IsAlive() || !component->enabled()) continue;
       engine::Component* c = component.get();
+      // Lights light every layer; what the mask hides is not drawn.
+      if (!layerShown && !dynamic_cast<engine::Light*>(c)) continue;
       if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(c)) {
         f.skinned.push_back(skinned);
       } else if (auto* renderer = dynamic_cast<engine::Renderer*>(c)) {
@@ -605,9 +698,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
         const Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
         if (!Finite(centre)) continue;
         if (!f.Visible(centre, scene::BoundingRadius(renderer->shape) * model.MaxAxisLength())) continue;
-        const float distance = Vector3::Distance(centre, f.eye);
-        const float cullDistance = camera.CullDistance(object->layer());
-        if (distance > cullDistance && cullDistance < farPlane) continue;
+        if (camera.Culls(object->layer(), centre)) continue;
         const std::shared_ptr<engine::Material> material = renderer->sharedMaterial();
         const Color color = material ? material->color : Color::white();
         Frame::Item item{Instance{model.m, {color.r, color.g, color.b, color.a}, EmissionOf(material.get())},
@@ -616,8 +707,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
         (color.a < 0.999f ? f.transparent : f.opaque).push_back(item);
       } else if (auto* line = dynamic_cast<engine::LineRenderer*>(c)) {
         // A line's layer distance counts from its object, as a camera's table hides a layer.
-        const float cullDistance = camera.CullDistance(object->layer());
-        if (cullDistance < farPlane && Vector3::Distance(object->transform().position(), f.eye) > cullDistance) continue;
+        if (camera.Culls(object->layer(), object->transform().position())) continue;
         f.lines.push_back(line);
       } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c)) {
         f.particles.push_back(particles);

@@ -5,6 +5,7 @@
 namespace engine {
 class Camera;
 class Engine;
+struct RenderTexture;
 }  // namespace engine
 
 // The world of the loaded scenes drawn from the active camera: every enabled renderer as its
@@ -32,6 +33,12 @@ class SceneRenderer {
   void Draw(engine::Engine& engine, int width, int height);
   // One camera's view into a rectangle of pixels (origin at the bottom left), such as an inset.
   void DrawView(engine::Engine& engine, const engine::Camera& camera, int x, int y, int width, int height);
+  // Every enabled camera on an active object that has a target texture draws into it, before the
+  // screen's view; the framebuffer bound before is bound again. Pictures of textures the game no
+  // longer holds are freed.
+  void DrawTargets(engine::Engine& engine);
+  // The GL texture holding what was last drawn into a target texture; 0 before its first picture.
+  unsigned TextureOf(const engine::RenderTexture& texture) const;
 
   // What the last view drew.
   struct Stats {
@@ -45,7 +52,9 @@ class SceneRenderer {
  private:
   struct Gl;
   struct Frame;
+  struct Targets;
   std::unique_ptr<Gl> gl_;
+  std::unique_ptr<Targets> targets_;
   std::unique_ptr<Frame> frame_;
   Stats stats_;
 };

@@ -139,11 +139,7 @@ bool CatchesPointers(const engine::GameObject& object) {
 
 }  // namespace
 
-float CanvasScale(int width, int height) {
-  const float scale =
-      std::min(static_cast<float>(width) / kReferenceWidth, static_cast<float>(height) / kReferenceHeight);
-  return scale > 0 ? scale : 1;
-}
+float CanvasScale(int width, int height) { return engine::Canvas::ScaleFor(width, height); }
 
 std::vector<UiNode> LayOutCanvases(engine::Engine& engine, int width, int height) {
   std::vector<UiNode> nodes;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/engine/Ui.h"
+
 namespace engine {
 class Engine;
 class GameObject;
@@ -16,8 +18,8 @@ class Selectable;
 // screen pixels and shifts the object by that much.
 namespace window {
 
-inline constexpr float kReferenceWidth = 1280;
-inline constexpr float kReferenceHeight = 720;
+inline constexpr float kReferenceWidth = engine::Canvas::kReferenceWidth;
+inline constexpr float kReferenceHeight = engine::Canvas::kReferenceHeight;
 
 // Window pixels, y down.
 struct PixelRect {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -166,6 +167,15 @@ void DrawImage(ImDrawList& list, const engine::Image& image, const UiNode& node,
     const Color edge{color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a};
     list.AddRect(TopLeft(filled), BottomRight(filled), ToImColor(edge));
   }
+}
+
+// GL pictures are stored bottom row first, so the image's top takes the texture's top.
+void DrawRawImage(ImDrawList& list, const engine::RawImage& image, unsigned texture, const UiNode& node,
+                  const Color& tint) {
+  const Color color = WithAlpha(image.color * tint, node.alpha);
+  if (texture == 0 || color.a <= 0 || node.rect.width() <= 0 || node.rect.height() <= 0) return;
+  list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), TopLeft(node.rect),
+                BottomRight(node.rect), ImVec2(0, 1), ImVec2(1, 0), ToImColor(color));
 }
 
 void DrawSlider(ImDrawList& list, const engine::Slider& slider, const UiNode& node, const Color& tint) {
@@ -356,6 +366,9 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
         DrawImage(list, *image, node, imageTint);
       } else if (const auto* label = dynamic_cast<const engine::Text*>(graphic)) {
         DrawText(list, *fonts_, *label, node, tint);
+      } else if (const auto* picture = dynamic_cast<const engine::RawImage*>(graphic)) {
+        const unsigned texture = picture->texture && textureSource_ ? textureSource_(*picture->texture) : 0;
+        DrawRawImage(list, *picture, texture, node, tint);
       }
     }
     if (&object == map.panel) {

@@ -20,6 +20,7 @@ class GameObject;
 class InputField;
 class Selectable;
 class Slider;
+struct RenderTexture;
 }  // namespace engine
 
 // Every canvas of the loaded scenes drawn over the world through Dear ImGui, and the mouse and
@@ -61,6 +62,10 @@ class UiRenderer {
   using ViewDrawer =
       std::function<void(engine::Engine& engine, const engine::Camera& camera, int x, int y, int width, int height)>;
   void SetViewDrawer(ViewDrawer drawer) { viewDrawer_ = std::move(drawer); }
+  // The GL texture that holds a target texture's picture, 0 when there is none yet; raw images
+  // show it.
+  using TextureSource = std::function<unsigned(const engine::RenderTexture& texture)>;
+  void SetTextureSource(TextureSource source) { textureSource_ = std::move(source); }
 
   // The input field taking typed text, if any.
   engine::InputField* editing() const { return editing_.get(); }
@@ -119,6 +124,7 @@ class UiRenderer {
   engine::Handle<engine::GameObject> hovered_;
   bool textInput_ = false;  // SDL's text input is on for editing_
   ViewDrawer viewDrawer_;
+  TextureSource textureSource_;
   std::deque<ViewCall> viewCalls_;  // this frame's; the draw data points at them
 };
 

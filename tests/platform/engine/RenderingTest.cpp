@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,38 @@ TEST_F(RenderingTest, ScreenPointToRayLeavesTheNearPlaneThroughThePixel) {
     EXPECT_NEAR(back.x, pixel.x, 0.01f);
     EXPECT_NEAR(back.y, pixel.y, 0.01f);
     EXPECT_GT(back.z, 0.f);
+  }
+}
+
+// A layer's distance counts along the view unless the camera measures it spherically; a masked
+// layer is never drawn, near or far; 0 leaves the layer to the far plane.
+TEST_F(RenderingTest, ALayerIsCulledByItsMaskBitAndItsDistanceAlongTheViewOrStraight) {
+  struct Case {
+    const char* name;
+    bool spherical;
+    std::uint32_t mask;
+    int layer;
+    Vector3 point;
+    bool culled;
+  };
+  // Layer 30 is drawn to 10 m; a point 8 m ahead and 8 m aside is 11.3 m away but 8 m deep.
+  const Case cases[] = {
+      {"near, in view", false, 0xFFFFFFFFu, 30, {0, 0, 8}, false},
+      {"beyond its distance", false, 0xFFFFFFFFu, 30, {0, 0, 12}, true},
+      {"aside: 8 m deep along the view", false, 0xFFFFFFFFu, 30, {8, 0, 8}, false},
+      {"aside: 11.3 m straight", true, 0xFFFFFFFFu, 30, {8, 0, 8}, true},
+      {"a layer without a distance: the far plane", false, 0xFFFFFFFFu, 2, {0, 0, 500}, false},
+      {"masked off, however near", false, ~(1u << 30), 30, {0, 0, 1}, true},
+      {"another layer masked off", false, ~(1u << 2), 30, {0, 0, 1}, false},
+      {"a layer outside 0 to 31", false, 0xFFFFFFFFu, 40, {0, 0, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Camera& camera = LoadCamera({}, {});
+    camera.layerCullDistances[30] = 10;
+    camera.layerCullSpherical = c.spherical;
+    camera.cullingMask = c.mask;
+    EXPECT_EQ(camera.Culls(c.layer, c.point), c.culled);
   }
 }
 

@@ -451,6 +451,77 @@ TEST_F(SceneRendererTest, TheActiveCameraIsTheDeepestEnabledOneButNotTheMinimaps
   }
 }
 
+// The culling mask leaves a layer out however near; a layer's distance hides it beyond, counted
+// along the view or straight from the camera as it says.
+TEST_F(SceneRendererTest, TheMaskAndTheLayerDistancesDecideWhatIsDrawn) {
+  struct Case {
+    const char* name;
+    std::uint32_t mask;
+    float distance;
+    bool spherical;
+    bool seen;
+  };
+  // The box stands 6 m ahead and 3 m aside: 6 m along the view, 6.7 m straight.
+  const Case cases[] = {
+      {"every layer, no distance", 0xFFFFFFFFu, 0, false, true},
+      {"its layer masked off", ~(1u << 30), 0, false, false},
+      {"another layer masked off", ~(1u << 5), 0, false, true},
+      {"6.5 m along the view", 0xFFFFFFFFu, 6.5f, false, true},
+      {"6.5 m straight", 0xFFFFFFFFu, 6.5f, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load([](engine::Scene& scene) {
+      Shape(scene, "Box", engine::Shape::Box, {3, 0, 6}, {1, 1, 1}, kRed).SetLayer(30);
+    });
+    camera_->cullingMask = c.mask;
+    camera_->layerCullDistances[30] = c.distance;
+    camera_->layerCullSpherical = c.spherical;
+    Draw();
+    EXPECT_EQ(Count(kRed) > 0, c.seen);
+    EXPECT_EQ(renderer_->stats().shapes, c.seen ? 1 : 0);
+  }
+}
+
+// A camera with a target texture draws into it, not on the screen, and is never the one the
+// world is seen from.
+TEST_F(SceneRendererTest, ACameraWithATargetTextureDrawsIntoItNotOnTheScreen) {
+  auto picture = std::make_shared<engine::RenderTexture>(engine::RenderTexture{"MapPicture", 64, 32});
+  engine::Camera* inset = nullptr;
+  Load([&](engine::Scene& scene) {
+    Shape(scene, "Box", engine::Shape::Box, {0, 0, 5}, {2, 2, 2}, kRed);
+    GameObject& eye = scene.CreateObject("InsetEye");
+    inset = &eye.AddComponent<engine::Camera>();
+    inset->depth = 5;
+    inset->targetTexture = picture;
+  });
+  camera_->transform().SetEulerAngles({0, 180, 0});  // the screen's camera looks away from the box
+  EXPECT_EQ(window::ActiveCamera(*engine_), camera_);
+  EXPECT_EQ(renderer_->TextureOf(*picture), 0u);
+
+  renderer_->DrawTargets(*engine_);
+  Draw();
+  EXPECT_EQ(Count(kRed), 0);  // the screen shows the sky only
+  const unsigned texture = renderer_->TextureOf(*picture);
+  ASSERT_NE(texture, 0u);
+  std::vector<std::uint8_t> texels(64 * 32 * 4);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  const std::size_t middle = (16 * 64 + 32) * 4;
+  EXPECT_TRUE(Near(Rgb{texels[middle], texels[middle + 1], texels[middle + 2]}, kRed));
+  EXPECT_TRUE(Near(Rgb{texels[0], texels[1], texels[2]}, kSky));
+
+  // Resized, it is drawn again at its new size.
+  picture->width = 16;
+  renderer_->DrawTargets(*engine_);
+  glBindTexture(GL_TEXTURE_2D, renderer_->TextureOf(*picture));
+  GLint width = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(width, 16);
+}
+
 TEST_F(SceneRendererTest, ASceneWithoutLightsIsLitFromTheEye) {
   Load([](engine::Scene& scene) { Shape(scene, "Box", engine::Shape::Box, {0, 0, 5}, {2, 2, 2}, kRed); });
   engine_->Find("Sun")->GetComponent<engine::Light>()->SetEnabled(false);
