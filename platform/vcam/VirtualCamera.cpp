@@ -59,9 +59,28 @@ void VirtualCamera::OnDisable() { CameraRegistry::Of(engine()).Disable(*this); }
 
 void CameraBrain::LateUpdate() {
   VirtualCamera* live = CameraRegistry::Of(engine()).live();
+  VirtualCamera* shown = activeCamera.get();
   activeCamera = live;
-  if (!live) return;
-  transform().SetPositionAndRotation(live->ShotPosition(), live->ShotRotation());
+  if (!live) {
+    blendLeft_ = 0;
+    return;
+  }
+  engine::Transform& view = transform();
+  // Only a change from one shot to another blends; the first shot is a cut.
+  if (shown && shown != live && defaultBlend > 0) {
+    blendFromPosition_ = view.position();
+    blendFromRotation_ = view.rotation();
+    blendLeft_ = defaultBlend;
+  }
+  if (blendLeft_ > 0) {
+    blendLeft_ = std::max(blendLeft_ - engine().time().deltaTime, 0.f);
+    const float t = 1 - blendLeft_ / defaultBlend;
+    const float eased = t * t * (3 - 2 * t);
+    view.SetPositionAndRotation(engine::Vector3::Lerp(blendFromPosition_, live->ShotPosition(), eased),
+                                engine::Quaternion::Slerp(blendFromRotation_, live->ShotRotation(), eased));
+    return;
+  }
+  view.SetPositionAndRotation(live->ShotPosition(), live->ShotRotation());
 }
 
 }  // namespace vcam

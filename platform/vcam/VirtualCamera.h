@@ -59,14 +59,26 @@ class VirtualCamera : public engine::Component {
   void OnDisable() override;
 };
 
-// On a real camera: shows the live virtual camera after every frame's movement.
+// On a real camera: shows the live virtual camera after every frame's movement. When another
+// shot goes live the view blends from where it stands to the new shot, easing in and out, over
+// the blend time in scaled seconds (0 cuts); a shot that goes live during a blend blends on from
+// the pose reached so far.
 class CameraBrain : public engine::Component {
   KORVIN_COMPONENT(CameraBrain, engine::Component)
+
+  float defaultBlend = 0;  // seconds
 
   // The camera shown last; missing while no virtual camera is live.
   engine::Handle<VirtualCamera> activeCamera;
 
+  bool isBlending() const { return blendLeft_ > 0; }
+
   void LateUpdate() override;
+
+ private:
+  engine::Vector3 blendFromPosition_;
+  engine::Quaternion blendFromRotation_;
+  float blendLeft_ = 0;  // seconds
 };
 
 }  // namespace vcam

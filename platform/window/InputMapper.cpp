@@ -75,15 +75,31 @@ void InputMapper::HandleEvent(const SDL_Event& event, bool takenByUi, engine::In
       lookY_ -= static_cast<float>(event.motion.yrel) * static_cast<float>(pixelHeight_) /
                 static_cast<float>(windowHeight_);
       break;
+    case SDL_FINGERDOWN:
+      // A finger that came down on the UI is the UI's, and the game does not see it.
+      if (!takenByUi) input.TouchDown(FingerOf(event.tfinger), FingerPixel(event.tfinger));
+      break;
     case SDL_FINGERMOTION:
+      input.TouchMove(FingerOf(event.tfinger), FingerPixel(event.tfinger));
       // A drag that began on the UI is the UI's; any other is the look pad.
       if (takenByUi) break;
       lookX_ += event.tfinger.dx * static_cast<float>(pixelWidth_);
       lookY_ -= event.tfinger.dy * static_cast<float>(pixelHeight_);
       break;
+    case SDL_FINGERUP:
+      input.TouchUp(FingerOf(event.tfinger));
+      break;
     default:
       break;
   }
+}
+
+int InputMapper::FingerOf(const SDL_TouchFingerEvent& finger) { return static_cast<int>(finger.fingerId); }
+
+// SDL gives fingers as fractions of the window from the top left; the game counts pixels from
+// the bottom left.
+engine::Vector2 InputMapper::FingerPixel(const SDL_TouchFingerEvent& finger) const {
+  return {finger.x * static_cast<float>(pixelWidth_), (1 - finger.y) * static_cast<float>(pixelHeight_)};
 }
 
 void InputMapper::EndFrame(engine::Input& input) {
@@ -104,6 +120,9 @@ void InputMapper::ReleaseAll(engine::Input& input) {
     }
   }
   lookButtons_.clear();
+  std::vector<int> fingers;
+  for (int i = 0; i < input.touchCount(); ++i) fingers.push_back(input.GetTouch(i).fingerId);
+  for (int finger : fingers) input.TouchUp(finger);
 }
 
 bool InputMapper::wantsRelativeMouse() const { return lookButtons_.contains(SDL_BUTTON_RIGHT); }

@@ -6,6 +6,8 @@
 #include <set>
 #include <string_view>
 
+#include "platform/engine/Math.h"
+
 namespace engine {
 class Input;
 }
@@ -92,6 +94,8 @@ class InputMapper {
   bool Holds(std::string_view name) const;
   void WriteAxis(std::string_view axis, engine::Input& input);
   void MoveMouse(int x, int y, engine::Input& input);
+  static int FingerOf(const SDL_TouchFingerEvent& finger);
+  engine::Vector2 FingerPixel(const SDL_TouchFingerEvent& finger) const;
 
   int windowWidth_ = 1;
   int windowHeight_ = 1;

@@ -93,4 +93,38 @@ TEST_F(VirtualCameraTest, AShotFollowsItsTargetAndLooksAtItsSubjectButLeavesTheL
   EXPECT_EQ(camera->transform().rotation(), shot.transform().rotation());
 }
 
+// A change of shot blends over the brain's blend time, easing in and out; a shot that goes live
+// during the blend blends on from where the view stands; the first shot and a zero blend cut.
+TEST_F(VirtualCameraTest, AChangeOfShotBlendsFromWhereTheViewStands) {
+  brain->defaultBlend = 1;  // ten frames of 0.1 s
+  VirtualCamera& a = Shot("A", {0, 0, 0});
+  engine->RunFrame();
+  EXPECT_EQ(Shown(), Vector3::zero());  // the first shot is a cut
+  EXPECT_FALSE(brain->isBlending());
+
+  VirtualCamera& b = Shot("B", {10, 0, 0});
+  engine->RunFrame(0.1f);
+  EXPECT_TRUE(brain->isBlending());
+  const float first = Shown().x;
+  EXPECT_GT(first, 0.f);
+  EXPECT_LT(first, 0.5f);  // eased: slow at the start
+  for (int i = 0; i < 4; ++i) engine->RunFrame(0.1f);
+  EXPECT_NEAR(Shown().x, 5.f, 1e-3f);  // halfway through the time, halfway there
+
+  // Back to A halfway: from x = 5 on, never jumping.
+  b.gameObject().SetActive(false);
+  engine->RunFrame(0.1f);
+  EXPECT_GT(Shown().x, 4.5f);
+  EXPECT_LT(Shown().x, 5.f);
+  for (int i = 0; i < 9; ++i) engine->RunFrame(0.1f);
+  EXPECT_NEAR(Shown().x, 0.f, 1e-4f);
+  EXPECT_FALSE(brain->isBlending());
+  EXPECT_EQ(brain->activeCamera.get(), &a);
+
+  brain->defaultBlend = 0;
+  b.gameObject().SetActive(true);
+  engine->RunFrame();
+  EXPECT_EQ(Shown(), (Vector3{10, 0, 0}));
+}
+
 }  // namespace

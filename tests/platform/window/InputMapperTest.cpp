@@ -264,3 +264,42 @@ TEST_F(InputMapperTest, ValuesAScriptSetsStayWhileThePlayerDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.fingerId = id;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  return event;
+}
+
+// Fingers off the UI are the game's touches, in screen pixels from the bottom left; one that came
+// down on the UI is not; losing the focus lifts them all.
+TEST_F(InputMapperTest, FingersOffTheUiAreTheGamesTouchesInScreenPixels) {
+  Frame({{Finger(SDL_FINGERDOWN, 5, 0.25f, 0.25f)}, {Finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f), true}});
+  engine::Input& input = engine->input();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).position, (engine::Vector2{200, 450}));
+
+  mapper_.BeginFrame();
+  mapper_.HandleEvent(Finger(SDL_FINGERMOTION, 5, 0.5f, 0.25f), false, input);
+  mapper_.HandleEvent(Finger(SDL_FINGERMOTION, 6, 0.1f, 0.1f), true, input);
+  EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Moved);
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, (engine::Vector2{200, 0}));
+  EXPECT_EQ(input.touchCount(), 1);
+  mapper_.HandleEvent(Finger(SDL_FINGERUP, 5, 0.5f, 0.25f), false, input);
+  EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Ended);
+  mapper_.EndFrame(input);
+  engine->RunFrame();
+  EXPECT_EQ(input.touchCount(), 0);
+
+  Frame({{Finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f)}});
+  Frame();
+  mapper_.ReleaseAll(input);
+  EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Ended);
+}
+
+}  // namespace
