@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/hub/KorvinController.h"
-#include "platform/character/CameraController.h"
+#include "core/hub/PlayerControls.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "scenes/SpawnPoints.h"
@@ -70,7 +70,7 @@ void BuildMainPlay(engine::Scene& scene, std::span<const mainplay::CityPart> par
   camera.SetTag("MainCamera");
   camera.transform().SetEulerAngles({15, 0, 0});
   hub.Camera_Player = camera.AddComponent<engine::Camera>();
-  camera.AddComponent<character::CameraController>();
+  camera.AddComponent<KorvinCameraController>();
   hub.playerCamera = camera;
 
   engine::GameObject& hud = BuildHud(scene, hub);

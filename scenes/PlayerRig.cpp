@@ -1,9 +1,11 @@
 #include "scenes/PlayerRig.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "core/hub/FallRescue.h"
+#include "core/hub/PlayerControls.h"
 #include "core/hud/InventorySystem.h"
 #include "platform/character/Ability.h"
 #include "platform/character/CapsulePositioner.h"
@@ -47,6 +49,8 @@ const Gun kGuns[] = {
     {"Sniper", 95, 0.8f, 250, 5, 3, {0.06f, 0.08f, 0.95f}, {0.12f, 0.22f, 0.14f, 1}},
 };
 
+constexpr const char* kSniperName = "Sniper";
+
 // The guns in the character's right hand, hidden until equipped, each with its muzzle flash and
 // tracer.
 void BuildGuns(engine::GameObject& root, engine::AudioSource& sound) {
@@ -86,6 +90,11 @@ void BuildGuns(engine::GameObject& root, engine::AudioSource& sound) {
     tracer.SetWidth(0.05f);
     tracer.SetColors({1, 0.95f, 0.6f, 1}, {1, 0.8f, 0.3f, 0.4f});
     weapon.tracer = tracer;
+    // The rifle's model hides while the view is zoomed in through its scope.
+    if (std::string_view(gun.name) == kSniperName) {
+      auto& rifle = held.AddComponent<MSniperRifle>();
+      rifle.sniperRenderer = held.GetComponent<engine::Renderer>();
+    }
     inventory.AddItem(gun.name);
     sets.itemSets.push_back(character::ItemSet{{gun.name}, true});
     held.SetActive(false);
@@ -106,7 +115,7 @@ void BuildPlayerRig(engine::GameObject& root) {
 
   root.AddComponent<character::EventBus>();
   root.AddComponent<DriveAnimatorEvents>();
-  root.AddComponent<character::PlayerInput>();
+  root.AddComponent<CustomPlayerInput>();
   root.AddComponent<character::CharacterLocomotion>();
   root.AddComponent<character::CapsulePositioner>();
 

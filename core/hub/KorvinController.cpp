@@ -5,6 +5,7 @@
 #include "core/hub/FallRescue.h"
 #include "core/hub/MGameManager.h"
 #include "core/hub/MTimer.h"
+#include "core/hub/PlayerControls.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/PathGuider.h"
 #include "core/hub/SavedKeys.h"
@@ -149,6 +150,7 @@ void KorvinController::Awake() {
     engine::Engine& game = engine();
     if (engine::GameObject* spawned = game.Instantiate(playerName, spawn->position(), spawn->rotation())) {
       player = spawned->transform();
+      playerInput = spawned->GetComponent<CustomPlayerInput>();
       if (auto* net = spawned->GetComponent<FallRescue>()) net->spawnPoint = *spawn;
     }
     if (engine::GameObject* twin = game.Instantiate(playerName + "CarDriver", spawn->position(), spawn->rotation())) {

@@ -13,6 +13,9 @@ inline constexpr const char* kSpawnPoint = "SpawnPoint";
 inline constexpr const char* kVolume = "volume";
 inline constexpr const char* kTrafficDensity = "TrafficDenisty";
 inline constexpr const char* kGameOpenCounter = "gameOpenCounter";
+// The player's look sensitivity on both axes, and its value before the player sets one.
+inline constexpr const char* kCameraSensitivity = "CameraSens";
+inline constexpr float kDefaultCameraSensitivity = 3.5f;
 
 // Suffixes joined to an object's or a dealer's name.
 inline constexpr const char* kMissionSuffix = "Mission";

@@ -1,6 +1,7 @@
 #include "core/hud/CameraScripts.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/hub/KorvinController.h"
@@ -27,6 +28,32 @@ Vector2 PitchAndYaw(const Quaternion& rotation) {
 
 Vector3 Orbit(const Vector3& target, const Vector2& rotation, float distance) {
   return target + Quaternion::Euler(rotation.x, rotation.y, 0) * Vector3{0, 0, -distance};
+}
+
+// The turn the player asks for this frame: a drag with the mouse button held, or one finger
+// moving. Nothing when neither moves the view.
+std::optional<Vector2> DragInput(const engine::Input& input, bool& isDragging, Vector2& lastInputPosition) {
+  std::optional<Vector2> turn;
+  const Vector2 pointer = input.mousePosition();
+  if (input.GetKeyDown(kDragButton)) {
+    isDragging = true;
+    lastInputPosition = pointer;
+  }
+  if (input.GetKeyUp(kDragButton)) isDragging = false;
+  if (isDragging) {
+    turn = pointer - lastInputPosition;
+    lastInputPosition = pointer;
+  }
+  if (input.touchCount() == 1) {
+    const engine::Touch touch = input.GetTouch(0);
+    if (touch.phase == engine::TouchPhase::Began) {
+      lastInputPosition = touch.position;
+    } else if (touch.phase == engine::TouchPhase::Moved) {
+      turn = touch.position - lastInputPosition;
+      lastInputPosition = touch.position;
+    }
+  }
+  return turn;
 }
 
 void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
@@ -113,17 +140,7 @@ void SimpleCamLookAround::Update() {
 
 void SimpleCamLookAround::ReadInput() {
   if (ignoreNextInput || isBlending) return;
-  const engine::Input& input = engine().input();
-  const Vector2 pointer = input.mousePosition();
-  if (input.GetKeyDown(kDragButton)) {
-    isDragging = true;
-    lastInputPosition = pointer;
-  }
-  if (input.GetKeyUp(kDragButton)) isDragging = false;
-  if (isDragging) {
-    Turn(pointer - lastInputPosition);
-    lastInputPosition = pointer;
-  }
+  if (const std::optional<Vector2> turn = DragInput(engine().input(), isDragging, lastInputPosition)) Turn(*turn);
 }
 
 void SimpleCamLookAround::Turn(Vector2 delta) {
@@ -191,20 +208,11 @@ void VirtualCamLookAround::Update() {
   engine::Transform* target = lookAtTarget.get();
   if (!view || !target || cameras.empty()) return;
   const CameraData& entry = cameras[static_cast<std::size_t>(currentCamIndex)];
-  const engine::Input& input = engine().input();
-  const Vector2 pointer = input.mousePosition();
-  if (input.GetKeyDown(kDragButton)) {
-    isDragging = true;
-    lastInputPosition = pointer;
-  }
-  if (input.GetKeyUp(kDragButton)) isDragging = false;
-  if (isDragging) {
-    const Vector2 delta = pointer - lastInputPosition;
+  if (const std::optional<Vector2> turn = DragInput(engine().input(), isDragging, lastInputPosition)) {
     const float dt = engine().time().deltaTime;
-    rotation.y += delta.x * entry.horizontalSpeed * dt;
-    rotation.x = engine::mathf::Clamp(rotation.x - delta.y * entry.verticalSpeed * dt, entry.minVerticalAngle,
+    rotation.y += turn->x * entry.horizontalSpeed * dt;
+    rotation.x = engine::mathf::Clamp(rotation.x - turn->y * entry.verticalSpeed * dt, entry.minVerticalAngle,
                                       entry.maxVerticalAngle);
-    lastInputPosition = pointer;
   }
   view->SetPosition(Orbit(target->position(), rotation, entry.distanceFromTarget));
   view->LookAt(target->position());

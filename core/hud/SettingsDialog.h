@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/hub/SavedKeys.h"
 #include "core/hub/TrafficSetting.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
@@ -23,10 +24,10 @@ class SettingsDialog : public engine::Component {
   static constexpr float kTrafficScale = 25;
   static constexpr std::int32_t kDefaultTraffic = TrafficSetting::kDefault;
   static constexpr float kDefaultTrafficSlider = 0.7f;
-  static constexpr float kDefaultSensitivity = 3.5f;
+  static constexpr float kDefaultSensitivity = saved_keys::kDefaultCameraSensitivity;
   // The keys this panel stores its sliders under (the traffic density is TrafficSetting's).
   static constexpr const char* kVolumeKey = "Volume";
-  static constexpr const char* kSensitivityKey = "CameraSens";
+  static constexpr const char* kSensitivityKey = saved_keys::kCameraSensitivity;
   static constexpr const char* kResolutionKey = "Resolution";
 
   engine::Handle<engine::Slider> sensSlider;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/PlayerControls.h"
 #include "platform/character/CameraController.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +53,7 @@ TEST_F(CityCameraTest, TheOnFootCameraStaysBehindThePlayerWhileHeWalksTwentyMetr
     EXPECT_EQ(walker->lookSource.get(), &follow->transform());
     EXPECT_EQ(engine::Camera::main(), hub->Camera_Player.get());
 
+    hub->playerInput->SetLookSensitivity({1, 1});  // the saved sensitivity would turn it farther
     engine->input().SetAxis("Mouse X", c.lookPerFrame);
     engine->RunFrames(30);
     engine->input().SetAxis("Mouse X", 0);

@@ -106,6 +106,32 @@ TEST_F(OrbitRigTest, PitchStopsAtTheViewpointsLimitsYawGoesRound) {
   EXPECT_NEAR(rig->rotation.y, 5 * 300 * 30 * kFrame, 1e-2f);
 }
 
+// One finger turns the view as the mouse drag does; a second finger on the screen turns nothing.
+TEST_F(OrbitRigTest, OneMovingFingerTurnsTheViewTwoDoNot) {
+  Bind();
+  engine->RunFor(0.2);
+  engine::Input& input = engine->input();
+  input.TouchDown(1, {400, 300});
+  engine->RunFrame(kFrame);
+  input.TouchMove(1, {450, 300});
+  engine->RunFrame(kFrame);
+  EXPECT_TRUE(rig->userHasMoved);
+  EXPECT_NEAR(rig->rotation.y, 50 * 30 * kFrame, 1e-3f);
+  input.TouchMove(1, {450, 320});
+  engine->RunFrame(kFrame);
+  EXPECT_NEAR(rig->rotation.x, -20 * 30 * kFrame, 1e-3f);
+
+  const Vector2 before = rig->rotation;
+  input.TouchDown(2, {100, 100});
+  input.TouchMove(1, {600, 400});
+  engine->RunFrame(kFrame);
+  EXPECT_EQ(rig->rotation, before);
+  input.TouchUp(1);
+  input.TouchUp(2);
+  engine->RunFrames(2);
+  EXPECT_EQ(rig->rotation, before);
+}
+
 class VirtualRigTest : public testsupport::EngineFixture {
  protected:
   VirtualRigTest() {
