@@ -2,6 +2,7 @@
 
 #include "city/PoliceStationExit.h"
 #include "core/hub/MGameManager.h"
+#include "core/hud/CameraScripts.h"
 #include "core/hud/MessageDialog.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
@@ -24,6 +25,9 @@ using menukit::Picture;
 
 const engine::Vector3 kPlayerStart{0, 0, -3};
 const engine::Vector3 kExitDoor{0, 1, 9};
+// The 20 m room seen from anywhere inside it lies within 30 m.
+constexpr int kRoomLayer = 0;
+constexpr float kRoomViewDistance = 30;
 
 // The room is 20 m square, closed by four walls; the walls and the desk are solid.
 void BuildRoom(Scene& scene) {
@@ -69,8 +73,13 @@ void BuildPlayer(Scene& scene) {
 void BuildPoliceStation(Scene& scene) {
   GameObject& camera = kit::Place(scene, "StationCamera", {0, 1.7f, -8});
   camera.SetTag("MainCamera");
-  camera.AddComponent<engine::Camera>();
+  auto& view = camera.AddComponent<engine::Camera>();
   camera.AddComponent<engine::AudioListener>();
+  // The room is all within its distance; nothing of the default layer beyond it is drawn.
+  auto& cull = camera.AddComponent<PoliceStationCameraCullDistance>();
+  cull.layer = {kRoomLayer};
+  cull.Disntace = {kRoomViewDistance};
+  cull.playerCamera = view;
   BuildRoom(scene);
 
   GameObject& canvas = kit::Canvas(scene, "StationCanvas");

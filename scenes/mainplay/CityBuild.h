@@ -68,6 +68,10 @@ void BuildWeaponLock(CityBuild& city);
 // The frame-rate watch over the gameplay cameras and the traffic, and the cameras' view
 // distances per layer.
 void BuildGameplayCameras(CityBuild& city);
+// The big map's camera as the full-screen map's: the gameplay camera is put away while it is open.
+void BuildLargeMap(CityBuild& city);
+// The look hint of the city's first seconds and the pulse of the get-in prompt.
+void BuildOverlays(CityBuild& city);
 
 // The dialogs that stop the game: death, out of time, pause, the health refill offer with the
 // HUD's health bar, and the ad countdown; the HUD's pause button and the Escape key.

@@ -90,6 +90,8 @@ const std::vector<CityPart>& CityParts() {
       {"PlayerLook", BuildPlayerLook, {S::SpawnPoints}, {S::LookStore}},
       {"WeaponLock", BuildWeaponLock, {}, {}},
       {"GameplayCameras", BuildGameplayCameras, {S::PlayerCamera, S::ModeCameras, S::TrafficSpawner}, {}},
+      {"LargeMap", BuildLargeMap, {}, {}},  // after the jobs: it takes over their big map when there is one
+      {"Overlays", BuildOverlays, {}, {}},
       {"PauseDialogs", BuildPauseDialogs, {S::MissionTimer}, {}},
       {"StreetProps", BuildStreetProps, {}, {}},
       // Its cars measure the player's car through the car camera and roll on the city's ground.

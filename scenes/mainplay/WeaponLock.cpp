@@ -1,3 +1,4 @@
+#include "core/hub/PlayerControls.h"
 #include "core/hud/InventorySystem.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
@@ -34,6 +35,13 @@ void BuildWeaponLock(CityBuild& city) {
   lock.VideoAdEvent.AddPersistentListener(engine::Handle<engine::Component>(&ad), "OnWatchAdClicked");
   ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&reward), "AssignReward");
   box.SetActive(false);
+
+  // The aim mark in the middle of the view, shown while the cursor is not hidden.
+  engine::Text& mark = kit::Label(scene, "CrossHair", city.hud, "+", {0.5f, 0.5f}, {0, 0}, 40);
+  mark.raycastTarget = false;
+  auto& cursor = scene.CreateObject("CursorSetting").AddComponent<HideCursor>();
+  cursor.hideCursor = false;
+  cursor.crossHair = mark.gameObject();
 }
 
 }  // namespace scenes::mainplay
