@@ -6,6 +6,7 @@
 #include "core/hub/Hub.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PortableMath.h"
+#include "platform/engine/Ui.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -77,7 +78,8 @@ void Stand(Indicator& self) {
     self.boundsY = edge.position.y - self.screenCenter.y;
     at = edge.position;
   }
-  if (engine::RectTransform* arrow = self.indicator.get()) arrow->anchoredPosition = at;
+  // The arrow's place is in canvas units, which are pixels only on a screen of the reference size.
+  if (engine::RectTransform* arrow = self.indicator.get()) arrow->anchoredPosition = engine::Canvas::ScreenToCanvas(at);
 }
 
 template <class Indicator>

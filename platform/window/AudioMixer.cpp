@@ -57,16 +57,18 @@ float Sample(const std::vector<float>& clip, double at, bool loop) {
 Mixer::Mixer(int sampleRate) : synth_(sampleRate) {}
 
 namespace {
-// The length the game registered for the clip; 0 when it never did.
-float KnownLength(engine::Engine& engine, const std::string& name) {
+// How long the engine plays the clip: the length the game registered, else the engine's default.
+// The sound is made that long too, so what is heard ends when the engine says the clip is over
+// and a loop comes round when the engine's clock does.
+float ClipLength(engine::Engine& engine, const std::string& name) {
   const auto& lengths = engine.Service<engine::AudioClips>().lengths;
   auto known = lengths.find(name);
-  return known == lengths.end() ? 0.f : known->second;
+  return known == lengths.end() ? engine::AudioClips::kDefaultLength : known->second;
 }
 }  // namespace
 
 std::shared_ptr<const SynthClip> Mixer::ClipFor(engine::Engine& engine, const std::string& name) {
-  return synth_.Clip(name, KnownLength(engine, name));
+  return synth_.Clip(name, ClipLength(engine, name));
 }
 
 void Mixer::Render(Voice& voice, float left, float right, float pitch, bool loop, const std::vector<float>& clip,
@@ -158,8 +160,7 @@ void Mixer::Mix(engine::Engine& engine, std::span<float> out) {
       voice.volumeScale = shot.volumeScale;
       voice.serial = shot.serial;
       if (joinMidway) {
-        const float known = KnownLength(engine, shot.clip);
-        const float length = known > 0 ? known : engine::AudioClips::kDefaultLength;
+        const float length = ClipLength(engine, shot.clip);
         voice.position = std::max(0.0, static_cast<double>(length - shot.remaining) * rate);
       }
       track.shots.push_back(std::move(voice));

@@ -109,6 +109,35 @@ TEST_F(ScreenIndicatorTest, TheArrowStandsOnTheTargetOrOnTheEdgeTowardsIt) {
   }
 }
 
+// The arrow's place is in canvas units: a target straight ahead stands at the middle of the
+// screen at every window size, however many pixels that is.
+TEST_F(ScreenIndicatorTest, TheArrowStandsInCanvasUnitsAtEveryWindowSize) {
+  struct Case {
+    int width;
+    int height;
+    Vector2 arrow;  // the screen's middle, in canvas units
+  };
+  const Case cases[] = {
+      {1280, 720, {640, 360}},
+      {2560, 1440, {640, 360}},   // two pixels a unit
+      {640, 360, {640, 360}},     // half a pixel a unit
+      {1920, 720, {960, 360}},    // wider: the canvas grows sideways at one pixel a unit
+      {1280, 1024, {640, 512}},   // taller: it grows upwards
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine::Screen::SetResolution(c.width, c.height);
+    Transform& target = Target({0, 0, 10});
+    ScreenIndicator& indicator = Indicator(target);
+    engine->RunFrame();
+    EXPECT_TRUE(indicator._isElementOnScreen);
+    EXPECT_NEAR(Arrow(indicator).x, c.arrow.x, 0.01f);
+    EXPECT_NEAR(Arrow(indicator).y, c.arrow.y, 0.01f);
+    engine->Destroy(indicator.gameObject());
+    engine->Destroy(target.gameObject());
+  }
+}
+
 TEST_F(ScreenIndicatorTest, TheBorderIsClampedBetweenTheEdgeAndTheCentre) {
   struct Case {
     float border;

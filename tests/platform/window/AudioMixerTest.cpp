@@ -139,7 +139,7 @@ TEST_F(AudioMixerTest, ThePersistentSetPlaysOnAcrossASceneLoadAndTheOldScenesSou
   ASSERT_EQ(engine->Find("Speaker1"), nullptr);
   ASSERT_NE(engine->Find("Speaker0"), nullptr);
   // The music alone, on from where it was: its clip's samples, the same on both sides.
-  const std::vector<float>& music = mixer.synth().Clip("MenuTrack1")->samples;
+  const std::vector<float>& music = mixer.synth().Clip("MenuTrack1", AudioClips::kDefaultLength)->samples;  // as long as the engine plays it
   EXPECT_EQ(mixer.Mix(*engine, Frames(0.2)), ClipFrom(music, Frames(0.2), Frames(0.2)));
 }
 
@@ -152,7 +152,7 @@ TEST_F(AudioMixerTest, SoundFromBeforeTheFirstMixJoinsMidwayOneStartedSinceIsHea
   engine->RunFrames(6);
   const int into = Frames(Speaker().time());
   ASSERT_GT(into, 0);
-  const std::vector<float>& music = mixer.synth().Clip("MenuTrack1")->samples;
+  const std::vector<float>& music = mixer.synth().Clip("MenuTrack1", AudioClips::kDefaultLength)->samples;  // as long as the engine plays it
   EXPECT_LT(Difference(mixer.Mix(*engine, Frames(0.1)), ClipFrom(music, into, Frames(0.1))), 1e-3f);
 
   Speaker().Stop();
@@ -254,6 +254,18 @@ TEST_F(AudioMixerTest, OneShotsEndWithTheirClipLoopsGoOnAndPitchChangesTheTime) 
     Mixer fresh(kRate);
     EXPECT_NEAR(HeardUntil(fresh.Mix(*engine, Frames(1.2))), c.heardUntil, 0.005);
   }
+}
+
+// A clip the game never registered sounds as long as the engine plays it (its default second),
+// whatever its kind would last by itself: music is not cut short mid-note by the engine, and a
+// loop comes round with the engine's clock.
+TEST_F(AudioMixerTest, AnUnregisteredClipSoundsForTheEnginesDefaultLength) {
+  Load({[](AudioSource& s) { s.SetClip("MenuMusic"); }});
+  ASSERT_FALSE(AudioClips::IsRegistered("MenuMusic"));
+  Speaker().Play();
+  const double heard = HeardUntil(mixer.Mix(*engine, Frames(2)));
+  EXPECT_LE(heard, AudioClips::kDefaultLength + 0.005);
+  EXPECT_GT(heard, AudioClips::kDefaultLength - 0.1);
 }
 
 TEST_F(AudioMixerTest, TheGameRunningPastASoundsEndSilencesIt) {
