@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "core/hub/KorvinController.h"
+#include "core/hud/CameraScripts.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Ui.h"
+#include "tests/support/CityFixture.h"
+
+namespace {
+
+class CityCamerasTest : public testsupport::CityFixture {
+ protected:
+  engine::GameObject& At(const char* path) {
+    engine::GameObject* object = engine->activeScene()->FindByPath(path);
+    EXPECT_NE(object, nullptr) << path;
+    return *object;
+  }
+  void Press(const char* path) { At(path).GetComponent<engine::Button>()->Press(); }
+};
+
+// The big map puts the on-foot camera away while it is open, and brings it back however the map
+// goes away.
+TEST_F(CityCamerasTest, TheBigMapPutsTheGameplayCameraAwayWhileItIsOpen) {
+  KorvinController& hub = LoadCity();
+  engine->RunFrames(2);
+  engine::GameObject& onFoot = hub.Camera_Player->gameObject();
+  Press("HUD/MapButton");
+  engine->RunFrame();
+  EXPECT_FALSE(onFoot.activeSelf());
+  Press("HUD/BigMap/CloseButton");
+  engine->RunFrame();
+  EXPECT_TRUE(onFoot.activeSelf());
+
+  Press("HUD/MapButton");
+  engine->RunFrame();
+  ASSERT_FALSE(onFoot.activeSelf());
+  At("HUD/BigMap").SetActive(false);
+  EXPECT_TRUE(onFoot.activeSelf());
+  Press("HUD/MapButton");
+  engine->RunFrame();
+  EXPECT_TRUE(At("HUD/BigMap/CloseButton").activeSelf());
+}
+
+// The minimap's road line is out of every gameplay view, drawn only by the minimap's camera; the
+// crosshair shows; the look hint goes after its seconds; the objective camera waits switched off.
+TEST_F(CityCamerasTest, TheCitysCamerasAndOverlaysStartAsTheyShould) {
+  KorvinController& hub = LoadCity();
+  engine->RunFrame();
+  for (const auto& camera : {hub.Camera_Player, hub.Camera_Car, hub.Camera_Bike, hub.drone_Camera}) {
+    EXPECT_FALSE(camera->DrawsLayer(30));
+    EXPECT_TRUE(camera->DrawsLayer(0));
+  }
+  EXPECT_TRUE(At("MinimapCamera").GetComponent<engine::Camera>()->DrawsLayer(30));
+  EXPECT_TRUE(At("HUD/CrossHair").activeSelf());
+  EXPECT_TRUE(At("HUD/LookHint").activeSelf());
+  engine->RunFor(2.6);
+  EXPECT_FALSE(At("HUD/LookHint").activeSelf());
+
+  engine::GameObject& objective = At("ObjectiveCamera");
+  EXPECT_FALSE(objective.activeSelf());
+  objective.SetActive(true);
+  engine->RunFrame();
+  EXPECT_TRUE(engine::Approximately(objective.transform().position(), {18, 9, -30}, 1e-4f));
+  const engine::Vector3 toTarget = (engine::Vector3{0, 4, -60} - objective.transform().position()).normalized();
+  EXPECT_NEAR(engine::Vector3::Dot(objective.transform().forward(), toTarget), 1, 1e-4f);
+}
+
+// The police station's camera draws its room and nothing of the default layer beyond 30 m.
+TEST_F(CityCamerasTest, ThePoliceStationsCameraTakesItsTable) {
+  engine->LoadSceneNow("PoliceStation");
+  engine->RunFrame();
+  auto* camera = At("StationCamera").GetComponent<engine::Camera>();
+  EXPECT_EQ(camera->CullDistance(0), 30);
+  EXPECT_EQ(camera->CullDistance(5), camera->farClipPlane);
+}
+
+}  // namespace
