@@ -76,3 +76,33 @@ TEST_F(CityCamerasTest, ThePoliceStationsCameraTakesItsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the city, taking up the rifle the player has not unlocked opens the lock panel with its ads
+// and price; buying it there unlocks and equips it.
+TEST_F(CityCamerasTest, TheCitysLockPanelOpensForALockedWeaponAndSellsIt) {
+  engine->prefs().SetInt("SniperAd", 3);
+  engine->prefs().SetInt("SniperPrice", 800);
+  engine->prefs().SetInt("coins", 1000);
+  KorvinController& hub = LoadCity();
+  engine->RunFrames(2);
+  engine::GameObject& player = hub.player->gameObject();
+  player.SendMessage("EquipItemSet", engine::Value{4});
+  engine->RunFrame();
+  ASSERT_TRUE(At("DialogCanvas/LockedPanel").activeSelf());
+  EXPECT_EQ(At("DialogCanvas/LockedPanel/ItemIsLocked").GetComponent<engine::Text>()->text,
+            "Sniper : ITEM IS LOCKED");
+  EXPECT_EQ(At("DialogCanvas/LockedPanel/AdCount").GetComponent<engine::Text>()->text,
+            " WATCH <color=green>3</color> VIDEO ADS TO UNLOCK");
+  EXPECT_EQ(At("DialogCanvas/LockedPanel/WeaponPrice").GetComponent<engine::Text>()->text, "PRICE:$800");
+
+  Press("DialogCanvas/LockedPanel/BuyButton");
+  engine->RunFrames(30);
+  EXPECT_FALSE(At("DialogCanvas/LockedPanel").activeSelf());
+  EXPECT_EQ(engine->prefs().GetInt("SniperUnlocked", 0), 1);
+  EXPECT_EQ(engine->prefs().GetInt("coins", 0), 200);
+  EXPECT_TRUE(At("BoyPlayer(Clone)/RightHand/Sniper").activeInHierarchy());
+}
+
+}  // namespace
