@@ -278,7 +278,8 @@ MapView FindMapView(engine::Engine& engine) {
   const engine::RectTransform* panel = controller->mapPanel.get();
   const engine::Transform* eye = controller->mapCamera.get();
   engine::Camera* camera = eye ? eye->gameObject().GetComponent<engine::Camera>() : nullptr;
-  if (!panel || !camera || !camera->isActiveAndEnabled()) return {};
+  // A camera with a target texture draws there, and a raw image shows it.
+  if (!panel || !camera || !camera->isActiveAndEnabled() || camera->targetTexture) return {};
   return {&panel->gameObject(), camera};
 }
 

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "core/hud/GuidanceIcon.h"
@@ -7,6 +8,8 @@
 #include "core/hud/PathGuider.h"
 #include "core/hud/ScreenIndicator.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Ui.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/navigation/Navigation.h"
 #include "scenes/mainplay/CityBuild.h"
@@ -17,6 +20,8 @@ namespace scenes::mainplay {
 namespace {
 
 constexpr const char* kIndicatorTemplate = "ScreenIndicator";
+// The minimap's picture, twice the panel's units so it stays sharp on large windows.
+constexpr int kMinimapPicturePixels = 440;
 
 // The arrow the hub puts on screen for each target: a picture with the distance under it. It is
 // anchored at the bottom left so that its anchored position is its pixel on the screen.
@@ -97,6 +102,13 @@ void BuildMinimap(CityBuild& city) {
   camera.orthographicSize = 120;
   camera.depth = 1;
   camera.farClipPlane = 300;
+  // It draws into its own picture, which the panel shows over its frame; it is never the view the
+  // city is seen from.
+  camera.targetTexture = std::make_shared<engine::RenderTexture>(
+      engine::RenderTexture{"MinimapPicture", kMinimapPicturePixels, kMinimapPicturePixels});
+  auto& picture = panel.AddComponent<engine::RawImage>();
+  picture.texture = camera.targetTexture;
+  picture.raycastTarget = false;
 
   GameObject& map = scene.CreateObject("MinimapController");
   auto& controller = map.AddComponent<minimap::MinimapController>();

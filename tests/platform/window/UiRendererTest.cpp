@@ -373,6 +373,43 @@ TEST_F(UiRendererTest, MinimapPanelShowsItsCameraUnderItsIcons) {
   EXPECT_EQ(PixelAt(pixels, 200, 50), (std::vector<int>{0, 0, 0}));
 }
 
+// A raw image shows its target texture's picture, top side up, over its rectangle; without a
+// picture it shows nothing. A minimap camera with a target texture is not drawn into its panel.
+TEST_F(UiRendererTest, ARawImageShowsItsTargetTexturesPictureAndTheMinimapsCameraDrawsThere) {
+  auto picture = std::make_shared<engine::RenderTexture>(engine::RenderTexture{"MapPicture", 2, 2});
+  Load([&](Scene& scene) {
+    GameObject& hud = Canvas(scene, "HUD", 0);
+    GameObject& panel = Rect(scene, "Minimap", hud.transform(), {0, 0}, {0, 0}, {400, 400});
+    panel.AddComponent<engine::RawImage>().texture = picture;
+    GameObject& camera = scene.CreateObject("MinimapCamera");
+    camera.AddComponent<engine::Camera>().targetTexture = picture;
+    auto& controller = scene.CreateObject("Controller").AddComponent<minimap::MinimapController>();
+    controller.mapCamera = camera.transform();
+    controller.mapPanel = *panel.GetComponent<engine::RectTransform>();
+  });
+  int views = 0;
+  ui_->SetViewDrawer([&](engine::Engine&, const engine::Camera&, int, int, int, int) { ++views; });
+  EXPECT_EQ(PixelAt(DrawOnBlack(), 20, 220), (std::vector<int>{0, 0, 0}));  // no picture yet
+
+  // Two rows: red at the bottom, green on top, as a camera's picture is stored.
+  const std::uint8_t texels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ui_->SetTextureSource([&](const engine::RenderTexture& asked) { return &asked == picture.get() ? texture : 0u; });
+  const auto pixels = DrawOnBlack();
+  // The image covers pixels 0..100 x 140..240 (rows from the top).
+  EXPECT_EQ(PixelAt(pixels, 50, 230), (std::vector<int>{255, 0, 0}));  // its bottom
+  EXPECT_EQ(PixelAt(pixels, 50, 150), (std::vector<int>{0, 255, 0}));  // its top
+  EXPECT_EQ(PixelAt(pixels, 150, 150), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(views, 0);
+  glDeleteTextures(1, &texture);
+}
+
 TEST_F(UiRendererTest, AdPanelCoversTheUiAndItsCloseButtonClosesTheAd) {
   engine::Button* button = nullptr;
   Load([&](Scene& scene) { button = &MiddleButton(scene, Canvas(scene, "HUD", 0).transform()); });
