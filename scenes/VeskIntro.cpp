@@ -1,5 +1,6 @@
 #include "scenes/VeskIntro.h"
 
+#include "core/hud/TimedOverlays.h"
 #include "core/menu/CharacterCustmization.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
@@ -11,6 +12,7 @@ namespace scenes {
 namespace {
 
 constexpr float kIntroSeconds = 4;
+constexpr float kOpeningBlack = 0.6f;  // seconds
 
 // The intro's timeline: the camera drifts down the street and the lines follow each other; at
 // its end it raises the cut-scene's end event.
@@ -61,6 +63,13 @@ void BuildVeskIntro(engine::Scene& scene) {
 
   engine::GameObject& canvas = kit::Canvas(scene, "Canvas");
   engine::Text& line = kit::Label(scene, "Line", canvas.transform(), "", {0.5f, 0}, {0, 80}, 34);
+  // The intro opens from black: the cover goes after its moment, however slow the first frames.
+  engine::GameObject& cover = kit::AnchoredRect(scene, "BgBlack", &canvas.transform(), {0, 0}, {0, 0}, {0, 0});
+  cover.GetComponent<engine::RectTransform>()->anchorMax = {1, 1};
+  auto& black = cover.AddComponent<engine::Image>();
+  black.color = {0, 0, 0, 1};
+  black.raycastTarget = false;
+  cover.AddComponent<BgBlack>().time = kOpeningBlack;
   engine::GameObject& timeline = scene.CreateObject("IntroTimeline");
   auto& clock = timeline.AddComponent<IntroTimeline>();
   clock.handler = timeline.AddComponent<CutSceneHandler>();

@@ -106,3 +106,16 @@ TEST_F(CityCamerasTest, TheCitysLockPanelOpensForALockedWeaponAndSellsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The intro opens from black, and the cover goes after its moment of real time.
+TEST_F(CityCamerasTest, TheIntroOpensFromBlack) {
+  engine->LoadSceneNow("VeskIntro");
+  engine->RunFrame();
+  EXPECT_TRUE(At("Canvas/BgBlack").activeSelf());
+  engine->RunFor(0.7);
+  EXPECT_FALSE(At("Canvas/BgBlack").activeSelf());
+}
+
+}  // namespace
