@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/hub/BlackBlend.h"
+#include "core/hud/CameraScripts.h"
 #include "core/menu/CharacterSelection.h"
 #include "core/menu/MainMenuManager.h"
 #include "core/menu/MenuController.h"
@@ -91,6 +92,9 @@ const Vector3 kMapOrigin{0, -200, 0};
 const Vector3 kCharacterShot{0, 1.5f, -4};
 const Vector3 kWeaponShot{0.9f, 1.4f, -1.8f};
 const Vector3 kWeaponDisplay{0.7f, 1.2f, 0};
+// The drag round the weapon box: degrees per pixel-second, and the pitch from below to above.
+constexpr float kWeaponLookSpeed = 20;
+const engine::Vector2 kWeaponLookPitch{-10, 35};
 
 struct MenuBuild {
   Scene& scene;
@@ -454,6 +458,13 @@ void BuildWeaponScreen(MenuBuild& menu, GameObject& weaponDisplay, const std::ve
   screen.weaponBoxAnimator = box.GetComponent<engine::Animator>();
   box.GetComponent<WeaponBox>()->ws = screen;
   screen.mainCamera = *menu.mainCamera;
+
+  // A drag off the buttons turns the view round the weapon box while the screen is up.
+  auto& look = panel.AddComponent<SimpleCamLookAround>();
+  look.cameras.push_back(SimpleCamLookAround::CameraData{*menu.weaponPose, kWeaponLookSpeed, kWeaponLookSpeed,
+                                                         kWeaponLookPitch.x, kWeaponLookPitch.y});
+  look.lookAtTarget = weaponDisplay.transform();
+  look.mainCam = menu.mainCamera->GetComponent<engine::Camera>();
   panel.SetActive(false);
 }
 

@@ -119,3 +119,32 @@ TEST_F(CityCamerasTest, TheIntroOpensFromBlack) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the weapon screen a drag turns the menu's camera round the weapon box, at its distance.
+TEST_F(CityCamerasTest, TheWeaponScreensDragTurnsTheCameraRoundTheWeaponBox) {
+  engine->LoadSceneNow("MainMenu");
+  engine->RunFrames(2);
+  At("Canvas/WeaponPanel").SetActive(true);
+  engine->RunFrames(10);
+  engine::Transform& camera = At("MainCamera").transform();
+  const engine::Vector3 box = At("WeaponDisplay").transform().position();
+  const engine::Vector3 before = camera.position();
+  const float distance = engine::Vector3::Distance(before, box);
+
+  engine::Input& input = engine->input();
+  input.SetMousePosition({900, 300});
+  input.SetKey("Mouse0", true);
+  engine->RunFrame();
+  input.SetMousePosition({1000, 300});
+  engine->RunFrame();
+  input.SetKey("Mouse0", false);
+  engine->RunFrame();
+  EXPECT_GT(engine::Vector3::Distance(camera.position(), before), 0.3f);
+  EXPECT_NEAR(engine::Vector3::Distance(camera.position(), box), distance, 1e-3f);
+  const engine::Vector3 toBox = (box - camera.position()).normalized();
+  EXPECT_NEAR(engine::Vector3::Dot(camera.forward(), toBox), 1, 1e-4f);
+}
+
+}  // namespace
