@@ -54,6 +54,9 @@ inline constexpr std::array kInputBindings{
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_UP, "movecraneVertical", 1},
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_S, "movecraneVertical", -1},
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_DOWN, "movecraneVertical", -1},
+    // A plane's thrust, up and down.
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_R, "Thrust", 1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_F, "Thrust", -1},
 };
 
 // The axes the window writes: a binding's axis, or the look.

@@ -86,6 +86,14 @@ void BuildStreetProps(CityBuild& city);
 // bar; the station's entrance.
 void BuildPolice(CityBuild& city);
 
+// The airfield west of the streets: its runway and hangar, the pooled planes on their stand
+// with the plane spawner, the plane camera and the plane's panel with its thrust slider. Needs
+// the mode cameras and the vehicle pools.
+void BuildAirfield(CityBuild& city);
+// The rail loop round the city: its track, two stations with their "TrainStopper" points, the
+// train and its driving panel.
+void BuildRailLoop(CityBuild& city);
+
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);
 

@@ -96,6 +96,8 @@ const std::vector<CityPart>& CityParts() {
       {"StreetProps", BuildStreetProps, {}, {}},
       // Its cars measure the player's car through the car camera and roll on the city's ground.
       {"Police", BuildPolice, {S::CarCamera}, {}},
+      {"Airfield", BuildAirfield, {S::ModeCameras, S::PlayerCarPool}, {}},
+      {"RailLoop", BuildRailLoop, {S::PlayerCamera}, {}},
   };
   return parts;
 }

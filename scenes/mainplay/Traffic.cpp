@@ -32,7 +32,6 @@ namespace {
 constexpr int kCarMarkerLayer = 12;
 constexpr int kHeliMarkerLayer = 13;
 constexpr int kBoatMarkerLayer = 14;
-constexpr int kPlaneMarkerLayer = 15;
 constexpr int kJetPackMarkerLayer = 17;
 constexpr int kPlayerCarsInPool = 8;
 
@@ -193,7 +192,6 @@ void BuildTraffic(CityBuild& city) {
           {{-44, 0, 6}, {44, 0, -30}, {30, 0, 44}, {-10, 0, 84}, {-30, 0, -84}, {84, 0, 40}, {-84, 0, -40}});
   Markers(scene, "HeliSpawnPoints", kHeliMarkerLayer, {{30, 0, -90}, {-100, 0, 100}});
   Markers(scene, "BoatSpawnPoints", kBoatMarkerLayer, {{180, 0, -180}, {-180, 0, -180}});
-  Markers(scene, "PlaneSpawnPoints", kPlaneMarkerLayer, {{300, 0, 20}});
   Markers(scene, "JetPackSpawnPoints", kJetPackMarkerLayer, {{20, 0, -50}, {-40, 0, 40}});
 
   GameObject& carSpawner = scene.CreateObject("PlayerCarSpawner");
@@ -208,7 +206,6 @@ void BuildTraffic(CityBuild& city) {
     spawner.ignoreMask = physics::LayerBit(layer);
   };
   Spawner(others.AddComponent<MHeliSpawner>(), 120, kHeliMarkerLayer);
-  Spawner(others.AddComponent<MPlaneSpawner>(), 200, kPlaneMarkerLayer);
   Spawner(others.AddComponent<MBoatSpawner>(), 150, kBoatMarkerLayer);
   Spawner(others.AddComponent<JetPackSpawner>(), 80, kJetPackMarkerLayer);
 }

@@ -63,8 +63,9 @@ TEST_F(CityVehiclesTest, EveryPoolHasItsHolderAndTheCarCameraRidesOnTheCarModesC
         &KorvinController::planePool, &KorvinController::luxuryCarPool, &KorvinController::jetPackCarPool,
         &KorvinController::policeCarPool}) {
     ASSERT_TRUE(hub.*pool);
-    // Only the player's cars wait pooled from the start, all of them switched off.
-    if (pool != &KorvinController::playerCarPool) {
+    // Only the player's cars and the airfield's planes wait pooled from the start, all of them
+    // switched off.
+    if (pool != &KorvinController::playerCarPool && pool != &KorvinController::planePool) {
       EXPECT_EQ((hub.*pool)->childCount(), 0);
       continue;
     }
