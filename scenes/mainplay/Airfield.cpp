@@ -21,16 +21,17 @@ namespace scenes::mainplay {
 
 namespace {
 
-// The airfield lies in the open strip west of the streets: a runway north from the planes'
-// stand to the hangar at its far end.
+// The airfield lies in the open strip west of the streets: a runway south from the planes'
+// stand, across from the mansion, to the hangar at its far end.
 constexpr float kRunwayX = -160;
-const Vector3 kRunwayCentre{kRunwayX, 0.01f, 95};
-const Vector3 kRunwaySize{18, 0.02f, 130};
-// Clear of the rail loop's corner to the north-west.
-const Vector3 kHangarCentre{-158, 12, 170};
+const Vector3 kRunwayCentre{kRunwayX, 0.01f, -40};
+const Vector3 kRunwaySize{18, 0.02f, 200};
+// Clear of the rail loop's corner to the south-west.
+const Vector3 kHangarCentre{-158, 12, -160};
 const Vector3 kHangarSize{28, 24, 16};
-// Where the plane spawner puts planes, facing north up the runway.
+// Where the plane spawner puts planes: at the runway's north end, facing south down it.
 const Vector3 kPlaneStand{kRunwayX, 0, 58};
+constexpr float kPlaneStandYaw = 180;
 constexpr int kPlaneMarkerLayer = 15;
 constexpr int kPlanesInPool = 2;
 constexpr float kSpawnerRadius = 200;
@@ -40,10 +41,11 @@ const Vector3 kFuselageCentre{0, 1.1f, 0};
 const Vector3 kFuselageSize{2, 1.4f, 8};
 constexpr float kAxleHeight = 0.35f;
 
-// Flight tuning: level flight at about half throttle, 25 m/s at full; a crash is anything
-// faster than 20 m/s, so a plane lands gently at low throttle and hits a wall at full.
+// Flight tuning: level flight at 0.7 throttle, a gentle climb and 25 m/s at full; a crash is
+// anything faster than 20 m/s, so a plane sinks onto the runway at low throttle and hits a wall
+// at full.
 constexpr float kPower = 50;
-constexpr float kLiftPower = 20;
+constexpr float kLiftPower = 14;
 constexpr float kAcceleration = 0.5f;
 constexpr float kTurnPower = 400;
 constexpr float kUprightStrength = 2;
@@ -131,6 +133,7 @@ void BuildPlane(GameObject& root) {
   source.fanBlade = blade;
   source.myparticles = idleBlade;
   source.firePoint = kit::Place(scene, "FirePoint", {0, 1.1f, 4.5f}, &plane).transform();
+  // A pilot walks to the first: the left side, which faces the city from the stand.
   GameObject& starts = scene.CreateObject("StartLocations", &plane);
   kit::Place(scene, "LeftSide", {-1.8f, 0, 1}, &starts.transform())
       .AddComponent<character::StartLocation>()
@@ -192,6 +195,7 @@ void BuildAirfield(CityBuild& city) {
 
   GameObject& markers = scene.CreateObject("PlaneSpawnPoints");
   GameObject& stand = kit::Place(scene, "PlaneSpawnPoints0", kPlaneStand, &markers.transform());
+  stand.transform().SetEulerAngles({0, kPlaneStandYaw, 0});
   stand.SetLayer(kPlaneMarkerLayer);
   auto& box = stand.AddComponent<physics::BoxCollider>();
   box.SetSize({3, 2, 5});

@@ -24,20 +24,26 @@ const Vector3 kTrackPoints[] = {
     {-190, 0, -170}, {-190, 0, 170}, {-170, 0, 190}, {170, 0, 190},
     {190, 0, 170},   {190, 0, -170}, {170, 0, -190}, {-170, 0, -190},
 };
-// A station on the west side, by the airfield, and one on the east side.
+// A station on the west side, by the airfield, and one along the north side; each has its
+// platform on the city's side of the track and its stopper on the track.
 struct Station {
   const char* name;
-  Vector3 position;
+  Vector3 stopper;
+  Vector3 platformCentre;
+  Vector3 platformSize;
 };
-const Station kStations[] = {{"WestStation", {-190, 0, 110}}, {"EastStation", {190, 0, -60}}};
+const Station kStations[] = {
+    {"AirfieldStation", {-190, 0, 88}, {-185, 0.5f, 88}, {5, 1, 40}},
+    {"NorthStation", {-150, 0, 190}, {-150, 0.5f, 185}, {40, 1, 5}},
+};
 
 // Two coaches and the locomotive in front, one bogie each, 12 m apart.
 constexpr int kCars = 3;
 constexpr float kCarSpacing = 12;
 const Vector3 kCarSize{3, 3.2f, 11};
-// The locomotive starts just short of the west station, running in at the route's speed: it
-// brakes past the stopper and waits there before setting off round the loop.
-constexpr float kStartPosition = 230;
+// The locomotive starts 50 m short of the airfield's station, running in at the route's speed: it
+// brakes to a halt at the stopper and waits there before setting off round the loop.
+constexpr float kStartPosition = 186;
 constexpr float kStartSpeed = 10;
 
 void BuildCar(Scene& scene, Transform& train, K3Train& k3, int index, bool locomotive) {
@@ -96,10 +102,9 @@ void BuildRailLoop(CityBuild& city) {
   }
 
   for (const Station& station : kStations) {
-    GameObject& platform = kit::Shape(scene, station.name, engine::Shape::Box, station.position + Vector3{-5, 0.5f, 0},
-                                      {5, 1, 40}, {0.6f, 0.6f, 0.55f, 1}, &rails.transform());
-    if (station.position.x > 0) platform.transform().SetPosition(station.position + Vector3{5, 0.5f, 0});
-    GameObject& stopper = kit::Place(scene, std::string(station.name) + "Stopper", station.position + Vector3{0, 2, 0},
+    kit::Shape(scene, station.name, engine::Shape::Box, station.platformCentre, station.platformSize,
+               {0.6f, 0.6f, 0.55f, 1}, &rails.transform());
+    GameObject& stopper = kit::Place(scene, std::string(station.name) + "Stopper", station.stopper + Vector3{0, 2, 0},
                                      &rails.transform());
     stopper.SetTag("TrainStopper");
     auto& trigger = stopper.AddComponent<physics::BoxCollider>();
@@ -126,7 +131,8 @@ void BuildRailLoop(CityBuild& city) {
   running.pitch = 0.7f;
   train.trainMovingAudio = running;
 
-  // The player boards the locomotive by its cab door, on either side.
+  // The player boards the locomotive by its cab door. A character walks to the first one: the
+  // door on the city's side (the right, as it runs north up the west of the city).
   Transform& locomotive = *train.boggies.back();
   auto& source = locomotive.gameObject().AddComponent<TrainDriveSource>();
   source.k3Train = train;
@@ -135,14 +141,14 @@ void BuildRailLoop(CityBuild& city) {
     source.playerCameraController = camera->GetComponent<character::CameraController>();
   }
   GameObject& starts = scene.CreateObject("StartLocations", &locomotive);
-  kit::Place(scene, "LeftSide", {-2.2f, 0, 3}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, 90, 0});
   kit::Place(scene, "RightSide", {2.2f, 0, 3}, &starts.transform())
       .AddComponent<character::StartLocation>()
       .transform()
       .SetLocalEulerAngles({0, -90, 0});
+  kit::Place(scene, "LeftSide", {-2.2f, 0, 3}, &starts.transform())
+      .AddComponent<character::StartLocation>()
+      .transform()
+      .SetLocalEulerAngles({0, 90, 0});
 
   BuildTrainControls(city);
 }

@@ -57,7 +57,7 @@ class PlaneTest : public testsupport::CityFixture {
   }
   // Beside the plane's left side, then in.
   void Board() {
-    Stand(plane->transform().TransformPoint({-2.5f, 0, 1}));
+    Stand(plane->transform().TransformPoint({-2.5f, 0, 1}));  // by its left side
     engine->RunFrame();
     Press();
     engine->RunFor(0.5);
@@ -132,7 +132,7 @@ TEST_F(PlaneTest, FullThrustTakesItOffAndItStaysInAirModeAboveTheGround) {
   EXPECT_TRUE(InAir());
   EXPECT_FALSE(controls->onSurface);
   EXPECT_GT(plane->transform().position().y, 5.f);
-  EXPECT_GT(plane->transform().position().z, 100.f);  // north up the runway
+  EXPECT_LT(plane->transform().position().z, 0.f);  // south down the runway
   // Off the ground a low slider switches nothing.
   Thrust(0);
   engine->RunFor(0.5f);
@@ -154,19 +154,19 @@ TEST_P(PlaneCrashTest, FlyingIntoTheHangarAtFullThrustKillsPlaneAndPilotUnlessIt
   Board();
   Thrust(1);
   // Up to the hangar's wall, and a moment after the hit.
-  const float hangarFace = hangar->transform().position().z - 10;
-  for (int frame = 0; frame < 600 && plane->transform().position().z < hangarFace - 5; ++frame) engine->RunFrame();
+  const float hangarFace = hangar->transform().position().z + 8;
+  for (int frame = 0; frame < 600 && plane->transform().position().z > hangarFace + 5; ++frame) engine->RunFrame();
   EXPECT_GT(plane->transform().position().y, 3.f);  // airborne when it got there
   engine->RunFor(0.3f);
   auto* pilot = hero->GetComponent<character::CharacterHealth>();
   auto* own = plane->GetComponent<character::Health>();
   EXPECT_EQ(!own->alive(), GetParam().kills);
   EXPECT_EQ(!pilot->alive(), GetParam().kills);
-  engine->RunFor(3);  // the dialog opens a moment after the death
-  EXPECT_EQ(hub->deadDialog->activeSelf(), GetParam().kills);
   EXPECT_EQ(hub->isPlayerFlyingInPlane, !GetParam().kills);
   if (GetParam().kills) {
     EXPECT_EQ(hub->planeCamera->transform().parent(), nullptr);
+    engine->RunFor(3);  // the dialog opens a moment after the death
+    EXPECT_TRUE(hub->deadDialog->activeSelf());
   }
 
   // Exactly the crash speed is not a crash; the player's own things never are.

@@ -73,7 +73,7 @@ class TrainTest : public testsupport::CityFixture {
   character::CameraController* camera = nullptr;
 };
 
-TEST_F(TrainTest, TheTrainWaitsThreeSecondsThenBrakesPastTheStationAndSetsOffRoundTheLoopThirtySecondsLater) {
+TEST_F(TrainTest, TheTrainWaitsThreeSecondsThenBrakesToAHaltAtTheStationAndSetsOffRoundTheLoopThirtySecondsLater) {
   Load();
   const float start = train->m_Position;
   engine->RunFor(2.9f);
@@ -89,8 +89,11 @@ TEST_F(TrainTest, TheTrainWaitsThreeSecondsThenBrakesPastTheStationAndSetsOffRou
   EXPECT_NEAR(halted - start, 50, 1);  // 10 a second braked at 1 a second squared
   EXPECT_GE(train->trainHorn->playCount(), 1);  // the station's horn
 
+  // It met the stopper just before it halted, some eleven seconds in; thirty seconds on it runs.
   engine->RunFor(20);
-  EXPECT_GT(train->m_Position, halted);  // the station's wait is over
+  EXPECT_EQ(train->m_Position, halted);
+  engine->RunFor(8);
+  EXPECT_GT(train->m_Position, halted);
   EXPECT_EQ(train->m_Speed, K3Train::kTopSpeed);
   EXPECT_FALSE(train->stopAtStation);
 }
