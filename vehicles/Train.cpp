@@ -63,12 +63,13 @@ void K3Train::Start() {
 }
 
 // Its routines stop with its object; the check starts afresh on the next restart.
-void K3Train::OnDisable() {
-  check_ = 0;
-  stationWait_ = 0;
-}
+void K3Train::OnDisable() { check_ = 0; }
 
 void K3Train::Update() {
+  if (restartAt_ >= 0 && engine().time().time >= restartAt_) {
+    restartAt_ = -1;
+    MoveAgain();
+  }
   if (!isClosedToPlayer) return;
   const float dt = engine().time().deltaTime;
   if (isControllByPlayer) {
@@ -121,19 +122,8 @@ engine::Routine<> K3Train::PeriodicCheck() {
   }
 }
 
-engine::Routine<> K3Train::StationWait() {
-  co_await engine::WaitForSeconds(kStationWait);
-  stationWait_ = 0;
-  MoveAgain();
-}
-
-void K3Train::CancelStationWait() {
-  if (stationWait_ != 0) StopRoutine(stationWait_);
-  stationWait_ = 0;
-}
-
 void K3Train::MoveByPlayer() {
-  CancelStationWait();
+  restartAt_ = -1;
   isControllByPlayer = true;
   if (engine::AudioSource* running = trainMovingAudio.get()) running->Play();
   if (check_ != 0) StopRoutine(check_);
@@ -159,8 +149,7 @@ void K3Train::OnTriggerEnter(physics::Collider& other) {
   PlayTrainHorn();
   if (engine::AudioSource* running = trainMovingAudio.get()) running->Stop();
   stopAtStation = true;
-  CancelStationWait();
-  stationWait_ = StartRoutine(StationWait());
+  restartAt_ = engine().time().time + kStationWait;
 }
 
 void K3Train::OnCollisionEnter(const physics::Collision& collision) {
@@ -169,6 +158,12 @@ void K3Train::OnCollisionEnter(const physics::Collision& collision) {
   const std::string& tag = other->gameObject().tag();
   if (tag != "TrafficCar" && tag != "Player") return;
   if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayerCrashAudio();
+}
+
+void TrainBogieContacts::Start() {
+  // Listed now, once its object is complete: a coach meets its first stopper long after the city
+  // settled, and that contact should allocate nothing.
+  (void)gameObject().ComponentsWith<physics::ContactHandler>();
 }
 
 void TrainBogieContacts::OnTriggerEnter(physics::Collider& other) {

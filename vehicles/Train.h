@@ -75,21 +75,20 @@ class K3Train : public engine::Component, public physics::ContactHandler {
   // A periodic check is running.
   bool checking() const { return check_ != 0; }
   // A station stop's restart is pending.
-  bool restartPending() const { return stationWait_ != 0; }
+  bool restartPending() const { return restartAt_ >= 0; }
 
  private:
   void BuildTrack();
   void BeginCheck();
   engine::Routine<> PeriodicCheck();
-  engine::Routine<> StationWait();
-  void CancelStationWait();
 
   spline::SampledPath track_;
   bool trackClosed_ = false;
   engine::RoutineId check_ = 0;
-  // A routine rather than a timed call by name: a restart that comes round at every station
-  // then reuses its spent frame instead of allocating in a settled city.
-  engine::RoutineId stationWait_ = 0;
+  // When a station stop's restart is due, in scaled seconds; negative for none. Watched each
+  // frame rather than a timed call or a routine, so a stop that comes round at every station
+  // allocates nothing in a settled city.
+  double restartAt_ = -1;
 };
 
 // Hands what a bogie touches to its train: the bogies move on their own, apart from the train's
@@ -101,6 +100,7 @@ class TrainBogieContacts : public engine::Component, public physics::ContactHand
   // Stations are met by the front bogie only, so a stop is heard once.
   bool meetsStations = false;
 
+  void Start() override;
   void OnTriggerEnter(physics::Collider& other) override;
   void OnCollisionEnter(const physics::Collision& collision) override;
 };
