@@ -23,18 +23,20 @@ namespace {
 
 // The airfield lies in the open strip west of the streets: a runway south from the planes'
 // stand, across from the mansion, to the hangar at its far end.
-constexpr float kRunwayX = -160;
+// Clear of the lamp posts of the centre's cross street, which stand every 40 m up to x = -160.
+constexpr float kRunwayX = -175;
 const Vector3 kRunwayCentre{kRunwayX, 0.01f, -40};
-const Vector3 kRunwaySize{18, 0.02f, 200};
+const Vector3 kRunwaySize{16, 0.02f, 200};
 // Clear of the rail loop's corner to the south-west.
-const Vector3 kHangarCentre{-158, 12, -160};
-const Vector3 kHangarSize{28, 24, 16};
+const Vector3 kHangarCentre{kRunwayX, 12, -160};
+const Vector3 kHangarSize{20, 24, 16};
 // Where the plane spawner puts planes: at the runway's north end, facing south down it.
 const Vector3 kPlaneStand{kRunwayX, 0, 58};
 constexpr float kPlaneStandYaw = 180;
 constexpr int kPlaneMarkerLayer = 15;
 constexpr int kPlanesInPool = 2;
-constexpr float kSpawnerRadius = 200;
+// The stand is some 200 m from the station yard where a new player starts.
+constexpr float kSpawnerRadius = 220;
 
 // The fuselage sits on car wheels; the flight model lifts it on its own forces.
 const Vector3 kFuselageCentre{0, 1.1f, 0};
