@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Object.h"
 
 namespace spline {
@@ -24,6 +26,14 @@ class PropDropper : public engine::Component {
 
   // Drops a copy of the prop distance units in front of the dropper.
   virtual void SpawnPropInFront(float /*distance*/) {}
+};
+
+// The car showroom, which the pooler asks to put a returned showroom car back on its stand.
+class CarShowroom : public engine::Component {
+  KORVIN_COMPONENT(CarShowroom, engine::Component)
+
+  // Showroom car `index` is back in its pool: it stands on its stand again a while later.
+  virtual void ReActivateCar(std::int32_t /*index*/) {}
 };
 
 // A job's dealer, as the hub lists it.

@@ -127,8 +127,8 @@ std::string KorvinController::FormatCoins(std::int32_t amount) {
 std::int32_t KorvinController::ChooseSpawnPoint() {
   engine::PreferenceStore& prefs = engine::Prefs();
   if (!prefs.HasKey(saved_keys::kIntroMission)) return 0;
-  if (prefs.HasKey("MafiaHouseSold")) return 2;
-  if (prefs.HasKey("MensionSold")) return 3;
+  if (prefs.HasKey(saved_keys::kMafiaHouseSold)) return 2;
+  if (prefs.HasKey(saved_keys::kMensionSold)) return 3;
   return 1;
 }
 

@@ -1,6 +1,8 @@
 #include "core/hub/MPooler.h"
 
+#include "core/hub/HubSlots.h"
 #include "core/hub/KorvinController.h"
+#include "platform/engine/Engine.h"
 
 void MPooler::Describe(engine::ClassBuilder<MPooler>& c) {
   c.Method("Pooler", &MPooler::Pooler);
@@ -30,9 +32,11 @@ const PoolKind* CountedPool(MPooler::PoolName name) {
   return nullptr;
 }
 
-// DealerCarUnlock, the car showroom, puts showroom car `index` back on its stand. It comes with
-// the houses and the showroom; until then no scene has a showroom and there is nothing to call.
-void ReActivateShowroomCar(engine::Engine&, std::int32_t) {}
+// The scene's car showroom puts showroom car `index` back on its stand; a scene without one
+// has nothing to put back.
+void ReActivateShowroomCar(engine::Engine& game, std::int32_t index) {
+  if (CarShowroom* showroom = game.FindObjectOfType<CarShowroom>()) showroom->ReActivateCar(index);
+}
 
 }  // namespace
 

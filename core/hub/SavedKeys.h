@@ -17,6 +17,10 @@ inline constexpr const char* kGameOpenCounter = "gameOpenCounter";
 inline constexpr const char* kCameraSensitivity = "CameraSens";
 inline constexpr float kDefaultCameraSensitivity = 3.5f;
 
+// The sold markers of the two houses whose owner starts the city at his door.
+inline constexpr const char* kMafiaHouseSold = "MafiaHouseSold";
+inline constexpr const char* kMensionSold = "MensionSold";
+
 // Suffixes joined to an object's or a dealer's name.
 inline constexpr const char* kMissionSuffix = "Mission";
 inline constexpr const char* kTotalSuffix = "Total";

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 
-// The game's addition to the minimap: a map without a target follows the hub's player (a
-// marker's pulse comes with the city's scale animation). Installed once per run
+// The game's additions to the minimap: a map without a target follows the hub's player, and a
+// marker flagged to pulse gets the scale animation on its icon. Installed once per run
 // by the scenes that show a map; installing again changes nothing.
 void InstallMinimapHooks(engine::Engine& engine);

@@ -152,6 +152,15 @@ std::shared_ptr<const Texture> Material::GetTexture(std::string_view property) c
   return found == textures_.end() ? nullptr : found->second;
 }
 
+void Material::SetTextureOffset(std::string_view property, const Vector2& offset) {
+  textureOffsets_.insert_or_assign(std::string(property), offset);
+}
+
+Vector2 Material::GetTextureOffset(std::string_view property) const {
+  auto found = textureOffsets_.find(property);
+  return found == textureOffsets_.end() ? Vector2{0, 0} : found->second;
+}
+
 bool Material::HasProperty(std::string_view property) const {
   return floats_.contains(property) || ints_.contains(property) || colors_.contains(property) ||
          textures_.contains(property);

@@ -166,6 +166,10 @@ class Material {
   void SetTexture(std::string_view property, std::shared_ptr<const Texture> value);
   // Null when the property is missing or holds no texture.
   std::shared_ptr<const Texture> GetTexture(std::string_view property) const;
+  // Where a texture property starts on the surface, as a fraction of the texture; (0, 0) when
+  // never set.
+  void SetTextureOffset(std::string_view property, const Vector2& offset);
+  Vector2 GetTextureOffset(std::string_view property) const;
   bool HasProperty(std::string_view property) const;
 
  private:
@@ -173,6 +177,7 @@ class Material {
   std::map<std::string, int, std::less<>> ints_;
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
+  std::map<std::string, Vector2, std::less<>> textureOffsets_;
 };
 
 enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Mesh };
