@@ -81,6 +81,24 @@ void BuildPauseDialogs(CityBuild& city);
 // hydrants and bins that stand still until hit.
 void BuildStreetProps(CityBuild& city);
 
+// The park south-west of the centre: the hydrants' one water stream and the water mines' blast
+// (the hub's), a soccer pitch with its goal and ball, two ramps with boosters, a pond with water
+// mines, benches and cones that stand again after a knock, the four trash bins and a cone dropper
+// (the hub's prop spawner).
+void BuildCityProps(CityBuild& city);
+// The yard beside the park: a gate that lifts for the player on foot, a guard who salutes him and
+// a shed whose double door opens for anything.
+void BuildSceneTriggers(CityBuild& city);
+// The powers' range: the fire ball and spirit bomb templates, a pad that casts each one and the
+// dummies they are cast at.
+void BuildPowers(CityBuild& city);
+// The houses for sale: a sale sign by the owner's spawn point of each, the buy panel, the doors
+// that open once bought and the house manager.
+void BuildHouses(CityBuild& city);
+// The car showroom: three locked luxury cars on their caged stands, their triggers and the
+// unlock dialog with its rewarded ad. Its cars are the vehicles' test car.
+void BuildShowroom(CityBuild& city);
+
 // The police: the chase's controller with its HUD stars, chase area, spawn spots and the dispatch
 // that starts a chase when people are run over; police car and officer templates; the busted
 // bar; the station's entrance.

@@ -94,6 +94,12 @@ const std::vector<CityPart>& CityParts() {
       {"Overlays", BuildOverlays, {}, {}},
       {"PauseDialogs", BuildPauseDialogs, {S::MissionTimer}, {}},
       {"StreetProps", BuildStreetProps, {}, {}},
+      // The ball, the props and the showroom's cars rest on the vehicles' ground.
+      {"CityProps", BuildCityProps, {S::PlayerCarPool}, {}},
+      {"SceneTriggers", BuildSceneTriggers, {}, {}},
+      {"Powers", BuildPowers, {}, {}},
+      {"Houses", BuildHouses, {}, {}},
+      {"Showroom", BuildShowroom, {S::PlayerCarPool}, {}},
       // Its cars measure the player's car through the car camera and roll on the city's ground.
       {"Police", BuildPolice, {S::CarCamera}, {}},
       {"Airfield", BuildAirfield, {S::ModeCameras, S::PlayerCarPool}, {}},

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "city/StreetProps.h"
 #include "core/hub/KorvinController.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -13,10 +14,22 @@ namespace {
 
 constexpr int kPooledBrokenLights = 4;
 
-// A knocked-down lamp post, lying on the pavement.
+// A knocked-down lamp post, lying on the pavement in two parts, which it gathers back into this
+// shape before it goes back to the pool.
 void BuildBrokenLight(GameObject& root) {
   Scene& scene = root.scene();
-  kit::Shape(scene, "Post", engine::Shape::Box, {0, 0.15f, 0}, {0.25f, 0.25f, 5}, {0.35f, 0.35f, 0.38f}, &root.transform());
+  auto& light = root.AddComponent<StreetLightBreaked>();
+  const struct {
+    const char* name;
+    Vector3 at;
+    Vector3 size;
+  } parts[] = {{"Post", {0, 0.15f, 0}, {0.25f, 0.25f, 5}}, {"Lamp", {0.3f, 0.2f, 2.7f}, {0.5f, 0.4f, 0.6f}}};
+  for (const auto& part : parts) {
+    GameObject& piece = kit::Shape(scene, part.name, engine::Shape::Box, part.at, part.size, {0.35f, 0.35f, 0.38f},
+                                   &root.transform());
+    light.breakedObjs.emplace_back(piece);
+    light.resetPositions.emplace_back(kit::Place(scene, std::string(part.name) + "Rest", part.at, &root.transform()).transform());
+  }
 }
 
 // Something a car sets loose: at rest until hit, then a body of its own.

@@ -1,0 +1,105 @@
+#include <string>
+
+#include "city/Houses.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MPooler.h"
+#include "platform/character/Ability.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "scenes/mainplay/CityBuild.h"
+#include "scenes/MenuKit.h"
+#include "scenes/SceneKit.h"
+#include "services/RewardedAdButton.h"
+#include "vehicles/CarDriveSource.h"
+
+namespace scenes::mainplay {
+
+namespace {
+
+// The showroom, on the block north-west of the centre: three luxury cars on their stands facing
+// south, each in a glass cage that keeps it locked, with a trigger in front of it.
+const Vector3 kFloorCentre{-50, 0, 18};
+struct ShowroomCar {
+  const char* name;  // the car's object name, which is also its unlock key
+  const char* shown;  // the name the unlock dialog gives it
+  float x;
+};
+const ShowroomCar kCars[] = {{"LuxuryRoadster", "Roadster", -58}, {"LuxuryCoupe", "Coupe", -50}, {"LuxurySaloon", "Saloon", -42}};
+constexpr float kStandZ = 20;
+// The cars stand this high on their springs where they are parked.
+constexpr float kRestHeight = 0.16f;
+
+constexpr Color kGlass{0.6f, 0.8f, 0.9f, 0.35f};
+
+// The cage round a stand: four glass walls at the car's home pose, clear of the car itself.
+GameObject& BuildCage(Scene& scene, const std::string& name, const Vector3& at, Transform& parent) {
+  GameObject& cage = kit::Place(scene, name, at, &parent);
+  cage.transform().SetEulerAngles({0, 180, 0});
+  const struct {
+    const char* name;
+    Vector3 centre;
+    Vector3 size;
+  } walls[] = {{"Front", {0, 1, 2.8f}, {2.8f, 2, 0.1f}},
+               {"Back", {0, 1, -2.8f}, {2.8f, 2, 0.1f}},
+               {"Left", {-1.4f, 1, 0}, {0.1f, 2, 5.6f}},
+               {"Right", {1.4f, 1, 0}, {0.1f, 2, 5.6f}}};
+  for (const auto& wall : walls) {
+    kit::Shape(scene, wall.name, engine::Shape::Box, wall.centre, wall.size, kGlass, &cage.transform())
+        .AddComponent<physics::BoxCollider>();
+  }
+  return cage;
+}
+
+void BuildUnlockDialog(CityBuild& city, DealerCarUnlock& showroom) {
+  Scene& scene = city.scene;
+  GameObject& panel = menukit::DialogBox(scene, "UnlockCarDialog", city.hud, {600, 300});
+  showroom.headerText = kit::Label(scene, "HeaderText", panel.transform(), "", {0.5f, 1}, {0, -50}, 40);
+  kit::Label(scene, "Info", panel.transform(), "Watch an ad to own it for good", {0.5f, 0.5f}, {0, 10}, 28);
+  engine::Button& watch = menukit::TextButton(scene, "WatchAdButton", panel.transform(), "UNLOCK (AD)", {0.5f, 0}, {0, 50});
+  auto& ad = watch.gameObject().AddComponent<RewardedAdButton>();
+  ad.watchAdButton = watch;
+  ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&showroom), "OnRewardedAdDone");
+  panel.SetActive(false);
+  showroom.unlockDialog = panel;
+}
+
+}  // namespace
+
+void BuildShowroom(CityBuild& city) {
+  Scene& scene = city.scene;
+  engine::Engine& game = scene.engine();
+  GameObject& room = kit::Place(scene, "CarShowroom", {0, 0, 0});
+  kit::Shape(scene, "Floor", engine::Shape::Box, kFloorCentre + Vector3{0, 0.01f, 0}, {28, 0.02f, 12}, {0.85f, 0.85f, 0.88f, 1},
+             &room.transform());
+  auto& showroom = room.AddComponent<DealerCarUnlock>();
+
+  for (std::size_t i = 0; i < std::size(kCars); ++i) {
+    const ShowroomCar& spec = kCars[i];
+    const Vector3 stand{spec.x, 0, kStandZ};
+    GameObject* car = game.Instantiate("TestCar", stand + Vector3{0, kRestHeight, 0}, engine::Quaternion::Euler({0, 180, 0}));
+    if (!car) continue;
+    car->SetName(spec.name);
+    if (auto* pooler = car->GetComponent<MPooler>()) {
+      pooler->poolName = MPooler::PoolName::LuxuryCarPool;
+      pooler->index = static_cast<std::int32_t>(i);
+    }
+    car->AddComponent<character::ObjectIdentifier>().ID = 0;
+    // Locked: the drive ability takes no car whose drive source is off.
+    if (auto* source = car->GetComponent<CarDriveSource>()) source->SetEnabled(false);
+    showroom.cars.emplace_back(car);
+    showroom.carColliders.emplace_back(BuildCage(scene, std::string(spec.name) + "Stand", stand, room.transform()));
+
+    GameObject& front = kit::Place(scene, std::string(spec.name) + "Trigger", stand + Vector3{0, 0, -4.5f}, &room.transform());
+    auto& zone = front.AddComponent<physics::BoxCollider>();
+    zone.SetSize({3, 2.5f, 2.5f});
+    zone.SetCenter({0, 1.25f, 0});
+    zone.SetIsTrigger(true);
+    auto& trigger = front.AddComponent<DealerCarTrigger>();
+    trigger.index = static_cast<std::int32_t>(i);
+    trigger.car_name = spec.shown;
+    trigger.car_UnlockDealer = showroom;
+  }
+  BuildUnlockDialog(city, showroom);
+}
+
+}  // namespace scenes::mainplay
