@@ -77,12 +77,11 @@ void BuildOverlays(CityBuild& city);
 // HUD's health bar, and the ad countdown; the HUD's pause button and the Escape key.
 void BuildPauseDialogs(CityBuild& city);
 
-// What a car knocks over: the hub's pool of broken street lights and their template, and a few
-// hydrants and bins that stand still until hit.
+// What a car knocks over: the hub's pool of broken street lights and their template, a few
+// hydrants and bins that stand still until hit, and the one water stream of a knocked hydrant.
 void BuildStreetProps(CityBuild& city);
 
-// The park south-west of the centre: the hydrants' one water stream and the water mines' blast
-// (the hub's), a soccer pitch with its goal and ball, two ramps with boosters, a pond with water
+// The park south-west of the centre: the water mines' blast (the hub's), a soccer pitch with its goal and ball, two ramps with boosters, a pond with water
 // mines, benches and cones that stand again after a knock, the four trash bins and a cone dropper
 // (the hub's prop spawner).
 void BuildCityProps(CityBuild& city);

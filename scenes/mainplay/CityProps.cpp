@@ -35,22 +35,6 @@ const Vector3 kSpawnerPlace{-25, 0, -66};
 constexpr Color kGrass{0.25f, 0.55f, 0.25f, 1};
 constexpr Color kWater{0.15f, 0.35f, 0.7f, 1};
 
-// The spray over a knocked hydrant: one for the whole city, which the next knocked hydrant moves.
-void BuildHydrantStream(CityBuild& city) {
-  GameObject& stream = kit::Place(city.scene, "HydrantWaterStream", {0, 0, 0});
-  auto& spray = stream.AddComponent<engine::ParticleSystem>();
-  spray.playOnAwake = false;
-  spray.startColor = {0.7f, 0.85f, 1, 0.8f};
-  spray.startSpeed = 6;
-  spray.startSize = 0.3f;
-  auto& hiss = stream.AddComponent<engine::AudioSource>();
-  hiss.clip = "HydrantSpray";
-  hiss.loop = true;
-  hiss.playOnAwake = false;
-  stream.SetActive(false);
-  city.hub.hydrantWaterStream = spray;
-}
-
 // The burst where a water mine went off; it goes out by itself.
 void BuildMineBlast(CityBuild& city) {
   GameObject& blast = kit::Place(city.scene, "BuoyDestroyed", {0, 0, 0});
@@ -188,7 +172,6 @@ void BuildPropSpawner(CityBuild& city, Transform& park) {
 
 void BuildCityProps(CityBuild& city) {
   Scene& scene = city.scene;
-  BuildHydrantStream(city);
   BuildMineBlast(city);
   GameObject& park = scene.CreateObject("Park");
   BuildPitch(scene, park.transform());

@@ -2,7 +2,9 @@
 
 #include "city/StreetProps.h"
 #include "core/hub/KorvinController.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/mainplay/CityBuild.h"
@@ -43,6 +45,22 @@ void LooseProp(Scene& scene, Transform& parent, const std::string& name, const c
   body.SetIsKinematic(true);
 }
 
+// The spray over a knocked hydrant: one for the whole city, which the next knocked hydrant moves.
+void BuildHydrantStream(CityBuild& city) {
+  GameObject& stream = kit::Place(city.scene, "HydrantWaterStream", {0, 0, 0});
+  auto& spray = stream.AddComponent<engine::ParticleSystem>();
+  spray.playOnAwake = false;
+  spray.startColor = {0.7f, 0.85f, 1, 0.8f};
+  spray.startSpeed = 6;
+  spray.startSize = 0.3f;
+  auto& hiss = stream.AddComponent<engine::AudioSource>();
+  hiss.clip = "HydrantSpray";
+  hiss.loop = true;
+  hiss.playOnAwake = false;
+  stream.SetActive(false);
+  city.hub.hydrantWaterStream = spray;
+}
+
 }  // namespace
 
 void BuildStreetProps(CityBuild& city) {
@@ -57,6 +75,7 @@ void BuildStreetProps(CityBuild& city) {
   }
   hub.streeLightPool = pool.transform();
 
+  BuildHydrantStream(city);
   GameObject& props = scene.CreateObject("StreetProps");
   const Vector3 hydrants[] = {{150, 0, 150}, {154, 0, 150}, {158, 0, 150}};
   for (std::size_t i = 0; i < std::size(hydrants); ++i) {

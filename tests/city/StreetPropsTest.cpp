@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/CityFixture.h"
+#include "vehicles/MCarController.h"
 
 // The park's props in a slim city, driven through its frames: knocked over, they stand again;
 // the goal counts once per ball; mines and ramps act on what comes in.
@@ -190,6 +191,82 @@ TEST_F(StreetPropsTest, TheBinOfATagsColourIsPutOutAndAnyOtherTagPutsOutNone) {
   EXPECT_TRUE(bins.redTrashRigidBody->activeSelf());
   EXPECT_FALSE(bins.blueTrashRigidBody->activeSelf());
   EXPECT_LT(Vector3::Distance(bins.redTrashRigidBody->transform().position(), place.transform().position()), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// The city's own hydrants, bins and lamp posts, knocked by a city car sliding through them.
+class CityKnockTest : public testsupport::CityFixture {
+ protected:
+  static constexpr float kStep = 1.f / 30;
+
+  void SetUp() override { hub = &LoadCityWith({"StreetProps", "Environment"}); }
+  void Seconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) engine->RunFrame(kStep);
+  }
+  // A city car at 12 m/s through what stands at target, from 6 m south of it, for half a second.
+  void DriveThrough(const Vector3& target) {
+    GameObject& root = engine->activeScene()->CreateObject("Car");
+    root.transform().SetPosition(target + Vector3{0, 0.6f, -6});
+    auto& body = root.AddComponent<physics::Rigidbody>();
+    body.SetMass(1200);
+    body.SetUseGravity(false);
+    root.AddComponent<physics::BoxCollider>().SetSize({1.8f, 1, 4});
+    root.AddComponent<MCarController>();
+    engine->RunFrame(kStep);
+    body.SetVelocity({0, 0, 12});
+    Seconds(0.5f);
+    engine->Destroy(root);
+    engine->RunFrame(kStep);
+  }
+
+  KorvinController* hub = nullptr;
+};
+
+TEST_F(CityKnockTest, AKnockedHydrantAndBinStandAgainTenSecondsAfterTheFirstKnockWhateverCameBetween) {
+  GameObject* hydrant = engine->activeScene()->FindByPath("StreetProps/Hydrant0");
+  GameObject* bin = engine->activeScene()->FindByPath("StreetProps/Bin0");
+  ASSERT_TRUE(hydrant && bin);
+  const Vector3 hydrantStood = hydrant->transform().position();
+  const Vector3 binStood = bin->transform().position();
+  DriveThrough(hydrantStood);
+  DriveThrough(binStood);  // 0.6 s later
+  EXPECT_GT(Vector3::Distance(hydrant->transform().position(), hydrantStood), 0.2f);
+  EXPECT_GT(Vector3::Distance(bin->transform().position(), binStood), 0.2f);
+  ASSERT_NE(hub->hydrantWaterStream.get(), nullptr) << "the city's one water stream";
+  EXPECT_TRUE(hub->hydrantWaterStream->gameObject().activeSelf());
+
+  Seconds(3);
+  DriveThrough(hydrant->transform().position());  // knocked again during the wait
+  Seconds(5);                                      // 9.3 s after the first knock
+  EXPECT_GT(Vector3::Distance(hydrant->transform().position(), hydrantStood), 0.2f);
+  Seconds(0.9f);  // the first knock came about 0.4 s in
+  EXPECT_LT(Vector3::Distance(hydrant->transform().position(), hydrantStood), 0.01f);
+  Seconds(0.5f);
+  EXPECT_LT(Vector3::Distance(bin->transform().position(), binStood), 0.01f);
+}
+
+TEST_F(CityKnockTest, KnockedLampPostsTakeTheBrokenLightsOfThePoolThenNewOnesFromTheTemplate) {
+  engine::Transform* pool = hub->streeLightPool.get();
+  ASSERT_NE(pool, nullptr);
+  const int pooled = pool->childCount();
+  ASSERT_GT(pooled, 0);
+  int knocked = 0;
+  for (int i = 0; knocked <= pooled && i < 40; ++i) {
+    GameObject* lamp = engine->Find("Lamp" + std::to_string(i));
+    if (!lamp) continue;
+    DriveThrough(lamp->transform().position() + Vector3{0, 0, 0});
+    EXPECT_FALSE(lamp->activeSelf()) << lamp->name();
+    ++knocked;
+  }
+  EXPECT_EQ(pool->childCount(), 0);
+  int fromTemplate = 0;
+  for (GameObject* object : engine->AllObjects()) fromTemplate += object->name() == "BreakedLight(Clone)" && object->activeSelf() && !object->transform().parent();
+  EXPECT_EQ(fromTemplate, knocked);  // the pooled ones are copies of the template too, now out of the pool
+  Seconds(5.2f);
+  EXPECT_EQ(pool->childCount(), knocked) << "every broken light, pooled or new, goes back to the pool";
 }
 
 }  // namespace
