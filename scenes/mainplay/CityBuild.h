@@ -81,9 +81,9 @@ void BuildPauseDialogs(CityBuild& city);
 // hydrants and bins that stand still until hit, and the one water stream of a knocked hydrant.
 void BuildStreetProps(CityBuild& city);
 
-// The park south-west of the centre: the water mines' blast (the hub's), a soccer pitch with its goal and ball, two ramps with boosters, a pond with water
-// mines, benches and cones that stand again after a knock, the four trash bins and a cone dropper
-// (the hub's prop spawner).
+// The park south-east of the centre: the water mines' blast (the hub's), a soccer pitch with its
+// goal and ball, two ramps with boosters, a pond with water mines, benches and cones that stand
+// again after a knock, the four trash bins and a cone dropper (the hub's prop spawner).
 void BuildCityProps(CityBuild& city);
 // The yard beside the park: a gate that lifts for the player on foot, a guard who salutes him and
 // a shed whose double door opens for anything.

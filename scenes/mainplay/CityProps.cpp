@@ -16,21 +16,24 @@ namespace scenes::mainplay {
 
 namespace {
 
-// The park in the block south-west of the centre: a soccer pitch, two ramps and a pond with
-// water mines, away from the roads and from where a new player starts.
-const Vector3 kPitchCentre{-50, 0, -30};
-const Vector3 kGoalPlace{-50, 0, -20};
-const Vector3 kBallSpot{-50, 0.35f, -30};
-const Vector3 kRampPlaces[] = {{-62, 0, -62}, {-22, 0, -62}};
-const Vector3 kPondCentre{-42, 0, -58};
-const Vector3 kMinePlaces[] = {{-46, 0, -58}, {-42, 0, -56}, {-38, 0, -59}};
+// The park in the block south-east of the centre, between the traffic's roads: a soccer pitch,
+// two ramps and a pond with water mines, away from where a new player starts. Places are offsets
+// from the park's corner.
+const Vector3 kPark{80, 0, -40};
+const Vector3 kPitchCentre = kPark + Vector3{-10, 0, 10};
+const Vector3 kGoalPlace = kPark + Vector3{-10, 0, 20};
+const Vector3 kBallSpot = kPark + Vector3{-10, 0.35f, 10};
+const Vector3 kRampPlaces[] = {kPark + Vector3{-22, 0, -22}, kPark + Vector3{18, 0, -22}};
+const Vector3 kPondCentre = kPark + Vector3{-2, 0, -18};
+const Vector3 kMinePlaces[] = {kPark + Vector3{-6, 0, -18}, kPark + Vector3{-2, 0, -16}, kPark + Vector3{2, 0, -19}};
 // Benches and cones along the park's paths that fall when knocked and stand again.
-const Vector3 kBenchPlaces[] = {{-60, 0, -40}, {-40, 0, -40}};
-const Vector3 kConePlaces[] = {{-30, 0, -26}, {-30, 0, -30}, {-30, 0, -34}};
+const Vector3 kBenchPlaces[] = {kPark + Vector3{-20, 0, 0}, kPark + Vector3{0, 0, 0}};
+const Vector3 kConePlaces[] = {kPark + Vector3{10, 0, 14}, kPark + Vector3{10, 0, 10}, kPark + Vector3{10, 0, 6}};
 // The four bins a scene binding puts out, waiting out of sight by the park.
+const Vector3 kBinsPlace = kPark + Vector3{-26, 0, 24};
 const char* const kBinColours[] = {"Blue", "Green", "Red", "Yellow"};
 // Where the prop spawner drops its cones: at the end of the park, looking north.
-const Vector3 kSpawnerPlace{-25, 0, -66};
+const Vector3 kSpawnerPlace = kPark + Vector3{15, 0, -26};
 
 constexpr Color kGrass{0.25f, 0.55f, 0.25f, 1};
 constexpr Color kWater{0.15f, 0.35f, 0.7f, 1};
@@ -146,7 +149,7 @@ void BuildTrashBins(Scene& scene, Transform& park) {
   const Color colours[] = {{0.1f, 0.3f, 0.8f, 1}, {0.1f, 0.6f, 0.2f, 1}, {0.8f, 0.1f, 0.1f, 1}, {0.9f, 0.8f, 0.1f, 1}};
   for (std::size_t i = 0; i < std::size(kBinColours); ++i) {
     GameObject& bin = kit::Shape(scene, std::string("Trash") + kBinColours[i], engine::Shape::Cylinder,
-                                 {-66 + 1.2f * static_cast<float>(i), 0.5f, -16}, {0.7f, 1, 0.7f}, colours[i], &holder.transform());
+                                 kBinsPlace + Vector3{1.2f * static_cast<float>(i), 0.5f, 0}, {0.7f, 1, 0.7f}, colours[i], &holder.transform());
     bin.AddComponent<physics::BoxCollider>();
     bin.AddComponent<physics::Rigidbody>().SetMass(15);
     bin.SetActive(false);

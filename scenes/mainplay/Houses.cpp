@@ -47,14 +47,16 @@ struct BuyPanel {
 // binds its own purchase while the player stands in it.
 BuyPanel BuildBuyPanel(CityBuild& city) {
   Scene& scene = city.scene;
-  GameObject& panel = menukit::DialogBox(scene, "HouseForSellPanel", city.hud, {620, 340});
-  kit::Label(scene, "Title", panel.transform(), "HOUSE FOR SALE", {0.5f, 1}, {0, -45}, 40);
+  // Low on the screen, so the house on offer stays in sight above it.
+  GameObject& panel = menukit::DialogBox(scene, "HouseForSellPanel", city.hud, {640, 260});
+  panel.GetComponent<engine::RectTransform>()->anchoredPosition = {0, -200};
+  kit::Label(scene, "Title", panel.transform(), "HOUSE FOR SALE", {0.5f, 1}, {0, -35}, 36);
   BuyPanel made;
   made.panel = panel;
-  made.price = kit::Label(scene, "PriceText", panel.transform(), "", {0.5f, 0.5f}, {0, 40}, 32);
-  made.coins = kit::Label(scene, "EarningText", panel.transform(), "", {0.5f, 0.5f}, {0, -5}, 32);
-  made.buy = menukit::TextButton(scene, "BuyButton", panel.transform(), "BUY", {0.5f, 0}, {0, 50});
-  engine::Text& warning = kit::Label(scene, "WarningText", panel.transform(), "NOT ENOUGH COINS", {0.5f, 0}, {0, 50}, 30);
+  made.price = kit::Label(scene, "PriceText", panel.transform(), "", {0.5f, 0.5f}, {0, 42}, 28);
+  made.coins = kit::Label(scene, "EarningText", panel.transform(), "", {0.5f, 0.5f}, {0, 6}, 28);
+  made.buy = menukit::TextButton(scene, "BuyButton", panel.transform(), "BUY", {0.5f, 0}, {0, 45});
+  engine::Text& warning = kit::Label(scene, "WarningText", panel.transform(), "NOT ENOUGH COINS", {0.5f, 0}, {0, 45}, 28);
   warning.color = {1, 0.3f, 0.3f, 1};
   made.warning = warning.gameObject();
   warning.gameObject().SetActive(false);

@@ -19,16 +19,16 @@ namespace {
 
 // The yard east of the park: a gate in its west fence that lifts for the player on foot, a
 // double door in a shed that opens for anything, and a guard who salutes him at the gate.
-const Vector3 kGatePlace{-20, 0, -44};
-const Vector3 kShedPlace{-20, 0, -56};
+const Vector3 kGatePlace{100, 0, -44};
+const Vector3 kShedPlace{100, 0, -56};
 
-// The practice range north of the pond: a pad to stand on for each power, and the dummies the
+// The practice range at the park's west end: a pad to stand on for each power, and the dummies the
 // powers are cast at.
-const Vector3 kFirePad{-64, 0, -50};
-const Vector3 kFireMuzzle{-57, 1.2f, -50};  // the ball bursts 1.2 m on, in reach of two dummies
-const Vector3 kSpiritPad{-64, 0, -42};
-const Vector3 kSpiritMuzzle{-62, 1.2f, -42};  // the bomb flies on through the third
-const Vector3 kDummyPlaces[] = {{-54, 0, -52}, {-54, 0, -48}, {-52, 0, -42}};
+const Vector3 kFirePad{56, 0, -50};
+const Vector3 kFireMuzzle{63, 1.2f, -50};  // the ball bursts 1.2 m on, in reach of two dummies
+const Vector3 kSpiritPad{56, 0, -42};
+const Vector3 kSpiritMuzzle{58, 1.2f, -42};  // the bomb flies on through the third
+const Vector3 kDummyPlaces[] = {{66, 0, -52}, {66, 0, -48}, {68, 0, -42}};
 
 // What the powers react to and kill: the range's dummies live on a layer of their own.
 constexpr int kDummyLayer = 21;

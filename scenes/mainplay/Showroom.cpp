@@ -16,16 +16,17 @@ namespace scenes::mainplay {
 
 namespace {
 
-// The showroom, on the block north-west of the centre: three luxury cars on their stands facing
-// south, each in a glass cage that keeps it locked, with a trigger in front of it.
-const Vector3 kFloorCentre{-50, 0, 18};
+// The showroom, in front of the mansion's block west of the centre: three luxury cars on their
+// stands facing south to the cross street, each in a glass cage that keeps it locked, with a
+// trigger in front of it.
+const Vector3 kFloorCentre{-80, 0, 14};
 struct ShowroomCar {
   const char* name;  // the car's object name, which is also its unlock key
   const char* shown;  // the name the unlock dialog gives it
   float x;
 };
-const ShowroomCar kCars[] = {{"LuxuryRoadster", "Roadster", -58}, {"LuxuryCoupe", "Coupe", -50}, {"LuxurySaloon", "Saloon", -42}};
-constexpr float kStandZ = 20;
+const ShowroomCar kCars[] = {{"LuxuryRoadster", "Roadster", -88}, {"LuxuryCoupe", "Coupe", -80}, {"LuxurySaloon", "Saloon", -72}};
+constexpr float kStandZ = 16;
 // The cars stand this high on their springs where they are parked.
 constexpr float kRestHeight = 0.16f;
 
@@ -52,10 +53,12 @@ GameObject& BuildCage(Scene& scene, const std::string& name, const Vector3& at, 
 
 void BuildUnlockDialog(CityBuild& city, DealerCarUnlock& showroom) {
   Scene& scene = city.scene;
-  GameObject& panel = menukit::DialogBox(scene, "UnlockCarDialog", city.hud, {600, 300});
-  showroom.headerText = kit::Label(scene, "HeaderText", panel.transform(), "", {0.5f, 1}, {0, -50}, 40);
-  kit::Label(scene, "Info", panel.transform(), "Watch an ad to own it for good", {0.5f, 0.5f}, {0, 10}, 28);
-  engine::Button& watch = menukit::TextButton(scene, "WatchAdButton", panel.transform(), "UNLOCK (AD)", {0.5f, 0}, {0, 50});
+  // Low on the screen, so the car on offer stays in sight above it.
+  GameObject& panel = menukit::DialogBox(scene, "UnlockCarDialog", city.hud, {640, 220});
+  panel.GetComponent<engine::RectTransform>()->anchoredPosition = {0, -220};
+  showroom.headerText = kit::Label(scene, "HeaderText", panel.transform(), "", {0.5f, 1}, {0, -35}, 36);
+  kit::Label(scene, "Info", panel.transform(), "Yours for good after one ad", {0.5f, 0.5f}, {0, 22}, 24);
+  engine::Button& watch = menukit::TextButton(scene, "WatchAdButton", panel.transform(), "UNLOCK (AD)", {0.5f, 0}, {0, 45});
   auto& ad = watch.gameObject().AddComponent<RewardedAdButton>();
   ad.watchAdButton = watch;
   ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&showroom), "OnRewardedAdDone");
