@@ -5,11 +5,14 @@
 #include "core/hub/MPooler.h"
 #include "platform/character/Ability.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "services/RewardedAdButton.h"
+#include "vehicles/BodyColors.h"
 #include "vehicles/CarDriveSource.h"
 
 namespace scenes::mainplay {
@@ -24,8 +27,11 @@ struct ShowroomCar {
   const char* name;  // the car's object name, which is also its unlock key
   const char* shown;  // the name the unlock dialog gives it
   float x;
+  Color colour;
 };
-const ShowroomCar kCars[] = {{"LuxuryRoadster", "Roadster", -88}, {"LuxuryCoupe", "Coupe", -80}, {"LuxurySaloon", "Saloon", -72}};
+const ShowroomCar kCars[] = {{"LuxuryRoadster", "Roadster", -88, {0.85f, 0.75f, 0.1f, 1}},
+                             {"LuxuryCoupe", "Coupe", -80, {0.6f, 0.55f, 0.9f, 1}},
+                             {"LuxurySaloon", "Saloon", -72, {0.45f, 0.3f, 0.5f, 1}}};
 constexpr float kStandZ = 16;
 // The cars stand this high on their springs where they are parked.
 constexpr float kRestHeight = 0.16f;
@@ -82,13 +88,26 @@ void BuildShowroom(CityBuild& city) {
     GameObject* car = game.Instantiate("TestCar", stand + Vector3{0, kRestHeight, 0}, engine::Quaternion::Euler({0, 180, 0}));
     if (!car) continue;
     car->SetName(spec.name);
+    // Each in its own paint, not a draw of the city's random numbers: the showroom takes no draw
+    // from what the traffic and the spawners see.
+    if (auto* paint = car->GetComponent<CarColor>()) {
+      for (const engine::Handle<engine::Renderer>& body : paint->carRenderer) {
+        if (engine::Renderer* shown = body.get()) shown->material()->color = spec.colour;
+      }
+      game.Destroy(*paint);
+    }
     if (auto* pooler = car->GetComponent<MPooler>()) {
       pooler->poolName = MPooler::PoolName::LuxuryCarPool;
       pooler->index = static_cast<std::int32_t>(i);
     }
     car->AddComponent<character::ObjectIdentifier>().ID = 0;
-    // Locked: the drive ability takes no car whose drive source is off.
-    if (auto* source = car->GetComponent<CarDriveSource>()) source->SetEnabled(false);
+    // On show, it stands frozen on its stand until somebody drives it. Locked: the drive ability
+    // takes no car whose drive source is off.
+    if (auto* body = car->GetComponent<physics::Rigidbody>()) body->SetIsKinematic(true);
+    if (auto* source = car->GetComponent<CarDriveSource>()) {
+      source->freezeWhenParked = true;
+      source->SetEnabled(false);
+    }
     showroom.cars.emplace_back(car);
     showroom.carColliders.emplace_back(BuildCage(scene, std::string(spec.name) + "Stand", stand, room.transform()));
 
