@@ -28,6 +28,12 @@ void RigidObject::OnEnable() {
 void RigidObject::OnCollisionEnter(const physics::Collision& collision) {
   const engine::GameObject* other = collision.gameObject();
   if (!other || !(other->CompareTag("Player") || other->CompareTag("TrafficCar"))) return;
+  // A prop held still until the first knock: the knock frees it and sends it off at half the
+  // speed it was hit with, as it would have flown had it been free.
+  if (physics::Rigidbody* body = rigid.get(); body && body->isKinematic()) {
+    body->SetIsKinematic(false);
+    body->AddForce(collision.relativeVelocity * 0.5f, physics::ForceMode::VelocityChange);
+  }
   // Every knock starts the wait afresh: the prop stands again 7 s after the last one.
   if (reset_ != 0) StopRoutine(reset_);
   reset_ = StartRoutine(ResetLater());
@@ -38,7 +44,11 @@ engine::Routine<> RigidObject::ResetLater() {
   co_await engine::WaitForSeconds(kResetWait);
   isRunning = false;
   reset_ = 0;
-  if (physics::Rigidbody* body = rigid.get()) body->Sleep();
+  if (physics::Rigidbody* body = rigid.get()) {
+    body->SetVelocity(engine::Vector3::zero());
+    body->SetAngularVelocity(engine::Vector3::zero());
+    body->Sleep();
+  }
   if (const engine::GameObject* marker = go.get()) {
     transform().SetPositionAndRotation(marker->transform().position(), marker->transform().rotation());
   }
@@ -144,7 +154,12 @@ void MDestroyedCars::OnEnable() {
 
 void SoccerBall::OnCollisionEnter(const physics::Collision& collision) {
   const engine::GameObject* other = collision.gameObject();
-  if (!other || !other->CompareTag("Player")) return;
+  if (!other) return;
+  // A ball held still on its spot rolls from its first touch on.
+  if (auto* body = gameObject().GetComponent<physics::Rigidbody>(); body && body->isKinematic()) {
+    body->SetIsKinematic(false);
+  }
+  if (!other->CompareTag("Player")) return;
   if (engine::AudioSource* sound = audioSource.get()) sound->Play();
 }
 

@@ -85,7 +85,7 @@ void BuildStreetProps(CityBuild& city);
 // goal and ball, two ramps with boosters, a pond with water mines, benches and cones that stand
 // again after a knock, the four trash bins and a cone dropper (the hub's prop spawner).
 void BuildCityProps(CityBuild& city);
-// The yard beside the park: a gate that lifts for the player on foot, a guard who salutes him and
+// The yard south of the city's last road: a gate that lifts for the player on foot, a guard who salutes him and
 // a shed whose double door opens for anything.
 void BuildSceneTriggers(CityBuild& city);
 // The powers' range: the fire ball and spirit bomb templates, a pad that casts each one and the

@@ -59,6 +59,7 @@ void BuildPitch(Scene& scene, Transform& park) {
   auto& body = ball.AddComponent<physics::Rigidbody>();
   body.SetMass(0.45f);
   body.SetDrag(0.3f);
+  body.SetIsKinematic(true);  // still on its spot until it is first touched
   auto& kick = ball.AddComponent<engine::AudioSource>();
   kick.clip = "BallKick";
   kick.playOnAwake = false;
@@ -134,7 +135,9 @@ void BuildKnockables(Scene& scene, Transform& park) {
       GameObject& prop = kit::Shape(scene, kind.name + std::to_string(i), engine::Shape::Box,
                                     kind.places[i] + Vector3{0, kind.size.y / 2, 0}, kind.size, kind.colour, &park);
       prop.AddComponent<physics::BoxCollider>();
-      prop.AddComponent<physics::Rigidbody>().SetMass(kind.mass);
+      auto& body = prop.AddComponent<physics::Rigidbody>();
+      body.SetMass(kind.mass);
+      body.SetIsKinematic(true);  // it stands still until the first knock
       prop.AddComponent<RigidObject>();
     }
   }

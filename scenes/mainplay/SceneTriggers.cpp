@@ -17,18 +17,19 @@ namespace scenes::mainplay {
 
 namespace {
 
-// The yard east of the park: a gate in its west fence that lifts for the player on foot, a
-// double door in a shed that opens for anything, and a guard who salutes him at the gate.
-const Vector3 kGatePlace{100, 0, -44};
-const Vector3 kShedPlace{100, 0, -56};
+// The yard on the open ground south of the city's last road, out of every chase's way: a gate
+// that lifts for the player on foot, a double door in a shed that opens for anything, and a
+// guard who salutes him at the gate.
+const Vector3 kGatePlace{-60, 0, -176};
+const Vector3 kShedPlace{-60, 0, -188};
 
-// The practice range at the park's west end: a pad to stand on for each power, and the dummies the
+// The practice range west of the yard: a pad to stand on for each power, and the dummies the
 // powers are cast at.
-const Vector3 kFirePad{56, 0, -50};
-const Vector3 kFireMuzzle{63, 1.2f, -50};  // the ball bursts 1.2 m on, in reach of two dummies
-const Vector3 kSpiritPad{56, 0, -42};
-const Vector3 kSpiritMuzzle{58, 1.2f, -42};  // the bomb flies on through the third
-const Vector3 kDummyPlaces[] = {{66, 0, -52}, {66, 0, -48}, {68, 0, -42}};
+const Vector3 kFirePad{-100, 0, -186};
+const Vector3 kFireMuzzle{-93, 1.2f, -186};  // the ball bursts 1.2 m on, in reach of two dummies
+const Vector3 kSpiritPad{-100, 0, -178};
+const Vector3 kSpiritMuzzle{-98, 1.2f, -178};  // the bomb flies on through the third
+const Vector3 kDummyPlaces[] = {{-90, 0, -188}, {-90, 0, -184}, {-88, 0, -178}};
 
 // What the powers react to and kill: the range's dummies live on a layer of their own.
 constexpr int kDummyLayer = 21;

@@ -7,6 +7,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "core/hub/KorvinController.h"
+#include "tests/support/CityFixture.h"
 #include "tests/support/EngineFixture.h"
 
 // The two powers in a bare scene high above nothing: when each reacts, and what it kills.
@@ -117,6 +119,29 @@ TEST_F(PowersTest, ASpiritBombKillsWhatItTouchesOnceItFliesAndFliesOn) {
   EXPECT_TRUE(made);
   Seconds(1.1f);
   EXPECT_FALSE(made);
+}
+
+}  // namespace
+
+namespace {
+
+// The park's powers' range in a slim city: stepping on a pad casts its power at the dummies.
+class PowersRangeTest : public testsupport::CityFixture {};
+
+TEST_F(PowersRangeTest, SteppingOnTheFireBallPadKillsTheTwoDummiesBesideWhereItBursts) {
+  KorvinController& hub = LoadCityWith({"Powers", "Vehicles"});
+  for (int i = 0; i < 6; ++i) engine->RunFrame(kStep);
+  ASSERT_NE(hub.player.get(), nullptr);
+  auto dead = [this](const char* name) {
+    return !engine->activeScene()->FindByPath(std::string("PowerDummies/") + name)->GetComponent<character::Health>()->alive();
+  };
+  hub.player->SetPosition(engine->activeScene()->FindByPath("FireBallPad")->transform().position());
+  for (int i = 0; i < 30; ++i) engine->RunFrame(kStep);
+  EXPECT_FALSE(dead("Dummy0"));
+  for (int i = 0; i < 15; ++i) engine->RunFrame(kStep);
+  EXPECT_TRUE(dead("Dummy0"));
+  EXPECT_TRUE(dead("Dummy1"));
+  EXPECT_FALSE(dead("Dummy2"));
 }
 
 }  // namespace
