@@ -107,7 +107,10 @@ engine::Transform* CarCameraTarget(const KorvinController& hub) {
 engine::GameObject* BikeCameraObject(const KorvinController&) { return nullptr; }
 engine::Transform* BikeCameraTarget(const KorvinController&) { return nullptr; }
 // PA_DroneCamera, the hover-flight camera.
-engine::Transform* HeliCameraTransform(const KorvinController&) { return nullptr; }
+engine::Transform* HeliCameraTransform(const KorvinController& hub) {
+  FollowCamera* camera = hub.heliCamera.get();
+  return camera ? &camera->transform() : nullptr;
+}
 // The fly-over path of the scene's mission, or none.
 spline::SplinePath* CameraPathOf(const engine::Handle<FlyOverMission>& mission) {
   const FlyOverMission* running = mission.get();

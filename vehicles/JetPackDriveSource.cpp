@@ -1,0 +1,254 @@
+#include "vehicles/JetPackDriveSource.h"
+
+#include <string>
+
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
+#include "core/hub/MPooler.h"
+#include "platform/character/CharacterLocomotion.h"
+#include "platform/engine/Engine.h"
+#include "vehicles/DriveAbilities.h"
+#include "vehicles/PA_DroneCamera.h"
+#include "vehicles/PA_DroneController.h"
+#include "vehicles/SeatColliders.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr int kPlayerVehicleLayer = 11;
+constexpr char kPilotSuffix[] = "JetDriver";
+
+// A spawn marker's box is off while a vehicle holds the marker, so no spawn's query finds it.
+void SetMarkerBox(engine::Transform* marker, bool on) {
+  if (!marker) return;
+  if (auto* box = marker->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(on);
+}
+
+}  // namespace
+
+void JetPackDriveSource::Describe(engine::ClassBuilder<JetPackDriveSource>& c) {
+  c.Method("DeReservedPos", &JetPackDriveSource::DeReservedPos);
+  c.Method("TurnOffEngine", &JetPackDriveSource::TurnOffEngine);
+  c.Method("ResetDeadDelayed", &JetPackDriveSource::ResetDeadDelayed);
+  c.Method("ResetDelayed", &JetPackDriveSource::ResetDelayed);
+  c.Method("ReleaseHeldMarker", &JetPackDriveSource::ReleaseHeldMarker);
+}
+
+void JetPackDriveSource::Awake() {
+  if (!m_GameObject) m_GameObject = gameObject();
+  if (!m_Transform) m_Transform = transform();
+  m_IgnoreColliders.clear();
+  for (physics::Collider* collider : gameObject().GetComponentsInChildren<physics::Collider>(true)) {
+    m_IgnoreColliders.emplace_back(collider);
+  }
+  if (!rigid) rigid = gameObject().GetComponent<physics::Rigidbody>();
+  if (!health) health = gameObject().GetComponent<character::Health>();
+  m_DroneController = gameObject().GetComponent<PA_DroneController>();
+  PA_DroneController* flight = m_DroneController.get();
+  if (!flight) return;
+  EnableDisableVehicle(false);
+  if (!isJetPack) return;
+  flight->ignoreMask = ignoreMask;
+  engine::GameObject& home = gameObject().scene().CreateObject(gameObject().name() + "InitPosition");
+  home.transform().SetPositionAndRotation(transform().position(), transform().rotation());
+  jetPackInitPosition = home;
+}
+
+void JetPackDriveSource::OnEnable() {
+  // Placed again by its spawner or its pool: a crash before does not keep it from crashing again.
+  deadDelayed = false;
+  if (character::Health* trait = health.get(); trait && !isJetPack) trait->ResetMe();
+}
+
+void JetPackDriveSource::OnDisable() {
+  if (reservedPos) {
+    // Free the marker held now, not whichever one the vehicle holds when the delay is over.
+    heldMarkers_.push_back(reservedPos);
+    Invoke("ReleaseHeldMarker", kMarkerReleaseDelay);
+  }
+  if (isJetPack) return;
+  if (character::Health* trait = health.get()) trait->ResetMe();
+  if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(true);
+}
+
+void JetPackDriveSource::ReleaseHeldMarker() {
+  if (heldMarkers_.empty()) return;
+  TransformRef marker = heldMarkers_.front();
+  heldMarkers_.pop_front();
+  // Taken again for this very vehicle meanwhile: it stays reserved.
+  if (marker.get() == reservedPos.get() && gameObject().activeInHierarchy()) return;
+  SetMarkerBox(marker.get(), true);
+  if (marker.get() == reservedPos.get()) reservedPos.Reset();
+}
+
+void JetPackDriveSource::ReservePoint(engine::Transform* point) {
+  reservedPos = point;
+  SetMarkerBox(point, false);
+  // A pooled jet-pack is made in its pool: the marker it is put on is the home it flies back to.
+  if (engine::GameObject* home = jetPackInitPosition.get(); home && point) {
+    home->transform().SetPositionAndRotation(point->position(), point->rotation());
+  }
+}
+
+void JetPackDriveSource::DeReservedPos() {
+  SetMarkerBox(reservedPos.get(), true);
+  reservedPos.Reset();
+}
+
+void JetPackDriveSource::ResetDeadDelayed() { Invoke("ResetDelayed", 3); }
+
+// ---- Getting in ---------------------------------------------------------------------------
+
+void JetPackDriveSource::GoingForVehicle(engine::GameObject&) {
+  if (!JetPackDrive::isvalid) return;
+  JetPackDrive::isvalid = false;
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub) return;
+  hub->firePoint = firePoint;
+  if (engine::Transform* body = hub->player.get()) body->gameObject().SetTag("CarPlayer");
+}
+
+void JetPackDriveSource::EnterVehicle(engine::GameObject& character) {
+  if (physics::Rigidbody* body = rigid.get()) body->SetMass(kDrivenMass);
+  isMotorOn = true;
+  CancelInvoke("TurnOffEngine");
+  if (!isJetPack) SetActive(heliBlade, true);
+  gameObject().SetTag("Player");
+  gameObject().SetLayer(kPlayerVehicleLayer);
+  if (KorvinController* hub = KorvinController::manager.get()) hub->threshold = threshold;
+  IgnoreCharacterCollisions(m_IgnoreColliders, character, true);
+}
+
+void JetPackDriveSource::EnteredVehicle(engine::GameObject& character) {
+  ++mycounter;
+  SetActive(myparticles, false);
+  m_Character = character;
+  EnableDisableVehicle(true);
+  if (engine::AudioSource* sound = flyingAudioSource.get()) sound->SetEnabled(true);
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    hub->isPlayerFlying = true;
+    hub->CurrentActiveCamera();
+  }
+  if (!isJetPack) {
+    if (character::Health* trait = health.get()) trait->playerCharacter = character.transform();
+  } else if (engine::GameObject* pilot = player.get()) {
+    pilot->SetActive(true);
+  } else {
+    engine::Transform* seat = m_DriverLocation.get();
+    if (seat && seat->childCount() > 0) seat = seat->GetChild(0);
+    if (!seat) seat = &transform();
+    const std::string name = MGameManager::Instance().playerName + kPilotSuffix;
+    player = engine().Instantiate(name, seat->position(), seat->rotation(), &transform());
+  }
+  if (hub) {
+    SetActive(hub->ActionButton, true);
+    if (MGameManager::Instance().isInMission) hub->UpdateWarning();
+  }
+}
+
+void JetPackDriveSource::EnableDisableVehicle(bool on) {
+  KorvinController* hub = KorvinController::manager.get();
+  if (on && hub) m_Camera = dynamic_cast<PA_DroneCamera*>(hub->heliCamera.get());
+  if (!m_DroneController) m_DroneController = gameObject().GetComponent<PA_DroneController>();
+  PA_DroneController* flight = m_DroneController.get();
+  if (flight) flight->SetEnabled(on);
+  PA_DroneCamera* camera = m_Camera.get();
+  if (!m_UseCarCameraController || !camera) return;
+  if (hub) SetActive(hub->playerCamera, !on);
+  camera->target = on ? flight : nullptr;
+  camera->distance = cameraDistance;
+  camera->height = cameraHeight;
+  camera->angle = cameraAngle;
+  camera->gameObject().SetActive(on);
+}
+
+// ---- Getting out --------------------------------------------------------------------------
+
+void JetPackDriveSource::ExitVehicle(engine::GameObject&) {
+  if (physics::Rigidbody* body = rigid.get()) body->SetMass(kParkedMass);
+  gameObject().SetTag("TrafficCar");
+  if (!isJetPack) SetActive(heliBlade, false);
+  EnableDisableVehicle(false);
+  if (engine::AudioSource* sound = flyingAudioSource.get()) sound->SetEnabled(false);
+  if (KorvinController* hub = KorvinController::manager.get()) {
+    hub->isPlayerFlying = false;
+    hub->CurrentActiveCamera();
+  }
+  m_Character.Reset();
+  SetActive(player, false);
+}
+
+void JetPackDriveSource::ExitedVehicle(engine::GameObject& character) {
+  Invoke("TurnOffEngine", kMotorRunOn);
+  IgnoreCharacterCollisions(m_IgnoreColliders, character, false);
+  if (gameObject().activeInHierarchy()) BeginDistanceCheck();
+  JetPackDrive::isvalid = true;
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    if (engine::Transform* body = hub->player.get()) body->gameObject().SetTag("Player");
+  }
+  if (!isJetPack) {
+    if (character::Health* trait = health.get()) trait->playerCharacter.Reset();
+  }
+  if (hub) SetActive(hub->ActionButton, false);
+  SetActive(myparticles, true);
+  if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
+}
+
+// ---- Far away, and crashes ----------------------------------------------------------------
+
+void JetPackDriveSource::BeginDistanceCheck() {
+  // One check at a time: a new exit replaces the check of the last one.
+  StopDistanceCheck();
+  distanceCheck_ = StartRoutine(DistanceCheck());
+}
+
+void JetPackDriveSource::StopDistanceCheck() {
+  if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
+  distanceCheck_ = 0;
+}
+
+engine::Routine<> JetPackDriveSource::DistanceCheck() {
+  for (;;) {
+    co_await engine::WaitForSeconds(midWait);
+    KorvinController* hub = KorvinController::manager.get();
+    engine::Transform* body = hub ? hub->player.get() : nullptr;
+    if (body && Vector3::Distance(body->position(), transform().position()) > kReturnDistance) break;
+  }
+  distanceCheck_ = 0;
+  if (isJetPack) {
+    if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(true);
+    if (engine::GameObject* home = jetPackInitPosition.get()) {
+      transform().SetPositionAndRotation(home->transform().position(), home->transform().rotation());
+    }
+    co_return;
+  }
+  if (auto* pooler = gameObject().GetComponent<MPooler>()) pooler->Pooler();
+  gameObject().SetActive(false);
+}
+
+void JetPackDriveSource::OnCollisionEnter(const physics::Collision& collision) {
+  if (isJetPack || !isMotorOn || deadDelayed) return;
+  const float speed = collision.relativeVelocity.magnitude();
+  KorvinController* hub = KorvinController::manager.get();
+  const bool playerFlies = hub && hub->isPlayerFlying;
+  if (m_Character && speed > kCrashSpeedAboard) {
+    StopDistanceCheck();
+    Crash();
+    if (playerFlies) {
+      if (engine::GameObject* flier = m_Character.get()) flier->transform().SetRotation(engine::Quaternion::identity());
+    }
+    return;
+  }
+  // Left a moment ago, its motor still running: it dies at a lower speed, unless the player
+  // already flies again.
+  if (playerFlies || speed <= kCrashSpeedEmpty) return;
+  Crash();
+}
+
+void JetPackDriveSource::Crash() {
+  deadDelayed = true;
+  if (character::Health* trait = health.get()) trait->Die(transform().position(), Vector3::zero(), &gameObject());
+}
