@@ -53,6 +53,11 @@ void RegisterCharacters(engine::Engine& engine) {
       root.AddComponent<CarDriver>().anim = animator;
       root.SetActive(false);
     });
+    // The jet-pack's pilot model: the figure alone, riding with the pack.
+    engine.RegisterTemplate(std::string(look.name) + "JetDriver", [look](engine::GameObject& root) {
+      root.SetTag("CarPlayer");
+      BuildFigure(root, look);
+    });
   }
 }
 

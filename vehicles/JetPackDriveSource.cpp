@@ -107,6 +107,18 @@ void JetPackDriveSource::GoingForVehicle(engine::GameObject&) {
   if (!hub) return;
   hub->firePoint = firePoint;
   if (engine::Transform* body = hub->player.get()) body->gameObject().SetTag("CarPlayer");
+  if (approach_ == 0) approach_ = StartRoutine(ApproachEnds());
+}
+
+engine::Routine<> JetPackDriveSource::ApproachEnds() {
+  // The ability re-arms once no jet-pack or helicopter is in reach; nobody rode this one meanwhile.
+  co_await engine::WaitUntil([this] { return JetPackDrive::isvalid || m_Character; });
+  approach_ = 0;
+  if (m_Character) co_return;
+  KorvinController* hub = KorvinController::manager.get();
+  engine::Transform* body = hub ? hub->player.get() : nullptr;
+  // Walked off without flying: he is on foot again, not the body of a rider.
+  if (body && body->gameObject().CompareTag("CarPlayer")) body->gameObject().SetTag("Player");
 }
 
 void JetPackDriveSource::EnterVehicle(engine::GameObject& character) {

@@ -137,9 +137,11 @@ class JetPackDriveSource : public engine::Component,
   void BeginDistanceCheck();
   void StopDistanceCheck();
   engine::Routine<> DistanceCheck();
+  engine::Routine<> ApproachEnds();
   void ReleaseHeldMarker();
 
   engine::RoutineId distanceCheck_ = 0;
+  engine::RoutineId approach_ = 0;
   // Markers held when the vehicle was switched off, each freed 10 s later in turn.
   std::deque<TransformRef> heldMarkers_;
 };

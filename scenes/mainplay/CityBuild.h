@@ -110,6 +110,9 @@ void BuildAirfield(CityBuild& city);
 // The rail loop round the city: its track, two stations with their "TrainStopper" points, the
 // train and its driving panel.
 void BuildRailLoop(CityBuild& city);
+// The hover flight: the helicopters in the hub's pool, the jet-pack beside the police station, the
+// helipad on its roof, the hover camera and the HUD's lift, yaw and dive controls.
+void BuildHoverFlight(CityBuild& city);
 
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);

@@ -104,6 +104,7 @@ const std::vector<CityPart>& CityParts() {
       {"Police", BuildPolice, {S::CarCamera}, {}},
       {"Airfield", BuildAirfield, {S::ModeCameras, S::PlayerCarPool}, {}},
       {"RailLoop", BuildRailLoop, {S::PlayerCamera}, {}},
+      {"HoverFlight", BuildHoverFlight, {S::ModeCameras, S::PlayerCarPool}, {}},
   };
   return parts;
 }

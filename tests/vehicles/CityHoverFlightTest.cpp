@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/hub/KorvinController.h"
+#include "core/hub/MPooler.h"
+#include "platform/character/Health.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/support/CityFixture.h"
+#include "vehicles/DriveAbilities.h"
+#include "vehicles/JetPackDriveSource.h"
+#include "vehicles/PA_DroneCamera.h"
+#include "vehicles/PA_DroneController.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr float kStep = 0.02f;  // one physics step a frame
+
+// The city with its hover flight, played in teleport mode: the player jumps into a helicopter or
+// the jet-pack at once and out again.
+class CityHoverFlightTest : public testsupport::CityFixture {
+ protected:
+  void Load(const std::vector<std::string>& parts = {"HoverFlight", "PauseDialogs"}) {
+    engine->prefs().SetInt("TrafficDenisty", 0);
+    hub = &LoadCityWith(parts);
+    ASSERT_TRUE(hub->player);
+    hero = &hub->player->gameObject();
+    jet = hero->GetComponent<JetPackDrive>();
+    ASSERT_NE(jet, nullptr);
+    jet->m_TeleportEnterExit = true;
+    JetPackDrive::isvalid = true;
+    Frames(2);
+  }
+  ~CityHoverFlightTest() override { JetPackDrive::isvalid = true; }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine->RunFrame(kStep);
+  }
+  void Seconds(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
+  void Press() {
+    engine->input().SetKey("Action", true);
+    Frames(1);
+    engine->input().SetKey("Action", false);
+    Frames(1);
+  }
+  // A helicopter of the scene's template, hovering in the open east of the station.
+  JetPackDriveSource& Helicopter(const Vector3& at) {
+    GameObject* heli = engine->Instantiate("Helicopter", at, Quaternion::identity());
+    EXPECT_NE(heli, nullptr);
+    return *heli->GetComponent<JetPackDriveSource>();
+  }
+  JetPackDriveSource& JetPack() {
+    for (JetPackDriveSource* source : engine->FindObjectsOfType<JetPackDriveSource>()) {
+      if (source->isJetPack) return *source;
+    }
+    ADD_FAILURE() << "no jet-pack";
+    return *engine->FindObjectOfType<JetPackDriveSource>();
+  }
+  Vector3 Door(const JetPackDriveSource& source) const {
+    return source.transform().Find("StartLocations/Door")->position();
+  }
+  void Board(JetPackDriveSource& source) {
+    hero->transform().SetPosition(Door(source));
+    Frames(2);
+    Press();
+    ASSERT_TRUE(jet->IsActive());
+    ASSERT_EQ(hero->transform().parent(), &source.transform());
+  }
+  void Leave() {
+    Press();
+    for (int frame = 0; frame < 30 && jet->IsActive(); ++frame) Frames(1);
+    ASSERT_FALSE(jet->IsActive());
+  }
+  // A wall just ahead of the helicopter's nose, and the helicopter sent into it at a speed.
+  void HitWallAhead(JetPackDriveSource& heli, float speed) {
+    const Vector3 nose = heli.transform().TransformPoint({0, 1.3f, 2.3f});
+    GameObject& wall = engine->activeScene()->CreateObject("Wall");
+    // Its face a hair inside the nose: the contact begins in the very next step, at the speed set.
+    wall.transform().SetPosition(nose + Vector3{0, 0, 0.49f});
+    wall.AddComponent<physics::BoxCollider>().SetSize({20, 8, 1});
+    physics::Rigidbody& body = *heli.rigid;
+    body.SetVelocity({0, 0, speed});
+    body.SetAngularVelocity(Vector3::zero());
+    Frames(3);
+    engine->Destroy(wall);
+    Frames(1);
+  }
+  bool Dead(const JetPackDriveSource& heli) const { return !heli.health->alive(); }
+
+  KorvinController* hub = nullptr;
+  GameObject* hero = nullptr;
+  JetPackDrive* jet = nullptr;
+};
+
+TEST_F(CityHoverFlightTest, AboardAHelicopterAWallAtSixSurvivesAndJustAboveKillsItAndThePlayer) {
+  struct Row {
+    float speed;
+    bool dies;
+  };
+  for (const Row row : {Row{6, false}, Row{6.1f, true}}) {
+    SCOPED_TRACE(row.speed);
+    Load();
+    JetPackDriveSource& heli = Helicopter({40, 0, -10});
+    Board(heli);
+    EXPECT_TRUE(hub->isPlayerFlying);
+    EXPECT_EQ(heli.health->playerCharacter.get(), &hero->transform());
+    EXPECT_TRUE(heli.heliBlade->activeSelf());
+    EXPECT_EQ(heli.rigid->mass(), 1);
+    EXPECT_EQ(hub->firePoint.get(), heli.firePoint.get());
+    HitWallAhead(heli, row.speed);
+    EXPECT_EQ(Dead(heli), row.dies);
+    EXPECT_EQ(heli.deadDelayed, row.dies);
+    // The player's death: the death dialog opens after its real-time delay.
+    engine->RunFor(3);
+    ASSERT_TRUE(hub->deadDialog);
+    EXPECT_EQ(hub->deadDialog->activeInHierarchy(), row.dies);
+  }
+}
+
+TEST_F(CityHoverFlightTest, AnEmptyHelicopterDiesAboveFourWithinASecondOfTheExitUnlessThePlayerFliesAgain) {
+  struct Row {
+    const char* name;
+    float wait;   // after the exit
+    float speed;
+    bool boardsAnother;
+    bool dies;
+  };
+  const Row rows[] = {
+      {"just above four at once", 0.2f, 4.3f, false, true},
+      {"below four at once", 0.2f, 3.7f, false, false},
+      {"fast after the motor stopped", 1.2f, 10, false, false},
+      {"fast while he flies another", 0.4f, 10, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Load();
+    JetPackDriveSource& heli = Helicopter({40, 0, -10});
+    JetPackDriveSource& other = Helicopter({40, 0, 10});
+    Board(heli);
+    Leave();
+    EXPECT_FALSE(hub->isPlayerFlying);
+    EXPECT_EQ(heli.rigid->mass(), 300);
+    EXPECT_EQ(heli.health->playerCharacter.get(), nullptr);
+    EXPECT_TRUE(heli.isMotorOn);
+    if (row.boardsAnother) Board(other);
+    Seconds(row.wait - (row.boardsAnother ? 0.1f : 0));
+    EXPECT_EQ(heli.isMotorOn, row.wait < 1);
+    heli.transform().SetRotation(Quaternion::identity());
+    heli.rigid->SetRotation(Quaternion::identity());
+    HitWallAhead(heli, row.speed);
+    EXPECT_EQ(Dead(heli), row.dies);
+    EXPECT_EQ(heli.deadDelayed, row.dies);
+  }
+}
+
+TEST_F(CityHoverFlightTest, ACrashedHelicopterPlacedAgainCanCrashAgain) {
+  Load();
+  JetPackDriveSource& heli = Helicopter({40, 0, -10});
+  Board(heli);
+  HitWallAhead(heli, 8);
+  ASSERT_TRUE(heli.deadDelayed);
+  Leave();
+  // Back to its pool, and out of it again as a spawner does.
+  heli.gameObject().GetComponent<MPooler>()->Pooler();
+  EXPECT_EQ(heli.transform().parent(), hub->heliPool.get());
+  heli.transform().SetParent(nullptr);
+  heli.transform().SetPositionAndRotation({40, 0, -10}, Quaternion::identity());
+  heli.gameObject().SetActive(true);
+  EXPECT_FALSE(heli.deadDelayed);
+  EXPECT_FALSE(Dead(heli));
+  Board(heli);
+  HitWallAhead(heli, 8);
+  EXPECT_TRUE(Dead(heli));
+}
+
+TEST_F(CityHoverFlightTest, NearAJetPackTheFirePointAndTagAreSetOncePerApproach) {
+  Load();
+  JetPackDriveSource& pack = JetPack();
+  hero->transform().SetPosition(Door(pack));
+  Frames(3);
+  EXPECT_EQ(hub->firePoint.get(), pack.firePoint.get());
+  EXPECT_EQ(hero->tag(), "CarPlayer");
+  // While he stays near, the source does not act again.
+  hub->firePoint.Reset();
+  hero->SetTag("Player");
+  Frames(30);
+  EXPECT_EQ(hub->firePoint.get(), nullptr);
+  EXPECT_EQ(hero->tag(), "Player");
+  // Walked away and back: a new approach. Walking off without flying leaves him on foot.
+  hero->SetTag("CarPlayer");
+  hero->transform().SetPosition(Door(pack) + Vector3{0, 0, 10});
+  Frames(3);
+  EXPECT_EQ(hero->tag(), "Player");
+  hero->transform().SetPosition(Door(pack));
+  Frames(3);
+  EXPECT_EQ(hub->firePoint.get(), pack.firePoint.get());
+}
+
+TEST_F(CityHoverFlightTest, TheJetPackSeatsOnePilotModelFliesAndGoesHomeWhenLeftFarBehind) {
+  Load();
+  JetPackDriveSource& pack = JetPack();
+  const Vector3 home = pack.transform().position();
+  auto* camera = dynamic_cast<PA_DroneCamera*>(hub->heliCamera.get());
+  ASSERT_NE(camera, nullptr);
+  for (int ride = 0; ride < 2; ++ride) {
+    SCOPED_TRACE(ride);
+    Board(pack);
+    EXPECT_TRUE(hub->isPlayerFlying);
+    EXPECT_EQ(hub->GetCurrentActiveCamera(), hub->drone_Camera.get());
+    EXPECT_TRUE(camera->gameObject().activeSelf());
+    EXPECT_FALSE(hub->playerCamera->activeSelf());
+    EXPECT_EQ(camera->target.get(), pack.m_DroneController.get());
+    EXPECT_EQ(camera->distance, pack.cameraDistance);
+    EXPECT_TRUE(hub->droneControls->activeSelf());
+    EXPECT_TRUE(pack.leftNitro->activeSelf());
+    ASSERT_TRUE(pack.player);
+    EXPECT_TRUE(pack.player->activeSelf());
+    EXPECT_EQ(pack.player->transform().parent(), &pack.transform());
+    // Up and forward, then down to the floor it cannot go below, and out.
+    engine->input().SetAxis("Mouse Y", 1);
+    Seconds(1.5f);
+    engine->input().SetAxis("Mouse Y", 0);
+    engine->input().SetAxis("Vertical", 1);
+    Seconds(2);
+    engine->input().SetAxis("Vertical", 0);
+    EXPECT_GT(pack.transform().position().y, home.y + 3);
+    EXPECT_GT(Vector3::Distance(pack.transform().position(), home), 8);
+    engine->input().SetAxis("Mouse Y", -1);
+    Seconds(4);
+    engine->input().SetAxis("Mouse Y", 0);
+    EXPECT_NEAR(pack.m_DroneController->groundDistance, 1.5f, 0.3f);
+    Leave();
+    EXPECT_FALSE(pack.player->activeSelf());
+    EXPECT_FALSE(hub->droneControls->activeSelf());
+    EXPECT_TRUE(hub->playerCamera->activeSelf());
+    Seconds(3);  // it falls and lands
+    EXPECT_LT(pack.transform().position().y, 0.3f);
+    // Back on foot by it: tagged a rider again while he stands in reach, on foot once he walks off.
+    EXPECT_EQ(hero->tag(), "CarPlayer");
+    hero->transform().SetPosition(pack.transform().position() + Vector3{0, 0, 8});
+    Frames(3);
+    EXPECT_EQ(hero->tag(), "Player");
+  }
+  int pilots = 0;
+  for (GameObject* object : engine->AllObjects()) pilots += object->IsAlive() && object->name() == "BoyPlayerJetDriver(Clone)";
+  EXPECT_EQ(pilots, 1);
+
+  // Left behind: it waits near him, and goes home once he is beyond 50 units.
+  Seconds(2.5f);
+  EXPECT_GT(Vector3::Distance(pack.transform().position(), home), 1);
+  hero->transform().SetPosition(home + Vector3{70, 0, 0});
+  Seconds(2.5f);
+  EXPECT_LT(Vector3::Distance(pack.transform().position(), home), 0.01f);
+  EXPECT_TRUE(pack.rigid->isKinematic());
+}
+
+TEST_F(CityHoverFlightTest, AHelicopterLeftFarBehindGoesBackToItsPool) {
+  Load({"HoverFlight", "Traffic"});
+  Seconds(4.5f);  // the heli spawner's first pass
+  ASSERT_GT(hub->spawnedHeliCount, 0);
+  JetPackDriveSource* placed = nullptr;
+  for (JetPackDriveSource* source : engine->FindObjectsOfType<JetPackDriveSource>()) {
+    if (!source->isJetPack && source->transform().parent() == nullptr) placed = source;
+  }
+  ASSERT_NE(placed, nullptr);
+  EXPECT_TRUE(placed->reservedPos);
+  const std::int32_t out = hub->spawnedHeliCount;
+  Board(*placed);
+  engine->input().SetAxis("Mouse Y", 1);
+  Seconds(1);
+  engine->input().SetAxis("Mouse Y", 0);
+  Leave();
+  Seconds(3);
+  EXPECT_TRUE(placed->gameObject().activeSelf());  // he is still near
+  hero->transform().SetPosition(placed->transform().position() + Vector3{0, 0, 55});
+  Seconds(2.2f);
+  EXPECT_FALSE(placed->gameObject().activeSelf());
+  EXPECT_EQ(placed->transform().parent(), hub->heliPool.get());
+  EXPECT_EQ(hub->spawnedHeliCount, out - 1);
+}
+
+}  // namespace
