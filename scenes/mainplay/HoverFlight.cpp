@@ -57,7 +57,7 @@ void BuildHelicopter(GameObject& root) {
   body.SetIsKinematic(true);
   auto& hull = root.AddComponent<physics::BoxCollider>();
   hull.SetSize({2.4f, 2, 4.6f});
-  hull.SetCenter({0, 1.3f, 0});
+  hull.SetCenter({0, 1, 0});
 
   // The model: its first child is the frame, its second the body the flight model knows.
   GameObject& model = scene.CreateObject("Model", &heli);
@@ -221,7 +221,7 @@ void BuildHoverFlight(CityBuild& city) {
   for (int i = 0; i < kHelicoptersInPool; ++i) {
     if (GameObject* heli = game.Instantiate("Helicopter", hub.heliPool.get())) heli->SetActive(false);
   }
-  game.Instantiate("JetPack", kJetPackHome, engine::Quaternion::Euler(0, -90, 0));
+  game.Instantiate("JetPack", kJetPackHome, engine::Quaternion::identity());
 
   // The helipad on the police station's roof, with a marker the heli spawner fills.
   GameObject& pad = kit::Shape(scene, "Helipad", engine::Shape::Cylinder, kHelipad + Vector3{0, 0.02f, 0},

@@ -47,7 +47,7 @@ TEST(CityPartsTable, AMissingPartShowsAsTheNeedsItLeavesUnmet) {
   std::rotate(parts.begin(), parts.begin() + 1, parts.end());  // the hub's hooks last
   EXPECT_THAT(scenes::mainplay::UnmetNeeds(parts),
               ElementsAre("Vehicles needs the vehicle mode cameras", "GameplayCameras needs the vehicle mode cameras",
-                          "Airfield needs the vehicle mode cameras"));
+                          "Airfield needs the vehicle mode cameras", "HoverFlight needs the vehicle mode cameras"));
 }
 
 TEST(CityPartsTable, NamedPartsBringTheirNeedsInTableOrder) {

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "core/hub/MGameManager.h"
+#include "platform/engine/Engine.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::filesystem::path kScript =
+    std::filesystem::path(KORVIN_TESTS_DIR) / "vehicles" / "data" / "hover-flight.script";
+
+struct Point {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+};
+
+float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+
+// What one of the run's dumps holds of an object, by its path; every object of the path when
+// several share it.
+struct Dump {
+  json root;
+  std::vector<const json*> All(const std::string& path) const {
+    std::vector<const json*> found;
+    for (const json& object : root["objects"]) {
+      if (object["path"] == path) found.push_back(&object);
+    }
+    return found;
+  }
+  const json* Object(const std::string& path) const {
+    const std::vector<const json*> found = All(path);
+    return found.empty() ? nullptr : found.front();
+  }
+  bool Shown(const std::string& path) const {
+    const json* object = Object(path);
+    return object && (*object)["activeInHierarchy"].get<bool>();
+  }
+  static Point PositionOf(const json& object) {
+    const json& p = object["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+  Point At(const std::string& path) const {
+    const json* object = Object(path);
+    return object ? PositionOf(*object) : Point{};
+  }
+};
+
+// Runs korvin on the flight's script from a folder of its own, where its dumps land, with no
+// traffic on the roads to get in the way.
+class HoverFlightScriptedRunTest : public ::testing::Test {
+ protected:
+  HoverFlightScriptedRunTest() : previous_(std::filesystem::current_path()) {
+    MGameManager::DiscardForTests();
+    std::filesystem::current_path(folder.path());
+    engine::Engine settings(engine::EngineOptions{data});
+    settings.prefs().SetInt("TrafficDenisty", 0);
+    settings.prefs().Save();
+  }
+  ~HoverFlightScriptedRunTest() override {
+    std::filesystem::current_path(previous_);
+    MGameManager::DiscardForTests();
+  }
+
+  int Run() {
+    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
+                                        "--script",   kScript.string()};
+    std::ostringstream out;
+    return app::RunKorvin(args, out, err);
+  }
+  static Dump Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Dump{json::parse(in, nullptr, false)};
+  }
+
+  testsupport::TempFolder folder;
+  std::filesystem::path data = folder.path() / "data";
+  std::ostringstream err;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(HoverFlightScriptedRunTest, TheJetPackFliesAndLandsThenAHelicopterFliesAndGoesBackToItsPool) {
+  ASSERT_EQ(Run(), 0) << err.str();
+  const Point jetPackHome{20, 0, -50};
+
+  // On the jet-pack: he and his pilot model ride it, the hover camera and controls are up.
+  const Dump aboard = Read("1-jetpack.json");
+  ASSERT_FALSE(aboard.root.is_discarded());
+  EXPECT_NE(aboard.Object("JetPack(Clone)/BoyPlayer(Clone)"), nullptr);
+  EXPECT_TRUE(aboard.Shown("JetPack(Clone)/BoyPlayerJetDriver(Clone)"));
+  EXPECT_TRUE(aboard.Shown("ModeCameras/DroneCamera"));
+  EXPECT_FALSE(aboard.Shown("PlayerCamera"));
+  EXPECT_TRUE(aboard.Shown("HUD/DroneControls"));
+  EXPECT_TRUE(aboard.Shown("JetPack(Clone)/LeftNitroBall/Flame"));
+
+  // Up and north of its home, the camera behind and above it.
+  const Dump flown = Read("2-flown.json");
+  const Point high = flown.At("JetPack(Clone)");
+  EXPECT_GT(high.y, 8);
+  EXPECT_GT(high.z, jetPackHome.z + 15);
+  const Point camera = flown.At("ModeCameras/DroneCamera");
+  EXPECT_LT(camera.z, high.z);
+  EXPECT_GT(camera.y, high.y);
+
+  // Down on the ground and out; the on-foot camera is back.
+  const Dump landed = Read("3-landed.json");
+  EXPECT_LT(landed.At("JetPack(Clone)").y, 0);
+  EXPECT_NE(landed.Object("BoyPlayer(Clone)"), nullptr);
+  EXPECT_FALSE(landed.Shown("JetPack(Clone)/BoyPlayerJetDriver(Clone)"));
+  EXPECT_FALSE(landed.Shown("HUD/DroneControls"));
+  EXPECT_TRUE(landed.Shown("PlayerCamera"));
+
+  // In the helicopter, climbed and flying north with its blades on; the jet-pack, left more than
+  // 50 m behind, is back home.
+  const Dump heli = Read("4-helicopter.json");
+  ASSERT_NE(heli.Object("Helicopter(Clone)/BoyPlayer(Clone)"), nullptr);
+  bool flying = false;
+  for (const json* object : heli.All("Helicopter(Clone)")) {
+    const Point at = Dump::PositionOf(*object);
+    if (at.y > 8 && at.z > -85 && at.x > 20) flying = true;
+  }
+  EXPECT_TRUE(flying);
+  EXPECT_LT(Distance(heli.At("JetPack(Clone)"), jetPackHome), 0.01f);
+
+  // Left and walked away from: back in its pool, switched off; the one on the helipad still there.
+  const Dump walked = Read("5-walked.json");
+  ASSERT_NE(walked.Object("VehiclePools/HeliPool/Helicopter(Clone)"), nullptr);
+  EXPECT_FALSE(walked.Shown("VehiclePools/HeliPool/Helicopter(Clone)"));
+  ASSERT_NE(walked.Object("Helicopter(Clone)"), nullptr);
+  EXPECT_LT(Distance(walked.At("Helicopter(Clone)"), {0, 12, -60}), 0.5f);
+  EXPECT_GT(Distance(walked.At("BoyPlayer(Clone)"), walked.At("VehiclePools/HeliPool/Helicopter(Clone)")), 50);
+  EXPECT_LT(Distance(walked.At("JetPack(Clone)"), jetPackHome), 0.01f);
+}
+
+}  // namespace
