@@ -105,8 +105,8 @@ engine::Vector2 InputMapper::FingerPixel(const SDL_TouchFingerEvent& finger) con
 void InputMapper::EndFrame(engine::Input& input) {
   const bool looking = lookX_ != 0 || lookY_ != 0;
   if (!looking && !looked_) return;
-  input.SetAxis("Mouse X", lookX_ * kLookPerPixel);
-  input.SetAxis("Mouse Y", lookY_ * kLookPerPixel);
+  input.SetAxis("Mouse X", lookX_ * kLookPerPixel + KeyAxis("Mouse X"));
+  input.SetAxis("Mouse Y", lookY_ * kLookPerPixel + KeyAxis("Mouse Y"));
   looked_ = looking;
 }
 
@@ -158,8 +158,10 @@ bool InputMapper::Holds(std::string_view name) const {
   return false;
 }
 
+void InputMapper::WriteAxis(std::string_view axis, engine::Input& input) { input.SetAxis(axis, KeyAxis(axis)); }
+
 // Two keys of one way push no further than one; opposite ways held together cancel out.
-void InputMapper::WriteAxis(std::string_view axis, engine::Input& input) {
+float InputMapper::KeyAxis(std::string_view axis) const {
   float up = 0;
   float down = 0;
   for (const InputBinding& binding : kInputBindings) {
@@ -171,7 +173,7 @@ void InputMapper::WriteAxis(std::string_view axis, engine::Input& input) {
       down = std::min(down, binding.value);
     }
   }
-  input.SetAxis(axis, up + down);
+  return up + down;
 }
 
 // The engine's screen points are pixels from the bottom left.

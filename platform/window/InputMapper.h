@@ -26,7 +26,8 @@ struct InputBinding {
 // The keyboard and mouse as the game reads them. Besides these, every key is also held under
 // its own name ("W", "Space", "Escape", "Left Ctrl"), and "Mouse X" and "Mouse Y" are the look:
 // the mouse's motion while one of its buttons is held down off the UI (the right button also
-// holds the cursor), or a finger's drag off the UI, at kLookPerPixel a pixel, up and right positive.
+// holds the cursor), or a finger's drag off the UI, at kLookPerPixel a pixel, up and right positive,
+// plus the keys bound to them.
 inline constexpr std::array kInputBindings{
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_D, "Horizontal", 1},
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_RIGHT, "Horizontal", 1},
@@ -57,6 +58,11 @@ inline constexpr std::array kInputBindings{
     // A plane's thrust, up and down.
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_R, "Thrust", 1},
     InputBinding{InputBinding::Device::Key, SDL_SCANCODE_F, "Thrust", -1},
+    // Hover flight: the lift and the yaw are the look's axes, as on the touch screen.
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_R, "Mouse Y", 1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_F, "Mouse Y", -1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_Z, "Mouse X", -1},
+    InputBinding{InputBinding::Device::Key, SDL_SCANCODE_X, "Mouse X", 1},
 };
 
 // The axes the window writes: a binding's axis, or the look.
@@ -96,6 +102,7 @@ class InputMapper {
   void Set(InputBinding::Device device, int code, bool down, engine::Input& input);
   bool Holds(std::string_view name) const;
   void WriteAxis(std::string_view axis, engine::Input& input);
+  float KeyAxis(std::string_view axis) const;
   void MoveMouse(int x, int y, engine::Input& input);
   static int FingerOf(const SDL_TouchFingerEvent& finger);
   engine::Vector2 FingerPixel(const SDL_TouchFingerEvent& finger) const;

@@ -136,6 +136,11 @@ TEST_F(InputMapperTest, EachKeyAndButtonDrivesItsAxisOrButtonWhileHeld) {
       {Key(SDL_SCANCODE_C, true), Key(SDL_SCANCODE_C, false), "Crouch", 0},
       {Key(SDL_SCANCODE_SPACE, true), Key(SDL_SCANCODE_SPACE, false), "Handbrake", 0},
       {Key(SDL_SCANCODE_LSHIFT, true), Key(SDL_SCANCODE_LSHIFT, false), "Boost", 0},
+      // The hover flight's lift and yaw.
+      {Key(SDL_SCANCODE_R, true), Key(SDL_SCANCODE_R, false), "Mouse Y", 1},
+      {Key(SDL_SCANCODE_F, true), Key(SDL_SCANCODE_F, false), "Mouse Y", -1},
+      {Key(SDL_SCANCODE_Z, true), Key(SDL_SCANCODE_Z, false), "Mouse X", -1},
+      {Key(SDL_SCANCODE_X, true), Key(SDL_SCANCODE_X, false), "Mouse X", 1},
       // Every key is also held under its own name.
       {Key(SDL_SCANCODE_W, true), Key(SDL_SCANCODE_W, false), "W", 0},
       {Key(SDL_SCANCODE_SPACE, true), Key(SDL_SCANCODE_SPACE, false), "Space", 0},
@@ -218,6 +223,15 @@ TEST_F(InputMapperTest, MouseMotionLooksForOneFrameWhileAButtonIsHeldOffTheUi) {
   // A drag of a slider is the UI's, and so is a press on it.
   EXPECT_EQ(Frame({{Button(SDL_BUTTON_LEFT, true), true}, {Motion(0, 0, 7, 7), true}}).axes.at("Mouse X"), 0);
   EXPECT_EQ(Frame({{Motion(0, 0, 7, 7)}}).axes.at("Mouse X"), 0);
+}
+
+TEST_F(InputMapperTest, ALiftOrYawKeyHeldAddsToTheLookAndOutlastsIt) {
+  Frame({{Key(SDL_SCANCODE_X, true)}});
+  const Reading both = Frame({{FingerMotion(0.01f, 0)}});
+  EXPECT_FLOAT_EQ(both.axes.at("Mouse X"), 1 + 8 * InputMapper::kLookPerPixel);
+  EXPECT_EQ(Frame().axes.at("Mouse X"), 1);  // the look is over, the key still held
+  EXPECT_EQ(Frame().axes.at("Mouse X"), 1);
+  EXPECT_EQ(Frame({{Key(SDL_SCANCODE_X, false)}}).axes.at("Mouse X"), 0);
 }
 
 TEST_F(InputMapperTest, AFingerDragOffTheUiIsTheLookPad) {
