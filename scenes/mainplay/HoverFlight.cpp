@@ -191,7 +191,7 @@ void BuildControls(CityBuild& city) {
     hold.axis = control.axis;
     hold.axisValue = control.value;
   }
-  GameObject& dive = kit::AnchoredRect(scene, "DiveSlider", &panel.transform(), {1, 0}, {-350, 200}, {420, 40});
+  GameObject& dive = kit::AnchoredRect(scene, "DiveSlider", &panel.transform(), {1, 0}, {-130, 200}, {300, 30});
   kit::Label(scene, "Caption", dive.transform(), "DIVE", {0, 0.5f}, {-60, 0}, 24);
   dive.AddComponent<engine::Slider>().SetRange(0, 1);
   hub.sliderDrone = dive;

@@ -518,3 +518,31 @@ TEST_F(HubHooksTest, PoolsTakeAVehicleOnlyWhenBothEndsAreThere) {
 }
 
 }  // namespace
+
+namespace {
+
+class HubHoverCameraTest : public testsupport::CityFixture {
+ protected:
+  HubHoverCameraTest() : hub(LoadCity()) {}
+  KorvinController& hub;
+};
+
+TEST_F(HubHoverCameraTest, InTheAirACutSceneSwitchesTheHoverCameraAndARocketHitFacesAlongIt) {
+  ASSERT_TRUE(hub.heliCamera);
+  GameObject& camera = hub.heliCamera->gameObject();
+  camera.SetActive(true);
+  hub.isPlayerFlying = true;
+  hub.DisableOrEnablePlayer(false);
+  EXPECT_FALSE(camera.activeSelf());
+  hub.DisableOrEnablePlayer(true);
+  EXPECT_TRUE(camera.activeSelf());
+
+  // The hit takes the camera's forward read as Euler angles, whatever the rocket's own turn.
+  camera.transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+  hub.InitRedRocketHitPrefab({7, 8, 9}, engine::Quaternion::Euler(0, 45, 0));
+  GameObject* hit = engine->Find("RedRocketHit(Clone)");
+  ASSERT_NE(hit, nullptr);
+  EXPECT_TRUE(engine::Approximately(hit->transform().rotation(), engine::Quaternion::Euler(camera.transform().forward())));
+}
+
+}  // namespace
