@@ -4,6 +4,7 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MPooler.h"
+#include "core/hud/PauseDialogs.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -121,6 +122,35 @@ TEST_F(CityHoverFlightTest, AboardAHelicopterAWallAtSixSurvivesAndJustAboveKills
     ASSERT_TRUE(hub->deadDialog);
     EXPECT_EQ(hub->deadDialog->activeInHierarchy(), row.dies);
   }
+}
+
+TEST_F(CityHoverFlightTest, RevivedAfterACrashHeFliesOnInTheHelicopter) {
+  Load();
+  JetPackDriveSource& heli = Helicopter({40, 0, -10});
+  Board(heli);
+  engine->input().SetAxis("Mouse Y", 1);
+  Seconds(1);
+  engine->input().SetAxis("Mouse Y", 0);
+  HitWallAhead(heli, 8);
+  ASSERT_TRUE(Dead(heli));
+  engine->RunFor(3);
+  ASSERT_TRUE(hub->deadDialog->activeInHierarchy());
+  auto* dialog = hub->deadDialog->GetComponent<MDeadDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnRewardedAdCompleted();
+  Frames(2);
+  EXPECT_EQ(hero->transform().parent(), &heli.transform());
+  EXPECT_TRUE(hub->isPlayerFlying);
+  EXPECT_TRUE(heli.gameObject().activeInHierarchy());
+  EXPECT_FALSE(heli.rigid->isKinematic());
+  // The hover camera starts again from the origin and catches up with him.
+  EXPECT_TRUE(hub->heliCamera->gameObject().activeInHierarchy());
+  engine->input().SetAxis("Mouse Y", 1);
+  const float height = heli.transform().position().y;
+  Seconds(1);
+  engine->input().SetAxis("Mouse Y", 0);
+  EXPECT_GT(heli.transform().position().y, height + 2);
+  EXPECT_LT(Vector3::Distance(hub->heliCamera->transform().position(), heli.transform().position()), 20);
 }
 
 TEST_F(CityHoverFlightTest, AnEmptyHelicopterDiesAboveFourWithinASecondOfTheExitUnlessThePlayerFliesAgain) {
