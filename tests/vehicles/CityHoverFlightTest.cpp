@@ -14,6 +14,7 @@
 #include "vehicles/JetPackDriveSource.h"
 #include "vehicles/PA_DroneCamera.h"
 #include "vehicles/PA_DroneController.h"
+#include "vehicles/VehicleSpawners.h"
 
 namespace {
 
@@ -288,6 +289,27 @@ TEST_F(CityHoverFlightTest, TheJetPackSeatsOnePilotModelFliesAndGoesHomeWhenLeft
   Seconds(2.5f);
   EXPECT_LT(Vector3::Distance(pack.transform().position(), home), 0.01f);
   EXPECT_TRUE(pack.rigid->isKinematic());
+}
+
+TEST_F(CityHoverFlightTest, APooledJetPackTakesTheMarkerItIsPutOnAsItsHome) {
+  Load();
+  GameObject* pack = engine->Instantiate("JetPack", hub->jetPackCarPool.get());
+  ASSERT_NE(pack, nullptr);
+  pack->SetActive(false);
+  GameObject& marker = engine->activeScene()->CreateObject("JetPackMarker");
+  marker.transform().SetPositionAndRotation({-30, 0, 20}, Quaternion::Euler(0, 90, 0));
+  auto& box = marker.AddComponent<physics::BoxCollider>();
+  box.SetIsTrigger(true);
+  engine::Handle<GameObject> last;
+  std::vector<engine::Handle<GameObject>> placed;
+  std::int32_t count = 0;
+  PlaceFromPool(*hub->jetPackCarPool, box, {"JetPackDriveSource"}, last, placed, count);
+  auto& source = *pack->GetComponent<JetPackDriveSource>();
+  EXPECT_EQ(source.reservedPos.get(), &marker.transform());
+  EXPECT_FALSE(box.enabled());
+  ASSERT_TRUE(source.jetPackInitPosition);
+  EXPECT_EQ(source.jetPackInitPosition->transform().position(), marker.transform().position());
+  EXPECT_TRUE(engine::Approximately(source.jetPackInitPosition->transform().rotation(), marker.transform().rotation()));
 }
 
 TEST_F(CityHoverFlightTest, AHelicopterLeftFarBehindGoesBackToItsPool) {
