@@ -25,6 +25,7 @@ namespace {
 // The jet-pack stands beside the police station, on the marker east of its yard; it flies back
 // there once left behind.
 const Vector3 kJetPackHome{20, 0, -50};
+constexpr char kJetPackMarker[] = "JetPackSpawnPoints/JetPackSpawnPoints0";
 // Helicopters the heli spawner puts out round the player.
 constexpr int kHelicoptersInPool = 2;
 // The heli spawner's marker layer, and the helipad on the police station's roof (its top at 12 m).
@@ -221,15 +222,21 @@ void BuildHoverFlight(CityBuild& city) {
   for (int i = 0; i < kHelicoptersInPool; ++i) {
     if (GameObject* heli = game.Instantiate("Helicopter", hub.heliPool.get())) heli->SetActive(false);
   }
-  game.Instantiate("JetPack", kJetPackHome, engine::Quaternion::identity());
+  // It holds its marker as a spawner's vehicle does: no other spawn takes it, and its trigger
+  // does not touch the pack standing in it.
+  GameObject* marker = scene.FindByPath(kJetPackMarker);
+  const Vector3 home = marker ? marker->transform().position() : kJetPackHome;
+  if (GameObject* pack = game.Instantiate("JetPack", home, engine::Quaternion::identity()); pack && marker) {
+    pack->GetComponent<JetPackDriveSource>()->ReservePoint(&marker->transform());
+  }
 
   // The helipad on the police station's roof, with a marker the heli spawner fills.
   GameObject& pad = kit::Shape(scene, "Helipad", engine::Shape::Cylinder, kHelipad + Vector3{0, 0.02f, 0},
                                {9, 0.04f, 9}, {0.2f, 0.2f, 0.22f, 1});
   kit::Shape(scene, "HelipadMark", engine::Shape::Box, {0, 0.03f, 0}, {1, 0.02f, 5}, Color::white(), &pad.transform());
-  GameObject& marker = kit::Place(scene, "HelipadSpawnPoint", kHelipad);
-  marker.SetLayer(kHeliMarkerLayer);
-  auto& box = marker.AddComponent<physics::BoxCollider>();
+  GameObject& padMarker = kit::Place(scene, "HelipadSpawnPoint", kHelipad);
+  padMarker.SetLayer(kHeliMarkerLayer);
+  auto& box = padMarker.AddComponent<physics::BoxCollider>();
   box.SetSize({3, 2, 5});
   box.SetIsTrigger(true);
 }
