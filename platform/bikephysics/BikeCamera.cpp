@@ -1,0 +1,25 @@
+#include "platform/bikephysics/BikeCamera.h"
+
+#include "platform/bikephysics/BikeControl.h"
+
+namespace bikephysics {
+
+BikeCamera::BikeCamera() {
+  distance = defaultDistance = 4.5f;
+  height = defaultHeight = 1.8f;
+  yOffset = defaultYOffset = 0.8f;
+}
+
+BikeControl* BikeCamera::bike() const { return dynamic_cast<BikeControl*>(target()); }
+
+void BikeCamera::SetBike(BikeControl* bike) { SetTarget(bike); }
+
+void BikeCamera::LateUpdate() {
+  CarCamera::LateUpdate();
+  const BikeControl* followed = bike();
+  if (!followed) return;
+  transform().SetRotation(transform().rotation() *
+                          engine::Quaternion::AngleAxis(-followed->lean() * leanShare, engine::Vector3::forward()));
+}
+
+}  // namespace bikephysics
