@@ -1,7 +1,9 @@
 #include "scenes/Characters.h"
 
+#include "platform/bikephysics/BikeControl.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
+#include "scenes/BikeKit.h"
 #include "scenes/PlayerRig.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/CarDriver.h"
@@ -57,6 +59,12 @@ void RegisterCharacters(engine::Engine& engine) {
     engine.RegisterTemplate(std::string(look.name) + "JetDriver", [look](engine::GameObject& root) {
       root.SetTag("CarPlayer");
       BuildFigure(root, look);
+    });
+    // The rider model a bike makes once from this template and shows while it is ridden.
+    engine.RegisterTemplate(std::string(look.name) + "DriverN", [look](engine::GameObject& root) {
+      root.SetTag("CarPlayer");
+      kit::RiderFigure(root, look.body, look.head);
+      root.AddComponent<bikephysics::BikeRiderAnimation>().SetEnabled(false);
     });
   }
 }

@@ -96,6 +96,7 @@ void CarDriveSource::OnEnable() {
     if (!enableInterior) SetActive(interior, false);
   }
   if (auto* health = gameObject().GetComponent<character::Health>()) health->ResetMe();
+  if (carphysics::CarController* car = m_CarController.get(); car && nosFlame) car->nosFlame = nosFlame;
 }
 
 void CarDriveSource::SeatDriver(const engine::Handle<engine::Transform>& pool,
@@ -233,6 +234,8 @@ void CarDriveSource::EnteredVehicle(engine::GameObject& character) {
   KorvinController* hub = KorvinController::manager.get();
   if (hub) {
     hub->isPlayerInCar = true;
+    carphysics::CarController* car = m_CarController.get();
+    SetActive(hub->boostButton, car && car->useNOS);
     hub->CurrentActiveCamera();
   }
   if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
@@ -313,6 +316,7 @@ void CarDriveSource::ExitVehicle(engine::GameObject&) {
   KorvinController* hub = KorvinController::manager.get();
   if (hub) {
     hub->isPlayerInCar = false;
+    SetActive(hub->boostButton, false);  // no boosting on foot
     if (engine::GameObject* twin = hub->CarDrive.get()) {
       twin->SetActive(false);
       twin->transform().SetParent(nullptr);

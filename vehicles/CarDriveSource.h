@@ -83,6 +83,8 @@ class CarDriveSource : public engine::Component, public IDriveSource, public Spa
   bool freezeWhenParked = true;
   bool isLightOn = false;
   Object headLight;
+  // The nitro flame behind the exhaust, handed to the car physics.
+  engine::Handle<engine::ParticleSystem> nosFlame;
   // Job hooks, wired per job vehicle by name on this object.
   std::vector<std::string> onEnterEvent;
   std::vector<std::string> onExitEvent;

@@ -12,6 +12,8 @@
 #include "core/hud/ScreenIndicator.h"
 #include "core/hub/Wallet.h"
 #include "platform/attribution/Attribution.h"
+#include "platform/bikephysics/BikeCamera.h"
+#include "platform/bikephysics/BikeControl.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/engine/Audio.h"
@@ -104,8 +106,15 @@ engine::Transform* CarCameraTarget(const KorvinController& hub) {
   return car ? &car->transform() : nullptr;
 }
 // bikephysics::BikeCamera: its object, and the bike it follows.
-engine::GameObject* BikeCameraObject(const KorvinController&) { return nullptr; }
-engine::Transform* BikeCameraTarget(const KorvinController&) { return nullptr; }
+engine::GameObject* BikeCameraObject(const KorvinController& hub) {
+  bikephysics::BikeCamera* camera = hub.bikeMSKCamera.get();
+  return camera ? &camera->gameObject() : nullptr;
+}
+engine::Transform* BikeCameraTarget(const KorvinController& hub) {
+  bikephysics::BikeCamera* camera = hub.bikeMSKCamera.get();
+  bikephysics::BikeControl* bike = camera ? camera->bike() : nullptr;
+  return bike ? &bike->transform() : nullptr;
+}
 // PA_DroneCamera, the hover-flight camera.
 engine::Transform* HeliCameraTransform(const KorvinController& hub) {
   FollowCamera* camera = hub.heliCamera.get();

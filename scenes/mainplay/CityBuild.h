@@ -47,6 +47,9 @@ void BuildTraffic(CityBuild& city);
 // traffic's sidewalks, their skins, corpses and footsteps, the hub's melee hit effect and the
 // player's death pose. Needs the traffic built.
 void BuildPeople(CityBuild& city);
+// The motorbikes: the traffic's, the police's, the player's pooled ones and the pizza bike, their
+// riders' pools, the bike camera and the boost button.
+void BuildBikes(CityBuild& city);
 // The job registry, the police radio and the big map with its job icons.
 void BuildJobs(CityBuild& city);
 // The taxi job: its dealer, taxis, fares, passenger points, drop trigger and pay panel.

@@ -81,6 +81,7 @@ const std::vector<CityPart>& CityParts() {
       {"Traffic", BuildTraffic, {S::PlayerCarPool, S::SpawnPoints, S::Buildings}, {S::TrafficSpawner, S::TrafficBuildings}},
       // After the traffic: its walkers join the traffic's spawner, and its drivers are the people's.
       {"People", BuildPeople, {S::TrafficSpawner}, {S::HitEffect}},
+      {"Bikes", BuildBikes, {S::ModeCameras, S::TrafficSpawner, S::PlayerCarPool}, {}},
       {"Jobs", BuildJobs, {}, {S::JobRegistry, S::BigMap}},
       {"Taxi", BuildTaxiJob, {S::JobRegistry, S::BigMap, S::PlayerCarPool}, {}},
       {"Crane", BuildCraneJob, {S::JobRegistry, S::BigMap}, {}},

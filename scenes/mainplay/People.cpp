@@ -9,6 +9,7 @@
 #include "city/PersonReaction.h"
 #include "core/hub/KorvinController.h"
 #include "platform/character/Health.h"
+#include "platform/character/LimbIK.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +21,8 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
+#include "vehicles/TrafficBikerAnimation.h"
+#include "vehicles/TrafficDrivers.h"
 
 namespace scenes::mainplay {
 
@@ -398,6 +401,36 @@ void BuildThrownOutDriver(GameObject& root, bool male) {
   root.AddComponent<PersonWiring>();
 }
 
+// A rider of the traffic's bikes: the traffic driver's person, who sits pinned to his bike's
+// grips and pegs until the player takes it, then is thrown off and runs or fights.
+void BuildThrownOutBiker(GameObject& root, bool male) {
+  BuildThrownOutDriver(root, male);
+  root.AddComponent<character::HumanoidIK>();
+  root.AddComponent<TrafficBikerAnimation>().SetEnabled(false);
+}
+
+// A rider of the traffic's bikes who only runs off once thrown off, and waits in the riders' pool
+// ten seconds later.
+void BuildRunningBiker(GameObject& root) {
+  root.SetTag("TDriverMale");
+  BuildPerson(root, kMaleSkins[2].clothes, kMaleSkins[2].skin, false);
+  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
+  capsule.SetCenter({0, 0.9f, 0});
+  capsule.SetEnabled(false);
+  AddPersonAnimator(root);
+  auto& agent = root.AddComponent<navigation::NavMeshAgent>();
+  agent.radius = 0.35f;
+  agent.SetEnabled(false);
+  auto& runner = root.AddComponent<MBikeTrafficDriver>();
+  runner.agent = agent;
+  runner.SetEnabled(false);
+  root.AddComponent<ExitClip>();
+  root.AddComponent<character::HumanoidIK>();
+  root.AddComponent<TrafficBikerAnimation>().SetEnabled(false);
+}
+
 // A corpse of a gender: lying on its back in one of the three death poses.
 void BuildCorpse(GameObject& root, bool male) {
   const Skin& look = male ? kMaleSkins[0] : kFemaleSkins[0];
@@ -438,6 +471,10 @@ void BuildPeople(CityBuild& city) {
   engine.RegisterTemplate("MaleTrafficDriver", [](GameObject& root) { BuildThrownOutDriver(root, true); });
   engine.RegisterTemplate("FemaleTrafficDriver", [](GameObject& root) { BuildThrownOutDriver(root, false); });
   hub.drivers = {{"MaleTrafficDriver"}, {"FemaleTrafficDriver"}};
+  engine.RegisterTemplate("MaleTrafficBiker", [](GameObject& root) { BuildThrownOutBiker(root, true); });
+  engine.RegisterTemplate("FemaleTrafficBiker", [](GameObject& root) { BuildThrownOutBiker(root, false); });
+  engine.RegisterTemplate("RunningTrafficBiker", BuildRunningBiker);
+  hub.bikeDrivers = {{"MaleTrafficBiker"}, {"FemaleTrafficBiker"}, {"RunningTrafficBiker"}};
   engine.RegisterTemplate("MaleCorpse", [](GameObject& root) { BuildCorpse(root, true); });
   engine.RegisterTemplate("FemaleCorpse", [](GameObject& root) { BuildCorpse(root, false); });
   for (const char* step : kFootSteps) engine::AudioClips::Register(step, 0.3f);

@@ -10,6 +10,8 @@
 #include "core/hub/TrafficSetting.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Animator.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/WheelCollider.h"
@@ -21,6 +23,7 @@
 #include "scenes/SceneKit.h"
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/MPlayerCarSpawner.h"
+#include "vehicles/TrafficDrivers.h"
 #include "vehicles/VehicleSpawners.h"
 
 namespace scenes::mainplay {
@@ -90,10 +93,22 @@ void BuildPlayerCar(GameObject& root) {
 }
 
 // The traffic's drivers: somebody a taken car can let out.
+// The scene may throw him out and run him off (his exit animation starts the run); seated, his
+// body and legs are off.
 void BuildTrafficDriver(GameObject& root) {
   root.SetTag("TDriverMale");
   kit::Shape(root.scene(), "Figure", engine::Shape::Capsule, {0, 0.9f, 0}, {0.5f, 0.9f, 0.5f}, {0.6f, 0.4f, 0.3f, 1},
              &root.transform());
+  root.AddComponent<engine::Animator>();
+  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
+  capsule.SetHeight(1.8f);
+  capsule.SetCenter({0, 0.9f, 0});
+  capsule.SetEnabled(false);
+  auto& agent = root.AddComponent<navigation::NavMeshAgent>();
+  agent.SetEnabled(false);
+  auto& runner = root.AddComponent<MTrafficDriver>();
+  runner.agent = agent;
+  runner.SetEnabled(false);
 }
 
 // A ground rectangle, centre and half extents on x and z.

@@ -46,8 +46,9 @@ TEST(CityPartsTable, AMissingPartShowsAsTheNeedsItLeavesUnmet) {
   std::vector<CityPart> parts = scenes::mainplay::CityParts();
   std::rotate(parts.begin(), parts.begin() + 1, parts.end());  // the hub's hooks last
   EXPECT_THAT(scenes::mainplay::UnmetNeeds(parts),
-              ElementsAre("Vehicles needs the vehicle mode cameras", "GameplayCameras needs the vehicle mode cameras",
-                          "Airfield needs the vehicle mode cameras", "HoverFlight needs the vehicle mode cameras"));
+              ElementsAre("Vehicles needs the vehicle mode cameras", "Bikes needs the vehicle mode cameras",
+                          "GameplayCameras needs the vehicle mode cameras", "Airfield needs the vehicle mode cameras",
+                          "HoverFlight needs the vehicle mode cameras"));
 }
 
 TEST(CityPartsTable, NamedPartsBringTheirNeedsInTableOrder) {

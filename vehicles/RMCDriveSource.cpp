@@ -1,0 +1,369 @@
+#include "vehicles/RMCDriveSource.h"
+
+#include "core/hub/DayNightEvents.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MAudioManager.h"
+#include "core/hub/MGameManager.h"
+#include "core/hub/MPooler.h"
+#include "platform/carphysics/CarWheel.h"
+#include "platform/character/CharacterLocomotion.h"
+#include "platform/character/Health.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/traffic/SimpleCar.h"
+#include "platform/traffic/TrafficAI.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "vehicles/CarIndex.h"
+#include "vehicles/DriveAbilities.h"
+#include "vehicles/SeatColliders.h"
+#include "vehicles/TrafficBikerAnimation.h"
+#include "vehicles/VehicleHooks.h"
+
+namespace {
+
+void Enable(engine::Component* component, bool on) {
+  if (component) component->SetEnabled(on);
+}
+
+using engine::Vector3;
+
+void SetMarkerBox(engine::Transform* marker, bool on) {
+  if (!marker) return;
+  if (auto* box = marker->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(on);
+}
+
+constexpr float kControllerOffDelay = 2;
+constexpr float kRiderScriptDelay = 1;
+constexpr int kPlayerVehicleLayer = 11;
+constexpr int kTrafficLayer = 10;
+
+}  // namespace
+
+const std::int32_t RMCDriveSource::s_OpenCloseDoorParameter = engine::Animator::StringToHash("OpenCloseDoor");
+
+void RMCDriveSource::Describe(engine::ClassBuilder<RMCDriveSource>& c) {
+  c.Method("DeReservedPos", &RMCDriveSource::DeReservedPos);
+  c.Method("Isin_Pizabike", &RMCDriveSource::Isin_Pizabike);
+  c.Method("DestrutivePooler", &RMCDriveSource::DestrutivePooler);
+  c.Method("DisableCarController", &RMCDriveSource::DisableCarController);
+  c.Method("OpenCloseDoor", &RMCDriveSource::OpenCloseDoor);
+  c.Method("DisableBikeAIComponent", &RMCDriveSource::DisableBikeAIComponent);
+  c.Method("OnNightTime", &RMCDriveSource::OnNightTime);
+  c.Method("OnDayTime", &RMCDriveSource::OnDayTime);
+}
+
+void RMCDriveSource::Awake() {
+  rigid = gameObject().GetComponent<physics::Rigidbody>();
+  if (!m_GameObject) m_GameObject = gameObject();
+  if (!m_Transform) m_Transform = transform();
+  if (!m_BikeController) m_BikeController = gameObject().GetComponent<bikephysics::BikeControl>();
+  if (isTrafficCar) {
+    m_TSTrafficAI = gameObject().GetComponent<traffic::TrafficAI>();
+    m_TSSimpleCar = gameObject().GetComponent<traffic::SimpleCar>();
+  }
+  m_IgnoreColliders.clear();
+  for (physics::Collider* collider : gameObject().GetComponentsInChildren<physics::Collider>(true)) {
+    m_IgnoreColliders.emplace_back(collider);
+  }
+  if (!m_BikeController) return;
+  if (KorvinController* hub = KorvinController::manager.get()) m_Camera = hub->bikeMSKCamera;
+  // Never taken off: the events skip a bike that is gone, and a pooled bike keeps listening.
+  DayNightEvents::OnNightCome.Add(this, &RMCDriveSource::OnNightTime);
+  DayNightEvents::OnDayCome.Add(this, &RMCDriveSource::OnDayTime);
+}
+
+void RMCDriveSource::OnEnable() {
+  KorvinController* hub = KorvinController::manager.get();
+  if (!isTrafficCar) {
+    if (!isPoliceCar) {
+      if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(true);
+    } else if (!tDriver && hub) {
+      SeatDriver(hub->policeDriverPool, hub->fbiAIDrivers, false);
+    }
+  } else if (!tDriver && hub) {
+    SeatDriver(hub->bikeTrafficDriverPool, hub->bikeDrivers, true);
+  }
+  // The bike stays on its wheels; a knock-over takes the hold off.
+  if (bikephysics::BikeControl* bike = m_BikeController.get()) bike->uprightHold = true;
+  if (auto* health = gameObject().GetComponent<character::Health>()) health->ResetMe();
+}
+
+void RMCDriveSource::SeatDriver(const TransformRef& pool, const std::vector<engine::TemplateRef>& templates,
+                                bool traffic) {
+  engine::Transform* seat = trafficDriverLocation.get();
+  if (!seat) seat = &transform();
+  engine::GameObject* driver = nullptr;
+  if (engine::Transform* idle = pool.get(); idle && idle->childCount() > 0) {
+    engine::Transform* taken = idle->GetChild(0);
+    taken->SetPositionAndRotation(seat->position(), seat->rotation());
+    taken->SetParent(seat);
+    driver = &taken->gameObject();
+  } else if (!templates.empty()) {
+    const int count = static_cast<int>(templates.size());
+    const auto& pick = templates[static_cast<std::size_t>(count > 1 ? engine::Random::Range(0, count) : 0)];
+    driver = engine().Instantiate(pick.name, seat->position(), seat->rotation(), seat);
+  }
+  tDriver = driver;
+  if (!driver) return;
+  if (traffic) {
+    if (auto* pose = driver->GetComponent<TrafficBikerAnimation>()) pose->myBike = transform();
+  }
+  driver->SetActive(true);
+  if (traffic) {
+    if (auto* pose = driver->GetComponent<TrafficBikerAnimation>()) pose->SetEnabled(true);
+  }
+}
+
+void RMCDriveSource::OnDisable() {
+  // Destroyed with its scene: nothing to give back.
+  if (!gameObject().IsAlive()) return;
+  if (reservedPos && !isPoliceCar) DeReservedPos();
+  if (isTrafficCar) AddToTrafficSpawner();
+}
+
+void RMCDriveSource::ReservePoint(engine::Transform* point) {
+  reservedPos = point;
+  SetMarkerBox(point, false);
+}
+
+void RMCDriveSource::DeReservedPos() {
+  SetMarkerBox(reservedPos.get(), true);
+  reservedPos.Reset();
+}
+
+void RMCDriveSource::Isin_Pizabike(bool on) { MGameManager::Instance().Isin_Pizabike = on; }
+
+void RMCDriveSource::DestrutivePooler() {
+  if (KorvinController* hub = KorvinController::manager.get()) hub->InitDestructiveBike(&transform());
+}
+
+void RMCDriveSource::DisableCarController() { Enable(m_BikeController.get(), false); }
+
+void RMCDriveSource::EnterVehicle(engine::GameObject& character) {
+  KorvinController* hub = KorvinController::manager.get();
+  bikephysics::BikeControl* bike = m_BikeController.get();
+  if (hub) SetActive(hub->boostButton, bike && bike->hasNitro);
+  gameObject().SetTag("Player");
+  gameObject().SetLayer(kPlayerVehicleLayer);
+  if (BikeDrive::isvalid) SetMyBike();
+  if (bike) {
+    if (engine::GameObject* rider = bike->player.get()) {
+      engine::Transform* seat = bike->enterLocation.get();
+      if (!seat) seat = &transform();
+      rider->transform().SetPositionAndRotation(seat->position(), seat->rotation());
+      rider->SetActive(true);
+    }
+    if (riderScript_ != 0) StopRoutine(riderScript_);
+    riderScript_ = StartRoutine(EnableRiderScript());
+  }
+  OpenCloseDoor();
+  IgnoreCharacterCollisions(m_IgnoreColliders, character, true);
+  vehicle_hooks::AnnounceEntered(gameObject(), character);
+  if (isJobVehicle) {
+    CallHooks(onEnterEvent);
+    MGameManager::Instance().Isin_Pizabike = true;
+  }
+}
+
+engine::Routine<> RMCDriveSource::EnableRiderScript() {
+  co_await engine::WaitForSeconds(kRiderScriptDelay);
+  riderScript_ = 0;
+  if (bikephysics::BikeControl* bike = m_BikeController.get()) bike->EnableDriverScript();
+}
+
+void RMCDriveSource::SetMyBike() {
+  // Once between two exits: leaving a bike arms the take-over again.
+  BikeDrive::isvalid = false;
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag("CarPlayer");
+  }
+  if (isTrafficCar) {
+    traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
+    CarIndex* index = gameObject().GetComponent<CarIndex>();
+    if (spawner && index) spawner->trafficCars.Empty(index->myIndex);
+    DisableBikeAIComponent();
+  }
+  SwitchWheels(true);
+}
+
+void RMCDriveSource::DisableBikeAIComponent() {
+  if (traffic::TrafficAI* ai = m_TSTrafficAI.get()) {
+    ai->UnReseverCustom();
+    ai->SetEnabled(false);
+  }
+  Enable(m_TSSimpleCar.get(), false);
+  SetActive(trafficCarObject, false);
+  Enable(m_SensorBoxCollider.get(), false);
+}
+
+void RMCDriveSource::SwitchWheels(bool on) {
+  bikephysics::BikeControl* bike = m_BikeController.get();
+  if (!bike) return;
+  for (const auto& handle : bike->wheels()) {
+    carphysics::CarWheel* wheel = handle.get();
+    if (!wheel) continue;
+    wheel->SetEnabled(on);
+    Enable(wheel->wheelCollider(), on);
+  }
+}
+
+void RMCDriveSource::OpenCloseDoor() {
+  if (!isTrafficCar) return;
+  if (engine::GameObject* rider = tDriver.get()) {
+    tDriver.Reset();
+    // His seated pose switched his animator off; he needs it to get off and run.
+    if (auto* animator = rider->GetComponent<engine::Animator>()) animator->SetEnabled(true);
+    vehicle_hooks::AnnounceThrownOut(*rider);
+  }
+}
+
+void RMCDriveSource::CallHooks(const std::vector<std::string>& methods) {
+  for (const std::string& method : methods) {
+    for (const auto& component : gameObject().components()) {
+      if (component.get() != this && component->CallMethod(method)) break;
+    }
+  }
+}
+
+void RMCDriveSource::EnteredVehicle(engine::GameObject& character) {
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    hub->isPlayerOnBike = true;
+    hub->CurrentActiveCamera();
+  }
+  if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
+  m_Character = character;
+  EnableDisableVehicle(true);
+  if (hub) {
+    SetActive(hub->ActionButton, true);
+    if (MGameManager::Instance().isInMission) hub->UpdateWarning();
+  }
+}
+
+void RMCDriveSource::EnableDisableVehicle(bool on) {
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    SetActive(hub->playerController, !on);
+    SetActive(hub->carController, on);
+  }
+  CancelInvoke("DisableCarController");
+  bikephysics::BikeControl* bike = m_BikeController.get();
+  if (!bike) return;
+  if (on) {
+    bike->riderTemplate = MGameManager::Instance().playerName + "DriverN";
+    bike->activeControl = true;
+    bike->SetEnabled(true);
+    bike->StartEngine();
+  } else {
+    bike->KillEngine();
+    const physics::Rigidbody* body = rigid.get();
+    if (body && body->velocity().magnitude() > kFrictionSpeed) {
+      if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayExitCarFrictionClip();
+    }
+    Invoke("DisableCarController", kControllerOffDelay);
+  }
+  bikephysics::BikeCamera* camera = m_Camera.get();
+  if (!m_UseCarCameraController || !camera) return;
+  if (hub) SetActive(hub->playerCamera, !on);
+  camera->SetBike(bike);
+  camera->gameObject().SetActive(on);
+}
+
+void RMCDriveSource::ExitVehicle(engine::GameObject&) {
+  BikeDrive::isvalid = true;
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    hub->isPlayerOnBike = false;
+    SetActive(hub->boostButton, false);  // no boosting on foot
+    hub->CurrentActiveCamera();
+  }
+  EnableDisableVehicle(false);
+  m_Character.Reset();
+}
+
+void RMCDriveSource::ExitedVehicle(engine::GameObject& character) {
+  gameObject().SetTag("TrafficCar");
+  gameObject().SetLayer(kTrafficLayer);
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag("Player");
+  }
+  IgnoreCharacterCollisions(m_IgnoreColliders, character, false);
+  BeginDistanceCheck();
+  if (hub) SetActive(hub->ActionButton, false);
+  if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
+  vehicle_hooks::AnnounceLeft(gameObject(), character);
+  if (isJobVehicle) {
+    CallHooks(onExitEvent);
+    MGameManager::Instance().Isin_Pizabike = false;
+  }
+}
+
+void RMCDriveSource::BeginDistanceCheck() {
+  if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
+  distanceCheck_ = StartRoutine(DistanceCheck());
+}
+
+engine::Routine<> RMCDriveSource::DistanceCheck() {
+  for (;;) {
+    co_await engine::WaitForSeconds(midWait);
+    KorvinController* hub = KorvinController::manager.get();
+    engine::Transform* player = hub ? hub->player.get() : nullptr;
+    if (!player) continue;
+    if (Vector3::Distance(player->position(), transform().position()) > kReturnDistance) break;
+  }
+  distanceCheck_ = 0;
+  SwitchWheels(false);
+  if (isTrafficCar) {
+    AddToTrafficSpawner();
+  } else if (isJobVehicle) {
+    CallHooks(resetPositionEvent);
+  } else if (auto* pooler = gameObject().GetComponent<MPooler>()) {
+    pooler->Pooler();
+  }
+}
+
+void RMCDriveSource::AddToTrafficSpawner() {
+  // Switching the bike off below calls this again from the disable handler.
+  if (returning_) return;
+  returning_ = true;
+  ++returnsToTraffic_;
+  if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
+  Enable(m_TSSimpleCar.get(), true);
+  traffic::TrafficAI* ai = m_TSTrafficAI.get();
+  Enable(ai, true);
+  KorvinController* hub = KorvinController::manager.get();
+  traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
+  CarIndex* index = gameObject().GetComponent<CarIndex>();
+  if (spawner && index && ai) spawner->trafficCars.Set(index->myIndex, ai);
+  SetActive(trafficCarObject, true);
+  Enable(m_SensorBoxCollider.get(), true);
+  if (bikephysics::BikeControl* bike = m_BikeController.get()) {
+    for (const auto& handle : bike->wheels()) {
+      carphysics::CarWheel* wheel = handle.get();
+      if (!wheel) continue;
+      // By hand, not GetComponents: the traffic returns bikes in settled frames, which allocate nothing.
+      for (const auto& component : wheel->gameObject().components()) {
+        if (auto* box = dynamic_cast<physics::BoxCollider*>(component.get())) box->SetEnabled(false);
+      }
+    }
+  }
+  SwitchWheels(false);
+  transform().SetPosition(kParkedAt);
+  gameObject().SetActive(false);
+  returning_ = false;
+}
+
+void RMCDriveSource::OnNightTime() {
+  isLightOn = true;
+  bikephysics::BikeControl* bike = m_BikeController.get();
+  if (isTrafficCar || (bike && bike->activeControl)) SetActive(headLight, true);
+}
+
+void RMCDriveSource::OnDayTime() {
+  isLightOn = false;
+  SetActive(headLight, false);
+}
