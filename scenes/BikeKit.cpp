@@ -114,10 +114,12 @@ bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& c
     auto& wheel = object.AddComponent<carphysics::CarWheel>();
     wheel.canSteer = front;
     wheel.canPower = !front;
-    GameObject& model = Shape(scene, object.name() + "Model", engine::Shape::Cylinder, object.transform().localPosition(),
-                              {0.72f, 0.06f, 0.72f}, dark, &models.transform());
-    model.transform().SetLocalEulerAngles({0, 0, 90});
-    wheel.wheelModel = model.transform();
+    // The pivot follows the wheel collider; the tyre on it stands on its edge, its axle across the bike.
+    GameObject& pivot = Place(scene, object.name() + "Model", object.transform().localPosition(), &models.transform());
+    GameObject& tyreModel =
+        Shape(scene, "Tyre", engine::Shape::Cylinder, {}, {0.72f, 0.06f, 0.72f}, dark, &pivot.transform());
+    tyreModel.transform().SetLocalEulerAngles({0, 0, 90});
+    wheel.wheelModel = pivot.transform();
     // The tyre's own collider, for a bike lying on its side.
     auto& tyre = object.AddComponent<physics::BoxCollider>();
     tyre.SetSize({0.14f, 0.7f, 0.7f});

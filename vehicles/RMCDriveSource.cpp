@@ -236,6 +236,7 @@ void RMCDriveSource::EnteredVehicle(engine::GameObject& character) {
   }
   if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
   m_Character = character;
+  HideFigure(character, true);
   EnableDisableVehicle(true);
   if (hub) {
     SetActive(hub->ActionButton, true);
@@ -272,7 +273,24 @@ void RMCDriveSource::EnableDisableVehicle(bool on) {
   camera->gameObject().SetActive(on);
 }
 
-void RMCDriveSource::ExitVehicle(engine::GameObject&) {
+void RMCDriveSource::HideFigure(engine::GameObject& character, bool hide) {
+  if (!hide) {
+    for (const auto& handle : hiddenFigure_) {
+      if (engine::Renderer* renderer = handle.get()) renderer->SetEnabled(true);
+    }
+    hiddenFigure_.clear();
+    return;
+  }
+  // Only what shows now: a holstered weapon's renderer stays as it was.
+  for (engine::Renderer* renderer : character.GetComponentsInChildren<engine::Renderer>(true)) {
+    if (!renderer->enabled()) continue;
+    renderer->SetEnabled(false);
+    hiddenFigure_.emplace_back(renderer);
+  }
+}
+
+void RMCDriveSource::ExitVehicle(engine::GameObject& character) {
+  HideFigure(character, false);
   BikeDrive::isvalid = true;
   KorvinController* hub = KorvinController::manager.get();
   if (hub) {

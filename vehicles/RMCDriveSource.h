@@ -8,6 +8,7 @@
 #include "platform/bikephysics/BikeControl.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -115,6 +116,9 @@ class RMCDriveSource : public engine::Component, public IBikeDriveSource, public
 
   engine::RoutineId distanceCheck_ = 0;
   engine::RoutineId riderScript_ = 0;
+  // The character's own figure, hidden while the bike's rider model rides in his place.
+  std::vector<engine::Handle<engine::Renderer>> hiddenFigure_;
+  void HideFigure(engine::GameObject& character, bool hide);
   // Going back to the traffic switches the bike off, which would send it back again.
   bool returning_ = false;
   int returnsToTraffic_ = 0;

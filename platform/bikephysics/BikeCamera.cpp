@@ -5,9 +5,9 @@
 namespace bikephysics {
 
 BikeCamera::BikeCamera() {
-  distance = defaultDistance = 4.5f;
-  height = defaultHeight = 1.8f;
-  yOffset = defaultYOffset = 0.8f;
+  distance = defaultDistance = 5;
+  height = defaultHeight = 2.2f;
+  yOffset = defaultYOffset = 0.7f;
 }
 
 BikeControl* BikeCamera::bike() const { return dynamic_cast<BikeControl*>(target()); }

@@ -167,6 +167,13 @@ void BikeControl::CountWheelie() {
 
 void BikeControl::EndWheelie() {
   Enable(wheeliStuntControls.get(), false);
+  // The stunt moved the rider and his pegs; he sits back on his seat with his feet at rest.
+  const auto restore = [](engine::Transform* moved, const engine::Transform* rest) {
+    if (moved && rest) moved->SetPositionAndRotation(rest->position(), rest->rotation());
+  };
+  if (engine::GameObject* rider = player.get()) restore(&rider->transform(), enterLocation.get());
+  restore(rightFootIKPoint.get(), _defaultRightFootIKPoint.get());
+  restore(leftFootIKPoint.get(), _defaultLeftFootIKPoint.get());
   if (BikeRiderAnimation* animation = riderAnimation_.get()) {
     animation->stunt = false;
     animation->stuntPose = false;

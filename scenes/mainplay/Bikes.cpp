@@ -34,6 +34,9 @@ const Color kPizzaBikeColour{0.95f, 0.55f, 0.1f, 1};
 // with nitro.
 const Vector2 kBoostAnchor{1, 0};
 const Vector2 kBoostOffset{-130, 190};
+// Where the city's rideable test bike is parked: at the west kerb of the main street, north of
+// the police-station yard, so a new player sees it as he starts.
+const Vector3 kTestBikePosition{-4.5f, 0.05f, -24};
 // The traffic rider sits lower than the player's rider model: his standing figure straddles the frame.
 const Vector3 kTrafficRiderSeat{0, 0.32f, -0.2f};
 
@@ -116,6 +119,10 @@ void BuildBikes(CityBuild& city) {
     agents.push_back({"TrafficBike"});
     spawner->agentTemplates = agents;
   }
+
+  GameObject& testBike = scene.CreateObject("TestBike");
+  testBike.transform().SetPosition(kTestBikePosition);
+  BuildPlayerBike(testBike, kPlayerBikeColour);
 
   // The player's bikes wait under the pool of his cars, for the same spawn markers.
   Transform& pool = *hub.playerCarPool;

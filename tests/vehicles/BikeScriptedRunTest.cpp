@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "core/hub/MGameManager.h"
+#include "platform/engine/Engine.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::filesystem::path kScript =
+    std::filesystem::path(KORVIN_TESTS_DIR) / "vehicles" / "data" / "bike-ride.script";
+
+struct Point {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+};
+
+float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+
+// Runs korvin on the bike ride's script from a folder of its own, where the script's dumps land,
+// with the city's traffic set to none so that nothing on the road crosses the ride.
+class BikeScriptedRunTest : public ::testing::Test {
+ protected:
+  BikeScriptedRunTest() : previous_(std::filesystem::current_path()) {
+    MGameManager::DiscardForTests();
+    std::filesystem::current_path(folder.path());
+    engine::Engine settings(engine::EngineOptions{data});
+    settings.prefs().SetInt("TrafficDenisty", 0);
+    settings.prefs().Save();
+  }
+  ~BikeScriptedRunTest() override {
+    std::filesystem::current_path(previous_);
+    MGameManager::DiscardForTests();
+  }
+
+  int Run() {
+    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
+                                        "--script",   kScript.string()};
+    std::ostringstream out;
+    return app::RunKorvin(args, out, err);
+  }
+
+  struct Dump {
+    json root;
+    const json* Object(const std::string& path) const {
+      for (const json& object : root["objects"]) {
+        if (object["path"] == path) return &object;
+      }
+      return nullptr;
+    }
+    bool Has(const std::string& path) const { return Object(path) != nullptr; }
+    bool Shown(const std::string& path) const {
+      const json* object = Object(path);
+      return object && (*object)["activeInHierarchy"].get<bool>();
+    }
+    Point At(const std::string& path) const {
+      const json* object = Object(path);
+      if (!object) return {};
+      const json& p = (*object)["position"];
+      return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    }
+  };
+
+  static Dump Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Dump{json::parse(in, nullptr, false)};
+  }
+
+  testsupport::TempFolder folder;
+  std::filesystem::path data = folder.path() / "data";
+  std::ostringstream err;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(BikeScriptedRunTest, ThePlayerRidesTheTestBikeBoostsIntoAWheelieGetsOffAndWalksAwayFromIt) {
+  ASSERT_EQ(Run(), 0) << err.str();
+  const std::string rider = "TestBike/BoyPlayerDriverN(Clone)";
+
+  // On the bike: the rider model sits in the seat, the player's figure rides along hidden, the
+  // bike camera and the boost button show.
+  const Dump seated = Read("1-seated.json");
+  ASSERT_FALSE(seated.root.is_discarded());
+  EXPECT_TRUE(seated.Has("TestBike/BoyPlayer(Clone)"));
+  EXPECT_TRUE(seated.Shown(rider));
+  EXPECT_LT(Distance(seated.At(rider), seated.At("TestBike/EnterLocation")), 0.001f);
+  EXPECT_TRUE(seated.Shown("ModeCameras/BikeCamera"));
+  EXPECT_TRUE(seated.Shown("HUD/BoostButton"));
+
+  // 1.85 s of boost: no wheelie yet; 2.25 s: the rider leans back into the stunt.
+  const Dump boosted = Read("2-boosted.json");
+  EXPECT_GT(boosted.At("TestBike").z - seated.At("TestBike").z, 40.f) << "ridden up the street";
+  EXPECT_LT(Distance(boosted.At(rider), boosted.At("TestBike/EnterLocation")), 0.001f);
+  const Dump wheelie = Read("3-wheelie.json");
+  EXPECT_GT(Distance(wheelie.At(rider), wheelie.At("TestBike/EnterLocation")), 0.1f);
+  // Letting go of the boost ends it: back in the seat.
+  const Dump over = Read("4-stunt-over.json");
+  EXPECT_LT(Distance(over.At(rider), over.At("TestBike/EnterLocation")), 0.001f);
+
+  // Off: the player beside the bike, the rider model hidden, no boost button.
+  const Dump off = Read("5-off.json");
+  EXPECT_TRUE(off.Shown("BoyPlayer(Clone)"));
+  EXPECT_FALSE(off.Shown(rider));
+  EXPECT_FALSE(off.Shown("HUD/BoostButton"));
+  EXPECT_LT(Distance(off.At("BoyPlayer(Clone)"), off.At("TestBike")), 2.f);
+
+  // Walking away: the bike waits while he is within 50 m and goes to its pool a check after.
+  bool pooled = false;
+  float walked = 0;
+  for (int i = 0; i < 14; ++i) {
+    const std::string name = std::string("walk-") + (i < 10 ? "0" : "") + std::to_string(i) + ".json";
+    const Dump walk = Read(name);
+    ASSERT_FALSE(walk.root.is_discarded()) << name;
+    if (walk.Has("TestBike")) {
+      EXPECT_FALSE(pooled) << name;
+      walked = Distance(walk.At("BoyPlayer(Clone)"), walk.At("TestBike"));
+      if (walked <= 50) {
+        EXPECT_TRUE(walk.Shown("TestBike")) << name;
+      }
+    } else {
+      ASSERT_TRUE(walk.Has("VehiclePools/PlayerCarPool/TestBike")) << name;
+      EXPECT_FALSE(walk.Shown("VehiclePools/PlayerCarPool/TestBike"));
+      EXPECT_GT(walked, 45.f) << "a check a second before found him " << walked << " m off";
+      pooled = true;
+    }
+  }
+  EXPECT_TRUE(pooled);
+}
+
+}  // namespace
