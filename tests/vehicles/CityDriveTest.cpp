@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "scenes/PlayerRig.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/DriveAbilities.h"
@@ -118,6 +119,24 @@ TEST_F(CityDriveTest, ThePlayerWalksToTheTestCarDrivesItAndGetsOutAnimated) {
 TEST_F(CityDriveTest, ThePlayerJumpsIntoTheTestCarDrivesItAndJumpsOutInTeleportMode) {
   Load();
   Ride(true);
+}
+
+// The rigged player, not a bare figure: a car he left stays while he is within 100 m and goes back
+// to its pool a check after he is 101 m off.
+TEST_F(CityDriveTest, TheCarHeLeftGoesBackToItsPoolOnceHeIsMoreThanAHundredMetresAway) {
+  Load();
+  Ride(true);
+  auto* body = hero->GetComponent<character::CharacterLocomotion>();
+  car->GetComponent<physics::Rigidbody>()->SetIsKinematic(true);  // it stands where it was left
+  const Vector3 left = car->transform().position();
+  body->SetPosition(left + Vector3{0, 0, 99.9f});
+  Run(2.5f);
+  ASSERT_LE(Vector3::Distance(hub->player->position(), car->transform().position()), 100.f);
+  EXPECT_TRUE(car->activeSelf());
+  body->SetPosition(left + Vector3{0, 0, 101});
+  Run(1.1f);
+  EXPECT_FALSE(car->activeSelf());
+  EXPECT_EQ(car->transform().parent(), hub->playerCarPool.get());
 }
 
 TEST_F(CityDriveTest, TheHubRefillsThePlayerAndEquipsTheChosenWeaponByName) {
