@@ -79,6 +79,9 @@ void BuildCarBody(engine::GameObject& root, const engine::Color& colour) {
   framing.yOffset = 0.6f;
   framing.SetEnabled(false);
   BuildHeadLight(root);
+  engine::GameObject& flame = Place(scene, "NosFlame", {0, 0.35f, -2.15f}, &car);
+  flame.transform().SetLocalEulerAngles({0, 180, 0});  // it blows out behind the car
+  flame.AddComponent<engine::ParticleSystem>().playOnAwake = false;
   Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
   // Where the driver twin sits: on the floor of the body, under its roof.
   Place(scene, "EnterLocation", {-0.4f, kBodyCentre.y - kBodySize.y / 2, 0.1f}, &car);
@@ -100,6 +103,9 @@ CarDriveSource& AddCarSource(engine::GameObject& root, bool traffic) {
   source.enterLocation = root.transform().Find("EnterLocation");
   source.trafficDriverLocation = root.transform().Find("DriverLocation");
   if (engine::Transform* lights = root.transform().Find("HeadLight")) source.headLight = lights->gameObject();
+  if (engine::Transform* flame = root.transform().Find("NosFlame")) {
+    source.nosFlame = flame->gameObject().GetComponent<engine::ParticleSystem>();
+  }
   return source;
 }
 

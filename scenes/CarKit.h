@@ -38,8 +38,8 @@ physics::BoxCollider& ChassisBox(engine::GameObject& root);
 void BuildHeadLight(engine::GameObject& root);
 
 // The body every car of the city shares: a chassis, four wheels of the car physics (steered at
-// the front, driven and handbraked at the rear), its headlights, the seat and two start
-// locations by its doors.
+// the front, driven and handbraked at the rear), its headlights, its nitro flame, the seat and
+// two start locations by its doors.
 void BuildCarBody(engine::GameObject& root, const engine::Color& colour);
 
 // The car's drive source, seated at the body's driver location.

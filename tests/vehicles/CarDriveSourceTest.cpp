@@ -153,6 +153,21 @@ TEST_F(CarDriveSourceTest, APooledCarLeftOnItsRoofOrBelowTheWorldGoesBackToItsPo
   }
 }
 
+TEST_F(CarDriveSourceTest, TheBoostButtonShowsWhileACarWithNitroIsDrivenAndTheCarGetsItsFlame) {
+  CarDriveSource& source = PoolCar();
+  ASSERT_TRUE(source.nosFlame);
+  EXPECT_EQ(source.m_CarController->nosFlame.get(), source.nosFlame.get());
+  ASSERT_TRUE(hub.boostButton);
+  EXPECT_FALSE(hub.boostButton->activeSelf());
+  GetIn(source);
+  EXPECT_TRUE(hub.boostButton->activeSelf());
+  GetOut(source);
+  EXPECT_FALSE(hub.boostButton->activeSelf());
+  source.m_CarController->useNOS = false;
+  GetIn(source);
+  EXPECT_FALSE(hub.boostButton->activeSelf()) << "no nitro, no button";
+}
+
 TEST_F(CarDriveSourceTest, GettingBackInWithinTwoSecondsKeepsTheController) {
   CarDriveSource& source = PoolCar();
   GetIn(source);
