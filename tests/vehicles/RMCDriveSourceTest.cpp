@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "city/PersonReaction.h"
+#include "core/hub/DayNightEvents.h"
 #include "core/hub/KorvinController.h"
 #include "platform/character/LimbIK.h"
 #include "platform/engine/Random.h"
@@ -331,6 +332,40 @@ TEST_F(RMCDriveSourceTest, AThrownOffRiderRunsOffAndIsParkedInThePoolTenSecondsL
   EXPECT_EQ(driver.RandomNavmeshLocation(50), Vector3::zero());
   rider.transform().SetPosition({20, 0, -40});
   EXPECT_NE(thrown.RandomNavmeshLocation(350), Vector3::zero());
+}
+
+TEST_F(RMCDriveSourceTest, TheHeadlightFollowsTheNightOnATrafficBikeAndOnARiddenOne) {
+  const int slot = TrafficBikeSlot();
+  ASSERT_GE(slot, 0);
+  RMCDriveSource& traffic = BikeIn(slot);
+  RMCDriveSource* pooled = PoolBike();
+  ASSERT_NE(pooled, nullptr);
+  ASSERT_TRUE(traffic.headLight && pooled->headLight);
+  DayNightEvents::OnNightCome.Raise();
+  EXPECT_TRUE(traffic.headLight->activeSelf());
+  EXPECT_FALSE(pooled->headLight->activeSelf()) << "a parked bike stays dark";
+  GetIn(*pooled);
+  EXPECT_FALSE(pooled->headLight->activeSelf()) << "getting on does not switch it";
+  DayNightEvents::OnNightCome.Raise();
+  EXPECT_TRUE(pooled->headLight->activeSelf());
+  DayNightEvents::OnDayCome.Raise();
+  EXPECT_FALSE(traffic.headLight->activeSelf());
+  EXPECT_FALSE(pooled->headLight->activeSelf());
+  EXPECT_FALSE(pooled->isLightOn);
+}
+
+TEST_F(RMCDriveSourceTest, APoliceBikeSeatsAnOfficerAndGetsOnlyOne) {
+  GameObject* made = engine->Instantiate("PoliceBike", hub.player->position() + Vector3{5, 0.05f, 0},
+                                         engine::Quaternion::identity());
+  ASSERT_NE(made, nullptr);
+  auto& source = *made->GetComponent<RMCDriveSource>();
+  ASSERT_TRUE(source.tDriver);
+  GameObject* officer = source.tDriver.get();
+  EXPECT_EQ(officer->transform().parent(), source.trafficDriverLocation.get());
+  made->SetActive(false);
+  made->SetActive(true);
+  EXPECT_EQ(source.tDriver.get(), officer);
+  EXPECT_FALSE(source.rigid->isKinematic()) << "a police bike is not parked frozen";
 }
 
 TEST_F(RMCDriveSourceTest, WithOneWheeliePoseTheDrawAlwaysGivesPoseZero) {
