@@ -1,6 +1,7 @@
 #include "vehicles/RMCDriveSource.h"
 
 #include "core/hub/DayNightEvents.h"
+#include "core/hub/HubSlots.h"
 #include "core/hub/KorvinController.h"
 #include "core/hub/MAudioManager.h"
 #include "core/hub/MGameManager.h"
@@ -165,6 +166,7 @@ void RMCDriveSource::EnterVehicle(engine::GameObject& character) {
     CallHooks(onEnterEvent);
     MGameManager::Instance().Isin_Pizabike = true;
   }
+  if (hub) hub->PropSpawner = gameObject().GetComponent<PropDropper>();
 }
 
 engine::Routine<> RMCDriveSource::EnableRiderScript() {

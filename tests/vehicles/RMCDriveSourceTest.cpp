@@ -334,6 +334,33 @@ TEST_F(RMCDriveSourceTest, AThrownOffRiderRunsOffAndIsParkedInThePoolTenSecondsL
   EXPECT_NE(thrown.RandomNavmeshLocation(350), Vector3::zero());
 }
 
+TEST_F(RMCDriveSourceTest, AThrownOutCarDriverRunsOffWhenHisExitHasPlayedAndIsParkedTenSecondsIntoHisRun) {
+  GameObject& car = engine->activeScene()->CreateObject("Car");
+  car.transform().SetPosition({20, 0, -40});
+  GameObject* made = engine->Instantiate("TrafficDriver", {20, 0, -40}, engine::Quaternion::identity(), &car.transform());
+  ASSERT_NE(made, nullptr);
+  auto& driver = *made->GetComponent<MTrafficDriver>();
+  auto* capsule = made->GetComponent<physics::CapsuleCollider>();
+  driver.colliders = {*capsule};
+  driver.SetEnabled(true);
+  EXPECT_EQ(made->transform().parent(), nullptr);
+  EXPECT_TRUE(made->GetComponent<engine::Animator>()->IsTriggerSet("Exit"));
+  driver.ActivateMe();  // as his exit animation would
+  Seconds(1.1f);
+  EXPECT_TRUE(capsule->enabled());
+  EXPECT_TRUE(driver.agent->enabled());
+  EXPECT_FALSE(driver.rigid);
+  Seconds(2);
+  ASSERT_TRUE(driver.rigid);
+  EXPECT_EQ(driver.agent->speed, 1.f);
+  Seconds(10.1f);
+  EXPECT_FALSE(made->activeSelf());
+  EXPECT_EQ(made->transform().parent(), hub.trafficDriverPool.get());
+  EXPECT_FALSE(driver.rigid);
+  EXPECT_FALSE(capsule->enabled());
+  EXPECT_FALSE(driver.enabled());
+}
+
 TEST_F(RMCDriveSourceTest, TheHeadlightFollowsTheNightOnATrafficBikeAndOnARiddenOne) {
   const int slot = TrafficBikeSlot();
   ASSERT_GE(slot, 0);
