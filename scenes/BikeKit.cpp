@@ -45,10 +45,9 @@ const Vector3 kFoot{0.2f, -0.38f, 0.12f};
 
 Vector3 Mirror(const Vector3& v) { return {-v.x, v.y, v.z}; }
 
-// A visible bone from `from` to `to` (both in the joint's parent frame), under the joint at `from`.
-void Bone(engine::Scene& scene, const std::string& name, Transform& joint, const Vector3& to, float thickness,
+// A visible bone under its joint, from the joint to the next one `along` away in the joint's frame.
+void Bone(engine::Scene& scene, const std::string& name, Transform& joint, const Vector3& along, float thickness,
           const engine::Color& colour) {
-  const Vector3 along = to;  // the joint sits at the origin of its own frame
   GameObject& shape = Shape(scene, name, engine::Shape::Capsule, along * 0.5f,
                             {thickness, along.magnitude() * 0.5f, thickness}, colour, &joint);
   shape.transform().SetLocalRotation(engine::Quaternion::FromToRotation(Vector3::up(), along));

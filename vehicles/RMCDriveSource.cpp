@@ -113,6 +113,8 @@ void RMCDriveSource::SeatDriver(const TransformRef& pool, const std::vector<engi
   }
   driver->SetActive(true);
   if (traffic) {
+    // A rider back from the pool may have had his animator switched off by his last seated pose.
+    if (auto* animator = driver->GetComponent<engine::Animator>()) animator->SetEnabled(true);
     if (auto* pose = driver->GetComponent<TrafficBikerAnimation>()) pose->SetEnabled(true);
   }
 }
