@@ -8,12 +8,14 @@
 #include "platform/character/Ability.h"
 #include "platform/character/LimbIK.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Rendering.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/BikeHit.h"
+#include "vehicles/MBikeController.h"
 #include "vehicles/RMCDriveSource.h"
 #include "vehicles/TrafficBikerAnimation.h"
 
@@ -126,7 +128,11 @@ bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& c
     tyres[static_cast<std::size_t>(i)] = &tyre;
   }
 
-  auto& controller = root.AddComponent<bikephysics::BikeControl>();
+  auto& controller = root.AddComponent<MBikeController>();
+  auto& lowCrash = root.AddComponent<engine::AudioSource>();
+  lowCrash.playOnAwake = false;
+  lowCrash.SetClip("BikeLowCrash");
+  controller.lowCrashSound = lowCrash;
   controller.engineClip = "BikeEngine";
   controller.engineTorque = 90;
   controller.gearRatios = {2.6f, 1.8f, 1.35f, 1.1f, 0.9f};

@@ -5,11 +5,12 @@
 #include "platform/engine/Object.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleKnockable.h"
 
 // A motorbike that is rammed or hit by fire: it is pushed over, and the first time after it was
 // enabled a traffic bike throws its rider off and is handed from the traffic to physics. It stays
-// knocked until it is enabled again.
-class BikeHit : public engine::Component {
+// knocked until it is enabled again. A car that runs into the bike rams it along its forward.
+class BikeHit : public engine::Component, public physics::VehicleKnockable {
   KORVIN_COMPONENT(BikeHit, engine::Component)
   static void Describe(engine::ClassBuilder<BikeHit>& c);
 
@@ -27,7 +28,7 @@ class BikeHit : public engine::Component {
 
   void OnEnable() override;
   // Rammed toward `direction`.
-  void IAmHit(const engine::Vector3& direction);
+  void IAmHit(const engine::Vector3& direction) override;
   void HitByFire();
 
  private:

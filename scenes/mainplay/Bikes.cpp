@@ -5,6 +5,7 @@
 #include "platform/bikephysics/BikeCamera.h"
 #include "platform/bikephysics/BikeControl.h"
 #include "platform/carphysics/CarWheel.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/WheelCollider.h"
@@ -107,6 +108,7 @@ void BuildBikes(CityBuild& city) {
   boost.gameObject().SetActive(false);
   hub.boostButton = boost.gameObject();
 
+  engine::AudioClips::Register("BikeLowCrash", 0.4f);
   engine.RegisterTemplate("TrafficBike", BuildTrafficBike);
   engine.RegisterTemplate("PlayerBike", [](GameObject& root) { BuildPlayerBike(root, kPlayerBikeColour); });
   engine.RegisterTemplate("PoliceBike", BuildPoliceBike);

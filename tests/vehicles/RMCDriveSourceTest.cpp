@@ -16,6 +16,8 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/BikeHit.h"
+#include "vehicles/CarDriveSource.h"
+#include "vehicles/MBikeController.h"
 #include "vehicles/CarIndex.h"
 #include "vehicles/DriveAbilities.h"
 #include "vehicles/TrafficBikerAnimation.h"
@@ -292,6 +294,35 @@ TEST_F(RMCDriveSourceTest, ASecondRamPushesAgainWithoutASecondHandOverAndFireOnA
   hit.HitByFire();
   EXPECT_TRUE(hit.isHit);
   EXPECT_FALSE(source.rigid->isKinematic());
+}
+
+TEST_F(RMCDriveSourceTest, ACarDrivenIntoAParkedBikeKnocksItOverAndTheBikeMakesItsCrashSound) {
+  RMCDriveSource* pooled = PoolBike();
+  ASSERT_NE(pooled, nullptr);
+  RMCDriveSource& bike = *pooled;
+  auto& hit = *bike.gameObject().GetComponent<BikeHit>();
+  ASSERT_TRUE(bike.rigid->isKinematic());
+  EXPECT_FALSE(hit.isHit);
+  auto* controller = bike.gameObject().GetComponent<MBikeController>();
+  ASSERT_NE(controller, nullptr);
+  controller->SetEnabled(true);  // as on a bike just left, whose controller is still on
+  controller->KillEngine();
+
+  engine::Transform* carRoot = hub.playerCarPool->GetChild(0);
+  carRoot->SetParent(nullptr);
+  carRoot->SetPositionAndRotation(bike.transform().position() + Vector3{0, 0, -9}, engine::Quaternion::identity());
+  carRoot->gameObject().SetActive(true);
+  auto& car = *carRoot->gameObject().GetComponent<CarDriveSource>();
+  car.EnterVehicle(*player);
+  engine->RunFrame(kStep);
+  car.EnteredVehicle(*player);
+  engine->input().SetAxis("Vertical", 1);
+  for (int i = 0; i < 200 && !hit.isHit; ++i) engine->RunFrame(kStep);
+  engine->input().SetAxis("Vertical", 0);
+  EXPECT_TRUE(hit.isHit) << "rammed along the car's forward";
+  EXPECT_FALSE(bike.rigid->isKinematic());
+  EXPECT_FALSE(bike.m_BikeController->uprightHold);
+  EXPECT_GE(controller->lowCrashSound->playCount(), 1);
 }
 
 TEST_F(RMCDriveSourceTest, AThrownOffRiderRunsOffAndIsParkedInThePoolTenSecondsLater) {
