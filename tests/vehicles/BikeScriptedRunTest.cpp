@@ -11,6 +11,7 @@
 #include "app/Runner.h"
 #include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -77,6 +78,7 @@ class BikeScriptedRunTest : public ::testing::Test {
     return Dump{json::parse(in, nullptr, false)};
   }
 
+  engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
   testsupport::TempFolder folder;
   std::filesystem::path data = folder.path() / "data";
   std::ostringstream err;
