@@ -6,6 +6,8 @@
 
 #include "core/hub/KorvinController.h"
 #include "platform/carphysics/CarAIController.h"
+#include "platform/bikephysics/BikeCamera.h"
+#include "platform/bikephysics/BikeControl.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/character/Health.h"
@@ -200,6 +202,10 @@ void PoliceCarBase::OnEnable() {
       playerRigidbody = rigid;
     } else if (carphysics::CarCamera* camera = hub->rccCarCamera.get()) {
       if (carphysics::CarController* followed = camera->target()) playerRigidbody = followed->rigid();
+    }
+  } else if (hub && hub->isPlayerOnBike && variant_.measuresPlayerVehicle) {
+    if (bikephysics::BikeCamera* camera = hub->bikeMSKCamera.get()) {
+      if (bikephysics::BikeControl* ridden = camera->bike()) playerRigidbody = ridden->rigid();
     }
   }
   if (variant_.activatesItself && !isActivated) Invoke("OnPoliceActivated", 0.5f);

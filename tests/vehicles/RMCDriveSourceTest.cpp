@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "city/PersonReaction.h"
+#include "city/Police.h"
 #include "core/hub/DayNightEvents.h"
 #include "core/hub/KorvinController.h"
 #include "platform/character/LimbIK.h"
@@ -424,6 +425,18 @@ TEST_F(RMCDriveSourceTest, APoliceBikeSeatsAnOfficerAndGetsOnlyOne) {
   made->SetActive(true);
   EXPECT_EQ(source.tDriver.get(), officer);
   EXPECT_FALSE(source.rigid->isKinematic()) << "a police bike is not parked frozen";
+}
+
+TEST_F(RMCDriveSourceTest, APoliceCarMeasuresTheBikeThePlayerRidesAndItsOlderTwinNothing) {
+  RMCDriveSource* pooled = PoolBike();
+  ASSERT_NE(pooled, nullptr);
+  GetIn(*pooled);
+  GameObject& cops = engine->activeScene()->CreateObject("Cops");
+  auto& car = cops.AddComponent<MPoliceCar>();
+  EXPECT_EQ(car.playerRigidbody.get(), pooled->rigid.get());
+  GameObject& older = engine->activeScene()->CreateObject("OlderCops");
+  auto& twin = older.AddComponent<busting>();
+  EXPECT_FALSE(twin.playerRigidbody);
 }
 
 TEST_F(RMCDriveSourceTest, WithOneWheeliePoseTheDrawAlwaysGivesPoseZero) {
