@@ -83,16 +83,16 @@ void BuildShowroom(CityBuild& city) {
   auto& showroom = room.AddComponent<DealerCarUnlock>();
 
   for (std::size_t i = 0; i < std::size(kCars); ++i) {
-    const ShowroomCar& spec = kCars[i];
-    const Vector3 stand{spec.x, 0, kStandZ};
+    const ShowroomCar& offer = kCars[i];
+    const Vector3 stand{offer.x, 0, kStandZ};
     GameObject* car = game.Instantiate("TestCar", stand + Vector3{0, kRestHeight, 0}, engine::Quaternion::Euler({0, 180, 0}));
     if (!car) continue;
-    car->SetName(spec.name);
+    car->SetName(offer.name);
     // Each in its own paint, not a draw of the city's random numbers: the showroom takes no draw
     // from what the traffic and the spawners see.
     if (auto* paint = car->GetComponent<CarColor>()) {
       for (const engine::Handle<engine::Renderer>& body : paint->carRenderer) {
-        if (engine::Renderer* shown = body.get()) shown->material()->color = spec.colour;
+        if (engine::Renderer* shown = body.get()) shown->material()->color = offer.colour;
       }
       game.Destroy(*paint);
     }
@@ -109,16 +109,16 @@ void BuildShowroom(CityBuild& city) {
       source->SetEnabled(false);
     }
     showroom.cars.emplace_back(car);
-    showroom.carColliders.emplace_back(BuildCage(scene, std::string(spec.name) + "Stand", stand, room.transform()));
+    showroom.carColliders.emplace_back(BuildCage(scene, std::string(offer.name) + "Stand", stand, room.transform()));
 
-    GameObject& front = kit::Place(scene, std::string(spec.name) + "Trigger", stand + Vector3{0, 0, -4.5f}, &room.transform());
+    GameObject& front = kit::Place(scene, std::string(offer.name) + "Trigger", stand + Vector3{0, 0, -4.5f}, &room.transform());
     auto& zone = front.AddComponent<physics::BoxCollider>();
     zone.SetSize({3, 2.5f, 2.5f});
     zone.SetCenter({0, 1.25f, 0});
     zone.SetIsTrigger(true);
     auto& trigger = front.AddComponent<DealerCarTrigger>();
     trigger.index = static_cast<std::int32_t>(i);
-    trigger.car_name = spec.shown;
+    trigger.car_name = offer.shown;
     trigger.car_UnlockDealer = showroom;
   }
   BuildUnlockDialog(city, showroom);
