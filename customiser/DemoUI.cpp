@@ -375,30 +375,25 @@ void CharacterPage::LoadDropDownOptions() {
   }
 }
 
+std::string CharacterPage::TypedNameOrWarn() {
+  const engine::InputField* field = saveCharacterNameField.get();
+  std::string name = field ? field->text() : std::string();
+  engine::SetActive(saveNameWarningLabel, name.empty());
+  return name;
+}
+
 void CharacterPage::SaveCharacterData() {
   WearableDemoSceneUI* screen = demoUI.get();
   if (!screen) return;
-  const engine::InputField* field = saveCharacterNameField.get();
-  const std::string name = field ? field->text() : std::string();
-  if (name.empty()) {
-    engine::SetActive(saveNameWarningLabel, true);
-    return;
-  }
-  engine::SetActive(saveNameWarningLabel, false);
-  screen->SaveDataAsJSON(name);
+  const std::string name = TypedNameOrWarn();
+  if (!name.empty()) screen->SaveDataAsJSON(name);
 }
 
 void CharacterPage::LoadCharacterData() {
   WearableDemoSceneUI* screen = demoUI.get();
   if (!screen) return;
-  const engine::InputField* field = saveCharacterNameField.get();
-  const std::string name = field ? field->text() : std::string();
-  if (name.empty()) {
-    engine::SetActive(saveNameWarningLabel, true);
-    return;
-  }
-  engine::SetActive(saveNameWarningLabel, false);
-  screen->LoadCharacterFromJSON(name);
+  const std::string name = TypedNameOrWarn();
+  if (!name.empty()) screen->LoadCharacterFromJSON(name);
 }
 
 void CharacterPage::InputSelect() {

@@ -194,6 +194,10 @@ class CharacterPage : public DemoPage {
   void OpenPage() override;
   void ClosePage() override;
   void DisablePage() override;
+
+ private:
+  // The name typed in the name field; empty (and the warning shown) when none is typed.
+  std::string TypedNameOrWarn();
 };
 
 // One body or face shape on a slider.
