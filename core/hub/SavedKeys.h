@@ -13,6 +13,8 @@ inline constexpr const char* kSpawnPoint = "SpawnPoint";
 inline constexpr const char* kVolume = "volume";
 inline constexpr const char* kTrafficDensity = "TrafficDenisty";
 inline constexpr const char* kGameOpenCounter = "gameOpenCounter";
+// The bus job's route to drive next, 0 to 2; the only job progress that is kept.
+inline constexpr const char* kBusRoute = "BusRoute";
 // The player's look sensitivity on both axes, and its value before the player sets one.
 inline constexpr const char* kCameraSensitivity = "CameraSens";
 inline constexpr float kDefaultCameraSensitivity = 3.5f;

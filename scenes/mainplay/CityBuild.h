@@ -59,6 +59,9 @@ void BuildTaxiJob(CityBuild& city);
 void BuildCraneJob(CityBuild& city);
 // The forklift job in its yard: the forklift, the pick and drop points and the pallet templates.
 void BuildForkliftJob(CityBuild& city);
+// The bus job: its dealer, the bus with its door and seats, three routes of stops and passengers,
+// the stop trigger, the fade at a stop and the job's panels.
+void BuildBusJob(CityBuild& city);
 // The day, dusk and night of the city: its sky, fog and sun moods and their cycle, the street
 // lights and the lit windows. Needs the sun ("Directional Light") and the buildings built.
 void BuildEnvironment(CityBuild& city);

@@ -86,6 +86,7 @@ const std::vector<CityPart>& CityParts() {
       {"Taxi", BuildTaxiJob, {S::JobRegistry, S::BigMap, S::PlayerCarPool}, {}},
       {"Crane", BuildCraneJob, {S::JobRegistry, S::BigMap}, {}},
       {"Forklift", BuildForkliftJob, {S::JobRegistry, S::BigMap}, {}},
+      {"Bus", BuildBusJob, {S::JobRegistry, S::BigMap}, {}},
       {"Environment", BuildEnvironment, {S::Sun, S::Buildings, S::TrafficBuildings}, {}},
       {"SpinWheel", BuildSpinWheelButton, {}, {}},
       {"PlayerLook", BuildPlayerLook, {S::SpawnPoints}, {S::LookStore}},
