@@ -41,6 +41,8 @@ using menukit::TextButton;
 // and the dealer stand on the pavement by its door.
 const Vector3 kBusHome{-37, 0, -55};
 const Vector3 kDealerPlace{-32, 0, -55};
+// The job's button on the big map: just west of the bus, clear of the taxi's and the names.
+const Vector3 kMapPoint{-66, 0, -50};
 const Color kBusBlue{0.15f, 0.42f, 0.78f, 1};
 const Color kBusWhite{0.92f, 0.92f, 0.9f, 1};
 const Color kGlass{0.55f, 0.75f, 0.85f, 0.35f};
@@ -359,7 +361,8 @@ void BuildBusJob(CityBuild& city) {
   BuildPanels(city, dealer, hook);
 
   AddDealer(city, MDealers::Bus, object);
-  AddJobToMap(city, MDealers::Bus, *dealer.startingPoint, "Bus");
+  GameObject& mapPoint = kit::Place(city.scene, "BusMapPoint", kMapPoint);
+  AddJobToMap(city, MDealers::Bus, mapPoint.transform(), "Bus");
 }
 
 }  // namespace scenes::mainplay
