@@ -335,4 +335,22 @@ TEST_F(BusJobTest, TheBusActsOnlyForAJobItAskedForOrRuns) {
   EXPECT_FALSE(RouteShown(0));
 }
 
+// Out of the bus with its question still open: the question goes with him, and its buttons do
+// nothing later.
+TEST_F(BusJobTest, GettingOutWhileAskedTakesTheQuestionAway) {
+  Load();
+  GetIn();
+  ASSERT_TRUE(PromptShown());
+  EXPECT_FALSE(dealer->_mapMarker->activeSelf());
+  GetOut();
+  EXPECT_FALSE(PromptShown());
+  EXPECT_TRUE(dealer->_mapMarker->activeSelf());
+  EXPECT_EQ(Toast(), "You Left the Job");
+  EXPECT_EQ(dealer->hold(), BusDealer::Hold::None);
+  hub->jobPermissionDialog->SetActive(true);  // shown again by whatever asks next
+  Press("DialogCanvas/JobPermissionDialog/StartButton");
+  EXPECT_FALSE(MGameManager::Instance().isInMission);
+  EXPECT_FALSE(RouteShown(0));
+}
+
 }  // namespace
