@@ -353,4 +353,20 @@ TEST_F(BusJobTest, GettingOutWhileAskedTakesTheQuestionAway) {
   EXPECT_FALSE(RouteShown(0));
 }
 
+// The radio's or the map's offer of the bus while the player already sits in it asks at once.
+TEST_F(BusJobTest, ABusJobOfferedWhileSeatedInTheBusAsksAtOnce) {
+  Load();
+  GetIn();
+  Press("DialogCanvas/JobPermissionDialog/CloseButton");
+  ASSERT_FALSE(PromptShown());
+  ASSERT_TRUE(MGameManager::Instance().Isin_Bus);
+  MDealers::Instance->ActiveMissionManual(MDealers::Bus);
+  engine->RunFrame();
+  EXPECT_TRUE(PromptShown());
+  EXPECT_EQ(hub->jobTitle->text, "Bus Driver");
+  Press("DialogCanvas/JobPermissionDialog/StartButton");
+  EXPECT_TRUE(dealer->running());
+  EXPECT_TRUE(RouteShown(0));
+}
+
 }  // namespace
