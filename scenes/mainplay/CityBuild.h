@@ -62,6 +62,9 @@ void BuildForkliftJob(CityBuild& city);
 // The bus job: its dealer, the bus with its door and seats, three routes of stops and passengers,
 // the stop trigger, the fade at a stop and the job's panels.
 void BuildBusJob(CityBuild& city);
+// The pizza job: the restaurant, its chef, the pizza bike, the pick-up and delivery triggers, the
+// customers' points and templates, the start, pay, tip and pizzas-left panels and the dialogue.
+void BuildPizzaJob(CityBuild& city);
 // The day, dusk and night of the city: its sky, fog and sun moods and their cycle, the street
 // lights and the lit windows. Needs the sun ("Directional Light") and the buildings built.
 void BuildEnvironment(CityBuild& city);

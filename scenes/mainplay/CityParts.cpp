@@ -34,6 +34,7 @@ const char* SlotName(CitySlot slot) {
     case CitySlot::BigMap: return "the big map";
     case CitySlot::HitEffect: return "the melee hit effect";
     case CitySlot::LookStore: return "the saved look's store";
+    case CitySlot::BikeTemplates: return "the motorbikes' templates";
   }
   return "an unknown slot";
 }
@@ -62,6 +63,7 @@ bool IsFilled(const CityBuild& city, CitySlot slot) {
     case CitySlot::BigMap: return BigMapOf(city) != nullptr;
     case CitySlot::HitEffect: return static_cast<bool>(hub.hitEffect);
     case CitySlot::LookStore: return static_cast<bool>(hub.runtimeSaveManager);
+    case CitySlot::BikeTemplates: return city.scene.engine().HasTemplate("PizzaBike");
   }
   return false;
 }
@@ -81,12 +83,13 @@ const std::vector<CityPart>& CityParts() {
       {"Traffic", BuildTraffic, {S::PlayerCarPool, S::SpawnPoints, S::Buildings}, {S::TrafficSpawner, S::TrafficBuildings}},
       // After the traffic: its walkers join the traffic's spawner, and its drivers are the people's.
       {"People", BuildPeople, {S::TrafficSpawner}, {S::HitEffect}},
-      {"Bikes", BuildBikes, {S::ModeCameras, S::TrafficSpawner, S::PlayerCarPool}, {}},
+      {"Bikes", BuildBikes, {S::ModeCameras, S::TrafficSpawner, S::PlayerCarPool}, {S::BikeTemplates}},
       {"Jobs", BuildJobs, {}, {S::JobRegistry, S::BigMap}},
       {"Taxi", BuildTaxiJob, {S::JobRegistry, S::BigMap, S::PlayerCarPool}, {}},
       {"Crane", BuildCraneJob, {S::JobRegistry, S::BigMap}, {}},
       {"Forklift", BuildForkliftJob, {S::JobRegistry, S::BigMap}, {}},
       {"Bus", BuildBusJob, {S::JobRegistry, S::BigMap}, {}},
+      {"Pizza", BuildPizzaJob, {S::JobRegistry, S::BigMap, S::MissionTimer, S::BikeTemplates}, {}},
       {"Environment", BuildEnvironment, {S::Sun, S::Buildings, S::TrafficBuildings}, {}},
       {"SpinWheel", BuildSpinWheelButton, {}, {}},
       {"PlayerLook", BuildPlayerLook, {S::SpawnPoints}, {S::LookStore}},

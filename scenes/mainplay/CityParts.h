@@ -27,6 +27,7 @@ enum class CitySlot {
   BigMap,            // the big map every job puts its button on
   HitEffect,         // the hub's melee hit effect, played where a fist lands on the player
   LookStore,         // the hub's runtimeSaveManager, which holds the saved look
+  BikeTemplates,     // the motorbikes' templates, the pizza bike's among them
 };
 
 const char* SlotName(CitySlot slot);

@@ -1,0 +1,285 @@
+#include <string>
+
+#include "core/hub/KorvinController.h"
+#include "core/hub/MTimer.h"
+#include "core/hud/ClipOnShow.h"
+#include "jobs/MDealers.h"
+#include "jobs/PizzaBike.h"
+#include "jobs/PizzaBikeCutScene.h"
+#include "jobs/PizzaDealer.h"
+#include "jobs/PizzaPoints.h"
+#include "jobs/TaxiRewardPanel.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Ui.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "scenes/mainplay/CityBuild.h"
+#include "scenes/MenuKit.h"
+#include "scenes/SceneKit.h"
+#include "vehicles/RMCDriveSource.h"
+
+namespace scenes::mainplay {
+
+namespace {
+
+using menukit::Panel;
+using menukit::Picture;
+using menukit::TextButton;
+using menukit::Wire;
+
+constexpr Color kPizzaOrange{0.95f, 0.55f, 0.1f, 1};
+constexpr const char* kBikeTemplate = "PizzaBike";
+
+// The restaurant stands west of the road east of the station yard, north of the cross street; its
+// bike waits in that road facing south, and the pick-up pad lies across the road in front of the
+// restaurant's door, 18 m ahead of the bike, so the first ride passes through it. On the big map
+// the job's button sits over the road beside the bike, clear of the other jobs' buttons.
+const Vector3 kRestaurantCentre{24, 3, 34};
+const Vector3 kRestaurantSize{8, 6, 10};
+const Vector3 kBikeHome{39.5f, 0.05f, 56};
+constexpr float kBikeYaw = 180;
+const Vector3 kDealerPlace{30.5f, 0, 34};
+const Vector3 kPickPlace{41, 0, 38};
+const Vector3 kPickSize{10, 3, 6};
+const Vector3 kShopParkingPlace{33, 0, 40};
+const Vector3 kMapPlace{45, 0, 41};
+
+// The customers' points, at a road's edge, each turned so that its left side is where the
+// customer stands (yaw 0 west, 90 north, 180 east, 270 south of the point). None lies between
+// 100 and 210 m from the bike's home but the first, 204 m down the bike's road: it is the first
+// customer of every job, the nearest beyond any first draw of 100 to 200 m, wherever that falls.
+struct CustomerPoint {
+  Vector3 position;
+  float yaw;
+};
+const CustomerPoint kCustomerPoints[] = {
+    {{39.5f, 0, -148}, 180}, {{35, 0, -30}, 0},     {{-35, 0, 45}, 180},    {{4.5f, 0, 20}, 180},
+    {{75, 0, -5}, 270},      {{125, 0, -150}, 180}, {{-125, 0, -150}, 0},   {{-165, 0, 150}, 0},
+};
+
+struct CustomerLook {
+  const char* name;
+  Color body;
+  Color head;
+};
+const CustomerLook kCustomers[] = {
+    {"PizzaCustomer1", {0.2f, 0.45f, 0.85f, 1}, {0.95f, 0.8f, 0.65f, 1}},
+    {"PizzaCustomer2", {0.8f, 0.75f, 0.2f, 1}, {0.55f, 0.4f, 0.3f, 1}},
+    {"PizzaCustomer3", {0.75f, 0.25f, 0.5f, 1}, {0.9f, 0.72f, 0.58f, 1}},
+};
+
+const char* const kLines[] = {
+    "Chef: Officer! Off duty and short of coins? I need a rider tonight.",
+    "You: The orange bike out front? I can ride that.",
+    "Chef: Five minutes for every order, or the pizzas go cold.",
+    "Chef: Tonight's favourite is the ",
+    "Chef: Pick up the boxes at my door. Ride safe!",
+};
+const char* const kFlavours[] = {"Margherita", "Pepperoni", "Four Cheese", "Hawaiian", "Veggie Supreme"};
+
+engine::Animator& AnimatedWith(GameObject& object, std::vector<AnimatorClips::Clip> clips) {
+  auto& animator = object.AddComponent<engine::Animator>();
+  auto& player = object.AddComponent<AnimatorClips>();
+  player.animator = animator;
+  player.clips = std::move(clips);
+  return animator;
+}
+
+// A customer waiting for his pizza: a figure with nothing to bump into.
+void BuildCustomer(GameObject& root, const CustomerLook& look) {
+  Scene& scene = root.scene();
+  kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 0.9f, 0}, {0.5f, 0.85f, 0.5f}, look.body, &root.transform());
+  kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 1.62f, 0}, {0.32f, 0.32f, 0.32f}, look.head, &root.transform());
+}
+
+void BuildRestaurant(Scene& scene) {
+  GameObject& shop = kit::Shape(scene, "PizzaRestaurant", engine::Shape::Box, kRestaurantCentre, kRestaurantSize,
+                                {0.75f, 0.2f, 0.15f, 1});
+  shop.AddComponent<physics::BoxCollider>();
+  // Its front faces the road, east.
+  kit::Shape(scene, "Awning", engine::Shape::Box, {0.55f, -0.05f, 0}, {0.12f, 0.08f, 0.8f}, kPizzaOrange,
+             &shop.transform());
+  kit::Shape(scene, "Sign", engine::Shape::Box, {0.52f, 0.3f, 0}, {0.05f, 0.15f, 0.6f}, {1, 0.9f, 0.3f, 1},
+             &shop.transform());
+}
+
+GameObject& BuildDealer(CityBuild& city) {
+  Scene& scene = city.scene;
+  GameObject& object = kit::Place(scene, "PizzaDealer", kDealerPlace);
+  kit::Shape(scene, "Chef", engine::Shape::Capsule, {0, 0.9f, 0}, {0.55f, 0.85f, 0.55f}, {0.95f, 0.95f, 0.95f, 1},
+             &object.transform());
+  kit::Shape(scene, "ChefHat", engine::Shape::Box, {0, 1.95f, 0}, {0.35f, 0.3f, 0.35f}, {1, 1, 1, 1},
+             &object.transform());
+  auto& dealer = object.AddComponent<PizzaDealer>();
+  // The player is guided to the bike's left side.
+  const Vector3 bikeSide = kBikeHome + Vector3{1.5f, 0, 0} - kDealerPlace;
+  dealer.startingPoint = kit::Place(scene, "StartingPoint", bikeSide, &object.transform()).transform();
+  GameObject& marker = kit::Place(scene, "MapMarker", {0, 0, 0}, &object.transform());
+  auto& icon = marker.AddComponent<minimap::MinimapMarker>();
+  icon.icon = "PizzaDealerIcon";
+  icon.iconColor = kPizzaOrange;
+  dealer._mapMarker = marker;
+  if (GameObject* dialog = scene.FindByPath("DialogCanvas/LeaveJobDialog")) dealer.leaveJobDialog = *dialog;
+  dealer._mTimer = city.hub.timer;
+  for (const CustomerLook& look : kCustomers) dealer.customers.push_back({look.name});
+  dealer.PizzaShopParkingPoint = kit::Place(scene, "PizzaShopParkingPoint", kShopParkingPlace).transform();
+  dealer.moveToAfterDrop = scene.CreateObject("PizzaWalkAway").transform();
+  GameObject& camera = kit::Place(scene, "PizzaCustomerCamera", {0, 0, 0});
+  camera.AddComponent<engine::Camera>().depth = 3;
+  camera.SetActive(false);  // placed for every customer; nothing in the order loop looks through it
+  dealer.pizzaCustomerCamera = camera.transform();
+  city.hub.pizzaDealer = dealer;
+  return object;
+}
+
+void BuildCustomerPoints(Scene& scene, PizzaDealer& dealer) {
+  GameObject& group = scene.CreateObject("PizzaCustomerPoints");
+  int i = 0;
+  for (const CustomerPoint& point : kCustomerPoints) {
+    GameObject& at = kit::Place(scene, "CustomerPoint" + std::to_string(i++), point.position, &group.transform());
+    at.transform().SetEulerAngles({0, point.yaw, 0});
+    dealer.passengerSpawnPoints.emplace_back(at.transform());
+  }
+}
+
+// A pad the player rides into, seen on the minimap; hidden until the order loop shows it.
+GameObject& TriggerPad(Scene& scene, const char* name, const char* iconName, const Vector3& at, const Vector3& size,
+                       const Color& colour) {
+  GameObject& object = kit::Place(scene, name, at);
+  object.SetLayer(physics::kIgnoreRaycastLayer);
+  auto& box = object.AddComponent<physics::BoxCollider>();
+  box.SetCenter({0, size.y / 2, 0});
+  box.SetSize(size);
+  box.SetIsTrigger(true);
+  kit::Shape(scene, "Pad", engine::Shape::Box, {0, 0.03f, 0}, {size.x, 0.05f, size.z}, colour, &object.transform());
+  auto& icon = object.AddComponent<minimap::MinimapMarker>();
+  icon.icon = iconName;
+  icon.iconColor = colour;
+  icon.showOnRim = true;
+  return object;
+}
+
+void BuildTriggers(Scene& scene, PizzaDealer& dealer) {
+  GameObject& pick = TriggerPad(scene, "PizzaPickPoint", "PizzaPickIcon", kPickPlace, kPickSize, kPizzaOrange);
+  auto& pickPoint = pick.AddComponent<PizzaPickPoint>();
+  pickPoint._pizzaDealer = dealer;
+  pickPoint.render = pick.transform().Find("Pad")->gameObject().GetComponent<engine::Renderer>();
+  dealer.PickPoint = pick.transform();
+  pick.SetActive(false);
+
+  GameObject& drop = TriggerPad(scene, "PizzaParkingPoint", "PizzaCustomerIcon", kCustomerPoints[0].position,
+                                {5, 3, 8}, PizzaParkingPoint::kWaiting);
+  auto& dropPoint = drop.AddComponent<PizzaParkingPoint>();
+  dropPoint._pizzaDealer = dealer;
+  dropPoint.render = drop.transform().Find("Pad")->gameObject().GetComponent<engine::Renderer>();
+  dropPoint.marker = drop.GetComponent<minimap::MinimapMarker>();
+  dealer.pizzaParkingPoint = drop.transform();
+  drop.SetActive(false);
+}
+
+// A panel that shows for a moment and hides itself.
+GameObject& FlashPanel(Scene& scene, const char* name, Transform& parent, const Vector2& anchor, const Vector2& size,
+                       const Color& back, engine::Text*& label, int fontSize) {
+  GameObject& panel = Panel(scene, name, parent, anchor, {0, 0}, size);
+  Picture(panel, "Back", back);
+  label = &kit::Label(scene, "Text", panel.transform(), "$0", {0.5f, 0.5f}, {0, 0}, fontSize);
+  panel.AddComponent<TaxiRewardPanel>();
+  engine::Animator& animator = AnimatedWith(panel, {{"Pay", 2.5f, "DeActivate", {}}});
+  auto& show = panel.AddComponent<ClipOnShow>();
+  show.animator = animator;
+  show.trigger = "Pay";
+  panel.SetActive(false);
+  return panel;
+}
+
+// The start panel, the pay and tip displays and the pizzas left, all on the HUD.
+void BuildPanels(CityBuild& city, PizzaDealer& dealer) {
+  Scene& scene = city.scene;
+  GameObject& start = Panel(scene, "PizzaStartPanel", city.hud, {0.5f, 0.5f}, {0, 0}, {640, 320});
+  Picture(start, "PizzaPanelBack", {0.1f, 0.06f, 0.04f, 0.9f});
+  kit::Label(scene, "Title", start.transform(), "PIZZA DELIVERY", {0.5f, 1}, {0, -30}, 34).color = kPizzaOrange;
+  kit::Label(scene, "Info", start.transform(), "Collect orders at the restaurant and deliver them hot", {0.5f, 0.5f},
+             {0, 20}, 24);
+  engine::Button& accept =
+      TextButton(scene, "AcceptButton", start.transform(), "START", {0.25f, 0}, {0, 24}, &dealer, "StartMission");
+  Wire(accept, menukit::SwitchFor(accept.gameObject(), start), "Hide");
+  engine::Button& close =
+      TextButton(scene, "CloseButton", start.transform(), "CLOSE", {0.75f, 0}, {0, 24}, &dealer, "CloseDialog");
+  Wire(close, menukit::SwitchFor(close.gameObject(), start), "Hide");
+  start.SetActive(false);
+  dealer.startPizzaMissionPanel = start;
+
+  engine::Text* label = nullptr;
+  dealer.rewardPanel = FlashPanel(scene, "PizzaRewardPanel", city.hud, {0.5f, 0.72f}, {360, 110},
+                                  {0.05f, 0.3f, 0.1f, 0.85f}, label, 40);
+  dealer.taxiRewardText = *label;
+  dealer.tipObj = FlashPanel(scene, "PizzaTipPanel", city.hud, {0.5f, 0.62f}, {300, 80}, {0.3f, 0.2f, 0.05f, 0.85f},
+                             label, 30);
+  dealer.tipText = *label;
+
+  GameObject& remaining = Panel(scene, "PizzasRemaining", city.hud, {0, 1}, {24, -170}, {260, 56});
+  Picture(remaining, "Back", {0.1f, 0.06f, 0.04f, 0.8f});
+  dealer.remainingPizzaTxt = kit::Label(scene, "Text", remaining.transform(), "PIZZAS  0", {0.5f, 0.5f}, {0, 0}, 30);
+  remaining.SetActive(false);
+  dealer.pizzaRemainingObj = remaining;
+}
+
+// The dialogue at the restaurant, over the bottom of the screen on the dialogs' canvas, which
+// stays while the HUD is put away for it.
+void BuildCutScene(CityBuild& city, PizzaDealer& dealer) {
+  Scene& scene = city.scene;
+  GameObject& band = Panel(scene, "PizzaCutScene", city.dialogs, {0.5f, 0}, {0, 20}, {1100, 170});
+  Picture(band, "Back", {0, 0, 0, 0.75f});
+  kit::Label(scene, "Speaker", band.transform(), "PIZZA RESTAURANT", {0.5f, 1}, {0, -22}, 24).color = kPizzaOrange;
+  auto& cut = band.AddComponent<PizzaBikeCutScene>();
+  engine::Text& line = kit::Label(scene, "DialogText", band.transform(), "", {0.5f, 0.5f}, {0, -20}, 28);
+  // Wide enough for a line on one or two rows, under the skip button.
+  line.gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {900, 90};
+  cut.dialogText = line;
+  for (const char* line : kLines) cut.pizzaBikeDialogs.emplace_back(line);
+  for (const char* flavour : kFlavours) cut.pizzaFlavour.emplace_back(flavour);
+  cut.mainCanvas = city.hud.gameObject();
+  cut.bikeCamera = city.hub.bikeMSKCamera;
+  TextButton(scene, "SkipButton", band.transform(), "SKIP", {1, 1}, {-20, -12}, &cut, "SkipDialog");
+  band.SetActive(false);
+  dealer.pizzaCutScene = band;
+}
+
+void BuildBike(CityBuild& city, PizzaDealer& dealer) {
+  Scene& scene = city.scene;
+  GameObject& home = kit::Place(scene, "PizzaBikeHome", kBikeHome);
+  home.transform().SetEulerAngles({0, kBikeYaw, 0});
+  GameObject* bike = scene.engine().Instantiate(kBikeTemplate, kBikeHome, home.transform().rotation());
+  if (!bike) return;
+  bike->SetName("JobPizzaBike");
+  auto& hook = bike->AddComponent<PizzaBike>();
+  hook.fixedPosition = home.transform();
+  hook._pizzaDeaer = dealer;
+  dealer.currentBike = bike->transform();
+}
+
+}  // namespace
+
+void BuildPizzaJob(CityBuild& city) {
+  Scene& scene = city.scene;
+  for (const CustomerLook& look : kCustomers) {
+    scene.engine().RegisterTemplate(look.name, [look](GameObject& root) { BuildCustomer(root, look); });
+  }
+  BuildRestaurant(scene);
+  GameObject& object = BuildDealer(city);
+  auto& dealer = *object.GetComponent<PizzaDealer>();
+  BuildCustomerPoints(scene, dealer);
+  BuildTriggers(scene, dealer);
+  BuildPanels(city, dealer);
+  BuildCutScene(city, dealer);
+  BuildBike(city, dealer);
+
+  AddDealer(city, MDealers::Pizza, object);
+  GameObject& mapPoint = kit::Place(scene, "MapPoint", kMapPlace - kDealerPlace, &object.transform());
+  AddJobToMap(city, MDealers::Pizza, mapPoint.transform(), "Pizza");
+}
+
+}  // namespace scenes::mainplay

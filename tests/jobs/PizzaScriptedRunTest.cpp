@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "core/hub/MGameManager.h"
+#include "platform/engine/Engine.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::filesystem::path kScript =
+    std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "pizza-order.script";
+
+struct Point {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+};
+
+float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Runs korvin on the pizza order's script from a folder of its own, where the script's dumps land,
+// with the city's traffic set to none so that no car on the road crosses the ride. The default
+// seed, 0, draws an order of three pizzas.
+class PizzaScriptedRunTest : public ::testing::Test {
+ protected:
+  PizzaScriptedRunTest() : previous_(std::filesystem::current_path()) {
+    MGameManager::DiscardForTests();
+    std::filesystem::current_path(folder.path());
+    engine::Engine settings(engine::EngineOptions{data});
+    settings.prefs().SetInt("TrafficDenisty", 0);
+    settings.prefs().Save();
+  }
+  ~PizzaScriptedRunTest() override {
+    std::filesystem::current_path(previous_);
+    MGameManager::DiscardForTests();
+  }
+
+  int Run() {
+    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
+                                        "--script",   kScript.string()};
+    std::ostringstream out;
+    return app::RunKorvin(args, out, err);
+  }
+
+  struct Dump {
+    json root;
+    const json* Object(const std::string& path) const {
+      for (const json& object : root["objects"]) {
+        if (object["path"] == path) return &object;
+      }
+      return nullptr;
+    }
+    bool Shown(const std::string& path) const {
+      const json* object = Object(path);
+      return object && (*object)["activeInHierarchy"].get<bool>();
+    }
+    Point At(const std::string& path) const {
+      const json* object = Object(path);
+      if (!object) return {};
+      const json& p = (*object)["position"];
+      return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    }
+    std::string Label(const std::string& path) const {
+      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
+    }
+    // The customers shown in the scene.
+    std::vector<std::string> Customers() const {
+      std::vector<std::string> found;
+      for (const json& object : root["objects"]) {
+        const std::string path = object["path"];
+        if (path.rfind("PizzaCustomer", 0) == 0 && path.ends_with("(Clone)") && object["activeInHierarchy"].get<bool>()) {
+          found.push_back(path);
+        }
+      }
+      return found;
+    }
+  };
+
+  static Dump Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Dump{json::parse(in, nullptr, false)};
+  }
+
+  testsupport::TempFolder folder;
+  std::filesystem::path data = folder.path() / "data";
+  std::ostringstream err;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(PizzaScriptedRunTest, ADeliveryFromTheMapsAcceptToTheTipAndTheNextCustomer) {
+  ASSERT_EQ(Run(), 0) << err.str();
+
+  const Dump dispatched = Read("1-dispatched.json");
+  ASSERT_FALSE(dispatched.root.is_discarded());
+  EXPECT_EQ(dispatched.root["prefs"]["RecentJob"], 1);
+  EXPECT_EQ(dispatched.Label("HUD/MessageDialog/Bg/Message"), "Follow Path On Minimap and reach at Job Point");
+  EXPECT_TRUE(dispatched.Shown("HUD/PlayerControls/ScreenIndicator(Clone)"));
+  EXPECT_TRUE(dispatched.Shown("HUD/LeaveJobButton"));
+  EXPECT_FALSE(dispatched.Shown("TaxiDealer"));  // the other dealers make way
+
+  const Dump asked = Read("2-asked.json");
+  EXPECT_NE(asked.Object("JobPizzaBike/BoyPlayer(Clone)"), nullptr);  // on the bike
+  EXPECT_TRUE(asked.Shown("HUD/PizzaStartPanel"));
+  EXPECT_FALSE(asked.Shown("PizzaDealer/MapMarker"));
+
+  // The dialogue plays over the city; the order waits at the restaurant and its customer at the
+  // road's north end.
+  const Dump started = Read("3-started.json");
+  EXPECT_TRUE(started.Shown("DialogCanvas/PizzaCutScene"));
+  EXPECT_FALSE(started.Shown("HUD"));
+  EXPECT_TRUE(started.Shown("PizzaPickPoint"));
+  ASSERT_EQ(started.Customers().size(), 1u);
+  EXPECT_LT(Distance(started.At(started.Customers()[0]), started.At("PizzaCustomerPoints/CustomerPoint0")), 9.5f);
+
+  const Dump picked = Read("4-picked.json");
+  EXPECT_FALSE(picked.Shown("PizzaPickPoint"));
+  EXPECT_TRUE(picked.Shown("PizzaParkingPoint"));
+  EXPECT_LT(Distance(picked.At("PizzaParkingPoint"), picked.At("PizzaCustomerPoints/CustomerPoint0")), 0.01f);
+  EXPECT_TRUE(picked.Shown("HUD/MissionTimer"));
+  EXPECT_EQ(picked.Label("HUD/MissionTimer/MissionTimeText").rfind("04:", 0), 0u);
+  EXPECT_EQ(picked.Label("HUD/PizzasRemaining/Text"), "PIZZAS  3");
+  EXPECT_EQ(picked.Label("HUD/MessageDialog/Bg/Message"), "Deliver Pizza to Customer before Time Runs Out");
+
+  // The first of three paid a tip, shown on the tip label and not the reward panel; the next
+  // customer waits more than 100 m from the first, on the same clock.
+  const Dump paid = Read("5-paid.json");
+  const int tip = paid.root["prefs"]["coins"].get<int>();
+  EXPECT_GE(tip, 5);
+  EXPECT_LE(tip, 49);
+  EXPECT_EQ(paid.Label("HUD/PizzaTipPanel/Text"), "$" + std::to_string(tip));
+  EXPECT_TRUE(paid.Shown("HUD/PizzaTipPanel"));
+  EXPECT_FALSE(paid.Shown("HUD/PizzaRewardPanel"));
+  EXPECT_EQ(paid.Label("HUD/PizzasRemaining/Text"), "PIZZAS  2");
+  EXPECT_EQ(paid.Label("HUD/MessageDialog/Bg/Message"), "Deliver Pizza to next Customer");
+  EXPECT_TRUE(paid.Shown("HUD/MissionTimer"));
+  EXPECT_EQ(paid.Label("HUD/MissionTimer/MissionTimeText").rfind("04:", 0), 0u);
+  EXPECT_TRUE(paid.Shown("PizzaParkingPoint"));
+  EXPECT_FALSE(paid.Shown("PizzaPickPoint"));
+  const Point first = paid.At("PizzaCustomerPoints/CustomerPoint0");
+  EXPECT_GT(Distance(paid.At("PizzaParkingPoint"), first), 100.f);
+  const std::vector<std::string> customers = paid.Customers();
+  ASSERT_EQ(customers.size(), 1u);
+  EXPECT_LT(Distance(paid.At(customers[0]), paid.At("PizzaParkingPoint")), 9.5f);
+  EXPECT_TRUE(paid.Shown("HUD/LeaveJobButton"));
+}
+
+}  // namespace
