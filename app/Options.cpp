@@ -65,7 +65,7 @@ OptionsResult ParseOptions(std::span<const std::string> args) {
     }
     const bool takesValue = name == "--scene" || name == "--seconds" || name == "--frames" || name == "--data" ||
                             name == "--seed" || name == "--script" || name == "--dump" || name == "--screenshot" ||
-                            name == "--at";
+                            name == "--at" || name == "--loading-cover";
     if (!takesValue) return fail("unknown option " + Quote(name));
     // A following option is a forgotten value, not a value that happens to start with "--".
     if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return fail(name + ": missing value");
@@ -96,6 +96,9 @@ OptionsResult ParseOptions(std::span<const std::string> args) {
     } else if (name == "--at") {
       std::string error = ReadSeconds(name, value, options.screenshotAt);
       if (!error.empty()) return fail(std::move(error));
+    } else if (name == "--loading-cover") {
+      if (value != "on" && value != "off") return fail(name + ": not on or off: " + Quote(value));
+      options.loadingCover = value == "on";
     } else {
       options.dump = value;
     }
@@ -137,6 +140,9 @@ std::string UsageText() {
          "  --dump FILE      write the final state as JSON when the run ends\n"
          "  --screenshot FILE  write a PNG of the window once (needs a window)\n"
          "  --at S           when to take it, in seconds of the run (default: at its end)\n"
+         "  --loading-cover on|off\n"
+         "                   open the city under its loading cover, 3 s of real time at 5 %\n"
+         "                   speed (default: on in play in a window, off on the simulated clock)\n"
          "  --help           show this text\n";
 }
 

@@ -21,6 +21,9 @@ struct Options {
   std::filesystem::path dump;    // empty: no final dump
   std::filesystem::path screenshot;  // empty: no screenshot
   std::optional<double> screenshotAt;  // seconds of the run's clock; empty: at the end of the run
+  // Whether the city opens under its loading cover; empty: in a person's play only, so runs on the
+  // simulated clock keep their timing.
+  std::optional<bool> loadingCover;
   bool help = false;
 
   bool operator==(const Options&) const = default;

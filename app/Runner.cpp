@@ -21,6 +21,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/window/Display.h"
 #include "platform/window/GameWindow.h"
+#include "scenes/RunSettings.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -197,12 +198,13 @@ int Play(engine::Engine& engine, const Options& options, const Script& script, s
   WindowChoice choice = OpenWindow(options, out, err);
   if (choice.unusable) return 1;
   window::GameWindow* const shown = choice.window.get();
+  const bool interactive = shown && IsInteractive(options);
+  engine.Service<scenes::RunSettings>().loadingCover = options.loadingCover.value_or(interactive);
   if (!engine.LoadSceneNow(options.scene)) {
     err << "korvin: --scene: could not load \"" << options.scene << "\"\n";
     return 1;
   }
 
-  const bool interactive = shown && IsInteractive(options);
   const std::optional<std::int64_t> frameLimit = FrameLimit(options, shown != nullptr);
   bool screenshotPending = !options.screenshot.empty();
   bool screenshotFailed = false;

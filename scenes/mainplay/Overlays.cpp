@@ -1,11 +1,25 @@
 #include "core/hud/TimedOverlays.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
+#include "scenes/MenuKit.h"
+#include "scenes/RunSettings.h"
 #include "scenes/SceneKit.h"
 #include "scenes/mainplay/CityBuild.h"
 
 namespace scenes::mainplay {
 
 constexpr const char* kLookHint = "DRAG TO LOOK AROUND";
+// Over the HUD and the dialogs alike.
+constexpr int kLoadingCoverOrder = 20;
+
+// The city's first seconds under a cover while everything settles at 5 % speed; it goes by itself.
+void BuildLoadingCover(Scene& scene) {
+  GameObject& canvas = kit::Canvas(scene, "LoadingCanvas", kLoadingCoverOrder);
+  GameObject& cover = menukit::FullScreen(scene, "LoadingCover", canvas.transform());
+  menukit::Picture(cover, "LoadingBack", {0.04f, 0.05f, 0.08f, 1});
+  kit::Label(scene, "Caption", cover.transform(), "LOADING...", {0.5f, 0.5f}, {0, 0}, 44).raycastTarget = false;
+  cover.AddComponent<loadingdisable>();
+}
 
 void BuildOverlays(CityBuild& city) {
   Scene& scene = city.scene;
@@ -20,6 +34,8 @@ void BuildOverlays(CityBuild& city) {
     pulse.actionButton = prompt->gameObject();
     pulse.droneController = city.hub.droneControls;
   }
+
+  if (scene.engine().Service<RunSettings>().loadingCover) BuildLoadingCover(scene);
 }
 
 }  // namespace scenes::mainplay

@@ -39,6 +39,8 @@ TEST(OptionsTest, ReadsEveryOption) {
       {{"--dump", "out.json"}, With([](Options& o) { o.dump = "out.json"; })},
       {{"--help"}, With([](Options& o) { o.help = true; })},
       {{"--screenshot", "shot.png"}, With([](Options& o) { o.screenshot = "shot.png"; })},
+      {{"--loading-cover", "on"}, With([](Options& o) { o.loadingCover = true; })},
+      {{"--loading-cover", "off"}, With([](Options& o) { o.loadingCover = false; })},
       {{"--screenshot", "shot.png", "--at", "1.5", "--seconds", "2"}, With([](Options& o) {
          o.screenshot = "shot.png";
          o.screenshotAt = 1.5;
@@ -105,6 +107,7 @@ TEST(OptionsTest, RefusesUnusableCommandLinesBeforeTouchingAnything) {
       {{"--script", run.folder.path().string()}, "--script: cannot read"},
       {{"--script", badScript}, badScript + ":4: unknown command \"jump\""},
       {{"--at", "1"}, "--at: needs --screenshot"},
+      {{"--loading-cover", "yes"}, "--loading-cover: not on or off: \"yes\""},
       {{"--screenshot", shot, "--at", "soon"}, "--at: not a number"},
       {{"--screenshot", shot, "--at", "-0.5"}, "--at: must not be negative"},
       {{"--screenshot", shot, "--at", "1e300"}, "--at: out of range"},
