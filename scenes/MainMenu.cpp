@@ -52,13 +52,15 @@ using menukit::Wire;
 struct MenuCharacter {
   const char* name;
   int adsToUnlock;
+  Vector3 shotOffset;  // where its shot stands from the drifting camera point
 };
 
-// The carousel, in order. The names are the templates the city loads.
+// The carousel, in order. The names are the templates the city loads. Each character is framed
+// from its own side, so a step swings the view over to the next one.
 const MenuCharacter kCharacters[] = {
-    {"BoyPlayer", 0},
-    {"GirlPlayer", 3},
-    {"SwatPlayer", 3},
+    {"BoyPlayer", 0, {0, 0, 0}},
+    {"GirlPlayer", 3, {-0.9f, -0.15f, 0.4f}},
+    {"SwatPlayer", 3, {0.9f, 0.1f, 0.4f}},
 };
 
 struct MenuWeapon {
@@ -92,6 +94,9 @@ const Vector3 kMapOrigin{0, -200, 0};
 const Vector3 kCharacterShot{0, 1.5f, -4};
 const Vector3 kWeaponShot{0.9f, 1.4f, -1.8f};
 const Vector3 kWeaponDisplay{0.7f, 1.2f, 0};
+// How long the view takes from one character's shot to the next, as long as a look-around rig's
+// own blend.
+constexpr float kShotBlend = 1;
 // The drag round the weapon box: degrees per pixel-second, and the pitch from below to above.
 constexpr float kWeaponLookSpeed = 20;
 const engine::Vector2 kWeaponLookPitch{-10, 35};
@@ -191,7 +196,7 @@ void BuildCameras(MenuBuild& menu) {
   camera.transform().SetRotation(Facing(kCharacterShot, lookAt));
   camera.AddComponent<engine::Camera>().fieldOfView = 45;
   camera.AddComponent<engine::AudioListener>();
-  camera.AddComponent<vcam::CameraBrain>();
+  camera.AddComponent<vcam::CameraBrain>().defaultBlend = kShotBlend;
   menu.mainCamera = &camera;
 
   GameObject& poses = scene.CreateObject("CameraPoses");
@@ -301,6 +306,7 @@ void BuildCharacterScreen(MenuBuild& menu, GameObject& weaponDisplay) {
     GameObject& shot = kit::Place(scene, std::string("CM_") + character.name, kCharacterShot, &holder.transform());
     auto& virtualCamera = shot.AddComponent<vcam::VirtualCamera>();
     virtualCamera.follow = menu.drift;
+    virtualCamera.followOffset = character.shotOffset;
     virtualCamera.lookAt = figure->transform().Find("Head");
 
     carousel.charactes.emplace_back(figure->transform());

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/vcam/VirtualCamera.h"
 #include "tests/support/CityFixture.h"
 
 namespace {
@@ -145,6 +146,43 @@ TEST_F(CityCamerasTest, TheWeaponScreensDragTurnsTheCameraRoundTheWeaponBox) {
   EXPECT_NEAR(engine::Vector3::Distance(camera.position(), box), distance, 1e-3f);
   const engine::Vector3 toBox = (box - camera.position()).normalized();
   EXPECT_NEAR(engine::Vector3::Dot(camera.forward(), toBox), 1, 1e-4f);
+}
+
+// Stepping the character carousel swings the menu's camera over to the next character's shot over
+// a second, eased, instead of cutting to it.
+TEST_F(CityCamerasTest, TheCharacterCarouselBlendsTheMenuCameraToTheNextShot) {
+  engine->LoadSceneNow("MainMenu");
+  engine->RunFrames(2);
+  Press("Canvas/MainMenuPanel/PlayButton");
+  engine->RunFrames(90);  // through the black blend
+  ASSERT_TRUE(At("Canvas/CharacterPanel").activeInHierarchy());
+  engine::Transform& camera = At("MainCamera").transform();
+  const auto* boy = At("Characters/Holder_BoyPlayer/CM_BoyPlayer").GetComponent<vcam::VirtualCamera>();
+  const auto* girl = At("Characters/Holder_GirlPlayer/CM_GirlPlayer").GetComponent<vcam::VirtualCamera>();
+  ASSERT_TRUE(boy->IsLive());
+  EXPECT_NEAR(engine::Vector3::Distance(camera.position(), boy->ShotPosition()), 0, 1e-4f);
+  const engine::Vector3 from = camera.position();
+
+  Press("Canvas/CharacterPanel/NextButton");
+  engine->RunFrame();
+  ASSERT_TRUE(girl->IsLive());
+  const float apart = engine::Vector3::Distance(from, girl->ShotPosition());
+  ASSERT_GT(apart, 0.5f);
+  // Eased: the first frame of the second barely leaves the old shot.
+  EXPECT_LT(engine::Vector3::Distance(camera.position(), from), 0.05f * apart);
+  const float start = engine->time().time;
+  float halfway = -1;
+  while (engine->time().time - start < 1.1f) {
+    engine->RunFrame();
+    if (halfway < 0 && engine->time().time - start >= 0.5f) {
+      halfway = engine::Vector3::Distance(camera.position(), girl->ShotPosition()) / apart;
+    }
+  }
+  EXPECT_GT(halfway, 0.3f);
+  EXPECT_LT(halfway, 0.7f);
+  EXPECT_NEAR(engine::Vector3::Distance(camera.position(), girl->ShotPosition()), 0, 1e-4f);
+  const engine::Vector3 toHead = (girl->lookAt->position() - camera.position()).normalized();
+  EXPECT_NEAR(engine::Vector3::Dot(camera.forward(), toHead), 1, 1e-4f);
 }
 
 }  // namespace
