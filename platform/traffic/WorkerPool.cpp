@@ -34,19 +34,17 @@ void WorkerPool::Start(int count, Job job) {
     return;
   }
   // The owner counts as one more thread: it takes its share in Wait.
-  chunk_ = std::max(kMinChunk, count / ((threadCount() + 1) * 8));
-  const int chunks = (count + chunk_ - 1) / chunk_;
-  // A job of one chunk is left to one worker whole; a longer one is shared with the owner.
-  ownerShares_ = chunks > 1;
-  const int woken = std::min(threadCount(), ownerShares_ ? chunks - 1 : 1);
+  const int chunk = std::max(kMinChunk, count / ((threadCount() + 1) * 8));
+  const int chunks = (count + chunk - 1) / chunk;
+  // A job of one chunk goes to one worker; the owner only takes it when that worker is late.
+  const int woken = std::min(threadCount(), std::max(chunks - 1, 1));
   {
     std::lock_guard lock(mutex_);
     job_ = std::move(job);
-    count_ = count;
-    next_.store(0, std::memory_order_relaxed);
-    ++round_;
+    round_ = Round{round_.tag + 1, count, chunk};
+    finished_.store(0, std::memory_order_relaxed);
+    claim_.store(static_cast<std::uint64_t>(round_.tag) << 32, std::memory_order_relaxed);
     seats_ = woken;
-    busy_ = 0;
   }
   running_ = true;
   for (int i = 0; i < woken; ++i) wake_.notify_one();
@@ -54,45 +52,51 @@ void WorkerPool::Start(int count, Job job) {
 
 void WorkerPool::Wait() {
   if (!running_) return;
+  RunChunks(round_);
   std::unique_lock lock(mutex_);
-  if (ownerShares_) {
-    lock.unlock();
-    RunChunks();
-    lock.lock();
-    seats_ = 0;  // every chunk is taken: a worker that wakes late finds the round over
-  }
-  done_.wait(lock, [this] { return seats_ == 0 && busy_ == 0; });
+  seats_ = 0;  // every chunk is claimed: a worker that wakes late sleeps on
+  done_.wait(lock, [this] { return finished_.load(std::memory_order_acquire) == round_.count; });
   job_ = nullptr;
   lock.unlock();
   running_ = false;
 }
 
-void WorkerPool::RunChunks() {
+void WorkerPool::RunChunks(const Round& round) {
+  const std::uint64_t tag = static_cast<std::uint64_t>(round.tag) << 32;
+  std::uint64_t seen = claim_.load(std::memory_order_relaxed);
   for (;;) {
-    const int begin = next_.fetch_add(chunk_, std::memory_order_relaxed);
-    if (begin >= count_) return;
-    job_(begin, std::min(begin + chunk_, count_));
+    if ((seen & ~0xffffffffull) != tag) return;  // the round is over
+    const int begin = static_cast<int>(seen & 0xffffffffu);
+    if (begin >= round.count) return;
+    const int end = std::min(begin + round.chunk, round.count);
+    if (!claim_.compare_exchange_weak(seen, tag | static_cast<std::uint32_t>(end), std::memory_order_acquire,
+                                      std::memory_order_relaxed)) {
+      continue;  // `seen` holds the word as it is now
+    }
+    job_(begin, end);
+    const int done = end - begin;
+    if (finished_.fetch_add(done, std::memory_order_acq_rel) + done == round.count) {
+      // Through the mutex, so the owner cannot miss the call between its check and its sleep.
+      { std::lock_guard lock(mutex_); }
+      done_.notify_one();
+    }
+    seen = claim_.load(std::memory_order_relaxed);
   }
 }
 
 void WorkerPool::Work() {
-  std::uint64_t seen = 0;
+  std::uint32_t seen = 0;
   for (;;) {
+    Round round;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || (round_ != seen && seats_ > 0); });
+      wake_.wait(lock, [&] { return stopping_ || (round_.tag != seen && seats_ > 0); });
       if (stopping_) return;
-      seen = round_;
+      round = round_;
+      seen = round.tag;
       --seats_;
-      ++busy_;
     }
-    RunChunks();
-    bool last = false;
-    {
-      std::lock_guard lock(mutex_);
-      last = --busy_ == 0;
-    }
-    if (last) done_.notify_one();  // the owner checks the seats itself
+    RunChunks(round);
   }
 }
 

@@ -13,10 +13,11 @@ namespace traffic {
 
 // A few threads that run one job over a range of indices while the caller goes on with its own
 // work. Start hands the range out in chunks and wakes only as many threads as there are chunks
-// beyond the caller's own; Wait takes the chunks nobody has taken yet on the calling thread, then
-// blocks until the ones taken are done (a job of a single chunk is left to a worker whole). With no threads the job runs inside Start. Idle threads
-// sleep on a condition variable and never spin, so a pool waiting for work costs nothing. Start
-// and Wait belong to one thread, the one that owns the pool.
+// beyond the caller's own; Wait takes on the calling thread every chunk nobody has claimed yet,
+// then blocks only until the chunks claimed by workers are done: a worker that was woken but has
+// not got going (descheduled on a busy machine) holds nothing up. With no threads the job runs
+// inside Start. Idle threads sleep on a condition variable and never spin, so a pool waiting for
+// work costs nothing. Start and Wait belong to one thread, the one that owns the pool.
 class WorkerPool {
  public:
   using Job = std::function<void(int begin, int end)>;
@@ -35,27 +36,33 @@ class WorkerPool {
   bool running() const { return running_; }
 
  private:
-  void Work();
-  // Takes chunks of the running job until none is left.
-  void RunChunks();
+  // What a thread that joined a round knows of it, copied when it joined.
+  struct Round {
+    std::uint32_t tag = 0;
+    int count = 0;
+    int chunk = 1;
+  };
 
-  // Written by the owner under the mutex before a round begins, read by the workers after they
-  // have joined it under the same mutex.
+  void Work();
+  // Claims chunks of the round until none is left. A thread that comes late, after the round has
+  // ended, finds another tag in the claim word and claims nothing.
+  void RunChunks(const Round& round);
+
+  // Written by the owner before a round begins (under the mutex for the workers that join it);
+  // the job is called only with a claimed chunk, so never after the round's Wait has returned.
   Job job_;
-  int count_ = 0;
-  int chunk_ = 1;
-  std::atomic<int> next_{0};
+  Round round_;
+  // The round's tag in the high half, the next index to hand out in the low half.
+  std::atomic<std::uint64_t> claim_{0};
+  std::atomic<int> finished_{0};  // indices of the round run to their end
 
   std::mutex mutex_;
   std::condition_variable wake_;  // workers wait here for a round
-  std::condition_variable done_;  // the owner waits here for the workers of a round
-  std::uint64_t round_ = 0;       // the mutex guards it and the three below
-  int seats_ = 0;                 // workers that may still join this round
-  int busy_ = 0;                  // workers that joined this round and are not done
-  bool stopping_ = false;
+  std::condition_variable done_;  // the owner waits here for the last claimed chunk
+  int seats_ = 0;                 // workers that may still join this round; the mutex guards it
+  bool stopping_ = false;         // guarded by the mutex
 
-  bool running_ = false;  // owner thread only, as is the next
-  bool ownerShares_ = false;
+  bool running_ = false;  // owner thread only
   std::vector<std::jthread> threads_;  // last: they stop before the rest goes
 };
 

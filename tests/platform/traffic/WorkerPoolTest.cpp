@@ -27,14 +27,17 @@ TEST(WorkerPoolTest, EveryIndexRunsOnceWhateverTheThreads) {
 
 TEST(WorkerPoolTest, StartReturnsWhileTheJobRunsOnAWorker) {
   traffic::WorkerPool pool(2);
+  std::latch started(1);
   std::latch release(1);
   std::atomic<bool> onOtherThread{false};
   const auto caller = std::this_thread::get_id();
   pool.Start(1, [&](int, int) {
     onOtherThread = std::this_thread::get_id() != caller;
+    started.count_down();
     release.wait();  // holds the job until the caller has come back from Start
   });
   EXPECT_TRUE(pool.running());
+  started.wait();  // a worker has it: Wait would otherwise take a job nobody has claimed
   release.count_down();
   pool.Wait();
   EXPECT_FALSE(pool.running());
@@ -72,6 +75,29 @@ TEST(WorkerPoolTest, TheOwnerRunsTheChunksNobodyTook) {
   pool.Wait();
   EXPECT_EQ(done.load(), 256);
   EXPECT_GT(byOwner.load(), 0);
+}
+
+// Round after round, late workers of a round that is over claim nothing of the next: each index
+// of every round runs once, and nothing of a round runs after its Wait has returned.
+TEST(WorkerPoolTest, LateWorkersNeverRunPartOfAnotherRound) {
+  traffic::WorkerPool pool(3);
+  std::vector<int> runs(200);
+  int round = 0;
+  bool waited = true;
+  std::atomic<int> afterWait{0};
+  for (round = 1; round <= 500; ++round) {
+    const int count = 17 + (round * 37) % 180;
+    waited = false;
+    pool.Start(count, [&, expected = round](int begin, int end) {
+      if (waited || round != expected) afterWait.fetch_add(1);
+      for (int i = begin; i < end; ++i) runs[static_cast<std::size_t>(i)] += 1;
+    });
+    pool.Wait();
+    waited = true;
+    for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<std::size_t>(i)], 1) << "round " << round << ", index " << i;
+    std::fill(runs.begin(), runs.end(), 0);
+  }
+  EXPECT_EQ(afterWait.load(), 0);
 }
 
 }  // namespace
