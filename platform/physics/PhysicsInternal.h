@@ -182,12 +182,24 @@ struct WheelStep {
 };
 
 // One side of a contact as the handlers see it.
+// A step has many contacts: the side keeps no reference counts, only the addresses, which stay
+// valid to the end of the frame the step runs in; each reads as missing once its target is
+// destroyed.
 struct ContactSide {
   std::uint64_t id = 0;
-  engine::Handle<Collider> collider;
-  Collider* memory = nullptr;  // valid to the end of the frame
-  engine::Handle<Rigidbody> body;
-  engine::Handle<engine::GameObject> objects[2];
+  Collider* memory = nullptr;
+  Rigidbody* bodyMemory = nullptr;
+  engine::GameObject* objectMemory[2] = {};
+
+  Collider* collider() const { return Live(memory); }
+  Rigidbody* body() const { return Live(bodyMemory); }
+  engine::GameObject* object(int i) const { return Live(objectMemory[i]); }
+
+ private:
+  template <class T>
+  static T* Live(T* target) {
+    return target && target->IsAlive() ? target : nullptr;
+  }
 };
 
 // The components' private parts, for the layer's own sources.

@@ -1188,16 +1188,26 @@ using Side = detail::ContactSide;
 Side MakeSide(const ColliderEntry& entry) {
   Side side;
   side.id = entry.id;
-  side.collider = entry.collider;
   side.memory = entry.collider.unchecked();
-  if (entry.owner) side.body = entry.owner->body;
+  if (entry.owner) side.bodyMemory = entry.owner->body.get();
   if (Collider* collider = entry.collider.get()) {
-    side.objects[0] = collider->gameObject().handle();
-    if (Rigidbody* body = side.body.get()) {
-      if (&body->gameObject() != &collider->gameObject()) side.objects[1] = body->gameObject().handle();
+    side.objectMemory[0] = &collider->gameObject();
+    if (Rigidbody* body = side.body()) {
+      if (&body->gameObject() != &collider->gameObject()) side.objectMemory[1] = &body->gameObject();
     }
   }
   return side;
+}
+
+// Points a handle at the target unless it points there already, which saves a reference count
+// for each of the many contacts a step hands on with the same colliders.
+template <class T>
+void PointAt(engine::Handle<T>& handle, T* target) {
+  if (!target) {
+    if (handle.lifeline()) handle.Reset();
+    return;
+  }
+  if (handle.lifeline() != target->lifeline()) handle = engine::Handle<T>(target);
 }
 
 // Calls every contact handler on the side's objects while the side is still in the world. The
@@ -1205,9 +1215,9 @@ Side MakeSide(const ColliderEntry& entry) {
 // fetched again for every call.
 template <class Call, class StillIn>
 void CallHandlers(const Side& side, Call&& call, StillIn&& stillIn) {
-  for (const auto& handle : side.objects) {
+  for (int which = 0; which < 2; ++which) {
     for (std::size_t i = 0;; ++i) {
-      engine::GameObject* object = handle.get();
+      engine::GameObject* object = side.object(which);
       if (!object || !object->activeInHierarchy() || !stillIn()) break;
       const engine::GameObject::InterfaceList& handlers = object->ComponentsWith<ContactHandler>();
       if (i >= handlers.size()) break;
@@ -1228,7 +1238,7 @@ void PhysicsSystem::State::FlushExits() {
     ColliderEntry* entry = stays ? FindCollider(stays->physicsId()) : nullptr;
     if (!entry || !exit.leaves) continue;
     const Side side = MakeSide(*entry);
-    auto stillIn = [&] { return side.collider.get() && FindCollider(side.id); };
+    auto stillIn = [&] { return side.collider() && FindCollider(side.id); };
     if (exit.trigger) {
       CallHandlers(side, [&](ContactHandler& handler) { handler.OnTriggerExit(*exit.leaves); }, stillIn);
     } else {
@@ -1406,7 +1416,7 @@ void PhysicsSystem::State::DispatchContacts() {
       Touching* touching = FindContact(event.key);
       if (!touching) continue;  // ended by a handler earlier in this step
       // A collider destroyed or switched off earlier in this step starts or keeps nothing.
-      const bool bothIn = pair.sides[0].collider.get() && pair.sides[1].collider.get() &&
+      const bool bothIn = pair.sides[0].collider() && pair.sides[1].collider() &&
                           FindCollider(event.key.a) && FindCollider(event.key.b);
       if (!bothIn) continue;
       touching->entered = true;
@@ -1416,7 +1426,7 @@ void PhysicsSystem::State::DispatchContacts() {
       const Side& self = pair.sides[s];
       const Side& other = pair.sides[1 - s];
       if (!self.memory || !other.memory) continue;
-      auto stillIn = [&] { return self.collider.get() && FindCollider(self.id); };
+      auto stillIn = [&] { return self.collider() && FindCollider(self.id); };
       if (event.trigger) {
         Collider& with = *other.memory;
         CallHandlers(
@@ -1431,21 +1441,31 @@ void PhysicsSystem::State::DispatchContacts() {
       }
       // One collision reused for every event, its contact list keeping its room.
       Collision& collision = contactCollision;
-      collision.collider = engine::Handle<Collider>(other.memory);
-      collision.rigidbody = other.body;
+      PointAt(collision.collider, other.memory);
+      PointAt(collision.rigidbody, other.body());
       collision.relativeVelocity = engine::Vector3::zero();
-      collision.contacts.clear();
-      if (event.type != Type::Exit) {
+      if (event.type == Type::Exit) {
+        collision.contacts.clear();
+      } else {
         const float sign = s == 0 ? 1.f : -1.f;
         collision.relativeVelocity = FromBt(pair.relative * sign);
-        for (std::size_t p = event.first; p < event.first + event.count; ++p) {
-          ContactPoint contact;
-          contact.point = FromBt(found[p].point);
-          contact.normal = FromBt(found[p].normalOnA * sign);
-          contact.separation = found[p].separation;
-          contact.thisCollider = self.collider;
-          contact.otherCollider = other.collider;
-          collision.contacts.push_back(contact);
+        // The list keeps its points from the last event: the other side of the same pair finds
+        // its two colliders there the other way round.
+        collision.contacts.resize(event.count);
+        Collider* const mine = self.collider();
+        Collider* const theirs = other.collider();
+        for (std::size_t p = 0; p < event.count; ++p) {
+          const FoundPoint& hit = found[event.first + p];
+          ContactPoint& contact = collision.contacts[p];
+          contact.point = FromBt(hit.point);
+          contact.normal = FromBt(hit.normalOnA * sign);
+          contact.separation = hit.separation;
+          if (mine && theirs && contact.otherCollider.lifeline() == mine->lifeline() &&
+              contact.thisCollider.lifeline() == theirs->lifeline()) {
+            std::swap(contact.thisCollider, contact.otherCollider);
+          }
+          PointAt(contact.thisCollider, mine);
+          PointAt(contact.otherCollider, theirs);
         }
       }
       CallHandlers(
