@@ -12,13 +12,6 @@ const MethodEntry* ClassInfo::FindMethod(std::string_view method) const {
   return nullptr;
 }
 
-bool ClassInfo::IsA(const ClassInfo& other) const {
-  for (const ClassInfo* info = this; info; info = info->base_) {
-    if (info == &other) return true;
-  }
-  return false;
-}
-
 std::string DescribeValue(const Value& value) {
   struct Describe {
     std::string operator()(std::monostate) const { return "nothing"; }

@@ -32,7 +32,14 @@ class ClassInfo {
 
   // Looks the name up in this class and then its bases.
   const MethodEntry* FindMethod(std::string_view method) const;
-  bool IsA(const ClassInfo& other) const;
+  // A walk up the few tables of the class's bases: every look-up of a component by its class
+  // comes here, so it stays in the header.
+  bool IsA(const ClassInfo& other) const {
+    for (const ClassInfo* info = this; info; info = info->base_) {
+      if (info == &other) return true;
+    }
+    return false;
+  }
 
   bool hasUpdate = false;
   bool hasFixedUpdate = false;
@@ -92,6 +99,7 @@ class ClassBuilder {
 
 template <class T, class Base>
 ClassInfo ClassInfo::Make(std::string name) {
+  static_assert(std::is_base_of_v<Base, T>, "KORVIN_COMPONENT names a base the class does not have");
   ClassInfo info(std::move(name), &Base::StaticClass());
   // A class overrides a handler when the name resolves to a member of a class below Component.
   info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
@@ -110,6 +118,7 @@ ClassInfo ClassInfo::Make(std::string name) {
 #define KORVIN_COMPONENT(Self, BaseClass)                                                    \
  public:                                                                                     \
   using Super = BaseClass;                                                                   \
+  using KorvinSelf = Self; /* the class whose table StaticClass gives */                     \
   static const ::engine::ClassInfo& StaticClass() {                                          \
     static const ::engine::ClassInfo info = ::engine::ClassInfo::Make<Self, BaseClass>(#Self); \
     return info;                                                                             \

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -82,6 +83,12 @@ class Component : public Trackable {
   bool startQueued_ = false;
   bool finalised_ = false;  // its last disable and destroy handlers have run
 };
+
+// A component class that declares its own class table (a class derived without one answers
+// with its base's table, so it is looked up by dynamic_cast instead).
+template <class T>
+concept HasOwnClassTable = std::is_base_of_v<Component, T> && requires { typename T::KorvinSelf; } &&
+                           std::is_same_v<typename T::KorvinSelf, std::remove_cv_t<T>>;
 
 // Position, rotation and scale, and the place in the hierarchy. Every object has exactly one.
 class Transform final : public Component {
@@ -212,7 +219,7 @@ class GameObject final : public Trackable {
   T* GetComponent() const {
     for (const auto& component : components_) {
       if (!component->IsAlive()) continue;
-      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+      if (T* match = ComponentAs<T>(component.get())) return match;
     }
     return nullptr;
   }
@@ -221,9 +228,21 @@ class GameObject final : public Trackable {
     std::vector<T*> found;
     for (const auto& component : components_) {
       if (!component->IsAlive()) continue;
-      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+      if (T* match = ComponentAs<T>(component.get())) found.push_back(match);
     }
     return found;
+  }
+
+  // The component as a T, or nullptr. A component class with a table of its own is found by
+  // its table (a walk up a few pointers); anything else, such as an interface beside Component,
+  // by dynamic_cast.
+  template <class T>
+  static T* ComponentAs(Component* component) {
+    if constexpr (HasOwnClassTable<T>) {
+      return component->GetClass().IsA(T::StaticClass()) ? static_cast<T*>(component) : nullptr;
+    } else {
+      return dynamic_cast<T*>(component);
+    }
   }
   // This object first, then its descendants in hierarchy order.
   template <class T>
@@ -326,7 +345,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& found, bool includeIna
     if (!includeInactive && !object.activeInHierarchy_) return;
     for (const auto& component : object.components_) {
       if (!component->IsAlive()) continue;
-      if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+      if (T* match = ComponentAs<T>(component.get())) found.push_back(match);
     }
     for (Transform* child : object.transform_->children()) self(child->gameObject(), self);
   };
