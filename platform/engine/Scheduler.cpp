@@ -53,7 +53,9 @@ bool InvocationQueue::IsInvoking(const Component& owner, std::string_view method
 
 void InvocationQueue::RunDue() {
   const std::uint64_t passStart = nextSequence_;
-  std::vector<std::size_t> due;
+  // Taken for the pass, so a pass started from inside a call gets a list of its own.
+  std::vector<std::size_t> due = std::move(due_);
+  due.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& entry = entries_[i];
     if (!entry.cancelled && entry.sequence < passStart && entry.due <= time_.time) due.push_back(i);
@@ -78,6 +80,7 @@ void InvocationQueue::RunDue() {
     }
   }
   std::erase_if(entries_, [](const Entry& entry) { return entry.cancelled || !entry.ownerLife->alive; });
+  if (due.capacity() > due_.capacity()) due_ = std::move(due);
 }
 
 // ---- Routines -----------------------------------------------------------------------------

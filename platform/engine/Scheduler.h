@@ -43,6 +43,7 @@ class InvocationQueue {
   };
   const Time& time_;
   std::vector<Entry> entries_;
+  std::vector<std::size_t> due_;  // a pass's list, kept with its room between passes
   std::uint64_t nextSequence_ = 0;
 };
 
