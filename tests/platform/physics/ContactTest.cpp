@@ -202,6 +202,10 @@ TEST_F(ContactTest, CollisionCallbacksSeeTheImpactVelocityAndTheFirstContact) {
   EXPECT_TRUE(engine::Approximately(seen->collision.relativeVelocity, -hit.relativeVelocity, 1e-4f));
   EXPECT_TRUE(engine::Approximately(seen->collision.GetContact(0).normal, Vector3::down(), 1e-3f));
   EXPECT_EQ(seen->collision.rigidbody.get(), &ball);
+  // The other side of the same pair has the two colliders the other way round.
+  EXPECT_EQ(seen->collision.GetContact(0).thisCollider.get(), ground.GetComponent<BoxCollider>());
+  EXPECT_EQ(seen->collision.GetContact(0).otherCollider.get(), ball.gameObject().GetComponent<SphereCollider>());
+  EXPECT_EQ(seen->collision.collider.get(), ball.gameObject().GetComponent<SphereCollider>());
 
   // It stays in contact while it rests, asleep or not, and leaves once when thrown up.
   Steps(150);
