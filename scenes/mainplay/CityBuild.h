@@ -54,6 +54,9 @@ void BuildBikes(CityBuild& city);
 void BuildJobs(CityBuild& city);
 // The taxi job: its dealer, taxis, fares, passenger points, drop trigger and pay panel.
 void BuildTaxiJob(CityBuild& city);
+// The ambulance job: its dealer, the hospital, the ambulance, the stretcher crew, the patient
+// points, the patient and hospital trigger and the start and pay panels.
+void BuildAmbulanceJob(CityBuild& city);
 // The crane job at the port: the quay, the ship with its container slots, the crane on its rail,
 // its views and controls, the drop zone and the container templates.
 void BuildCraneJob(CityBuild& city);

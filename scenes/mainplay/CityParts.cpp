@@ -86,6 +86,8 @@ const std::vector<CityPart>& CityParts() {
       {"Bikes", BuildBikes, {S::ModeCameras, S::TrafficSpawner, S::PlayerCarPool}, {S::BikeTemplates}},
       {"Jobs", BuildJobs, {}, {S::JobRegistry, S::BigMap}},
       {"Taxi", BuildTaxiJob, {S::JobRegistry, S::BigMap, S::PlayerCarPool}, {}},
+      // Its ambulance rolls on the vehicles' ground and is driven under the car camera.
+      {"Ambulance", BuildAmbulanceJob, {S::JobRegistry, S::BigMap, S::CarCamera}, {}},
       {"Crane", BuildCraneJob, {S::JobRegistry, S::BigMap}, {}},
       {"Forklift", BuildForkliftJob, {S::JobRegistry, S::BigMap}, {}},
       {"Bus", BuildBusJob, {S::JobRegistry, S::BigMap}, {}},

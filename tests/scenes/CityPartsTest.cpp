@@ -39,7 +39,8 @@ TEST(CityPartsTable, ItsOrderMeetsEveryNeed) {
 
 TEST(CityPartsTable, AMissingPartShowsAsTheNeedsItLeavesUnmet) {
   EXPECT_THAT(scenes::mainplay::UnmetNeeds(TableWithout("Jobs")),
-              ElementsAre("Taxi needs the job registry", "Taxi needs the big map", "Crane needs the job registry",
+              ElementsAre("Taxi needs the job registry", "Taxi needs the big map", "Ambulance needs the job registry",
+                          "Ambulance needs the big map", "Crane needs the job registry",
                           "Crane needs the big map", "Forklift needs the job registry",
                           "Forklift needs the big map", "Bus needs the job registry", "Bus needs the big map",
                           "Pizza needs the job registry", "Pizza needs the big map"));

@@ -148,7 +148,7 @@ TEST_F(ScreenLayoutTest, NoTwoVisibleButtonsOverlapOnTheFirstScreens) {
          t.Press("HUD/MapButton");
          t.engine->RunFrames(2);
        },
-       "HUD/BigMap/JobButtons", 7},
+       "HUD/BigMap/JobButtons", 8},
   };
   int run = 0;
   for (const Case& c : cases) {
