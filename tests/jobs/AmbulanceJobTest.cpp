@@ -9,6 +9,8 @@
 #include "core/hub/MGameManager.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/MissionDialogs.h"
+#include "core/hud/PathGuider.h"
+#include "core/hud/ScreenIndicator.h"
 #include "jobs/AmbulanceDealer.h"
 #include "jobs/AmbulanceParkingPoint.h"
 #include "jobs/AmbulanceStretcher.h"
@@ -131,6 +133,39 @@ class AmbulanceJobTest : public testsupport::CityFixture {
   AmbulanceStretcher* crew = nullptr;
   GameObject* player = nullptr;
 };
+
+// The police radio's and the map's offer of job 2, as the registry dispatches it.
+TEST_F(AmbulanceJobTest, AnOfferOfTheJobLeadsToTheAmbulanceAndAsksAtOnceWhenThePlayerSitsInIt) {
+  registry->ActiveMissionManual(MDealers::Ambulance);
+  EXPECT_EQ(engine->prefs().GetInt("RecentJob", -1), MDealers::Ambulance);
+  EXPECT_TRUE(MGameManager::Instance().isGoingToJob);
+  EXPECT_TRUE(hub->pathGuider->myLineRenderer->enabled());
+  ASSERT_FALSE(hub->indicatorHolder.empty());
+  auto* arrow = hub->indicatorHolder.back()->GetComponentInChildren<ScreenIndicator>(true);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->target.get(), &ambulance->transform());
+  EXPECT_EQ(Toast(), "Follow Path On Minimap and reach at Job Point");
+  EXPECT_TRUE(registry->LeaveJobButton->activeSelf());
+
+  // In it, the start panel asks; closing it gives the registry back as it was.
+  GetIn();
+  EXPECT_TRUE(Shown("HUD/AmbulanceStartPanel"));
+  EXPECT_FALSE(dealer->_mapMarker->activeSelf());
+  Press("HUD/AmbulanceStartPanel/CloseButton");
+  EXPECT_FALSE(Shown("HUD/AmbulanceStartPanel"));
+  EXPECT_FALSE(registry->LeaveJobButton->activeSelf());
+  EXPECT_FALSE(MGameManager::Instance().isGoingToJob);
+  EXPECT_FALSE(MGameManager::Instance().isInMission);
+
+  // Offered while he sits in it, the job asks straight away.
+  registry->ActiveMissionManual(MDealers::Ambulance);
+  EXPECT_TRUE(Shown("HUD/AmbulanceStartPanel"));
+  Press("HUD/AmbulanceStartPanel/AcceptButton");
+  EXPECT_TRUE(MGameManager::Instance().isInMission);
+  EXPECT_EQ(dealer->hold(), AmbulanceDealer::Hold::Running);
+  EXPECT_FALSE(LeaveJobDialog::OnJobLeaveEvent.empty());
+  EXPECT_EQ(Toast(), "Go and Get The Patiet");
+}
 
 TEST_F(AmbulanceJobTest, TheFadeStartsOnceAndOnlyWhenTheCrewIsWithinThreeMetresOfTheBackDoor) {
   ParkAtPatient();
