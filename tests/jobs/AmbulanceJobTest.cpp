@@ -10,6 +10,7 @@
 #include "core/hud/MessageDialog.h"
 #include "core/hud/MissionDialogs.h"
 #include "core/hud/PathGuider.h"
+#include "core/hud/PoliceRadio.h"
 #include "core/hud/ScreenIndicator.h"
 #include "jobs/AmbulanceDealer.h"
 #include "jobs/AmbulanceParkingPoint.h"
@@ -134,9 +135,17 @@ class AmbulanceJobTest : public testsupport::CityFixture {
   GameObject* player = nullptr;
 };
 
-// The police radio's and the map's offer of job 2, as the registry dispatches it.
+// The police radio's offer of job 2 (the map's goes to the registry the same way).
 TEST_F(AmbulanceJobTest, AnOfferOfTheJobLeadsToTheAmbulanceAndAsksAtOnceWhenThePlayerSitsInIt) {
-  registry->ActiveMissionManual(MDealers::Ambulance);
+  hub->ActivePoliceRadio();
+  auto* radio = hub->korvinPolice_Radio->GetComponent<PoliceRadio>();
+  ASSERT_NE(radio, nullptr);
+  {
+    // The radio's draw lands on the ambulance.
+    engine::ScopedRandomSource scripted(
+        std::make_unique<engine::SequenceRandomSource>(std::vector<std::uint64_t>{MDealers::Ambulance}));
+    radio->AcceptCall();
+  }
   EXPECT_EQ(engine->prefs().GetInt("RecentJob", -1), MDealers::Ambulance);
   EXPECT_TRUE(MGameManager::Instance().isGoingToJob);
   EXPECT_TRUE(hub->pathGuider->myLineRenderer->enabled());
