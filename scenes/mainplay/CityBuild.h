@@ -8,6 +8,9 @@
 #include "platform/engine/Scene.h"
 
 class MDealers;
+namespace engine {
+class Engine;
+}
 class MissionPickIcon;
 
 // The city scene is built in parts, one file each, all wired to the one hub.
@@ -125,6 +128,12 @@ void BuildRailLoop(CityBuild& city);
 // The hover flight: the helicopters in the hub's pool, the jet-pack beside the police station, the
 // helipad on its roof, the hover camera and the HUD's lift, yaw and dive controls.
 void BuildHoverFlight(CityBuild& city);
+
+// The rocket, its flash and hit effect, and the car, bike and helicopter wrecks, as templates.
+void RegisterWreckAndRocketTemplates(engine::Engine& game);
+// The vehicle weapons: the target marker, the hover panel's gun and rocket buttons, the armed
+// cars west of the police station and their weapons' panel. Needs the hover controls built.
+void BuildArmedVehicles(CityBuild& city);
 
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);

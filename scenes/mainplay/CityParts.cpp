@@ -35,6 +35,7 @@ const char* SlotName(CitySlot slot) {
     case CitySlot::HitEffect: return "the melee hit effect";
     case CitySlot::LookStore: return "the saved look's store";
     case CitySlot::BikeTemplates: return "the motorbikes' templates";
+    case CitySlot::HoverControls: return "the hover controls";
   }
   return "an unknown slot";
 }
@@ -64,6 +65,7 @@ bool IsFilled(const CityBuild& city, CitySlot slot) {
     case CitySlot::HitEffect: return static_cast<bool>(hub.hitEffect);
     case CitySlot::LookStore: return static_cast<bool>(hub.runtimeSaveManager);
     case CitySlot::BikeTemplates: return city.scene.engine().HasTemplate("PizzaBike");
+    case CitySlot::HoverControls: return static_cast<bool>(hub.droneControls);
   }
   return false;
 }
@@ -111,7 +113,8 @@ const std::vector<CityPart>& CityParts() {
       {"Police", BuildPolice, {S::CarCamera}, {}},
       {"Airfield", BuildAirfield, {S::ModeCameras, S::PlayerCarPool}, {}},
       {"RailLoop", BuildRailLoop, {S::PlayerCamera}, {}},
-      {"HoverFlight", BuildHoverFlight, {S::ModeCameras, S::PlayerCarPool}, {}},
+      {"HoverFlight", BuildHoverFlight, {S::ModeCameras, S::PlayerCarPool}, {S::HoverControls}},
+      {"ArmedVehicles", BuildArmedVehicles, {S::CarCamera, S::HoverControls}, {}},
   };
   return parts;
 }

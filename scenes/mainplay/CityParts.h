@@ -28,6 +28,7 @@ enum class CitySlot {
   HitEffect,         // the hub's melee hit effect, played where a fist lands on the player
   LookStore,         // the hub's runtimeSaveManager, which holds the saved look
   BikeTemplates,     // the motorbikes' templates, the pizza bike's among them
+  HoverControls,     // the hub's hover-flight control panel
 };
 
 const char* SlotName(CitySlot slot);

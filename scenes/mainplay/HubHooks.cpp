@@ -149,15 +149,12 @@ void BuildDialogs(CityBuild& city) {
   hub.bustedObj = busted;
 }
 
-// Wrecks and rocket effects come back to these holders when they are done; until the wreck and
-// rocket components land their templates are empty stand-ins.
+// Wrecks, rockets and rocket effects come back to these holders when they are done.
 void BuildPools(CityBuild& city) {
   Scene& scene = city.scene;
   KorvinController& hub = city.hub;
-  engine::Engine& game = scene.engine();
-  for (const char* name : {"DestructiveCar", "DestructiveBike", "DestructiveHeli", "RedRocketHit", "RedRocketMuzzle"}) {
-    game.RegisterTemplate(name, [](GameObject&) {});
-  }
+  RegisterWreckAndRocketTemplates(scene.engine());
+  hub.rocketPrefabe = {"RedRocket"};
   hub.desructiveCar = {"DestructiveCar"};
   hub.desructiveBike = {"DestructiveBike"};
   hub.desructiveHeli = {"DestructiveHeli"};
@@ -170,6 +167,7 @@ void BuildPools(CityBuild& city) {
   hub.destructiveHeliHolder = scene.CreateObject("DestructiveHeliHolder", &pools.transform()).transform();
   hub.hitPrefabObjectPool = scene.CreateObject("RocketHitPool", &pools.transform()).transform();
   hub.muzzlePrefabObjectPool = scene.CreateObject("RocketMuzzlePool", &pools.transform()).transform();
+  hub.redRocketObjectPool = scene.CreateObject("RocketPool", &pools.transform()).transform();
 
   auto& hitSound = scene.CreateObject("RocketHitSound", &pools.transform()).AddComponent<engine::AudioSource>();
   hitSound.SetClip("RocketHit");

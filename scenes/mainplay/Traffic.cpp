@@ -9,6 +9,7 @@
 #include "core/hub/MPooler.h"
 #include "core/hub/TrafficSetting.h"
 #include "platform/carphysics/CarWheel.h"
+#include "platform/character/Health.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -25,6 +26,7 @@
 #include "vehicles/MPlayerCarSpawner.h"
 #include "vehicles/TrafficDrivers.h"
 #include "vehicles/VehicleSpawners.h"
+#include "vehicles/VehicleWrecks.h"
 
 namespace scenes::mainplay {
 
@@ -82,6 +84,10 @@ void BuildTrafficCar(GameObject& root) {
   source.m_SensorBoxCollider = sensor;
   source.brakeSensor = zone;
   source.m_IgnoreColliders = {drivenBox};
+  // A rocket blows it up: its wreck is left where it stood.
+  root.AddComponent<character::AttributeManager>();
+  root.AddComponent<character::Health>();
+  root.AddComponent<WreckOnDeath>();
 }
 
 // A car of the player's pool: parked frozen until driven, handed back to its pool when left.

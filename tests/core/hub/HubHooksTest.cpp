@@ -472,14 +472,16 @@ TEST_F(HubHooksTest, AWreckComesFromItsHolderFirstAndIsMadeNewOnlyWhenItIsEmpty)
     EXPECT_EQ(CountNamed(c.clone), 2) << c.clone;  // nothing came back yet
     EXPECT_EQ(holder.childCount(), 0);
 
-    // The wrecks return themselves; the first child is the next one out and stays in the holder.
+    // The wrecks return themselves; the first child is the next one out, and once shown it leaves
+    // the holder itself as it blows apart.
     GameObject* back = engine->Find(c.clone);
     back->transform().SetParent(&holder);
     back->SetActive(false);
     c.place(hub, &blast);
     EXPECT_EQ(CountNamed(c.clone), 2) << c.clone;
     EXPECT_TRUE(back->activeSelf());
-    EXPECT_EQ(back->transform().parent(), &holder);
+    EXPECT_EQ(back->transform().parent(), nullptr);
+    EXPECT_EQ(holder.childCount(), 0);
     EXPECT_EQ(back->transform().position(), blast.position());
     EXPECT_TRUE(engine::Approximately(back->transform().rotation(), blast.rotation()));
   }
