@@ -266,6 +266,18 @@ void BuildArmedVehicles(CityBuild& city) {
   GameObject& carWeapons = WeaponPanel(city, city.hud, "CarWeapons", false, *hub.Camera_Car, kCarAimAhead, 60, {-130, 200});
   carWeapons.SetActive(false);
 
+  // The plane's gun fires while it flies: it sits on the plane panel's air controls.
+  if (GameObject* plane = hub.planeController.get()) {
+    if (engine::Transform* air = hub.airController ? &hub.airController->transform() : nullptr) {
+      auto& shot = air->gameObject().AddComponent<engine::AudioSource>();
+      shot.SetClip("PlaneGunShot");
+      shot.playOnAwake = false;
+      air->gameObject().AddComponent<PlaneGun>().audioSource = shot;
+    }
+    menukit::HoldButton(scene, "GunButton", plane->transform(), "GUN  CTRL", {1, 0}, {-130, 140}).key = "Fire1";
+  }
+  engine::AudioClips::Register("PlaneGunShot", 0.1f);
+
   game.RegisterTemplate("ArmedCar", BuildArmedCar);
   int number = 0;
   for (const Vector3& place : kArmedCarPlaces) {

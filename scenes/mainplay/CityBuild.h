@@ -131,8 +131,9 @@ void BuildHoverFlight(CityBuild& city);
 
 // The rocket, its flash and hit effect, and the car, bike and helicopter wrecks, as templates.
 void RegisterWreckAndRocketTemplates(engine::Engine& game);
-// The vehicle weapons: the target marker, the hover panel's gun and rocket buttons, the armed
-// cars west of the police station and their weapons' panel. Needs the hover controls built.
+// The vehicle weapons: the target marker, the hover panel's gun and rocket buttons, the plane
+// panel's gun, the armed cars west of the police station and their weapons' panel. Needs the
+// hover controls built; arms the plane when the airfield was built before it.
 void BuildArmedVehicles(CityBuild& city);
 
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
