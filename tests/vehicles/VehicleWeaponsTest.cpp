@@ -382,4 +382,37 @@ TEST_F(VehicleWeaponsTest, ThePlaneGunFlashesAtItsRateWhileTheButtonIsHeld) {
   EXPECT_EQ(gun.shots(), fired);
 }
 
+TEST_F(VehicleWeaponsTest, AnArmedCarArmsItsPanelAndTurretWhileDrivenAndItsRocketLeavesItsMuzzle) {
+  auto* drive = hero->GetComponent<Drive>();
+  drive->m_TeleportEnterExit = true;
+  GameObject& car = Find("ArmedCar0");
+  GameObject& panel = Find("HUD/CarWeapons");
+  auto* turret = car.transform().Find("Turret")->gameObject().GetComponent<TurretGun>();
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(turret->enabled());
+
+  hero->transform().SetPosition(car.transform().Find("StartLocations/DriverSide")->position());
+  Frames(2);
+  Key("Action", true);
+  Key("Action", false);
+  ASSERT_EQ(drive->m_DriveState, DriveAbility::DriveState::Drive);
+  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_TRUE(turret->enabled());
+  EXPECT_EQ(hub->firePoint.get(), car.transform().Find("FirePoint"));
+  auto& launcher = *panel.GetComponent<FireRocket>();
+  EXPECT_FALSE(launcher.isDroneFire);
+  EXPECT_EQ(launcher.cam.get(), hub->Camera_Car.get());
+
+  Find("HUD/CarWeapons/RocketButton").GetComponent<engine::Button>()->Press();
+  auto rockets = engine->FindObjectsOfType<ProjectileMoveScript>();
+  ASSERT_EQ(rockets.size(), 1u);
+  EXPECT_LT(Vector3::Distance(rockets.front()->transform().position(), hub->firePoint->position()), 0.01f);
+
+  Key("Action", true);
+  Key("Action", false);
+  for (int frame = 0; frame < 120 && drive->IsActive(); ++frame) Frames(1);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(turret->enabled());
+}
+
 }  // namespace
