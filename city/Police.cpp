@@ -23,6 +23,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "vehicles/BoatDriveSource.h"
 #include "vehicles/CarDriveSource.h"
 
 namespace {
@@ -476,8 +477,9 @@ void PoliceSiren::ActiveSiren(bool on) {
 }
 
 bool PoliceSiren::HasSiren() const {
-  const CarDriveSource* source = gameObject().GetComponent<CarDriveSource>();
-  return source && source->hasSiren;
+  if (const CarDriveSource* source = gameObject().GetComponent<CarDriveSource>()) return source->hasSiren;
+  const BoatDriveSource* boat = gameObject().GetComponent<BoatDriveSource>();
+  return boat && boat->hasSiren;
 }
 
 void PoliceSiren::OnPlayerEntered(engine::GameObject& /*character*/) {

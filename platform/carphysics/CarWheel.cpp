@@ -1,5 +1,6 @@
 #include "platform/carphysics/CarWheel.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -35,6 +36,7 @@ void CarWheel::SetGrip(float handbrake) {
 void CarWheel::Update() {
   engine::Transform* model = wheelModel.get();
   physics::WheelCollider* wheel = collider_.get();
+  if (wheel) wheelRotation_ += wheel->rpm() * 6 * engine().time().deltaTime;  // turns a minute to degrees a second
   if (!model || !wheel) return;
   engine::Vector3 position;
   engine::Quaternion rotation;

@@ -25,6 +25,8 @@ class CarWheel : public engine::Component {
   engine::Handle<engine::Transform> wheelModel;
 
   physics::WheelCollider* wheelCollider() const;
+  // Degrees the wheel has rolled since it was made, forwards positive: what scrolls a track.
+  float wheelRotation() const { return wheelRotation_; }
 
   // One physics step's commands: torques in newton-metres, steer in degrees, the handbrake as
   // how hard it is pulled (0..1) and the torque it holds with when fully pulled.
@@ -39,6 +41,7 @@ class CarWheel : public engine::Component {
   engine::Handle<physics::WheelCollider> collider_;
   float sidewaysStiffness_ = 1;  // the collider's own grip, before any handbrake
   float gripShown_ = -1;         // the handbrake share last given to the collider
+  float wheelRotation_ = 0;
 };
 
 }  // namespace carphysics

@@ -128,6 +128,12 @@ void BuildRailLoop(CityBuild& city);
 // The hover flight: the helicopters in the hub's pool, the jet-pack beside the police station, the
 // helipad on its roof, the hover camera and the HUD's lift, yaw and dive controls.
 void BuildHoverFlight(CityBuild& city);
+// The water at the boat markers that carries boats, the boats in the hub's pool and the police
+// boat moored in the western harbour.
+void BuildHarbour(CityBuild& city);
+// The tank on its marker with its cannon's HUD controls, and the HUD's cheat panel with one
+// pre-placed vehicle of each kind. After the parts whose vehicle templates it places.
+void BuildTankAndCheats(CityBuild& city);
 
 // The rocket, its flash and hit effect, and the car, bike and helicopter wrecks, as templates.
 void RegisterWreckAndRocketTemplates(engine::Engine& game);

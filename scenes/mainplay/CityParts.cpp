@@ -115,6 +115,8 @@ const std::vector<CityPart>& CityParts() {
       {"RailLoop", BuildRailLoop, {S::PlayerCamera}, {}},
       {"HoverFlight", BuildHoverFlight, {S::ModeCameras, S::PlayerCarPool}, {S::HoverControls}},
       {"ArmedVehicles", BuildArmedVehicles, {S::CarCamera, S::HoverControls}, {}},
+      {"Harbour", BuildHarbour, {S::PlayerCarPool, S::CarCamera}, {}},
+      {"TankAndCheats", BuildTankAndCheats, {S::PlayerCarPool, S::CarCamera}, {}},
   };
   return parts;
 }

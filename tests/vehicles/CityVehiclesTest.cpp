@@ -63,10 +63,10 @@ TEST_F(CityVehiclesTest, EveryPoolHasItsHolderAndTheCarCameraRidesOnTheCarModesC
         &KorvinController::planePool, &KorvinController::luxuryCarPool, &KorvinController::jetPackCarPool,
         &KorvinController::policeCarPool}) {
     ASSERT_TRUE(hub.*pool);
-    // Only the player's cars, the airfield's planes and the helicopters wait pooled from the
-    // start, all of them switched off.
+    // Only the player's cars, the airfield's planes, the helicopters and the boats wait pooled
+    // from the start, all of them switched off.
     if (pool != &KorvinController::playerCarPool && pool != &KorvinController::planePool &&
-        pool != &KorvinController::heliPool) {
+        pool != &KorvinController::heliPool && pool != &KorvinController::boatPool) {
       EXPECT_EQ((hub.*pool)->childCount(), 0);
       continue;
     }

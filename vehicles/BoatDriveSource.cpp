@@ -1,0 +1,106 @@
+#include "vehicles/BoatDriveSource.h"
+
+#include "core/hub/KorvinController.h"
+#include "core/hub/MGameManager.h"
+#include "core/hub/MPooler.h"
+#include "platform/carphysics/CarWheel.h"
+#include "platform/character/CharacterLocomotion.h"
+#include "platform/engine/Engine.h"
+#include "platform/minimap/Minimap.h"
+#include "vehicles/VehicleHooks.h"
+
+namespace {
+
+void FollowOnMinimap(engine::Engine& engine, engine::Transform* target) {
+  if (auto* map = engine.FindObjectOfType<minimap::MinimapController>()) map->SetTarget(target);
+}
+
+}  // namespace
+
+void BoatDriveSource::Describe(engine::ClassBuilder<BoatDriveSource>& c) {
+  c.Method("SetFakePlayer", &BoatDriveSource::SetFakePlayer);
+}
+
+void BoatDriveSource::Awake() {
+  CarPhysicsSource::Awake();
+  if (KorvinController* hub = KorvinController::manager.get()) m_Camera = hub->rccCarCamera;
+}
+
+void BoatDriveSource::EnterVehicle(engine::GameObject& character) {
+  gameObject().SetTag("Player");
+  gameObject().SetLayer(kPlayerVehicleLayer);
+  if (engine::Animator* animator = m_Animator.get()) animator->SetEnabled(true);
+  SwitchWheels(true);
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) m_Camera = hub->rccCarCamera;
+  Board(character, true);
+  // The siren (on a police boat) and whoever else rides along hear of it.
+  vehicle_hooks::AnnounceEntered(gameObject(), character);
+}
+
+void BoatDriveSource::EnteredVehicle(engine::GameObject& character) {
+  FollowOnMinimap(engine(), &transform());
+  SetActive(waterDetector, true);
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    hub->isPlayerInBoat = true;
+    carphysics::CarController* car = m_CarController.get();
+    SetActive(hub->boostButton, car && car->useNOS);
+    hub->CurrentActiveCamera();
+  }
+  if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
+  m_Character = character;
+  SwitchOn(true);
+  if (hub) {
+    SetActive(hub->ActionButton, true);
+    if (MGameManager::Instance().isInMission) hub->UpdateWarning();
+  }
+}
+
+void BoatDriveSource::SetFakePlayer() {
+  KorvinController* hub = KorvinController::manager.get();
+  engine::GameObject* twin = hub ? hub->CarDrive.get() : nullptr;
+  if (!twin) return;
+  engine::Transform* seat = enterLocation.get();
+  if (!seat) seat = &transform();
+  twin->transform().SetParent(&transform());
+  twin->transform().SetPositionAndRotation(seat->position(), seat->rotation());
+  twin->SetActive(true);
+}
+
+void BoatDriveSource::ExitVehicle(engine::GameObject& character) {
+  KorvinController* hub = KorvinController::manager.get();
+  FollowOnMinimap(engine(), hub ? hub->player.get() : nullptr);
+  SetActive(waterDetector, false);
+  if (hub) {
+    hub->isPlayerInBoat = false;
+    SetActive(hub->boostButton, false);  // no boosting on foot
+    if (engine::GameObject* twin = hub->CarDrive.get()) {
+      twin->SetActive(false);
+      twin->transform().SetParent(nullptr);
+    }
+    hub->CurrentActiveCamera();
+  }
+  SwitchOn(false);
+  m_Character.Reset();
+  vehicle_hooks::AnnounceLeft(gameObject(), character);
+}
+
+void BoatDriveSource::ExitedVehicle(engine::GameObject& character) {
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag("Player");
+  }
+  Board(character, false);
+  if (m_OpenedDoor) OpenCloseDoor();
+  if (hub) SetActive(hub->ActionButton, false);
+  if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
+}
+
+engine::Routine<> BoatDriveSource::DistanceCheck() {
+  while (!PlayerFarAway()) co_await engine::WaitForSeconds(midWait);
+  SetActive(mapIcon, true);
+  if (engine::Animator* animator = m_Animator.get()) animator->SetEnabled(false);
+  if (auto* pooler = gameObject().GetComponent<MPooler>()) pooler->Pooler();
+  gameObject().SetActive(false);
+}

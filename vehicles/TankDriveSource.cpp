@@ -1,0 +1,105 @@
+#include "vehicles/TankDriveSource.h"
+
+#include "core/hub/KorvinController.h"
+#include "platform/character/CharacterLocomotion.h"
+#include "vehicles/TankWheels.h"
+#include "vehicles/VehicleHooks.h"
+
+namespace {
+
+void Enable(engine::Component* component, bool on) {
+  if (component) component->SetEnabled(on);
+}
+
+void TagPlayer(KorvinController* hub, const char* tag) {
+  if (!hub) return;
+  if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag(tag);
+}
+
+}  // namespace
+
+void TankDriveSource::Awake() {
+  CarPhysicsSource::Awake();
+  if (KorvinController* hub = KorvinController::manager.get()) m_Camera = hub->rccCarCamera;
+}
+
+void TankDriveSource::GoingForVehicle(engine::GameObject&) {
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub) return;
+  hub->firePoint = firingPoint;
+  TagPlayer(hub, "CarPlayer");
+}
+
+void TankDriveSource::EnterVehicle(engine::GameObject& character) {
+  Enable(bottomCollider.get(), false);
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) hub->firePoint = firingPoint;
+  TagPlayer(hub, "CarPlayer");
+  SwitchWheels(true);
+  SetActive(brakeButton, false);
+  SetActive(fireButtonParent, true);
+  gameObject().SetTag("Player");
+  gameObject().SetLayer(kPlayerVehicleLayer);
+  Enable(tankWheels.get(), true);
+  SetActive(cursor, true);
+  if (hub) hub->threshold = threshold;
+  Board(character, true);
+  vehicle_hooks::AnnounceEntered(gameObject(), character);
+}
+
+void TankDriveSource::EnteredVehicle(engine::GameObject& character) {
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    hub->isPlayerInCar = true;  // the tank counts as a car for the cameras
+    carphysics::CarController* car = m_CarController.get();
+    SetActive(hub->boostButton, car && car->useNOS);
+    hub->CurrentActiveCamera();
+  }
+  if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
+  m_Character = character;
+  // Back in before the check found it far: it is driven again, not pooled.
+  if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
+  distanceCheck_ = 0;
+  SwitchOn(true);
+  if (hub) SetActive(hub->ActionButton, true);
+}
+
+void TankDriveSource::ExitVehicle(engine::GameObject& character) {
+  SetActive(brakeButton, true);
+  SetActive(fireButtonParent, false);
+  SetActive(cursor, false);
+  Enable(tankWheels.get(), false);
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    hub->isPlayerInCar = false;
+    SetActive(hub->boostButton, false);
+    hub->CurrentActiveCamera();
+  }
+  SwitchOn(false);
+  m_Character.Reset();
+  if (hub) SetActive(hub->ActionButton, false);
+  vehicle_hooks::AnnounceLeft(gameObject(), character);
+}
+
+void TankDriveSource::ExitedVehicle(engine::GameObject& character) {
+  gameObject().SetTag("TrafficCar");
+  gameObject().SetLayer(kTrafficLayer);
+  TagPlayer(KorvinController::manager.get(), "Player");
+  Board(character, false);
+  if (m_OpenedDoor) OpenCloseDoor();
+  if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
+  distanceCheck_ = StartRoutine(DistanceCheck());
+  if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
+}
+
+engine::Routine<> TankDriveSource::DistanceCheck() {
+  do {
+    co_await engine::WaitForSeconds(midWait);
+  } while (!PlayerFarAway());
+  distanceCheck_ = 0;
+  // Parked in the car pool, outside the pooler: the hub's count of cars out stays as it is.
+  KorvinController* hub = KorvinController::manager.get();
+  Enable(bottomCollider.get(), true);
+  transform().SetParent(hub ? hub->playerCarPool.get() : nullptr);
+  gameObject().SetActive(false);
+}

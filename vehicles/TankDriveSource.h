@@ -1,0 +1,43 @@
+#pragma once
+
+#include "vehicles/CarPhysicsSource.h"
+#include "vehicles/DriveSources.h"
+
+class TankWheels;
+
+// The tank's drive source: the car physics with the car camera, and the cannon's controls handed
+// to the hub while it is driven (its muzzle as the hub's fire point, its aim threshold, the fire
+// buttons and the aim cursor), the turret and tracks turning with it. Left behind more than 50
+// units away, it waits inactive under the hub's car pool.
+class TankDriveSource : public CarPhysicsSource, public ITankDriveSource {
+  KORVIN_COMPONENT(TankDriveSource, CarPhysicsSource)
+
+  TransformRef firingPoint;
+  float threshold = 1;
+  engine::Handle<TankWheels> tankWheels;
+  Object cursor;
+  Object fireButtonParent;
+  Object brakeButton;
+  // The underbody collider, off while driven.
+  engine::Handle<physics::BoxCollider> bottomCollider;
+
+  void Awake() override;
+
+  engine::GameObject* GameObject() const override { return m_GameObject.get(); }
+  engine::Transform* Transform() const override { return m_Transform.get(); }
+  engine::Transform* DriverLocation() const override { return m_DriverLocation.get(); }
+  std::int32_t AnimatorID() const override { return m_AnimatorID; }
+  float EnteringDelay() const override { return m_EnteringDelay; }
+  void EnterVehicle(engine::GameObject& character) override;
+  void EnteredVehicle(engine::GameObject& character) override;
+  void ExitVehicle(engine::GameObject& character) override;
+  void ExitedVehicle(engine::GameObject& character) override;
+  void GoingForVehicle(engine::GameObject& character) override;
+
+  // A distance check is waiting for its next look.
+  bool distanceCheckRunning() const { return distanceCheck_ != 0; }
+
+ private:
+  engine::Routine<> DistanceCheck();
+  engine::RoutineId distanceCheck_ = 0;
+};
