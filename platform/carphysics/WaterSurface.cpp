@@ -15,7 +15,9 @@ constexpr int kLayerCount = 32;
 
 void WaterSurface::Awake() {
   for (int layer = 0; layer < kLayerCount; ++layer) {
-    physics::Physics::IgnoreLayerCollision(kWaterLayer, layer, layer != kFloatingLayer);
+    const bool boat = layer == kFloatingLayer || layer == kBoatWheelLayer;
+    physics::Physics::IgnoreLayerCollision(kWaterLayer, layer, !boat);
+    physics::Physics::IgnoreLayerCollision(kBoatWheelLayer, layer, layer != kWaterLayer);
   }
   gameObject().SetLayer(kWaterLayer);
   gameObject().SetTag(kWaterTag);

@@ -42,6 +42,7 @@ const Water kWaters[] = {
 };
 const Vector3 kPoliceBoatMooring{-162, kWaterLine, -188};
 constexpr int kBoatsInPool = 2;
+constexpr float kWaterDrag = 0.8f;
 
 const Color kWaterColour{0.12f, 0.35f, 0.62f, 0.9f};
 const Color kHullColour{0.92f, 0.92f, 0.9f, 1};
@@ -60,6 +61,9 @@ void BuildBoat(GameObject& root, const Color& hull, bool police) {
   root.SetTag("TrafficCar");
   auto& body = root.AddComponent<physics::Rigidbody>();
   body.SetMass(900);
+  // The water holds it back: it slows soon once the engine is off.
+  body.SetDrag(kWaterDrag);
+  body.SetAngularDrag(kWaterDrag);
   GameObject& hullObject = kit::Shape(scene, "Hull", engine::Shape::Box, {0, 0.45f, 0}, {2.2f, 0.7f, 5.2f}, hull, &boat);
   auto& hullBox = hullObject.AddComponent<physics::BoxCollider>();
   hullBox.SetSize({1, 1, 1});
@@ -72,6 +76,8 @@ void BuildBoat(GameObject& root, const Color& hull, bool police) {
   }
   auto& controller = root.AddComponent<MCarController>();
   controller.useNOS = false;
+  controller.engineTorque = 700;
+  controller.maxSpeed = 90;
   controller.SetEnabled(false);
   auto& framing = root.AddComponent<CarCameraConfig>();
   framing.distance = 8;
@@ -130,6 +136,10 @@ void BuildBoat(GameObject& root, const Color& hull, bool police) {
     root.AddComponent<MPooler>().poolName = MPooler::PoolName::BoatPool;
   }
   SetLayerBelow(root, WaterSurface::kFloatingLayer);
+  // Its wheels meet only the water: run aground, it rests on its hull.
+  for (physics::WheelCollider* wheel : root.GetComponentsInChildren<physics::WheelCollider>(true)) {
+    wheel->gameObject().SetLayer(WaterSurface::kBoatWheelLayer);
+  }
 }
 
 void BuildWater(Scene& scene, const Water& water) {

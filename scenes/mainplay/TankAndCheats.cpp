@@ -124,21 +124,31 @@ void BuildTank(GameObject& root) {
   source.bottomCollider = bottom;
 }
 
-// The cannon's controls on the HUD, shown while the tank is driven: the aim cursor and the fire
-// button.
-void BuildTankControls(CityBuild& city, TankDriveSource& tank) {
+// The cannon's controls on the HUD, shown while a tank is driven: the aim cursor and the fire
+// button. Every tank of the city shows the same ones.
+struct TankControls {
+  GameObject* cursor = nullptr;
+  GameObject* fireButtons = nullptr;
+  void Give(GameObject& tank) const {
+    auto* source = tank.GetComponent<TankDriveSource>();
+    if (!source) return;
+    source->cursor = cursor;
+    source->fireButtonParent = fireButtons;
+  }
+};
+
+TankControls BuildTankControls(CityBuild& city) {
   Scene& scene = city.scene;
   engine::Text& cursor = kit::Label(scene, "TankCursor", city.hud, "[ + ]", {0.5f, 0.5f}, {0, 40}, 44);
   cursor.gameObject().SetActive(false);
-  tank.cursor = cursor.gameObject();
   GameObject& buttons = kit::AnchoredRect(scene, "TankFireButtons", &city.hud, {1, 0}, {-24, 300}, {220, 64});
   menukit::TextButton(scene, "TankFireButton", buttons.transform(), "FIRE", {0.5f, 0.5f}, {0, 0});
   buttons.SetActive(false);
-  tank.fireButtonParent = buttons;
+  return {&cursor.gameObject(), &buttons};
 }
 
 // The cheat panel behind the HUD's CHEATS button, and its pre-placed vehicles.
-void BuildCheatPanel(CityBuild& city) {
+void BuildCheatPanel(CityBuild& city, const TankControls& controls) {
   Scene& scene = city.scene;
   engine::Engine& game = scene.engine();
   GameObject& panel = menukit::DialogBox(scene, "CheatPanel", city.dialogs, {760, 470});
@@ -164,6 +174,7 @@ void BuildCheatPanel(CityBuild& city) {
     GameObject* vehicle = game.Instantiate(kind.templateName, &holder.transform());
     if (!vehicle) continue;
     vehicle->SetActive(false);
+    controls.Give(*vehicle);
     (cheats.*kind.list).emplace_back(*vehicle);
   }
 }
@@ -179,12 +190,12 @@ void BuildTankAndCheats(CityBuild& city) {
   auto& box = marker.AddComponent<physics::BoxCollider>();
   box.SetSize({3, 2, 5});
   box.SetIsTrigger(true);
+  const TankControls controls = BuildTankControls(city);
   if (GameObject* tank = game.Instantiate("Tank", kTankMarker, engine::Quaternion::identity())) {
-    auto& source = *tank->GetComponent<TankDriveSource>();
-    source.ReservePoint(&marker.transform());
-    BuildTankControls(city, source);
+    tank->GetComponent<TankDriveSource>()->ReservePoint(&marker.transform());
+    controls.Give(*tank);
   }
-  BuildCheatPanel(city);
+  BuildCheatPanel(city, controls);
 }
 
 }  // namespace scenes::mainplay

@@ -102,7 +102,21 @@ TEST_F(InGameCheatsTest, AVehiclePickedAgainIsMovedToThePlayersNewPlace) {
   ExpectBesideThePlayer(car, player);
 }
 
-TEST_F(InGameCheatsTest, AGrantedAdDeliversAndAnAdNotReadyDeliversNothingAndKeepsThePanelOpen) {
+TEST_F(InGameCheatsTest, AKindWithNoVehicleOrAnUnknownKindBringsNothingAndClosesThePanel) {
+  Load(false);
+  Kind(InGameCheats::kBike).clear();
+  for (const int kind : {static_cast<int>(InGameCheats::kBike), 6, -1}) {
+    SCOPED_TRACE(kind);
+    Open();
+    Panel().WatchRewardedCheatAd(kind);
+    EXPECT_FALSE(At("DialogCanvas/CheatPanel").activeSelf());
+  }
+  for (GameObject* vehicle : {Kind(InGameCheats::kCar)[0].get(), Kind(InGameCheats::kTank)[0].get()}) {
+    EXPECT_FALSE(vehicle->activeSelf()) << vehicle->name();
+  }
+}
+
+TEST_F(InGameCheatsTest, AnAdNotReadyDeliversNothingAndKeepsThePanelOpen) {
   Load(true, 1000);  // the rewarded ad never loads
   GameObject& tank = *Kind(InGameCheats::kTank)[0];
   Open();

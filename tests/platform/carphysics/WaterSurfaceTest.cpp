@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/platform/carphysics/CarFixture.h"
 
 namespace {
@@ -29,12 +31,13 @@ class WaterSurfaceTest : public testsupport::CarFixture {
     });
   }
 
-  void MakeBoat(bool floating) {
-    const int layer = floating ? WaterSurface::kFloatingLayer : 0;
+  // On the boat's layers, or left a car; put over the water, or over the floor beside it.
+  void MakeBoat(bool floating, const Vector3& at = {0, 3, 200}) {
     for (engine::Transform* part : body->gameObject().GetComponentsInChildren<engine::Transform>(true)) {
-      part->gameObject().SetLayer(layer);
+      const bool wheel = part->gameObject().GetComponent<physics::WheelCollider>() != nullptr;
+      part->gameObject().SetLayer(!floating ? 0 : wheel ? WaterSurface::kBoatWheelLayer : WaterSurface::kFloatingLayer);
     }
-    body->transform().SetPosition({0, 3, 200});
+    body->transform().SetPosition(at);
     body->SetVelocity(Vector3::zero());
   }
 
@@ -57,6 +60,17 @@ TEST_F(WaterSurfaceTest, ABoatRestsAndDrivesOnTheWaterAndItsSplashFeelsIt) {
   Seconds(3);
   EXPECT_GT(forwardSpeed(), 5.f) << "its wheels drive on the water";
   EXPECT_NEAR(body->transform().position().y, 2 + settled, 0.1f);
+}
+
+TEST_F(WaterSurfaceTest, ABoatOnLandRestsOnItsHullAndItsWheelsFindNoGround) {
+  MakeBoat(true, {0, 1, 0});
+  Seconds(2);
+  for (const physics::WheelCollider* wheel : colliders) EXPECT_FALSE(wheel->isGrounded());
+  EXPECT_GT(body->transform().position().y, -0.5f) << "its hull stays on the floor";
+  car->StartEngine();
+  Throttle(1);
+  Seconds(2);
+  EXPECT_LT(std::abs(forwardSpeed()), 0.5f) << "aground it drives nowhere";
 }
 
 TEST_F(WaterSurfaceTest, EverythingElseFallsThroughTheWater) {

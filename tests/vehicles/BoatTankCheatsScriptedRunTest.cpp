@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "core/hub/KorvinController.h"
+#include "core/hub/MAudioManager.h"
+#include "core/hub/MGameManager.h"
+#include "platform/ads/MediationSdk.h"
+#include "platform/character/Health.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "scenes/Scenes.h"
+#include "services/MaxAdManager.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::filesystem::path kData = std::filesystem::path(KORVIN_TESTS_DIR) / "vehicles" / "data";
+
+struct Point {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+};
+
+float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+float Flat(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Writes into the saved preferences, which every dump holds, what the run's dumps cannot show:
+// the hub's boat flag, whether the player lives, the driver twin, and how often the sound of a
+// vehicle left at speed has played. And it hides the driver twin, for the revive to seat again.
+class Probe : public engine::Component {
+  KORVIN_COMPONENT(Probe, engine::Component)
+  static void Describe(engine::ClassBuilder<Probe>& c) { c.Method("HideDriverTwin", &Probe::HideDriverTwin); }
+
+  void Update() override {
+    KorvinController* hub = KorvinController::manager.get();
+    if (!hub) return;
+    engine::PreferenceStore& prefs = engine().prefs();
+    prefs.SetInt("probe.inBoat", hub->isPlayerInBoat ? 1 : 0);
+    prefs.SetInt("probe.alive", hub->isPlayerAlive ? 1 : 0);
+    engine::GameObject* twin = hub->CarDrive.get();
+    prefs.SetInt("probe.twinShown", twin && twin->activeInHierarchy() ? 1 : 0);
+    if (MAudioManager* sounds = MAudioManager::Instance.get()) {
+      engine::AudioSource* extra = sounds->extraAudioSource.get();
+      if (extra && extra->clip == sounds->exitCarFrictionClip) prefs.SetInt("probe.frictionPlays", extra->playCount());
+    }
+  }
+
+  void HideDriverTwin() {
+    KorvinController* hub = KorvinController::manager.get();
+    engine::GameObject* twin = hub ? hub->CarDrive.get() : nullptr;
+    if (!twin) return;
+    twin->SetActive(false);
+    twin->transform().SetParent(nullptr);
+  }
+};
+
+struct Dump {
+  json root;
+  std::vector<Point> All(const std::string& path) const {
+    std::vector<Point> found;
+    for (const json& object : root["objects"]) {
+      if (object["path"] != path) continue;
+      const json& p = object["position"];
+      found.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+    }
+    return found;
+  }
+  bool Has(const std::string& path) const { return !All(path).empty(); }
+  Point At(const std::string& path) const {
+    const std::vector<Point> found = All(path);
+    return found.empty() ? Point{-1000, -1000, -1000} : found.front();
+  }
+  bool Shown(const std::string& path) const {
+    for (const json& object : root["objects"]) {
+      if (object["path"] == path) return object["activeInHierarchy"].get<bool>();
+    }
+    return false;
+  }
+  int Int(const std::string& key) const {
+    const json& value = root["prefs"][key];
+    return value.is_number() ? value.get<int>() : -1;
+  }
+  // Of several objects at one path, the one nearest a point.
+  Point Nearest(const std::string& path, const Point& to) const {
+    Point best{-1000, -1000, -1000};
+    for (const Point& at : All(path)) {
+      if (Distance(at, to) < Distance(best, to)) best = at;
+    }
+    return best;
+  }
+};
+
+// Runs korvin on a script from a folder of its own, where its dumps land, with no traffic on the
+// roads; with an ad manager that grants its rewards, or with none, as a scene started directly.
+class BoatTankCheatsScriptedRunTest : public ::testing::Test {
+ protected:
+  BoatTankCheatsScriptedRunTest() : previous_(std::filesystem::current_path()) {
+    MGameManager::DiscardForTests();
+    std::filesystem::current_path(folder.path());
+    engine::Engine settings(engine::EngineOptions{data});
+    settings.prefs().SetInt("TrafficDenisty", 0);
+    settings.prefs().Save();
+  }
+  ~BoatTankCheatsScriptedRunTest() override {
+    std::filesystem::current_path(previous_);
+    MaxAdManager::OnRewardedAdCompletedEvent.Clear();
+    MGameManager::DiscardForTests();
+  }
+
+  int Run(const std::string& script, bool withAds) {
+    const std::vector<std::string> args{"--headless", "--scene",  "MainPlay",
+                                        "--data",     data.string(), "--script", (kData / script).string()};
+    std::ostringstream out;
+    return app::RunKorvin(args, out, err, [withAds](engine::Engine& game) {
+      scenes::RegisterAll(game);
+      if (withAds) {
+        ads::MediationSettings settings;
+        settings.loadSeconds = 0;
+        settings.rewardSeconds = 1;
+        game.Service<ads::MediationSdk>().Configure(settings);
+        game.persistentScene().CreateObject("MaxAdManager").AddComponent<MaxAdManager>();
+      }
+      game.persistentScene().CreateObject("Probe").AddComponent<Probe>();
+    });
+  }
+  static Dump Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Dump{json::parse(in, nullptr, false)};
+  }
+
+  engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
+  testsupport::TempFolder folder;
+  std::filesystem::path data = folder.path() / "data";
+  std::ostringstream err;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(BoatTankCheatsScriptedRunTest, ABoatIsTakenDrivenOnTheWaterRevivedInAndLeftWhereItIs) {
+  ASSERT_EQ(Run("boat-ride.script", true), 0) << err.str();
+  const Point marker{-180, 0, -180};
+
+  // Aboard at its marker, the twin at the helm and the splash shown.
+  const Dump aboard = Read("1-aboard.json");
+  ASSERT_FALSE(aboard.root.is_discarded());
+  ASSERT_TRUE(aboard.Has("Boat(Clone)/BoyPlayer(Clone)"));
+  EXPECT_TRUE(aboard.Shown("Boat(Clone)/BoyPlayerCarDriver(Clone)"));
+  EXPECT_TRUE(aboard.Shown("Boat(Clone)/WaterDetector"));
+  EXPECT_TRUE(aboard.Shown("ModeCameras/CarCamera"));
+  EXPECT_EQ(aboard.Int("probe.inBoat"), 1);
+  EXPECT_LT(Flat(aboard.At("Boat(Clone)"), marker), 0.5f);
+
+  // Driven on the water: moved, kept at the water line, the splash under way.
+  const Dump driven = Read("2-driven.json");
+  const Point boat = driven.At("Boat(Clone)");
+  EXPECT_GT(Flat(boat, marker), 5);
+  EXPECT_NEAR(boat.y, aboard.At("Boat(Clone)").y, 0.3f);
+  EXPECT_TRUE(driven.Shown("Boat(Clone)/WaterDetector/Splash"));
+
+  // Revived at the helm: the twin is seated again and nothing else has changed.
+  const Dump revived = Read("3-revived.json");
+  EXPECT_FALSE(revived.Shown("DialogCanvas/DeadDialog"));
+  EXPECT_EQ(revived.Int("probe.alive"), 1);
+  EXPECT_EQ(revived.Int("probe.inBoat"), 1);
+  EXPECT_TRUE(revived.Has("Boat(Clone)/BoyPlayer(Clone)"));
+  EXPECT_TRUE(revived.Shown("Boat(Clone)/BoyPlayerCarDriver(Clone)"));
+  EXPECT_LT(Distance(revived.At("Boat(Clone)"), boat), 1.f);
+
+  // Out of it, and far from it: it stays where it was left, out of its pool.
+  const Dump left = Read("4-left.json");
+  EXPECT_EQ(left.Int("probe.inBoat"), 0);
+  EXPECT_FALSE(left.Shown("Boat(Clone)/BoyPlayerCarDriver(Clone)"));
+  EXPECT_FALSE(left.Shown("Boat(Clone)/WaterDetector"));
+  EXPECT_TRUE(left.Has("BoyPlayer(Clone)"));
+  const Dump walked = Read("5-walked.json");
+  EXPECT_GT(Flat(walked.At("BoyPlayer(Clone)"), walked.At("Boat(Clone)")), 55);
+  EXPECT_TRUE(walked.Shown("Boat(Clone)"));
+  EXPECT_LT(Distance(walked.At("Boat(Clone)"), left.At("Boat(Clone)")), 0.5f);
+}
+
+TEST_F(BoatTankCheatsScriptedRunTest, TheTankIsDrivenItsTurretTurnsItIsLeftAtSpeedAndPooledOnceFarBehind) {
+  ASSERT_EQ(Run("tank-drive.script", false), 0) << err.str();
+  const Point onItsMarker{-150, 0, -130};
+  auto cheatTank = [&](const Dump& dump) {
+    for (const Point& at : dump.All("Tank(Clone)")) {
+      if (Flat(at, onItsMarker) > 1) return at;
+    }
+    return Point{-1000, -1000, -1000};
+  };
+
+  const Dump landed = Read("0-landed.json");
+  ASSERT_FALSE(landed.root.is_discarded());
+  EXPECT_LT(Flat(landed.Nearest("Tank(Clone)", onItsMarker), onItsMarker), 0.01f) << "the other waits on its marker";
+  const float ahead = Flat(cheatTank(landed), landed.At("BoyPlayer(Clone)"));
+  EXPECT_GE(ahead, 4.5f);
+  EXPECT_LE(ahead, 14.5f);
+
+  const Dump aboard = Read("1-aboard.json");
+  ASSERT_TRUE(aboard.Has("Tank(Clone)/BoyPlayer(Clone)"));
+  EXPECT_TRUE(aboard.Shown("HUD/TankFireButtons"));
+  EXPECT_TRUE(aboard.Shown("HUD/TankCursor"));
+  EXPECT_TRUE(aboard.Shown("ModeCameras/CarCamera"));
+
+  // Round to the right, the turret faces the way the camera looks from behind the tank.
+  const Dump turned = Read("2-turned.json");
+  const Point tank = cheatTank(turned);
+  const Point turret = turned.Nearest("Tank(Clone)/Turret", tank);
+  const Point barrel = turned.Nearest("Tank(Clone)/Turret/Barrel", tank);
+  const Point camera = turned.At("ModeCameras/CarCamera");
+  const float gunX = barrel.x - turret.x, gunZ = barrel.z - turret.z;
+  const float viewX = turret.x - camera.x, viewZ = turret.z - camera.z;
+  const float turnedBy = std::atan2(gunX, gunZ) * 180 / 3.14159265f;
+  EXPECT_GT(turnedBy, 30) << "it has turned to the right";
+  const float cosine = (gunX * viewX + gunZ * viewZ) / (std::hypot(gunX, gunZ) * std::hypot(viewX, viewZ));
+  EXPECT_GT(cosine, 0.98f);
+
+  // Left at more than 15 units a second: the friction sound plays once.
+  const Point fast = cheatTank(Read("3-fast.json"));
+  const Point faster = cheatTank(Read("4-faster.json"));
+  EXPECT_GT(Flat(fast, faster) / 0.1f, 15);
+  const Dump left = Read("5-left.json");
+  EXPECT_TRUE(left.Has("BoyPlayer(Clone)"));
+  EXPECT_FALSE(left.Shown("HUD/TankFireButtons"));
+  EXPECT_EQ(left.Int("probe.frictionPlays"), 1);
+  const Point leftAt = cheatTank(left);
+  EXPECT_LT(Flat(leftAt, left.At("BoyPlayer(Clone)")), 50) << "near enough to stay";
+
+  // More than 50 units behind: inactive in the car pool.
+  const Dump walked = Read("6-walked.json");
+  EXPECT_GT(Flat(walked.At("BoyPlayer(Clone)"), leftAt), 50);
+  ASSERT_TRUE(walked.Has("VehiclePools/PlayerCarPool/Tank(Clone)"));
+  EXPECT_FALSE(walked.Shown("VehiclePools/PlayerCarPool/Tank(Clone)"));
+  EXPECT_EQ(walked.All("Tank(Clone)").size(), 1u) << "only the one on its marker is out";
+}
+
+TEST_F(BoatTankCheatsScriptedRunTest, WithoutAnAdManagerEachCheatBringsItsVehicleBesideThePlayerAndAgainFurtherOn) {
+  ASSERT_EQ(Run("cheat-vehicles.script", false), 0) << err.str();
+  const Dump open = Read("0-open.json");
+  ASSERT_FALSE(open.root.is_discarded());
+  EXPECT_TRUE(open.Shown("DialogCanvas/CheatPanel"));
+  struct Kind {
+    const char* dump;
+    const char* vehicle;
+  };
+  const Kind kinds[] = {{"1-car.json", "PlayerCar(Clone)"},    {"2-bike.json", "PlayerBike(Clone)"},
+                        {"3-jetpack.json", "JetPack(Clone)"},  {"4-heli.json", "Helicopter(Clone)"},
+                        {"5-tank.json", "Tank(Clone)"},        {"6-plane.json", "Plane(Clone)"}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.vehicle);
+    const Dump dump = Read(kind.dump);
+    EXPECT_FALSE(dump.Shown("DialogCanvas/CheatPanel"));
+    const Point player = dump.At("BoyPlayer(Clone)");
+    const Point vehicle = dump.Nearest(kind.vehicle, player);
+    const float ahead = Flat(vehicle, player);
+    EXPECT_GE(ahead, 4.5f);
+    EXPECT_LE(ahead, 14.5f);
+    EXPECT_GT(vehicle.y, player.y + 3) << "dropped from above";
+  }
+  const Point first = Read("1-car.json").Nearest("PlayerCar(Clone)", Read("1-car.json").At("BoyPlayer(Clone)"));
+  const Dump again = Read("7-car-again.json");
+  const Point player = again.At("BoyPlayer(Clone)");
+  const Point moved = again.Nearest("PlayerCar(Clone)", player);
+  EXPECT_GT(Flat(player, Read("1-car.json").At("BoyPlayer(Clone)")), 10) << "he has walked on";
+  EXPECT_LE(Flat(moved, player), 14.5f);
+  EXPECT_GT(Flat(moved, first), 5) << "moved from where it stood";
+}
+
+}  // namespace
