@@ -3,6 +3,7 @@
 #include "scenes/Boot.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/Characters.h"
+#include "scenes/K3Derby.h"
 #include "scenes/MainMenu.h"
 #include "scenes/MainPlay.h"
 #include "scenes/ModularCharacterContent.h"
@@ -22,6 +23,7 @@ void RegisterAll(engine::Engine& engine) {
   RegisterVeskIntro(engine);
   RegisterMainPlay(engine);
   RegisterWheelGame(engine);
+  RegisterK3Derby(engine);
 }
 
 }  // namespace scenes

@@ -151,7 +151,9 @@ void CarAIController::FeedInputs(float dt) {
   const float toTarget = FlatDistance(self.position(), target->position());
   // and no faster than it can brake to a stand at the stop distance.
   const float brakingKmh = std::sqrt(2 * approachDeceleration * std::max(toTarget - stopDistance, 0.f)) * 3.6f;
-  wanted = toTarget < stopDistance ? 0.f : std::min({wanted, 10.f + (toTarget - stopDistance) * 3.f, brakingKmh});
+  if (!rams) {
+    wanted = toTarget < stopDistance ? 0.f : std::min({wanted, 10.f + (toTarget - stopDistance) * 3.f, brakingKmh});
+  }
 
   float gas = 0;
   float brake = 0;

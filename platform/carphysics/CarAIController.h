@@ -27,6 +27,9 @@ class CarAIController : public engine::Component {
   bool limitSpeed = false;       // hold maxSpeed below the car's own top speed
   bool useObstacleCasts = true;  // look ahead for obstacles
   float maxSpeed = 100;          // km/h, while limitSpeed is set
+  // Drives into the target at speed instead of closing in on it and standing near it: a
+  // demolition-derby car rams what it chases.
+  bool rams = false;
 
   float stopDistance = 6;         // brake to a stand this near the target
   float approachDeceleration = 4; // m/s², the braking it plans with as it closes in on the target

@@ -142,6 +142,10 @@ void RegisterWreckAndRocketTemplates(engine::Engine& game);
 // hover controls built; arms the plane when the airfield was built before it.
 void BuildArmedVehicles(CityBuild& city);
 
+// The derby dealer south-west of the centre: its trigger, its start dialog on the HUD, and the
+// big map's derby button, which opens the same dialog.
+void BuildDerbyDealer(CityBuild& city);
+
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);
 

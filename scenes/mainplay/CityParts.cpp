@@ -117,6 +117,7 @@ const std::vector<CityPart>& CityParts() {
       {"ArmedVehicles", BuildArmedVehicles, {S::CarCamera, S::HoverControls}, {}},
       {"Harbour", BuildHarbour, {S::PlayerCarPool, S::CarCamera}, {}},
       {"TankAndCheats", BuildTankAndCheats, {S::PlayerCarPool, S::CarCamera}, {}},
+      {"DerbyDealer", BuildDerbyDealer, {}, {}},
   };
   return parts;
 }

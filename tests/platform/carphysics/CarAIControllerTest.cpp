@@ -108,6 +108,28 @@ TEST_F(CarAIControllerTest, AtSpeedItBrakesInTimeToStandShortOfTheTargetInsteadO
   EXPECT_NEAR(targetObject->transform().position().z, 200, 0.05f);  // never touched
 }
 
+TEST_F(CarAIControllerTest, ARammingDriverMeetsItsTargetAtSpeed) {
+  driver->rams = true;
+  driver->useObstacleCasts = false;
+  driver->limitSpeed = true;
+  driver->maxSpeed = 60;
+  Build([&] {
+    targetObject->AddComponent<physics::BoxCollider>().SetSize({2, 2, 2});
+    targetObject->AddComponent<physics::Rigidbody>().SetMass(1200);
+  });
+  targetObject->transform().SetPosition({0, 1, 150});
+  float speedAtImpact = 0;
+  for (int i = 0; i < 1500 && speedAtImpact == 0; ++i) {
+    const float kmh = car->speed();
+    Steps(1);
+    // The car's nose meets the box about 3 m short of its centre.
+    if (distanceToTarget() < 3.5f) speedAtImpact = kmh;
+  }
+  EXPECT_GT(speedAtImpact, 50.f) << "it drives into the target instead of standing short of it";
+  Seconds(1);
+  EXPECT_GT(targetObject->transform().position().z, 151.f) << "and shoves it";
+}
+
 TEST_F(CarAIControllerTest, AStuckCarBacksOutThenDrivesOnAgain) {
   driver->useObstacleCasts = false;
   StaticBox("Wall", {0, 1, 25}, {30, 2, 1});
