@@ -377,6 +377,14 @@ void AI_DerbyCar::TakeDamage(float damage) {
   ShowSmoke();
 }
 
+void AI_DerbyCar::OnCollisionEnter(const physics::Collision& collision) {
+  DerbyCarBase::OnCollisionEnter(collision);
+  if (die) return;
+  carphysics::CarAIController* driver = carAIController.get();
+  const engine::Transform* other = collision.transform();
+  if (driver && other && driver->target.get() == other && driver->isActiveAndEnabled()) driver->BackOut(kBackOffSeconds);
+}
+
 void AI_DerbyCar::OnTriggerEnter(physics::Collider& other) {
   if (die) return;
   DerbyManager* arena = DerbyManager::manager.get();

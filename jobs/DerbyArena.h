@@ -179,6 +179,8 @@ class AI_DerbyCar final : public DerbyCarBase {
   static void Describe(engine::ClassBuilder<AI_DerbyCar>& c);
 
   static constexpr float kDetachSpeed = 10;
+  // Seconds it backs off after ramming what it chases, for the next run at it.
+  static constexpr float kBackOffSeconds = 2.5f;
 
   engine::Handle<carphysics::CarAIController> carAIController;
   engine::Handle<engine::Transform> healthBar;  // scaled to health / maxHealth on x
@@ -187,6 +189,7 @@ class AI_DerbyCar final : public DerbyCarBase {
   // Draws the car's health from 80 to maxHealth and starts its engine.
   void OnEnable() override;
   void OnTriggerEnter(physics::Collider& other) override;
+  void OnCollisionEnter(const physics::Collision& collision) override;
   void TakeDamage(float damage) override;
 
  protected:

@@ -13,6 +13,7 @@
 #include "platform/carphysics/CarController.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/Rendering.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/physics/Collider.h"
@@ -38,36 +39,37 @@ using menukit::TextButton;
 
 // ---- The arena's data ----
 
-constexpr float kHalfSize = 45;  // the walls stand this far out from the centre
+constexpr float kHalfSize = 36;  // the walls stand this far out from the centre
 constexpr float kWallHeight = 3;
 constexpr int kMinimapLayer = 30;
 
 // The capture point's spots, spread over the floor clear of the ramps.
 const std::vector<Vector3> kCaptureSpots = {
-    {0, 0, 25}, {25, 0, 0}, {0, 0, -25}, {-25, 0, 0}, {22, 0, 24}, {-22, 0, -24}, {-24, 0, 22}, {24, 0, -22},
+    {0, 0, 18}, {18, 0, 0}, {0, 0, -18}, {-18, 0, 0}, {15, 0, 16}, {-15, 0, -16}, {-16, 0, 15}, {16, 0, -15},
 };
 // The spots of the health and the rocket pickups.
 const std::vector<Vector3> kPickupSpots = {
-    {12, 0, 12}, {-12, 0, -12}, {-12, 0, 12}, {12, 0, -12}, {0, 0, 36}, {0, 0, -36},
+    {9, 0, 9}, {-9, 0, -9}, {-9, 0, 9}, {9, 0, -9}, {0, 0, 28}, {0, 0, -28},
 };
 struct Ramp {
   const char* name;
   Vector3 position;
   float yaw;
 };
-constexpr std::array<Ramp, 2> kRamps{{{"RampEast", {34, 0, 10}, 0}, {"RampWest", {-34, 0, -10}, 180}}};
+// Along the east and west walls, flush with them, so that no lane opens between a ramp and a wall.
+constexpr std::array<Ramp, 2> kRamps{{{"RampEast", {32.4f, 0, 6}, 0}, {"RampWest", {-32.4f, 0, -6}, 180}}};
 
 // The player starts at the south end facing north; the AI cars round the middle face inward.
-const Vector3 kPlayerStart{0, 0.1f, -38};
+const Vector3 kPlayerStart{0, 0.1f, -30};
 struct AiStart {
   Vector3 position;
   float yaw;
   Color colour;
 };
 const std::vector<AiStart> kAiStarts = {
-    {{-30, 0.1f, 30}, 135, {0.85f, 0.2f, 0.2f, 1}}, {{30, 0.1f, 30}, 225, {0.95f, 0.6f, 0.1f, 1}},
-    {{36, 0.1f, -20}, 300, {0.2f, 0.7f, 0.3f, 1}},  {{-36, 0.1f, -20}, 60, {0.6f, 0.3f, 0.8f, 1}},
-    {{0, 0.1f, 38}, 180, {0.9f, 0.85f, 0.2f, 1}},   {{18, 0.1f, 8}, 270, {0.3f, 0.8f, 0.85f, 1}},
+    {{-26, 0.1f, 26}, 135, {0.85f, 0.2f, 0.2f, 1}}, {{26, 0.1f, 26}, 225, {0.95f, 0.6f, 0.1f, 1}},
+    {{26, 0.1f, -22}, 300, {0.2f, 0.7f, 0.3f, 1}},  {{-26, 0.1f, -22}, 60, {0.6f, 0.3f, 0.8f, 1}},
+    {{0, 0.1f, 30}, 180, {0.9f, 0.85f, 0.2f, 1}},
 };
 
 constexpr const char* kWreckTemplate = "DerbyWreck";
@@ -120,20 +122,26 @@ void BuildArena(Scene& scene) {
   }
   // Tyre stacks on the walls' tops, for colour.
   for (int i = -4; i <= 4; ++i) {
-    const float along = static_cast<float>(i) * 10;
+    const float along = static_cast<float>(i) * 8;
     for (const Vector3& at : {Vector3{along, kWallHeight + 0.3f, kHalfSize}, Vector3{along, kWallHeight + 0.3f, -kHalfSize}}) {
       kit::Shape(scene, "Flag", engine::Shape::Box, at, {1.2f, 0.6f, 1.2f},
                  i % 2 == 0 ? Color{0.9f, 0.1f, 0.1f, 1} : Color::white(), &arena.transform());
     }
   }
-  // Ramps: a slab tilted up towards the wall, solid.
+  // Ramps: a thick block tilted up along its length and sunk into the floor, so its top is the
+  // ramp and nothing overhangs that a car could wedge itself under.
   for (const Ramp& ramp : kRamps) {
     GameObject& holder = kit::Place(scene, ramp.name, ramp.position, &arena.transform());
     holder.transform().SetEulerAngles({0, ramp.yaw, 0});
-    GameObject& slab = kit::Shape(scene, "Slab", engine::Shape::Box, {0, 0.6f, 0}, {6, 0.4f, 10}, {0.8f, 0.75f, 0.2f, 1},
-                                  &holder.transform());
-    slab.transform().SetLocalEulerAngles({-12, 0, 0});
-    slab.AddComponent<physics::BoxCollider>();
+    constexpr float kLength = 10;
+    constexpr float kThickness = 4;
+    constexpr float kPitch = 12;
+    const float rise = kLength / 2 * engine::mathf::Sin(kPitch * engine::mathf::Deg2Rad);
+    const float drop = kThickness / 2 * engine::mathf::Cos(kPitch * engine::mathf::Deg2Rad);
+    GameObject& block = kit::Shape(scene, "Block", engine::Shape::Box, {0, rise - drop, 0}, {6, kThickness, kLength},
+                                   {0.8f, 0.75f, 0.2f, 1}, &holder.transform());
+    block.transform().SetLocalEulerAngles({-kPitch, 0, 0});
+    block.AddComponent<physics::BoxCollider>();
   }
   // Barrels and a ball to knock about.
   for (const Vector3& at : {Vector3{8, 0.6f, -20}, Vector3{-8, 0.6f, 20}, Vector3{30, 0.6f, -34}}) {
@@ -194,7 +202,7 @@ DerbyCarParts BuildCar(Scene& scene, const std::string& name, const Vector3& at,
   const std::array<carphysics::CarWheel*, 4> wheels = kit::CarWheels(scene, root.transform(), 0.35f);
   auto& car = root.AddComponent<carphysics::CarController>();
   car.engineTorque = 500;
-  car.maxSpeed = 90;
+  car.maxSpeed = 75;
 
   DerbyCarBase& derby = addCar(root);
   derby.carController = car;
@@ -461,7 +469,7 @@ void BuildK3Derby(Scene& scene) {
   manager.pointSpawnPoint = Spots(scene, "CapturePointSpots", kCaptureSpots);
   manager.healthSpawnPoint = Spots(scene, "PickupSpots", kPickupSpots);
   GameObject& checkPoint =
-      Pickup(scene, "CheckPoint", "CheckPoint", kCaptureSpots[0], {7, 3, 7}, {1, 0.85f, 0.1f, 1}, engine::Shape::Cylinder);
+      Pickup(scene, "CheckPoint", "CheckPoint", kCaptureSpots[0], {10, 3, 10}, {1, 0.85f, 0.1f, 1}, engine::Shape::Cylinder);
   manager.checkPoint = checkPoint.transform();
   GameObject& health =
       Pickup(scene, "HealthPickup", "HealthPickup", kPickupSpots[0], {2.5f, 2, 2.5f}, {0.2f, 0.9f, 0.3f, 1}, engine::Shape::Box);
@@ -525,7 +533,7 @@ void BuildK3Derby(Scene& scene) {
     driver.useNavMesh = false;  // the arena is open floor: straight at the target
     driver.rams = true;
     driver.limitSpeed = true;
-    driver.maxSpeed = 55;
+    driver.maxSpeed = 40;
     driver.audioObject = root.transform().Find("Audio")->gameObject();
     driver.SetEnabled(false);
     car.carAIController = driver;

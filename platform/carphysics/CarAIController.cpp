@@ -54,6 +54,11 @@ void CarAIController::Stop() {
   controlled->reverseInput = false;
 }
 
+void CarAIController::BackOut(float seconds) {
+  reverseLeft_ = std::max(reverseLeft_, seconds);
+  stuckFor_ = 0;
+}
+
 void CarAIController::FixedUpdate() {
   if (!car()) return;
   const float dt = engine().time().fixedDeltaTime;

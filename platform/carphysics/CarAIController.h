@@ -53,6 +53,9 @@ class CarAIController : public engine::Component {
 
   // Lets go of the gas and brakes fully; runs whenever the target is missing.
   virtual void Stop();
+  // Backs out for a while as a stuck car does, then drives after the target again: a car that
+  // rams what it chases draws back for the next run at it.
+  void BackOut(float seconds);
 
   void Awake() override;
   void OnEnable() override;

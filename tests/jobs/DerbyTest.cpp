@@ -28,7 +28,7 @@ class DerbyTest : public testsupport::EngineFixture {
     engine->LoadSceneNow("K3Derby");
     arena = DerbyManager::manager.get();
     player = Find("PlayerDerbyCar")->GetComponent<DerbyCar>();
-    for (int i = 1; i <= 6; ++i) ai.push_back(Find("AIDerbyCar" + std::to_string(i))->GetComponent<AI_DerbyCar>());
+    for (int i = 1; i <= 5; ++i) ai.push_back(Find("AIDerbyCar" + std::to_string(i))->GetComponent<AI_DerbyCar>());
   }
 
   engine::GameObject* Find(const std::string& path) const { return engine->activeScene()->FindByPath(path); }
@@ -41,7 +41,11 @@ class DerbyTest : public testsupport::EngineFixture {
   void PastIntro() {
     engine->RunFor(3.5);
     ASSERT_TRUE(player->isActiveAndEnabled());
+    ParkTheAi();
+  }
+  void ParkTheAi() {
     for (AI_DerbyCar* car : ai) {
+      if (!car->IsAlive()) continue;
       car->carAIController->SetEnabled(false);
       car->carController->KillEngine();
     }
@@ -101,7 +105,10 @@ TEST_F(DerbyTest, TheIntroHandsOverToTheDerbyWithItsHudCarsAndMinimap) {
 TEST_F(DerbyTest, TheCountdownShowsItsSecondsTurnsRedAndOpensTheOutOfTimeOfferAfterZero) {
   engine->RunFor(1.05);
   EXPECT_EQ(arena->timeText->text, "01:14");
-  engine->RunFor(59);
+  engine->RunFor(3);
+  ParkTheAi();
+  EXPECT_EQ(arena->timeText->text, "01:11");
+  engine->RunFor(56);
   EXPECT_EQ(arena->timeText->text, "00:15");
   EXPECT_NE(arena->timeText->color, engine::Color::red());
   engine->RunFor(1);
@@ -321,6 +328,20 @@ TEST_F(DerbyTest, AnAiCarWhoseTargetIsWreckedTakesANewOne) {
   ai[1]->TakeDamage(1000);
   engine->RunFor(0.1);
   EXPECT_TRUE(static_cast<bool>(hunter.carAIController->target));
+}
+
+TEST_F(DerbyTest, AnAiCarBacksOffAfterRammingWhatItChasesForTheNextRun) {
+  engine->RunFor(3.5);
+  AI_DerbyCar& hunter = *ai[0];
+  hunter.carAIController->target = ai[1]->transform();
+  physics::Collision other = RamBy(*ai[2], 0);
+  hunter.OnCollisionEnter(other);
+  EXPECT_FALSE(hunter.carAIController->backingOut()) << "only its own target";
+  engine->RunFor(0.6);
+  hunter.OnCollisionEnter(RamBy(*ai[1], 0));
+  EXPECT_TRUE(hunter.carAIController->backingOut());
+  engine->RunFor(AI_DerbyCar::kBackOffSeconds + 0.2);
+  EXPECT_FALSE(hunter.carAIController->backingOut());
 }
 
 TEST_F(DerbyTest, TheLastRocketHidesBothFireButtonsAndAPickupBringsTheLauncherBack) {
