@@ -421,6 +421,7 @@ Hud BuildHud(Scene& scene, DerbyManager& manager, DerbyCar& player, DerbyFireRoc
   auto& camera = view.AddComponent<engine::Camera>();
   camera.orthographic = true;
   camera.orthographicSize = kHalfSize + 5;
+  camera.backgroundColor = {0.12f, 0.12f, 0.14f, 1};  // beyond the walls
   camera.depth = 1;
   camera.farClipPlane = 300;
   camera.targetTexture = std::make_shared<engine::RenderTexture>(engine::RenderTexture{"DerbyMinimapPicture", 440, 440});
@@ -471,6 +472,10 @@ void BuildK3Derby(Scene& scene) {
   GameObject& checkPoint =
       Pickup(scene, "CheckPoint", "CheckPoint", kCaptureSpots[0], {10, 3, 10}, {1, 0.85f, 0.1f, 1}, engine::Shape::Cylinder);
   manager.checkPoint = checkPoint.transform();
+  // A glowing pillar, seen from across the arena.
+  GameObject& beacon = kit::Shape(scene, "Beacon", engine::Shape::Cylinder, {0, 4, 0}, {0.8f, 8, 0.8f},
+                                  {1, 0.9f, 0.2f, 1}, &checkPoint.transform());
+  beacon.GetComponent<engine::Renderer>()->sharedMaterial()->SetFloat("_EmissionIntensity", 1);
   GameObject& health =
       Pickup(scene, "HealthPickup", "HealthPickup", kPickupSpots[0], {2.5f, 2, 2.5f}, {0.2f, 0.9f, 0.3f, 1}, engine::Shape::Box);
   manager.healtPickUp = health.transform();
