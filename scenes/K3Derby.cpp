@@ -333,6 +333,7 @@ void BuildRocketHit(GameObject& root) {
 struct Hud {
   GameObject* canvas = nullptr;
   GameObject* miniMap = nullptr;
+  DerbyFireRocket* launcher = nullptr;
 };
 
 void AdButton(Scene& scene, Transform& panel, const char* caption, const Vector2& anchor, const Vector2& offset,
@@ -385,7 +386,7 @@ void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   manager.healtDialog = refillPanel;
 }
 
-Hud BuildHud(Scene& scene, DerbyManager& manager, DerbyCar& player, DerbyFireRocket& launcher, Transform& playerCar) {
+Hud BuildHud(Scene& scene, DerbyManager& manager, DerbyCar& player, Transform& playerCar) {
   GameObject& canvas = kit::Canvas(scene, "DerbyCanvas");
   Transform& ui = canvas.transform();
   engine::Text& time = kit::Label(scene, "TimeText", ui, "01:15", {0.5f, 1}, {0, -24}, 44);
@@ -403,9 +404,11 @@ Hud BuildHud(Scene& scene, DerbyManager& manager, DerbyCar& player, DerbyFireRoc
   player.healthBar = fill;
 
   kit::Label(scene, "RocketCaption", ui, "ROCKETS", {1, 0}, {-24, 200}, 24);
-  launcher.rightCountText = kit::Label(scene, "RightCountText", ui, "3", {1, 0}, {-24, 168}, 32);
-  engine::Button& fire = TextButton(scene, "FireButton", ui, "FIRE", {1, 0}, {-24, 90}, &launcher, "Fire");
-  (void)fire;
+  // The launcher is the right fire button itself: empty, it goes with the left one.
+  engine::Button& fire = TextButton(scene, "FireButton", ui, "FIRE", {1, 0}, {-24, 90});
+  auto& launcher = fire.gameObject().AddComponent<DerbyFireRocket>();
+  menukit::Wire(fire, launcher, "Fire");
+  launcher.rightCountText = kit::Label(scene, "RightCountText", fire.transform(), "3", {0.5f, 1}, {0, 32}, 28);
   engine::Button& leftFire = TextButton(scene, "LeftFireButton", ui, "FIRE", {0, 0}, {24, 90}, &launcher, "Fire");
   launcher.leftFireButton = leftFire.gameObject();
   launcher.leftCountText = kit::Label(scene, "LeftCountText", leftFire.transform(), "3", {0.5f, 1}, {0, 32}, 28);
@@ -438,7 +441,7 @@ Hud BuildHud(Scene& scene, DerbyManager& manager, DerbyCar& player, DerbyFireRoc
   panel.SetActive(false);
 
   canvas.SetActive(false);  // the intro's end shows it
-  return {&canvas, &panel};
+  return {&canvas, &panel, &launcher};
 }
 
 void BuildK3Derby(Scene& scene) {
@@ -495,14 +498,8 @@ void BuildK3Derby(Scene& scene) {
   GameObject& playerRoot = *playerParts.root;
   auto& player = *playerRoot.GetComponent<DerbyCar>();
   manager.vehicles.emplace_back(playerRoot.transform());
-  GameObject& launcherObject = kit::Shape(scene, "RocketLauncher", engine::Shape::Box, {0, 2.1f, -0.3f}, {0.5f, 0.3f, 1.4f},
-                                          {0.3f, 0.3f, 0.3f, 1}, &playerRoot.transform());
-  auto& launcher = launcherObject.AddComponent<DerbyFireRocket>();
-  // On the car, not on the scaled launcher box: in front of the bumper at the height of a car's body.
-  launcher.firePoint = kit::Place(scene, "FirePoint", {0, 0.8f, 2.7f}, &playerRoot.transform()).transform();
-  launcher.shootingAudioSource = Speaker(scene, "Shot", launcherObject.transform());
-  launcher.shootingAudioSource->SetClip("DerbyRocketShot");
-  manager.dFR = launcher;
+  kit::Shape(scene, "RocketLauncher", engine::Shape::Box, {0, 2.1f, -0.3f}, {0.5f, 0.3f, 1.4f}, {0.3f, 0.3f, 0.3f, 1},
+             &playerRoot.transform());
 
   GameObject& carCameraObject = kit::Place(scene, "DerbyCarCamera", kPlayerStart + Vector3{0, 3, -7});
   auto& carView = carCameraObject.AddComponent<engine::Camera>();
@@ -549,7 +546,13 @@ void BuildK3Derby(Scene& scene) {
   }
   Marker(playerRoot, {0.2f, 0.6f, 1, 1}, 20).SetEnabled(true);
 
-  const Hud hud = BuildHud(scene, manager, player, launcher, playerRoot.transform());
+  const Hud hud = BuildHud(scene, manager, player, playerRoot.transform());
+  DerbyFireRocket& launcher = *hud.launcher;
+  // In front of the bumper at the height of a car's body.
+  launcher.firePoint = kit::Place(scene, "FirePoint", {0, 0.8f, 2.7f}, &playerRoot.transform()).transform();
+  launcher.shootingAudioSource = Speaker(scene, "Shot", playerRoot.transform());
+  launcher.shootingAudioSource->SetClip("DerbyRocketShot");
+  manager.dFR = launcher;
   BuildDialogs(scene, manager, player);
 
   // The intro: a camera that sweeps over the arena, then the derby starts.

@@ -356,13 +356,13 @@ TEST_F(DerbyTest, TheLastRocketHidesBothFireButtonsAndAPickupBringsTheLauncherBa
   launcher.Fire();  // the same frame: nothing more to fire
   EXPECT_EQ(launcher.rocketCount, 0);
   EXPECT_EQ(launcher.leftCountText->text, "0");
-  EXPECT_FALSE(launcher.gameObject().activeSelf());
+  EXPECT_FALSE(Shown("DerbyCanvas/FireButton"));
   EXPECT_FALSE(Shown("DerbyCanvas/LeftFireButton"));
 
   player->OnTriggerEnter(ZoneOf(*arena->rocketPickUp));
   EXPECT_EQ(launcher.rocketCount, 1);
   EXPECT_EQ(launcher.rightCountText->text, "1");
-  EXPECT_TRUE(launcher.gameObject().activeSelf());
+  EXPECT_TRUE(Shown("DerbyCanvas/FireButton"));
   EXPECT_TRUE(Shown("DerbyCanvas/LeftFireButton"));
 }
 
