@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/hub/KorvinController.h"
 #include "jobs/DerbyWeapons.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/engine/Engine.h"
@@ -19,8 +18,6 @@ engine::Handle<DerbyManager> DerbyManager::manager;
 
 namespace {
 
-constexpr const char* kDerbyScene = "K3Derby";
-constexpr const char* kCityScene = "MainPlay";
 // The tag every derby car carries, so that each one can hurt the others.
 constexpr const char* kRammerTag = "Player";
 
@@ -397,64 +394,6 @@ void AI_DerbyCar::OnTriggerEnter(physics::Collider& other) {
     health = std::min(maxHealth, health + 20);
     TakeDamage(0);
   }
-}
-
-// ---- DerbyAIDriver --------------------------------------------------------------------------
-
-void DerbyAIDriver::Describe(engine::ClassBuilder<DerbyAIDriver>& c) {
-  c.Method("StartRoutine", &DerbyAIDriver::StartCloseCheck);
-}
-
-void DerbyAIDriver::Start() {
-  const std::string scene = gameObject().scene().name();
-  if (scene == kDerbyScene) {
-    aiDerbyCar = gameObject().GetComponent<AI_DerbyCar>();
-    DerbyManager* arena = DerbyManager::manager.get();
-    target = arena && aiDerbyCar ? arena->GetTarget(aiDerbyCar->health) : nullptr;
-  } else if (KorvinController* hub = KorvinController::manager.get()) {
-    target = hub->player;
-  }
-  if (carphysics::CarController* car = gameObject().GetComponent<carphysics::CarController>()) car->StartEngine();
-  if (engine::GameObject* sounds = audioObject.get()) {
-    int made = 0;
-    for (engine::AudioSource* source : sounds->GetComponentsInChildren<engine::AudioSource>(true)) {
-      if (made++ >= 3) break;
-      source->SetSpatialBlend(1);
-    }
-  }
-  if (scene == kCityScene) Invoke("StartRoutine", 5);
-}
-
-void DerbyAIDriver::StartCloseCheck() { StartRoutine(GetCloseToPlayer()); }
-
-engine::Routine<> DerbyAIDriver::GetCloseToPlayer() {
-  while (true) {
-    co_await engine::WaitForSeconds(1);
-    if (!limitSpeed) maxSpeed = static_cast<float>(engine::Random::Range(30, 100));
-    KorvinController* hub = KorvinController::manager.get();
-    const engine::Transform* player = hub ? hub->player.get() : nullptr;
-    const bool close = player && engine::Vector3::Distance(player->position(), transform().position()) < kCloseToPlayer;
-    gameObject().SetLayer(close ? kNearLayer : kFarLayer);
-    isClosedToPlayer = close;
-  }
-}
-
-void DerbyAIDriver::FixedUpdate() {
-  // The package's step with the obstacle casts only near the player: a derby car rams.
-  const bool casts = useObstacleCasts;
-  useObstacleCasts = casts && isClosedToPlayer;
-  carphysics::CarAIController::FixedUpdate();
-  useObstacleCasts = casts;
-}
-
-void DerbyAIDriver::Stop() {
-  if (aiDerbyCar && !target) {
-    if (DerbyManager* arena = DerbyManager::manager.get()) {
-      target = arena->GetTarget(aiDerbyCar->health);
-      engine::Log::Info(gameObject().name() + " takes a new target");
-    }
-  }
-  carphysics::CarAIController::Stop();
 }
 
 // ---- EnableIntro, StartDerby ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "jobs/DerbyArena.h"
 #include "jobs/DerbyDialogs.h"
 #include "jobs/DerbyWeapons.h"
+#include "jobs/GameAIDriver.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/engine/Audio.h"
@@ -531,7 +532,7 @@ void BuildK3Derby(Scene& scene) {
     GameObject& bar = kit::Place(scene, "HealthBar", {0, 2.6f, 0}, &root.transform());
     kit::Shape(scene, "Fill", engine::Shape::Box, {0, 0, 0}, {1.6f, 0.15f, 0.15f}, {0.9f, 0.15f, 0.1f, 1}, &bar.transform());
     car.healthBar = bar.transform();
-    auto& driver = root.AddComponent<DerbyAIDriver>();
+    auto& driver = root.AddComponent<GameAIDriver>();
     driver.useNavMesh = false;  // the arena is open floor: straight at the target
     driver.rams = true;
     driver.limitSpeed = true;

@@ -4,6 +4,7 @@
 
 #include "city/Police.h"
 #include "core/hub/KorvinController.h"
+#include "jobs/GameAIDriver.h"
 #include "platform/carphysics/CarAIController.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Animator.h"
@@ -179,7 +180,7 @@ void BuildPoliceCar(GameObject& root) {
   source.hasSiren = true;
   source.freezeWhenParked = false;
   auto* controller = root.GetComponent<MCarController>();
-  auto& driver = root.AddComponent<carphysics::CarAIController>();
+  auto& driver = root.AddComponent<GameAIDriver>();
   driver.limitSpeed = true;
   driver.maxSpeed = 110;
   driver.obstacleLayers = ~(physics::LayerBit(kPoliceSpawnLayer) | physics::LayerBit(physics::kIgnoreRaycastLayer));
