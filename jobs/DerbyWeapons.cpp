@@ -143,7 +143,7 @@ void DerbyDestructiveCar::OnEnable() {
   const engine::Vector3 at = transform().position();
   if (!rigids.empty()) {
     if (physics::Rigidbody* body = rigids[0].get()) {
-      const engine::Vector3 shifted = at + engine::Vector3{static_cast<float>(engine::Random::Range(-20, 20)), 0,
+      const engine::Vector3 shifted = body->transform().position() + engine::Vector3{static_cast<float>(engine::Random::Range(-20, 20)), 0,
                                                            static_cast<float>(engine::Random::Range(-20, 20))};
       body->AddForceAtPosition(engine::Vector3::up() * force, shifted);
     }
