@@ -6,7 +6,6 @@
 #include "jobs/DerbyWeapons.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/physics/Collider.h"

@@ -17,8 +17,6 @@ constexpr const char* kCityScene = "MainPlay";
 
 }  // namespace
 
-// ---- GameAIDriver --------------------------------------------------------------------------
-
 void GameAIDriver::Describe(engine::ClassBuilder<GameAIDriver>& c) {
   c.Method("StartRoutine", &GameAIDriver::StartCloseCheck);
 }
@@ -48,6 +46,9 @@ void GameAIDriver::StartCloseCheck() { StartRoutine(GetCloseToPlayer()); }
 engine::Routine<> GameAIDriver::GetCloseToPlayer() {
   while (true) {
     co_await engine::WaitForSeconds(1);
+    // A car the player took over is his, on his vehicle's layer: the check waits for the AI to
+    // drive it again.
+    if (!enabled()) continue;
     if (!limitSpeed) maxSpeed = static_cast<float>(engine::Random::Range(30, 100));
     KorvinController* hub = KorvinController::manager.get();
     const engine::Transform* player = hub ? hub->player.get() : nullptr;

@@ -55,6 +55,13 @@ TEST_F(GameAIDriverTest, InTheCityItFollowsThePlayerAndTakesItsLayerByHowNearHeI
   EXPECT_EQ(driver->gameObject().layer(), GameAIDriver::kFarLayer);
   EXPECT_FALSE(driver->isClosedToPlayer);
   EXPECT_FALSE(driver->obstacleAhead());
+
+  // Taken over by the player, the car keeps the layer his vehicle is given.
+  driver->SetEnabled(false);
+  driver->gameObject().SetLayer(11);
+  hub->player->SetPosition(driver->transform().position());
+  engine->RunFor(2.1);
+  EXPECT_EQ(driver->gameObject().layer(), 11);
 }
 
 }  // namespace
