@@ -145,6 +145,12 @@ void BuildArmedVehicles(CityBuild& city);
 // The derby dealer south-west of the centre: its trigger, its start dialog on the HUD, and the
 // big map's derby button, which opens the same dialog.
 void BuildDerbyDealer(CityBuild& city);
+// The story-mission dealers in their group (the hub's dealer), with their missions: a checkpoint
+// course per vehicle kind and the complaints with their speeding cars; the busting bar.
+void BuildStoryMissions(CityBuild& city);
+// The first run's intro: the opening cut-scene, the red vehicle, the waypoint, the destination
+// and its end cut-scene. Hides the dealers until the intro is done. Needs the story dealers.
+void BuildIntro(CityBuild& city);
 
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);

@@ -36,6 +36,7 @@ const char* SlotName(CitySlot slot) {
     case CitySlot::LookStore: return "the saved look's store";
     case CitySlot::BikeTemplates: return "the motorbikes' templates";
     case CitySlot::HoverControls: return "the hover controls";
+    case CitySlot::StoryDealers: return "the story dealers";
   }
   return "an unknown slot";
 }
@@ -66,6 +67,7 @@ bool IsFilled(const CityBuild& city, CitySlot slot) {
     case CitySlot::LookStore: return static_cast<bool>(hub.runtimeSaveManager);
     case CitySlot::BikeTemplates: return city.scene.engine().HasTemplate("PizzaBike");
     case CitySlot::HoverControls: return static_cast<bool>(hub.droneControls);
+    case CitySlot::StoryDealers: return static_cast<bool>(hub.dealer);
   }
   return false;
 }
@@ -118,6 +120,9 @@ const std::vector<CityPart>& CityParts() {
       {"Harbour", BuildHarbour, {S::PlayerCarPool, S::CarCamera}, {}},
       {"TankAndCheats", BuildTankAndCheats, {S::PlayerCarPool, S::CarCamera}, {}},
       {"DerbyDealer", BuildDerbyDealer, {}, {}},
+      // The dealers hide and show through the registry; the mission cars are driven with the car camera.
+      {"StoryMissions", BuildStoryMissions, {S::JobRegistry, S::CarCamera}, {S::StoryDealers}},
+      {"Intro", BuildIntro, {S::StoryDealers, S::CarCamera}, {}},
   };
   return parts;
 }

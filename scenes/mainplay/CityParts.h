@@ -29,6 +29,7 @@ enum class CitySlot {
   LookStore,         // the hub's runtimeSaveManager, which holds the saved look
   BikeTemplates,     // the motorbikes' templates, the pizza bike's among them
   HoverControls,     // the hub's hover-flight control panel
+  StoryDealers,      // the hub's group of story-mission dealers
 };
 
 const char* SlotName(CitySlot slot);

@@ -22,6 +22,7 @@
 #include "scenes/Scenes.h"
 #include "services/MaxAdManager.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/CityWithoutStory.h"
 #include "vehicles/MCarController.h"
 #include "vehicles/RunOver.h"
 
@@ -169,7 +170,7 @@ class DeathsScriptedRunTest : public ::testing::Test {
                                         "--script",   kScript.string()};
     std::ostringstream out;
     return app::RunKorvin(args, out, err, [](engine::Engine& game) {
-      scenes::RegisterAll(game);
+      testsupport::RegisterWithoutStory(game);
       ads::MediationSettings settings;
       settings.loadSeconds = 0;
       settings.rewardSeconds = 1;

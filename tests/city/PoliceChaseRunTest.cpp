@@ -20,6 +20,7 @@
 #include "platform/engine/Ui.h"
 #include "scenes/Scenes.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/CityWithoutStory.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ class ChaseWatch : public engine::Component {
 };
 
 void RegisterWithWatch(engine::Engine& engine) {
-  scenes::RegisterAll(engine);
+  testsupport::RegisterWithoutStory(engine);
   engine.RegisterScene("PoliceChaseRun", [](engine::Scene& scene) {
     engine::GameObject& watch = scene.CreateObject("ChaseWatch");
     watch.AddComponent<ChaseWatch>();

@@ -10,6 +10,7 @@
 #include "app/Runner.h"
 #include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
+#include "tests/support/CityWithoutStory.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -38,7 +39,7 @@ class BusScriptedRunTest : public ::testing::Test {
     const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
                                         "--script",   kScript.string()};
     std::ostringstream out;
-    return app::RunKorvin(args, out, err);
+    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
   }
 
   struct Dump {

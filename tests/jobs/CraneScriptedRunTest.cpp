@@ -13,6 +13,7 @@
 #include "app/Runner.h"
 #include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
+#include "tests/support/CityWithoutStory.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -54,7 +55,7 @@ class CraneScriptedRunTest : public ::testing::Test {
     const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
                                         "--script",   script.string()};
     std::ostringstream out;
-    return app::RunKorvin(args, out, err);
+    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
   }
 
   struct Dump {

@@ -43,7 +43,8 @@ TEST(CityPartsTable, AMissingPartShowsAsTheNeedsItLeavesUnmet) {
                           "Ambulance needs the big map", "Crane needs the job registry",
                           "Crane needs the big map", "Forklift needs the job registry",
                           "Forklift needs the big map", "Bus needs the job registry", "Bus needs the big map",
-                          "Pizza needs the job registry", "Pizza needs the big map"));
+                          "Pizza needs the job registry", "Pizza needs the big map",
+                          "StoryMissions needs the job registry"));
   // Filled too late counts as not filled.
   std::vector<CityPart> parts = scenes::mainplay::CityParts();
   std::rotate(parts.begin(), parts.begin() + 1, parts.end());  // the hub's hooks last

@@ -13,6 +13,7 @@
 #include "app/Runner.h"
 #include "core/hub/MGameManager.h"
 #include "services/MaxAdManager.h"
+#include "tests/support/CityWithoutStory.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -42,7 +43,7 @@ class CustomiserRoadTest : public ::testing::Test {
     const std::vector<std::string> args{"--headless", "--data", (folder.path() / "data").string(), "--script",
                                         (kData / script).string()};
     std::ostringstream out;
-    return app::RunKorvin(args, out, err);
+    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
   }
 
   static json Dump(const std::string& name) {

@@ -21,6 +21,7 @@
 #include "platform/physics/Physics.h"
 #include "services/MaxAdManager.h"
 #include "tests/support/CityFixture.h"
+#include "tests/support/CityWithoutStory.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -49,7 +50,7 @@ class ScriptedRun : public ::testing::Test {
     const std::vector<std::string> args{"--headless", "--scene", scene, "--data", At("data").string(),
                                         "--script",   At("run.script").string()};
     std::ostringstream out;
-    return app::RunKorvin(args, out, err);
+    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
   }
 
   // An object's position in a dump; fails the test when the dump has no such object.

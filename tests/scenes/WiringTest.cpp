@@ -80,6 +80,9 @@ class WiringCheck {
 
 class WiringTest : public testsupport::CityFixture {
  protected:
+  // The whole game, the city's story too.
+  WiringTest() { scenes::RegisterAll(*engine); }
+
   void CheckAllObjects(const std::string& context) {
     for (engine::GameObject* object : engine->AllObjects()) {
       for (const auto& component : object->components()) check.Component(*component, context + ": " + engine::PathOf(*object));

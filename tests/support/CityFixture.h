@@ -12,17 +12,18 @@
 #include "platform/engine/Log.h"
 #include "scenes/MainPlay.h"
 #include "scenes/Scenes.h"
+#include "tests/support/CityWithoutStory.h"
 #include "tests/support/TempFolder.h"
 
 namespace testsupport {
 
-// A fresh app run with the game's scenes registered; the city is loaded on demand so a test can
-// prepare saved progress first.
+// A fresh app run with the game's scenes registered, the city without its story; the city is
+// loaded on demand so a test can prepare saved progress first.
 class CityFixture : public ::testing::Test {
  protected:
   CityFixture() {
     MGameManager::DiscardForTests();
-    scenes::RegisterAll(*engine);
+    RegisterWithoutStory(*engine);
   }
   ~CityFixture() override { MGameManager::DiscardForTests(); }
 

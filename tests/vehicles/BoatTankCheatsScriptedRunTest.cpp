@@ -21,6 +21,7 @@
 #include "scenes/Scenes.h"
 #include "services/MaxAdManager.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/CityWithoutStory.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ class BoatTankCheatsScriptedRunTest : public ::testing::Test {
                                         "--data",     data.string(), "--script", (kData / script).string()};
     std::ostringstream out;
     return app::RunKorvin(args, out, err, [withAds](engine::Engine& game) {
-      scenes::RegisterAll(game);
+      testsupport::RegisterWithoutStory(game);
       if (withAds) {
         ads::MediationSettings settings;
         settings.loadSeconds = 0;

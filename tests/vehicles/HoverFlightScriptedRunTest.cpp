@@ -12,6 +12,7 @@
 #include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "tests/support/CityWithoutStory.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -78,7 +79,7 @@ class HoverFlightScriptedRunTest : public ::testing::Test {
     const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
                                         "--script",   kScript.string()};
     std::ostringstream out;
-    return app::RunKorvin(args, out, err);
+    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
   }
   static Dump Read(const std::string& name) {
     std::ifstream in(name, std::ios::binary);

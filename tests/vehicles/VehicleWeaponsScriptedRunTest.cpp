@@ -12,6 +12,7 @@
 #include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "tests/support/CityWithoutStory.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -72,7 +73,7 @@ class VehicleWeaponsScriptedRunTest : public ::testing::Test {
     const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
                                         "--script",   (kData / script).string()};
     std::ostringstream out;
-    return app::RunKorvin(args, out, err);
+    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
   }
   static Dump Read(const std::string& name) {
     std::ifstream in(name, std::ios::binary);

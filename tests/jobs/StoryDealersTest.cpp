@@ -1,0 +1,229 @@
+#include "jobs/StoryMission.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/hud/MessageDialog.h"
+#include "jobs/MDealers.h"
+#include "tests/jobs/StoryFixture.h"
+
+namespace {
+
+class StoryDealersTest : public testsupport::StoryFixture {};
+
+TEST_F(StoryDealersTest, AFreshInstallOffersMissionZeroOfEveryDealerWithMissions) {
+  LoadStoryCity();
+  for (const char* key : {"CheckPointDealer", "BustedDealer"}) EXPECT_EQ(Pref(std::string(key) + "Mission"), -1);
+  EXPECT_TRUE(Shown("MissionDealers/CheckPointDealer/Visual"));
+  EXPECT_TRUE(Shown("MissionDealers/CheckPointDealer/MapMarker"));
+  EXPECT_TRUE(checkPoints().boxCollider->enabled());
+  EXPECT_TRUE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
+  EXPECT_EQ(Pref("CheckPointDealerTotal"), static_cast<int>(checkPoints().missions.size()));
+  EXPECT_EQ(Pref("BustedDealerTotal"), 1);
+  // The dealers whose stories come later offer nothing.
+  for (const char* empty : {"MCarStollenDealer", "MCarStuntsDealer", "MOfficersDealer", "ZeroDealer"}) {
+    EXPECT_FALSE(Shown(std::string("MissionDealers/") + empty + "/Visual")) << empty;
+    EXPECT_EQ(Pref(std::string(empty) + "Total"), 0) << empty;
+  }
+  EXPECT_EQ(Pref("DockDealerTotal"), 0);
+
+  StartMission(checkPoints());
+  EXPECT_TRUE(Shown("CheckPointMissions/CarCourse"));
+  EXPECT_EQ(hub->currentActiveMisson, "CheckPointDealer");
+}
+
+TEST_F(StoryDealersTest, AWinAdvancesTheKeyAndTheLastWinHidesThatDealerForGood) {
+  LoadStoryCity();
+  StartMission(complaints());
+  Skip();
+  EXPECT_FALSE(Shown("MissionDealers/CheckPointDealer/Visual"));  // hidden while it runs
+  hub->MissionComplete();
+  EXPECT_EQ(Pref("BustedDealerMission"), 1);
+  EXPECT_FALSE(Shown("ComplaintMissions/Complaint0"));  // hidden by the passed event
+  ClosePassedPanel();
+  EXPECT_TRUE(Shown("MissionDealers/CheckPointDealer/Visual"));
+  EXPECT_FALSE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
+  EXPECT_FALSE(complaints().boxCollider->enabled());
+
+  // Still hidden after the next mission's end, and when the city starts again.
+  StartMission(checkPoints());
+  Skip();
+  hub->MissionComplete();
+  ClosePassedPanel();
+  EXPECT_EQ(Pref("CheckPointDealerMission"), 1);
+  EXPECT_FALSE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
+  EXPECT_TRUE(Shown("MissionDealers/CheckPointDealer/Visual"));
+  LoadCity();
+  engine->RunFrame();
+  EXPECT_FALSE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
+}
+
+TEST_F(StoryDealersTest, AFailureKeepsTheKeyHidesTheMissionAndOffersItAgain) {
+  LoadStoryCity();
+  StartMission(checkPoints());
+  Skip();
+  hub->MissionFailed();
+  engine->RunFrame();
+  EXPECT_EQ(Pref("CheckPointDealerMission"), -1);
+  EXPECT_EQ(hub->currentActiveMisson, "");
+  // The failed mission is cleared: its body hidden and the controls the player's again.
+  EXPECT_FALSE(Shown("CheckPointMissions/CarCourse"));
+  EXPECT_TRUE(Shown("HUD/PlayerControls"));
+  EXPECT_TRUE(Shown("MissionDealers/CheckPointDealer/Visual"));
+
+  StartMission(checkPoints());
+  EXPECT_TRUE(Shown("CheckPointMissions/CarCourse"));
+  EXPECT_EQ(carCourse().count, 1);  // the course starts again from its first spot
+}
+
+TEST_F(StoryDealersTest, AFailureDuringTheIntroGivesTheControlsBack) {
+  LoadStoryCity();
+  StartMission(checkPoints());
+  EXPECT_FALSE(Shown("HUD/PlayerControls"));
+  hub->MissionFailed();
+  engine->RunFrame();
+  EXPECT_FALSE(Shown("CheckPointMissions/CarCourse"));
+  EXPECT_FALSE(Shown("HUD/DialogPanel"));
+  EXPECT_TRUE(Shown("HUD/PlayerControls"));
+}
+
+TEST_F(StoryDealersTest, SkipEndsTheIntroAtOnceWithTheRoutinesHandOver) {
+  LoadStoryCity();
+  StartMission(checkPoints());
+  EXPECT_TRUE(Shown("HUD/DialogPanel"));
+  EXPECT_FALSE(Shown("HUD/DialogPanel/SkipButton"));
+  engine->RunFor(2.1);
+  ASSERT_TRUE(Shown("HUD/DialogPanel/SkipButton"));
+  EXPECT_EQ(hub->cutSceneSkipButton->onClick.runtimeListenerCount(), 1);
+  hub->cutSceneSkipButton->Press();
+  engine->RunFrame();
+  EXPECT_EQ(hub->cutSceneSkipButton->onClick.runtimeListenerCount(), 0);  // gone with the intro
+  EXPECT_FALSE(Shown("HUD/DialogPanel"));
+  EXPECT_TRUE(Shown("HUD/PlayerControls"));
+  EXPECT_FALSE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
+  EXPECT_EQ(MessageDialog::Instance->message->text, "PASS THROUGH ALL CHECKPOINTS");
+  // The rest of the routine does not run on: the line stays as the skip left it.
+  const std::string line = hub->dialogText->text;
+  engine->RunFor(8);
+  EXPECT_EQ(hub->dialogText->text, line);
+}
+
+TEST_F(StoryDealersTest, TheIntroRoutineEndsDelaySecondsAfterItsLastLine) {
+  LoadStoryCity();
+  StartMission(checkPoints());  // two lines, three seconds apart
+  const CheckPointMission& body = carCourse();
+  EXPECT_EQ(hub->dialogText->text, body.missionStatment[0]);
+  engine->RunFor(3.1);
+  EXPECT_EQ(hub->dialogText->text, body.missionStatment[1]);
+  EXPECT_FALSE(Shown("HUD/PlayerControls"));
+  engine->RunFor(3);
+  EXPECT_TRUE(body.introEnded());
+  EXPECT_TRUE(Shown("HUD/PlayerControls"));
+  EXPECT_FALSE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
+  // The skip handler goes with the intro's end too.
+  EXPECT_EQ(hub->cutSceneSkipButton->onClick.runtimeListenerCount(), 0);
+}
+
+TEST_F(StoryDealersTest, TheKeyAdvancesOnlyWhileTheRunningMissionHoldsTheDealersKey) {
+  LoadStoryCity();
+  StartMission(checkPoints());
+  Skip();
+  hub->ShowOutOfTimeDialog();  // clears the running dealer: a win after extra time counts bare
+  hub->MissionComplete();
+  EXPECT_EQ(Pref("CheckPointDealerMission"), -1);
+  EXPECT_EQ(Pref("Mission"), 1);
+  EXPECT_EQ(Pref("TotalMissionDone"), 1);
+}
+
+TEST_F(StoryDealersTest, AWalkInStartsOneMissionWhateverTouchesTheSpot) {
+  LoadStoryCity();
+  engine::Transform* player = hub->player.get();
+  ASSERT_NE(player, nullptr);
+  const engine::Vector3 spot = Find("MissionDealers/CheckPointDealer")->transform().position();
+  player->SetPosition(spot);
+  engine->RunFor(0.5);
+  EXPECT_EQ(hub->currentActiveMisson, "CheckPointDealer");
+  // Into the other dealer's spot during the fade and the intro: nothing more starts.
+  player->SetPosition(Find("MissionDealers/KorvinBustingComplains")->transform().position());
+  engine->RunFor(3);
+  EXPECT_EQ(hub->currentActiveMisson, "CheckPointDealer");
+  EXPECT_FALSE(Shown("ComplaintMissions/Complaint0"));
+  EXPECT_TRUE(Shown("CheckPointMissions/CarCourse"));
+}
+
+}  // namespace
+
+namespace {
+
+// Each dealer's row: its key, whether it moves the player to the mission's spawn position and
+// whether the fly-over camera starts.
+struct DealerRow {
+  const char* path;
+  const char* key;
+  bool movesPlayer;
+  bool flyOver;
+};
+
+class StoryDealerRowsTest : public testsupport::StoryFixture, public ::testing::WithParamInterface<DealerRow> {};
+
+TEST_P(StoryDealerRowsTest, AMissionAddedToTheDealerStartsAsItsRowSays) {
+  LoadStoryCity();
+  const DealerRow& row = GetParam();
+  auto* dealer = Find(std::string("MissionDealers/") + row.path)->GetComponent<StoryDealer>();
+  engine::GameObject& mission = scene().CreateObject("StandInMission");
+  auto& body = mission.AddComponent<StoryBody>();
+  body.missionStatment = {"A line."};
+  body.playerSpawnPosition = scene().CreateObject("StandInSpawn").transform();
+  body.playerSpawnPosition->SetPosition({50, 0, 50});
+  mission.SetActive(false);
+  dealer->missions = {mission};  // in place of the city's own
+  dealer->OnDealersActiveDone();
+  EXPECT_TRUE(dealer->visual->activeSelf());
+
+  dealer->TriggerMission();
+  EXPECT_EQ(hub->currentActiveMisson, row.key);
+  EXPECT_TRUE(hub->blendImage->gameObject().activeSelf());  // the entry fade
+  EXPECT_FALSE(mission.activeSelf());
+  engine->RunFor(2.1);
+  EXPECT_TRUE(mission.activeSelf());
+  EXPECT_FALSE(Shown("HUD/PlayerControls"));
+  const engine::Vector3 at = hub->player->position();
+  EXPECT_EQ(at.x == 50 && at.z == 50, row.movesPlayer);
+  EXPECT_EQ(hub->objectCamera->activeSelf(), row.flyOver);
+
+  // The intro's end hides every dealer and ends the fly-over; the win counts under the key.
+  engine->RunFor(3.1);
+  EXPECT_FALSE(dealer->visual->activeSelf());
+  EXPECT_FALSE(hub->objectCamera->activeSelf());
+  hub->MissionComplete();
+  EXPECT_EQ(Pref(std::string(row.key) + "Mission"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dealers, StoryDealerRowsTest,
+                         ::testing::Values(DealerRow{"CheckPointDealer", "CheckPointDealer", true, false},
+                                           DealerRow{"KorvinBustingComplains", "BustedDealer", true, false},
+                                           DealerRow{"MCarStollenDealer", "MCarStollenDealer", true, true},
+                                           DealerRow{"MCarStuntsDealer", "MCarStuntsDealer", false, true},
+                                           DealerRow{"MOfficersDealer", "MOfficersDealer", true, true}),
+                         [](const ::testing::TestParamInfo<DealerRow>& info) { return std::string(info.param.path); });
+
+TEST_F(StoryDealersTest, TheDockDealerShowsItsNextMissionAtOnce) {
+  LoadStoryCity();
+  auto* dock = Find("MissionDealers/DockDealer")->GetComponent<DockDealer>();
+  engine::GameObject& first = scene().CreateObject("DockMission0");
+  engine::GameObject& second = scene().CreateObject("DockMission1");
+  first.SetActive(false);
+  second.SetActive(false);
+  dock->missions = {first, second};
+  engine->prefs().SetInt("DockDealerMission", 1);
+  dock->TriggerMission();
+  EXPECT_EQ(hub->currentActiveMisson, "DockDealer");
+  EXPECT_FALSE(first.activeSelf());
+  EXPECT_TRUE(second.activeSelf());
+  // Past the end there is nothing to show, and nothing breaks.
+  engine->prefs().SetInt("DockDealerMission", 2);
+  dock->TriggerMission();
+}
+
+}  // namespace
