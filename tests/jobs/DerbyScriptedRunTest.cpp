@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "scenes/Scenes.h"
 #include "services/MaxAdManager.h"
+#include "tests/support/CityWithoutStory.h"
 #include "tests/support/TempFolder.h"
 
 // The derby played through the whole program: from the city's dealer into the arena, won by ten
@@ -142,7 +143,7 @@ class DerbyScriptedRunTest : public ::testing::Test {
                                   "--script",   (kData / script).string(), "--seed", seed};
     std::ostringstream out;
     return app::RunKorvin(args, out, err, [](engine::Engine& game) {
-      scenes::RegisterAll(game);
+      testsupport::RegisterWithoutStory(game);
       ads::MediationSettings settings;
       settings.loadSeconds = 0;
       settings.rewardSeconds = 1;
