@@ -73,6 +73,11 @@ const std::vector<Course>& Courses() {
       {"HeliCourse", V::Heli, "Helicopter", {30, 0, -30}, {34, 0, -30}, 0,
        {{34, 20, 10}, {0, 30, 60}, {-40, 25, 100}},
        {"Control: the air unit is short of pilots.", "Fly the helicopter through every checkpoint."}},
+      // The boat's course loops the harbour south of the airfield's hangar, clear of the moored
+      // police boat; the player waits on the quay.
+      {"BoatCourse", V::Boat, "Boat", {-158, 0, -168}, {-158, 0.05f, -177}, 270,
+       {{-172, 0, -175}, {-190, 0, -180}, {-176, 0, -192}},
+       {"Control: the harbour patrol needs a skipper.", "Steer the boat through every checkpoint."}},
       {"PlaneCourse", V::Plane, "Plane", {-150, 0, -110}, {-160, 0, -100}, 0,
        {{-160, 40, 40}, {-60, 50, 120}, {60, 50, 120}},
        {"Control: the airfield needs a patrol flight.", "Take off and fly through every checkpoint."}},

@@ -10,6 +10,7 @@
 #include "jobs/MissionGuards.h"
 #include "platform/physics/Collider.h"
 #include "tests/jobs/StoryFixture.h"
+#include "vehicles/BoatDriveSource.h"
 
 namespace {
 
@@ -172,6 +173,34 @@ TEST_F(CheckPointMissionTest, AGoalsMissionDoneWithoutADealerCountsUnderTheBareK
   ScreenIndicator* arrow = indicator->GetComponentInChildren<ScreenIndicator>(true);
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(arrow->target.get(), &lift.transform());
+}
+
+// The fourth course is sailed: its boat waits on the harbour's water and only a boat passes.
+class BoatCourseTest : public testsupport::StoryFixture {
+ protected:
+  BoatCourseTest() {
+    engine->prefs().SetInt("CheckPointDealerMission", 3);
+    LoadStoryCity(true, {"Harbour"});
+  }
+};
+
+TEST_F(BoatCourseTest, TheBoatWaitsOnTheHarbourAndOnlyABoatPassesItsPoints) {
+  StartMission(checkPoints());
+  auto& course = *Find("CheckPointMissions/BoatCourse")->GetComponent<CheckPointMission>();
+  ASSERT_NE(course.objectiveVehicle(), nullptr);
+  EXPECT_NE(course.objectiveVehicle()->GetComponent<BoatDriveSource>(), nullptr);
+  EXPECT_NEAR(course.objectiveVehicle()->transform().position().y, 0.05f, 0.5f);
+  Skip();
+  auto& point = *course.capturePointPrefab->GetComponent<CheckPoint>();
+  auto& player = *hub->player->gameObject().GetComponent<physics::Collider>();
+  hub->isPlayerInCar = true;
+  point.OnTriggerEnter(player);
+  EXPECT_EQ(MessageDialog::Instance->message->text, "Use Objective Vehicle");
+  hub->isPlayerInCar = false;
+  hub->isPlayerInBoat = true;
+  point.OnTriggerEnter(player);
+  EXPECT_NEAR(course.capturePointPrefab->transform().position().x, -190.f, 1e-3f);
+  hub->isPlayerInBoat = false;
 }
 
 }  // namespace
