@@ -33,7 +33,11 @@ void TankDriveSource::GoingForVehicle(engine::GameObject&) {
 void TankDriveSource::EnterVehicle(engine::GameObject& character) {
   Enable(bottomCollider.get(), false);
   KorvinController* hub = KorvinController::manager.get();
-  if (hub) hub->firePoint = firingPoint;
+  if (hub) {
+    hub->firePoint = firingPoint;
+    // One fire panel serves every tank: it aims from the turret of the tank just entered.
+    if (gunReference) hub->orgionalFireRotation = gunReference;
+  }
   TagPlayer(hub, "CarPlayer");
   SwitchWheels(true);
   SetActive(brakeButton, false);

@@ -6,13 +6,16 @@
 class TankWheels;
 
 // The tank's drive source: the car physics with the car camera, and the cannon's controls handed
-// to the hub while it is driven (its muzzle as the hub's fire point, its aim threshold, the fire
+// to the hub while it is driven (its muzzle as the hub's fire point, its turret's gun reference,
+// its aim threshold, the fire
 // buttons and the aim cursor), the turret and tracks turning with it. Left behind more than 50
 // units away, it waits inactive under the hub's car pool.
 class TankDriveSource : public CarPhysicsSource, public ITankDriveSource {
   KORVIN_COMPONENT(TankDriveSource, CarPhysicsSource)
 
   TransformRef firingPoint;
+  // The turret's reference the cannon aims along: the hub's gun reference while this tank is driven.
+  TransformRef gunReference;
   float threshold = 1;
   engine::Handle<TankWheels> tankWheels;
   Object cursor;

@@ -225,7 +225,11 @@ void FireTankRocket::Awake() {
 }
 
 void FireTankRocket::OnEnable() {
-  if (KorvinController* hub = KorvinController::manager.get()) firePoint = hub->firePoint;
+  KorvinController* hub = KorvinController::manager.get();
+  if (!hub) return;
+  firePoint = hub->firePoint;
+  // The panel is shown for the tank just entered, which has handed the hub its turret's reference.
+  if (hub->orgionalFireRotation) orgionalFireRotation = hub->orgionalFireRotation;
 }
 
 void FireTankRocket::OnDisable() { ShowMarker(enemyIdicator.get(), false); }
@@ -239,6 +243,8 @@ void FireTankRocket::Update() {
   const engine::Transform* target = nullptr;
   if (physics::Physics::SphereCast(origin, aimAssistSize, axis, hit, range, ignoreMask)) target = HitObject(hit);
   engine::Transform* aim = fireRotation.get();
+  // The aim turns about the muzzle, so what it looks at is what a rocket from there flies to.
+  if (const engine::Transform* muzzle = firePoint.get(); aim && muzzle) aim->SetPosition(muzzle->position());
   if (!target || !TankTarget(target->gameObject())) {
     if (aim) aim->SetRotation(reference->rotation());
     ShowMarker(enemyIdicator.get(), false);
@@ -246,7 +252,7 @@ void FireTankRocket::Update() {
   }
   const Vector3 at = target->position();
   if (OutsideCone(axis, (at - origin).normalized(), kAssistCone)) return;
-  if (aim) aim->LookAt(at + Vector3::up() * kAimHeight);
+  if (aim) aim->LookAt(at + Vector3::up() * aimHeight);
   PlaceMarker(enemyIdicator.get(), cam.get(), at);
 }
 

@@ -118,8 +118,10 @@ class FireTankRocket : public engine::Component {
   using TransformRef = engine::Handle<engine::Transform>;
 
   static constexpr float kAssistCone = 30;
-  // The aim goes this far above a target's origin.
+  // The aim goes this far above a target's origin; a scene whose cars stand on their origin aims
+  // lower, at their bodies, or the rockets pass over them.
   static constexpr float kAimHeight = 4;
+  float aimHeight = kAimHeight;
 
   float aimAssistSize = 2;
   float range = 100;

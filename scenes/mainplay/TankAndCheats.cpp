@@ -20,6 +20,7 @@
 #include "vehicles/MCarController.h"
 #include "vehicles/TankDriveSource.h"
 #include "vehicles/TankWheels.h"
+#include "vehicles/VehicleWeapons.h"
 
 namespace scenes::mainplay {
 
@@ -41,6 +42,8 @@ const CheatVehicle kCheatVehicles[] = {
 const char* const kCheatCaptions[] = {"CAR", "BIKE", "JET-PACK", "HELICOPTER", "TANK", "JET"};
 
 constexpr float kTankMass = 3000;
+// What the cannon locks onto: cars of the traffic and people.
+constexpr physics::LayerMask kCannonTargets = physics::LayerBit(10) | physics::LayerBit(16);
 
 const Color kArmour{0.32f, 0.38f, 0.22f, 1};
 const Color kTrackColour{0.12f, 0.12f, 0.12f, 1};
@@ -68,6 +71,8 @@ void BuildTank(GameObject& root) {
       .transform()
       .SetLocalEulerAngles({90, 0, 0});
   GameObject& muzzle = kit::Place(scene, "FiringPoint", {0, 0.3f, 3.9f}, &turret.transform());
+  // The cannon looks for its targets along the barrel, from the turret's middle at the muzzle's height.
+  GameObject& gunReference = kit::Place(scene, "GunReference", {0, 0.3f, 0}, &turret.transform());
   root.AddComponent<engine::Animator>();
 
   std::array<carphysics::CarWheel*, 4> wheels = kit::CarWheels(scene, tank, 0.65f);
@@ -119,13 +124,15 @@ void BuildTank(GameObject& root) {
   auto& source = root.AddComponent<TankDriveSource>();
   source.m_DriverLocation = tank.Find("DriverLocation");
   source.firingPoint = muzzle.transform();
+  source.gunReference = gunReference.transform();
   source.threshold = 2;
   source.tankWheels = looks;
   source.bottomCollider = bottom;
 }
 
 // The cannon's controls on the HUD, shown while a tank is driven: the aim cursor and the fire
-// button. Every tank of the city shows the same ones.
+// button, which fires the cannon. Every tank of the city shows the same ones; entering one hands
+// the cannon its turret.
 struct TankControls {
   GameObject* cursor = nullptr;
   GameObject* fireButtons = nullptr;
@@ -142,7 +149,15 @@ TankControls BuildTankControls(CityBuild& city) {
   engine::Text& cursor = kit::Label(scene, "TankCursor", city.hud, "[ + ]", {0.5f, 0.5f}, {0, 40}, 44);
   cursor.gameObject().SetActive(false);
   GameObject& buttons = kit::AnchoredRect(scene, "TankFireButtons", &city.hud, {1, 0}, {-24, 300}, {220, 64});
-  menukit::TextButton(scene, "TankFireButton", buttons.transform(), "FIRE", {0.5f, 0.5f}, {0, 0});
+  auto& cannon = buttons.AddComponent<FireTankRocket>();
+  cannon.ignoreMask = kCannonTargets;
+  // Cars stand on their origin: the aim goes to their bodies' middle.
+  cannon.aimHeight = kit::kBodyCentre.y;
+  auto& launch = buttons.AddComponent<engine::AudioSource>();
+  launch.SetClip("RocketLaunch");
+  launch.playOnAwake = false;
+  cannon.shootingAudioSource = launch;
+  menukit::TextButton(scene, "TankFireButton", buttons.transform(), "FIRE", {0.5f, 0.5f}, {0, 0}, &cannon, "Fire");
   buttons.SetActive(false);
   return {&cursor.gameObject(), &buttons};
 }
