@@ -43,7 +43,13 @@ float Flat(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - 
 // vehicle left at speed has played. And it hides the driver twin, for the revive to seat again.
 class Probe : public engine::Component {
   KORVIN_COMPONENT(Probe, engine::Component)
-  static void Describe(engine::ClassBuilder<Probe>& c) { c.Method("HideDriverTwin", &Probe::HideDriverTwin); }
+  static void Describe(engine::ClassBuilder<Probe>& c) {
+    c.Method("HideDriverTwin", &Probe::HideDriverTwin);
+    c.Method("PlaceCarAheadOfTheCannon", &Probe::PlaceCarAheadOfTheCannon);
+  }
+
+  // A traffic car on the ground 30 units along the cannon's reference, broadside on.
+  static constexpr float kTargetAhead = 30;
 
   void Update() override {
     KorvinController* hub = KorvinController::manager.get();
@@ -57,6 +63,18 @@ class Probe : public engine::Component {
       engine::AudioSource* extra = sounds->extraAudioSource.get();
       if (extra && extra->clip == sounds->exitCarFrictionClip) prefs.SetInt("probe.frictionPlays", extra->playCount());
     }
+  }
+
+  void PlaceCarAheadOfTheCannon() {
+    KorvinController* hub = KorvinController::manager.get();
+    const engine::Transform* gun = hub ? hub->orgionalFireRotation.get() : nullptr;
+    if (!gun) return;
+    engine::Vector3 ahead = gun->forward();
+    ahead.y = 0;
+    engine::Vector3 at = gun->position() + ahead.normalized() * kTargetAhead;
+    at.y = 0;
+    const float yaw = gun->eulerAngles().y + 90;
+    engine().Instantiate("TrafficCar", at, engine::Quaternion::Euler(0, yaw, 0));
   }
 
   void HideDriverTwin() {
@@ -246,6 +264,57 @@ TEST_F(BoatTankCheatsScriptedRunTest, TheTankIsDrivenItsTurretTurnsItIsLeftAtSpe
   ASSERT_TRUE(walked.Has("VehiclePools/PlayerCarPool/Tank(Clone)"));
   EXPECT_FALSE(walked.Shown("VehiclePools/PlayerCarPool/Tank(Clone)"));
   EXPECT_EQ(walked.All("Tank(Clone)").size(), 1u) << "only the one on its marker is out";
+}
+
+TEST_F(BoatTankCheatsScriptedRunTest, TheTankTurnsItsTurretAndItsCannonBlowsUpATrafficCarWhoseWreckReturns) {
+  ASSERT_EQ(Run("tank-cannon.script", false), 0) << err.str();
+  const std::string kHeld = "EffectPools/DestructiveCarHolder/DestructiveCar(Clone)";
+  const Point onItsMarker{-150, 0, -130};
+  auto cheatTank = [&](const Dump& dump, const std::string& part) {
+    for (const Point& at : dump.All("Tank(Clone)" + part)) {
+      if (Flat(at, onItsMarker) > 5) return at;
+    }
+    return Point{-1000, -1000, -1000};
+  };
+
+  const Dump aboard = Read("1-aboard.json");
+  ASSERT_FALSE(aboard.root.is_discarded());
+  ASSERT_TRUE(aboard.Has("Tank(Clone)/BoyPlayer(Clone)"));
+  EXPECT_TRUE(aboard.Shown("HUD/TankFireButtons"));
+
+  // Round to the right: the turret, and the cannon's reference on it, face another way.
+  const Dump turned = Read("2-turned.json");
+  const Point turret = cheatTank(turned, "/Turret");
+  const Point barrel = cheatTank(turned, "/Turret/Barrel");
+  EXPECT_GT(std::atan2(barrel.x - turret.x, barrel.z - turret.z) * 180 / 3.14159265f, 30);
+
+  // The car stands in front of the cannon, whole, marked, and nothing is blown up yet.
+  const Dump aimed = Read("3-aimed.json");
+  ASSERT_TRUE(aimed.Has("TrafficCar(Clone)"));
+  EXPECT_TRUE(aimed.Shown("TrafficCar(Clone)"));
+  const Point car = aimed.At("TrafficCar(Clone)");
+  EXPECT_NEAR(Flat(car, cheatTank(aimed, "/Turret/GunReference")), Probe::kTargetAhead, 1);
+  EXPECT_TRUE(aimed.Shown("HUD/TargetMarker")) << "the cannon has locked on to it";
+  EXPECT_TRUE(aimed.All("DestructiveCar(Clone)").empty()) << "every wreck in its holder";
+
+  // Fired: the car is gone and its wreck stands where it stood, out of the holder, blown apart.
+  const Dump hit = Read("4-hit.json");
+  EXPECT_FALSE(hit.Shown("TrafficCar(Clone)"));
+  const std::vector<Point> wrecks = hit.All("DestructiveCar(Clone)");
+  ASSERT_EQ(wrecks.size(), 1u);
+  EXPECT_TRUE(hit.Shown("DestructiveCar(Clone)"));
+  // At the pose the car died in, which is where it was put (settled on its wheels).
+  const Point died = hit.At("TrafficCar(Clone)");
+  EXPECT_LT(Distance(wrecks.front(), died), 0.01f);
+  EXPECT_LT(Distance(died, car), 0.1f);
+  const Dump blown = Read("5-blown.json");
+  EXPECT_GT(blown.At("DestructiveCar(Clone)/Shell").y, 1.5f);
+
+  // Seven seconds after the blast: back, inactive, in its holder.
+  const Dump back = Read("6-back.json");
+  EXPECT_TRUE(back.All("DestructiveCar(Clone)").empty());
+  ASSERT_FALSE(back.All(kHeld).empty());
+  EXPECT_FALSE(back.Shown(kHeld));
 }
 
 TEST_F(BoatTankCheatsScriptedRunTest, WithoutAnAdManagerEachCheatBringsItsVehicleBesideThePlayerAndAgainFurtherOn) {
