@@ -1,5 +1,7 @@
 #include "scenes/MenuKit.h"
 
+#include <utility>
+
 #include "core/hud/MessageDialog.h"
 #include "platform/engine/Engine.h"
 #include "scenes/SceneKit.h"
@@ -52,6 +54,14 @@ void ObjectSwitch::Hide() {
 }
 
 namespace menukit {
+
+engine::Animator& AnimatedWith(engine::GameObject& object, std::vector<AnimatorClips::Clip> clips) {
+  auto& animator = object.AddComponent<engine::Animator>();
+  auto& player = object.AddComponent<AnimatorClips>();
+  player.animator = animator;
+  player.clips = std::move(clips);
+  return animator;
+}
 
 engine::GameObject& Panel(engine::Scene& scene, std::string name, engine::Transform& parent,
                           const engine::Vector2& anchor, const engine::Vector2& offset, const engine::Vector2& size) {

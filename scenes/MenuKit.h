@@ -61,6 +61,9 @@ class ObjectSwitch : public engine::Component {
 
 namespace menukit {
 
+// An animator on object with the clips that play it; returns the animator its triggers go to.
+engine::Animator& AnimatedWith(engine::GameObject& object, std::vector<AnimatorClips::Clip> clips);
+
 // The backing colour of most dialogs.
 inline constexpr engine::Color kDialogBack{0.08f, 0.1f, 0.16f, 0.95f};
 

@@ -25,6 +25,7 @@ namespace scenes::mainplay {
 
 namespace {
 
+using menukit::AnimatedWith;
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
@@ -68,14 +69,6 @@ const PatientPoint kPatientPoints[] = {
     {{-105, 0, -5}, 270},      {{-34.5f, 0, 50}, 180}, {{-34.5f, 0, -85}, 180}, {{-125, 0, -75}, 0},
     {{-125, 0, -120}, 0},      {{-5, 0, -30}, 0},      {{-45.5f, 0, 45}, 0},
 };
-
-engine::Animator& AnimatedWith(GameObject& object, std::vector<AnimatorClips::Clip> clips) {
-  auto& animator = object.AddComponent<engine::Animator>();
-  auto& player = object.AddComponent<AnimatorClips>();
-  player.animator = animator;
-  player.clips = std::move(clips);
-  return animator;
-}
 
 // The ambulance on the city's car body: a box behind the cab with red crosses, the back door,
 // the place behind it the crew walks to, the obstacle the crew walks round while it waits, and

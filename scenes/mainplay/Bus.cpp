@@ -33,6 +33,7 @@ namespace scenes::mainplay {
 
 namespace {
 
+using menukit::AnimatedWith;
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
@@ -93,14 +94,6 @@ const std::array<Route, 3> kRoutes{{
        {"Market", "Harbour", 2, {0.85f, 0.45f, 0.3f, 1}},
        {"Park Gate", "Harbour", 0, {0.45f, 0.55f, 0.2f, 1}}}}},
 }};
-
-engine::Animator& AnimatedWith(GameObject& object, std::vector<AnimatorClips::Clip> clips) {
-  auto& animator = object.AddComponent<engine::Animator>();
-  auto& player = object.AddComponent<AnimatorClips>();
-  player.animator = animator;
-  player.clips = std::move(clips);
-  return animator;
-}
 
 // The bus's seats and the fixed path from the pavement through the door to each of them.
 struct Cabin {

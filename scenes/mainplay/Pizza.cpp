@@ -25,6 +25,7 @@ namespace scenes::mainplay {
 
 namespace {
 
+using menukit::AnimatedWith;
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
@@ -79,14 +80,6 @@ const char* const kLines[] = {
     "Chef: Pick up the boxes at my door. Ride safe!",
 };
 const char* const kFlavours[] = {"Margherita", "Pepperoni", "Four Cheese", "Hawaiian", "Veggie Supreme"};
-
-engine::Animator& AnimatedWith(GameObject& object, std::vector<AnimatorClips::Clip> clips) {
-  auto& animator = object.AddComponent<engine::Animator>();
-  auto& player = object.AddComponent<AnimatorClips>();
-  player.animator = animator;
-  player.clips = std::move(clips);
-  return animator;
-}
 
 // A customer waiting for his pizza: a figure with nothing to bump into.
 void BuildCustomer(GameObject& root, const CustomerLook& look) {

@@ -28,6 +28,7 @@ namespace scenes::mainplay {
 
 namespace {
 
+using menukit::AnimatedWith;
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
@@ -67,14 +68,6 @@ const FareLook kFares[] = {
     {"TaxiPassenger2", {0.2f, 0.6f, 0.35f, 1}, {0.55f, 0.4f, 0.3f, 1}},
     {"TaxiPassenger3", {0.6f, 0.4f, 0.75f, 1}, {0.9f, 0.72f, 0.58f, 1}},
 };
-
-engine::Animator& AnimatedWith(GameObject& object, std::vector<AnimatorClips::Clip> clips) {
-  auto& animator = object.AddComponent<engine::Animator>();
-  auto& player = object.AddComponent<AnimatorClips>();
-  player.animator = animator;
-  player.clips = std::move(clips);
-  return animator;
-}
 
 // A taxi on the city's car body: its rear door on the left, the kerb side at the fares' points
 // when the taxi comes along the road facing the way the point does, the place beside it where a
