@@ -1,13 +1,11 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
-#include "core/hud/ClipOnShow.h"
 #include "jobs/AmbulanceDealer.h"
 #include "jobs/AmbulanceParkingPoint.h"
 #include "jobs/AmbulanceStretcher.h"
 #include "jobs/IAmbulance.h"
 #include "jobs/MDealers.h"
-#include "jobs/TaxiRewardPanel.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"
@@ -17,6 +15,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "scenes/CarKit.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/JobPanels.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/CarDriveSource.h"
@@ -215,16 +214,7 @@ void BuildPanels(CityBuild& city, AmbulanceDealer& dealer) {
   start.SetActive(false);
   dealer.startTaxiMissionPanel = start;
 
-  GameObject& pay = Panel(scene, "AmbulanceRewardPanel", city.hud, {0.5f, 0.72f}, {0, 0}, {360, 110});
-  Picture(pay, "RewardBack", {0.05f, 0.3f, 0.1f, 0.85f});
-  dealer.taxiRewardText = kit::Label(scene, "RewardText", pay.transform(), "$0", {0.5f, 0.5f}, {0, 0}, 40);
-  pay.AddComponent<TaxiRewardPanel>();
-  engine::Animator& animator = AnimatedWith(pay, {{"Pay", 2.5f, "DeActivate", {}}});
-  auto& show = pay.AddComponent<ClipOnShow>();
-  show.animator = animator;
-  show.trigger = "Pay";
-  pay.SetActive(false);
-  dealer.rewardPanel = pay;
+  BuildJobPayPanel(city, dealer, "AmbulanceRewardPanel");
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "jobs/BusRoute.h"
 #include "jobs/BusStopPoint.h"
 #include "jobs/MDealers.h"
-#include "jobs/TaxiRewardPanel.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
@@ -23,6 +22,7 @@
 #include "platform/spline/Spline.h"
 #include "scenes/CarKit.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/JobPanels.h"
 #include "scenes/mainplay/ParkPieces.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
@@ -324,16 +324,7 @@ void BuildPanels(CityBuild& city, BusDealer& dealer, BusManager& bus) {
   running.SetActive(false);
   dealer.startBusMissionPanel = running;
 
-  GameObject& pay = Panel(scene, "BusRewardPanel", city.hud, {0.5f, 0.72f}, {0, 0}, {360, 110});
-  Picture(pay, "RewardBack", {0.05f, 0.3f, 0.1f, 0.85f});
-  dealer.taxiRewardText = kit::Label(scene, "RewardText", pay.transform(), "$0", {0.5f, 0.5f}, {0, 0}, 40);
-  pay.AddComponent<TaxiRewardPanel>();
-  engine::Animator& animator = AnimatedWith(pay, {{"Pay", 2.5f, "DeActivate", {}}});
-  auto& show = pay.AddComponent<ClipOnShow>();
-  show.animator = animator;
-  show.trigger = "Pay";
-  pay.SetActive(false);
-  dealer.rewardPanel = pay;
+  BuildJobPayPanel(city, dealer, "BusRewardPanel");
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
-#include "core/hud/ClipOnShow.h"
 #include "core/hub/MPooler.h"
 #include "jobs/ITaxi.h"
 #include "jobs/MDealers.h"
 #include "jobs/TaxiCalling.h"
 #include "jobs/TaxiDealer.h"
 #include "jobs/TaxiParkingPoint.h"
-#include "jobs/TaxiRewardPanel.h"
 #include "jobs/Taxi_Passenger.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
@@ -20,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "scenes/CarKit.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/JobPanels.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/CarDriveSource.h"
@@ -200,16 +199,7 @@ void BuildPanels(CityBuild& city, TaxiDealer& dealer) {
   start.SetActive(false);
   dealer.startTaxiMissionPanel = start;
 
-  GameObject& pay = Panel(scene, "TaxiRewardPanel", city.hud, {0.5f, 0.72f}, {0, 0}, {360, 110});
-  Picture(pay, "RewardBack", {0.05f, 0.3f, 0.1f, 0.85f});
-  dealer.taxiRewardText = kit::Label(scene, "RewardText", pay.transform(), "$0", {0.5f, 0.5f}, {0, 0}, 40);
-  pay.AddComponent<TaxiRewardPanel>();
-  engine::Animator& animator = AnimatedWith(pay, {{"Pay", 2.5f, "DeActivate", {}}});
-  auto& show = pay.AddComponent<ClipOnShow>();
-  show.animator = animator;
-  show.trigger = "Pay";
-  pay.SetActive(false);
-  dealer.rewardPanel = pay;
+  BuildJobPayPanel(city, dealer, "TaxiRewardPanel");
 }
 
 // The job's own taxi at the dealer, and a few taxis among the player's pooled cars.
