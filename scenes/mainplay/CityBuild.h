@@ -32,6 +32,9 @@ struct CityBuild {
   KorvinController& hub;
   engine::Transform& hud;      // the screen canvas of the HUD
   engine::Transform& dialogs;  // the canvas the in-game dialogs sit on, above the HUD
+  // The dock's oil-tanker mission, inactive until its dealer shows it; later parts put the
+  // mission's scene components under it.
+  engine::Handle<engine::GameObject> oilTankerMission = {};
 };
 
 // Cameras of each vehicle mode, the cop bar, the fade image, the job prompt, the wreck pools.
@@ -151,6 +154,10 @@ void BuildStoryMissions(CityBuild& city);
 // The first run's intro: the opening cut-scene, the red vehicle, the waypoint, the destination
 // and its end cut-scene. Hides the dealers until the intro is done. Needs the story dealers.
 void BuildIntro(CityBuild& city);
+// The dock dealer's spot at the port and its three missions: the hostage rescue with its
+// hostages, the oil tanker's body (the city's oilTankerMission) and the flight in the historical
+// plane with its goal. Needs the story dealers, the traffic spawner and the plane template.
+void BuildDockMissions(CityBuild& city);
 
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);

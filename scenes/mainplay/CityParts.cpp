@@ -37,6 +37,8 @@ const char* SlotName(CitySlot slot) {
     case CitySlot::BikeTemplates: return "the motorbikes' templates";
     case CitySlot::HoverControls: return "the hover controls";
     case CitySlot::StoryDealers: return "the story dealers";
+    case CitySlot::Planes: return "the plane's template";
+    case CitySlot::OilTankerMission: return "the oil-tanker mission";
   }
   return "an unknown slot";
 }
@@ -68,6 +70,8 @@ bool IsFilled(const CityBuild& city, CitySlot slot) {
     case CitySlot::BikeTemplates: return city.scene.engine().HasTemplate("PizzaBike");
     case CitySlot::HoverControls: return static_cast<bool>(hub.droneControls);
     case CitySlot::StoryDealers: return static_cast<bool>(hub.dealer);
+    case CitySlot::Planes: return city.scene.engine().HasTemplate("Plane");
+    case CitySlot::OilTankerMission: return static_cast<bool>(city.oilTankerMission);
   }
   return false;
 }
@@ -113,7 +117,7 @@ const std::vector<CityPart>& CityParts() {
       {"Showroom", BuildShowroom, {S::PlayerCarPool}, {}},
       // Its cars measure the player's car through the car camera and roll on the city's ground.
       {"Police", BuildPolice, {S::CarCamera}, {}},
-      {"Airfield", BuildAirfield, {S::ModeCameras, S::PlayerCarPool}, {}},
+      {"Airfield", BuildAirfield, {S::ModeCameras, S::PlayerCarPool}, {S::Planes}},
       {"RailLoop", BuildRailLoop, {S::PlayerCamera}, {}},
       {"HoverFlight", BuildHoverFlight, {S::ModeCameras, S::PlayerCarPool}, {S::HoverControls}},
       {"ArmedVehicles", BuildArmedVehicles, {S::CarCamera, S::HoverControls}, {}},
@@ -123,6 +127,8 @@ const std::vector<CityPart>& CityParts() {
       // The dealers hide and show through the registry; the mission cars are driven with the car camera.
       {"StoryMissions", BuildStoryMissions, {S::JobRegistry, S::CarCamera}, {S::StoryDealers}},
       {"Intro", BuildIntro, {S::StoryDealers, S::CarCamera}, {}},
+      // The plane mission flies the airfield's plane and thins the traffic while it runs.
+      {"DockMissions", BuildDockMissions, {S::StoryDealers, S::TrafficSpawner, S::Planes}, {S::OilTankerMission}},
   };
   return parts;
 }

@@ -30,6 +30,8 @@ enum class CitySlot {
   BikeTemplates,     // the motorbikes' templates, the pizza bike's among them
   HoverControls,     // the hub's hover-flight control panel
   StoryDealers,      // the hub's group of story-mission dealers
+  Planes,            // the plane's template
+  OilTankerMission,  // the dock's oil-tanker mission object
 };
 
 const char* SlotName(CitySlot slot);
