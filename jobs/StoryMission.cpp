@@ -291,6 +291,8 @@ void StoryDealer::DeActivatePlayer() {
   ActivateMission();
 }
 
+void StoryDealer::CancelPlayerSwitch() { CancelInvoke("SwitchPlayer"); }
+
 void StoryDealer::ActivateMission() {
   starting_ = false;
   if (Exhausted()) return;

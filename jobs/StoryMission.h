@@ -126,6 +126,8 @@ class StoryDealer : public engine::Component, public physics::ContactHandler {
   void TriggerMission();
   void DeActivatePlayer();
   void ActivateMission();
+  // A mission over before the delayed player switch: the switch is not made after it.
+  void CancelPlayerSwitch();
   // What a goal of the running mission tells its dealer.
   virtual void UpdateMissionProgress() {}
 

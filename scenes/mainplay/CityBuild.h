@@ -158,6 +158,9 @@ void BuildIntro(CityBuild& city);
 // hostages, the oil tanker's body (the city's oilTankerMission) and the flight in the historical
 // plane with its goal. Needs the story dealers, the traffic spawner and the plane template.
 void BuildDockMissions(CityBuild& city);
+// The Zero dealer's plane-shooting mission: the gun emplacement north of the centre with its gun,
+// gun camera and HUD controls, the enemy plane and the wave's spawn and move points.
+void BuildZeroMissions(CityBuild& city);
 
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);

@@ -129,6 +129,7 @@ const std::vector<CityPart>& CityParts() {
       {"Intro", BuildIntro, {S::StoryDealers, S::CarCamera}, {}},
       // The plane mission flies the airfield's plane and thins the traffic while it runs.
       {"DockMissions", BuildDockMissions, {S::StoryDealers, S::TrafficSpawner, S::Planes}, {S::OilTankerMission}},
+      {"ZeroMissions", BuildZeroMissions, {S::StoryDealers}, {}},
   };
   return parts;
 }
