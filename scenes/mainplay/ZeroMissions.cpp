@@ -84,7 +84,7 @@ GameObject& BuildGun(Scene& scene, Transform& site, engine::Handle<GameObject>& 
   aim.barrel = barrel.transform();
   aim.muzzleFlash = flash;
   // Behind and above the barrel, looking along it.
-  GameObject& camera = kit::Place(scene, "GunCamera", {0, 1.6f, -6}, &barrel.transform());
+  GameObject& camera = kit::Place(scene, "GunCamera", {0, 1.1f, -2.2f}, &barrel.transform());
   auto& lens = camera.AddComponent<engine::Camera>();
   lens.depth = 2;
   lens.farClipPlane = 1200;
