@@ -151,6 +151,11 @@ void BuildDerbyDealer(CityBuild& city);
 // The story-mission dealers in their group (the hub's dealer), with their missions: a checkpoint
 // course per vehicle kind and the complaints with their speeding cars; the busting bar.
 void BuildStoryMissions(CityBuild& city);
+// The speed gates across the long edge roads and the hub's speed-reward panel.
+void BuildSpeedGates(CityBuild& city);
+// The stunt dealer's missions: their stunt points on the yard's ramps and on roofs, the yard's
+// ramps and the car that waits at their foot. Needs the story dealers.
+void BuildStuntMissions(CityBuild& city);
 // The first run's intro: the opening cut-scene, the red vehicle, the waypoint, the destination
 // and its end cut-scene. Hides the dealers until the intro is done. Needs the story dealers.
 void BuildIntro(CityBuild& city);

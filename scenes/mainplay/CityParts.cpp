@@ -130,6 +130,9 @@ const std::vector<CityPart>& CityParts() {
       // The plane mission flies the airfield's plane and thins the traffic while it runs.
       {"DockMissions", BuildDockMissions, {S::StoryDealers, S::TrafficSpawner, S::Planes}, {S::OilTankerMission}},
       {"ZeroMissions", BuildZeroMissions, {S::StoryDealers}, {}},
+      {"SpeedGates", BuildSpeedGates, {}, {}},
+      // Its car is driven with the car camera.
+      {"StuntMissions", BuildStuntMissions, {S::StoryDealers, S::CarCamera}, {}},
   };
   return parts;
 }
