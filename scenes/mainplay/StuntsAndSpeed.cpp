@@ -129,7 +129,7 @@ void BuildStuntYard(Scene& scene) {
   engine::Engine& game = scene.engine();
   game.RegisterTemplate(kStuntCar, [](GameObject& root) {
     kit::ChassisBox(root);
-    kit::BuildCarBody(root, {0.95f, 0.2f, 0.8f, 1});
+    kit::BuildCarBody(root, {0.15f, 0.25f, 0.9f, 1});
     kit::AddCarSource(root, false);
   });
   if (GameObject* car = game.Instantiate(kStuntCar, kStuntCarAt, engine::Quaternion::identity())) {
