@@ -1,15 +1,23 @@
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/MPooler.h"
 #include "jobs/DockMission.h"
+#include "jobs/MissionGuards.h"
+#include "jobs/RecoverDock.h"
+#include "jobs/ScarvelMission.h"
 #include "jobs/StoryMission.h"
+#include "platform/character/Health.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicles/Plane.h"
 #include "scenes/SceneKit.h"
 #include "scenes/mainplay/CityBuild.h"
 
@@ -30,6 +38,30 @@ struct Mission {
   std::vector<std::string> lines;
   std::string objective;
 };
+
+constexpr const char* kHostage = "DockHostage";
+constexpr const char* kPlaneGoal = "ScarvelGoal";
+constexpr float kHostageHealth = 40;
+
+// The hostages wait between the containers east of the dealer, short of the bay's water.
+const Mission kRescue{"HostageRescue",
+                      {"Control: armed men hold three dock workers by the bay.",
+                       "Reach every hostage. If one of them dies, the rescue is over."},
+                      "SAVE ALL HOSTAGE"};
+const Vector3 kHostageSpots[] = {{148, 0, -166}, {158, 0, -158}, {163, 0, -170}};
+const Vector3 kContainerSpots[] = {{153, 1.3f, -162}, {160, 1.3f, -165}};
+const Vector3 kRescueCameraAt{142, 9, -146};
+
+// The historical plane stands on the airfield's runway south of the pooled planes, facing north
+// along it; the ring of its goal hangs high over the open strip beyond the runway's end.
+const Mission kFlight{"HistoricalPlane",
+                      {"Control: the museum's old plane needs a pilot for the parade.",
+                       "Take it off the runway and fly it through the ring."},
+                      "FLY THROUGH THE RING"};
+const Vector3 kHistoricalPlaneAt{-171, 0, -120};
+const Vector3 kPlaneGoalAt{-171, 40, 120};
+const Vector3 kPlaneGoalSize{40, 40, 4};
+const Vector3 kPilotBackAt{-160, 0, -120};  // where the player stands after the flight
 
 const Mission kOilTanker{"OilTanker",
                          {"Control: an oil tanker was left behind at the depot.",
@@ -64,6 +96,47 @@ void BuildDealerSpot(Scene& scene, DockDealer& dealer) {
   spot.marker = icon;
 }
 
+// A hostage: a worker in overalls, his save zone a little wider than himself, and a health that
+// a shot or a car can take.
+void BuildHostage(GameObject& root) {
+  Scene& scene = root.scene();
+  root.SetLayer(physics::kIgnoreRaycastLayer);
+  auto& zone = root.AddComponent<physics::BoxCollider>();
+  zone.SetCenter({0, 1, 0});
+  zone.SetSize({1.6f, 2, 1.6f});
+  zone.SetIsTrigger(true);
+  GameObject& body = kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 0.9f, 0}, {0.6f, 0.9f, 0.6f},
+                                {0.95f, 0.6f, 0.1f, 1}, &root.transform());
+  auto& capsule = body.AddComponent<physics::CapsuleCollider>();
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
+  kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 1.95f, 0}, {0.35f, 0.35f, 0.35f}, {0.85f, 0.7f, 0.55f, 1},
+             &root.transform());
+  auto& attributes = root.AddComponent<character::AttributeManager>();
+  if (character::Attribute* life = attributes.GetAttribute("Health")) {
+    life->maxValue = kHostageHealth;
+    life->startValue = kHostageHealth;
+    life->SetValue(kHostageHealth);
+  }
+  auto& health = root.AddComponent<character::Health>();
+  root.AddComponent<DockHostage>().health = health;
+}
+
+// The goal of a flight: a ring the plane flies through.
+void BuildPlaneGoal(GameObject& root) {
+  Scene& scene = root.scene();
+  root.SetLayer(physics::kIgnoreRaycastLayer);
+  auto& box = root.AddComponent<physics::BoxCollider>();
+  box.SetSize(kPlaneGoalSize);
+  box.SetIsTrigger(true);
+  kit::Shape(scene, "Ring", engine::Shape::Cylinder, {}, {kPlaneGoalSize.x, 0.3f, kPlaneGoalSize.y},
+             {1, 0.85f, 0.1f, 0.5f}, &root.transform())
+      .transform()
+      .SetLocalEulerAngles({90, 0, 0});
+  root.AddComponent<MMissionCompleteEvent>();
+  root.AddComponent<FlyThroughGoal>();
+}
+
 // A mission's object with its body, inactive until the dealer shows it.
 template <class Body>
 Body& BuildMission(Scene& scene, const char* name, Transform& group, DockDealer& dealer) {
@@ -73,6 +146,56 @@ Body& BuildMission(Scene& scene, const char* name, Transform& group, DockDealer&
   mission.SetActive(false);
   dealer.missions.emplace_back(mission);
   return body;
+}
+
+void BuildRescue(Scene& scene, RecoverDock& body) {
+  body.missionStatment = kRescue.lines;
+  body.objective = kRescue.objective;
+  Transform& mission = body.transform();
+  scene.engine().RegisterTemplate(kHostage, BuildHostage);
+  GameObject& spots = scene.CreateObject("HostageSpawnPoints", &mission);
+  for (std::size_t i = 0; i < std::size(kHostageSpots); ++i) {
+    body.hostages.push_back({kHostage});
+    body.hostageSpawnPoints.emplace_back(PlaceAt(scene, "Spot" + std::to_string(i), kHostageSpots[i], 0, spots.transform()));
+  }
+  // Containers to hide behind, there only while the rescue runs.
+  for (std::size_t i = 0; i < std::size(kContainerSpots); ++i) {
+    GameObject& box = kit::Shape(scene, "Container" + std::to_string(i), engine::Shape::Box, kContainerSpots[i],
+                                 {2.4f, 2.6f, 6}, {0.3f, 0.45f, 0.6f, 1}, &mission);
+    box.AddComponent<physics::BoxCollider>();
+  }
+  // The intro looks over the quay at the hostages.
+  GameObject& camera = kit::Place(scene, "CutScene", kRescueCameraAt, &mission);
+  camera.transform().SetEulerAngles({25, 150, 0});
+  camera.AddComponent<engine::Camera>().depth = 1;
+  body.cutScene = camera;
+}
+
+void BuildFlight(CityBuild& city, ScarvelMission& body) {
+  Scene& scene = city.scene;
+  body.missionStatment = kFlight.lines;
+  body.objective = kFlight.objective;
+  Transform& mission = body.transform();
+  if (Transform* back = body.playerPosition.get()) back->SetPosition(kPilotBackAt);
+  body._mTSTrafficSpawner = city.hub.trafficSpawner;
+  body.playerSpawnerParent = scene.FindByPath("PlayerCarSpawner");
+  scene.engine().RegisterTemplate(kPlaneGoal, BuildPlaneGoal);
+  body.goal = {kPlaneGoal};
+  body.goalPoint = PlaceAt(scene, "GoalPoint", kPlaneGoalAt, 0, mission);
+
+  // The airfield's plane, flown by the mission itself: it stays out of the planes' pool.
+  GameObject* plane = scene.engine().Instantiate("Plane", kHistoricalPlaneAt, engine::Quaternion::identity());
+  if (!plane) return;
+  plane->SetName("ScarvelPlane");
+  plane->transform().SetParent(&mission);
+  if (auto* pooled = plane->GetComponent<MPooler>()) scene.engine().Destroy(*pooled);
+  auto* controls = plane->GetComponent<ControlSwitch>();
+  auto& flight = plane->AddComponent<ScarvelPlane>();
+  flight.m_ControlSwitch = controls;
+  if (controls) flight.target = controls->cameraTarget;
+  if (Transform* wheels = plane->transform().Find("Wheels")) flight.groundWheelColliders = wheels->gameObject();
+  flight.SetEnabled(false);
+  body._scarvelPlane = flight;
 }
 
 }  // namespace
@@ -89,12 +212,12 @@ void BuildDockMissions(CityBuild& city) {
   BuildDealerSpot(scene, *dealer);
 
   GameObject& group = scene.CreateObject(kMissionsName);
-  BuildMission<DockBody>(scene, "HostageRescue", group.transform(), *dealer);
+  BuildRescue(scene, BuildMission<RecoverDock>(scene, kRescue.name, group.transform(), *dealer));
   auto& oil = BuildMission<OilTankerRecover>(scene, kOilTanker.name, group.transform(), *dealer);
   oil.missionStatment = kOilTanker.lines;
   oil.objective = kOilTanker.objective;
   city.oilTankerMission = oil.gameObject();
-  BuildMission<DockBody>(scene, "HistoricalPlane", group.transform(), *dealer);
+  BuildFlight(city, BuildMission<ScarvelMission>(scene, kFlight.name, group.transform(), *dealer));
 }
 
 }  // namespace scenes::mainplay

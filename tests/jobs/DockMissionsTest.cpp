@@ -8,7 +8,12 @@
 #include "core/hud/MessageDialog.h"
 #include "core/hud/PauseDialogs.h"
 #include "jobs/MDealers.h"
+#include "jobs/MissionGuards.h"
+#include "jobs/RecoverDock.h"
+#include "jobs/ScarvelMission.h"
 #include "jobs/StoryMission.h"
+#include "platform/character/Health.h"
+#include "platform/traffic/TrafficSpawner.h"
 #include "tests/jobs/StoryFixture.h"
 
 namespace {
@@ -121,5 +126,127 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              false}),
     [](const ::testing::TestParamInfo<EndRow>& info) { return std::string(info.param.name); });
+
+// The hostages, in the order they were placed.
+std::vector<engine::GameObject*> Hostages(engine::Scene& scene) {
+  std::vector<engine::GameObject*> found;
+  engine::GameObject* holder = scene.FindByPath("DockMissions/HostageRescue/ObjectHolder");
+  if (!holder) return found;
+  for (engine::Transform* child : holder->transform().children()) {
+    if (child->gameObject().GetComponent<DockHostage>()) found.push_back(&child->gameObject());
+  }
+  return found;
+}
+
+class HostageRescueTest : public DockMissionsTest, public ::testing::WithParamInterface<std::vector<int>> {
+ protected:
+  void WalkTo(const engine::GameObject& hostage) {
+    hub->player->SetPosition(hostage.transform().position());
+    engine->RunFor(0.2);
+  }
+};
+
+TEST_P(HostageRescueTest, SavingTheThreeHostagesInAnyOrderWinsOnce) {
+  StartDock(0);
+  engine->RunFor(3.1);
+  hub->cutSceneSkipButton->Press();
+  engine->RunFrame();
+  EXPECT_EQ(Find("DockMissions/HostageRescue/CutScene"), nullptr);
+  std::vector<engine::GameObject*> hostages = Hostages(scene());
+  ASSERT_EQ(hostages.size(), 3u);
+  std::vector<engine::Handle<engine::GameObject>> held(hostages.begin(), hostages.end());
+  for (std::size_t n = 0; n < GetParam().size(); ++n) {
+    engine::GameObject* hostage = held[static_cast<std::size_t>(GetParam()[n])].get();
+    ASSERT_NE(hostage, nullptr);
+    WalkTo(*hostage);
+    EXPECT_FALSE(held[static_cast<std::size_t>(GetParam()[n])]) << "hostage " << GetParam()[n];
+    if (n + 1 < GetParam().size()) {
+      EXPECT_EQ(Toast(), "Hostage Saved");
+      EXPECT_EQ(Pref("DockDealerMission"), 0);
+    }
+  }
+  EXPECT_EQ(Pref("DockDealerMission"), 1);
+  EXPECT_EQ(Pref("TotalMissionDone"), 1);
+  EXPECT_EQ(Find("DockMissions/HostageRescue"), nullptr);  // the won rescue is gone
+  EXPECT_TRUE(Shown("JobRegistry"));
+  EXPECT_TRUE(Shown("HUD/PlayerControls"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, HostageRescueTest,
+                         ::testing::Values(std::vector<int>{2, 0, 1}, std::vector<int>{1, 2, 0}));
+
+TEST_F(DockMissionsTest, AHostageDyingAfterTwoWereSavedFailsAndTheRegistryComesBack) {
+  StartDock(0);
+  hub->cutSceneSkipButton->Press();  // before it shows: the intro goes on
+  engine->RunFor(3.1);
+  hub->cutSceneSkipButton->Press();
+  engine->RunFrame();
+  std::vector<engine::GameObject*> hostages = Hostages(scene());
+  ASSERT_EQ(hostages.size(), 3u);
+  engine::Handle<engine::GameObject> last(hostages[2]);
+  for (int i = 0; i < 2; ++i) {
+    hub->player->SetPosition(hostages[static_cast<std::size_t>(i)]->transform().position());
+    engine->RunFor(0.2);
+  }
+  hub->player->SetPosition({150, 0, -150});
+  engine->RunFor(0.2);
+  ASSERT_TRUE(last);
+  last->GetComponent<character::Health>()->Die(last->transform().position(), {}, nullptr);
+  engine->RunFrame();
+  EXPECT_TRUE(Shown("DialogCanvas/MissionFailed"));
+  EXPECT_EQ(Pref("DockDealerMission"), 0);
+  EXPECT_FALSE(Shown("DockMissions/HostageRescue"));
+  EXPECT_EQ(Find("DockMissions/HostageRescue/ObjectHolder"), nullptr);
+  EXPECT_FALSE(last);
+  EXPECT_TRUE(Shown("JobRegistry"));
+  EXPECT_TRUE(Shown("HUD/PlayerControls"));
+  EXPECT_EQ(hub->currentActiveMisson, "");
+
+  // The retry starts from none saved, with three new hostages.
+  StartDock(0);
+  engine->RunFor(3.1);
+  hub->cutSceneSkipButton->Press();
+  engine->RunFrame();
+  EXPECT_EQ(Find("DockMissions/HostageRescue")->GetComponent<RecoverDock>()->hostageToRecover, 0);
+  EXPECT_EQ(Hostages(scene()).size(), 3u);
+}
+
+TEST_F(DockMissionsTest, ThePlaneMissionThinsTheTrafficAndGivesEverythingBackAtItsGoal) {
+  auto& traffic = *hub->trafficSpawner;
+  traffic.amount = 12;
+  engine->RunFor(20);
+  engine::Transform* cameraHolder = hub->plane_Camera->transform().parent();
+  StartDock(2);
+  EXPECT_FALSE(hub->player->gameObject().activeSelf());
+  EXPECT_FALSE(Shown("PlayerCarSpawner"));
+  EXPECT_TRUE(Shown("HUD/PlaneControls"));
+  EXPECT_EQ(traffic.amount, 5);
+  engine->RunFor(3.1);
+  hub->cutSceneSkipButton->Press();
+  engine->RunFrame();
+  EXPECT_FALSE(Shown("HUD/DialogPanel"));
+  EXPECT_TRUE(hub->plane_Camera->gameObject().activeInHierarchy());
+  EXPECT_FALSE(hub->Camera_Player->gameObject().activeInHierarchy());
+  engine->RunFor(10);
+  EXPECT_LE(traffic.activeAgentCount() - traffic.activePedestrianCount(), 5);
+  const engine::Vector3 plane = Find("DockMissions/HistoricalPlane/ScarvelPlane")->transform().position();
+  EXPECT_NEAR(hub->player->position().x, plane.x, 0.01f);
+
+  engine::GameObject* goal = Find("DockMissions/HistoricalPlane/ObjectHolder/ScarvelGoal(Clone)");
+  ASSERT_NE(goal, nullptr);
+  goal->GetComponent<MMissionCompleteEvent>()->MissionDone();
+  engine->RunFrame();
+  EXPECT_EQ(Pref("DockDealerMission"), 3);
+  EXPECT_TRUE(hub->player->gameObject().activeSelf());
+  EXPECT_NEAR(hub->player->position().x, -160, 0.01f);
+  EXPECT_TRUE(Shown("HUD/PlayerControls"));
+  EXPECT_FALSE(Shown("HUD/PlaneControls"));
+  EXPECT_TRUE(hub->Camera_Player->gameObject().activeInHierarchy());
+  EXPECT_FALSE(hub->plane_Camera->gameObject().activeInHierarchy());
+  EXPECT_EQ(hub->plane_Camera->transform().parent(), cameraHolder) << "the camera must not go with the plane";
+  EXPECT_TRUE(Shown("PlayerCarSpawner"));
+  EXPECT_EQ(traffic.amount, 12);
+  EXPECT_FALSE(hub->isPlayerFlyingInPlane);
+}
 
 }  // namespace
