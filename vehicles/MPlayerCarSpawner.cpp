@@ -11,9 +11,20 @@
 
 engine::Handle<MPlayerCarSpawner> MPlayerCarSpawner::inst;
 
-void MPlayerCarSpawner::OnEnable() { inst = this; }
+void MPlayerCarSpawner::OnEnable() {
+  inst = this;
+  // Its passes stopped with its object: a spawner shown again (after the plane mission, say)
+  // takes them up afresh.
+  if (started_) StartPasses();
+}
 
 void MPlayerCarSpawner::Start() {
+  started_ = true;
+  StartPasses();
+}
+
+void MPlayerCarSpawner::StartPasses() {
+  StopAllRoutines();
   StartRoutine(FindSpawnPoints());
   StartRoutine(CheckFar());
 }

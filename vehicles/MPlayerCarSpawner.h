@@ -42,6 +42,7 @@ class MPlayerCarSpawner : public engine::Component {
   std::int64_t passes() const { return passes_; }
 
  private:
+  void StartPasses();
   engine::Routine<> FindSpawnPoints();
   engine::Routine<> CheckFar();
   // True when a car was placed on marker i.
@@ -49,4 +50,5 @@ class MPlayerCarSpawner : public engine::Component {
   void CityTick();
 
   std::int64_t passes_ = 0;
+  bool started_ = false;
 };

@@ -43,13 +43,14 @@ constexpr const char* kHostage = "DockHostage";
 constexpr const char* kPlaneGoal = "ScarvelGoal";
 constexpr float kHostageHealth = 40;
 
-// The hostages wait between the containers east of the dealer, short of the bay's water.
+// The hostages wait round the dealer's spot on the quay, south, east and west of it, with
+// containers between them and the bay.
 const Mission kRescue{"HostageRescue",
                       {"Control: armed men hold three dock workers by the bay.",
                        "Reach every hostage. If one of them dies, the rescue is over."},
                       "SAVE ALL HOSTAGE"};
-const Vector3 kHostageSpots[] = {{148, 0, -166}, {158, 0, -158}, {163, 0, -170}};
-const Vector3 kContainerSpots[] = {{153, 1.3f, -162}, {160, 1.3f, -165}};
+const Vector3 kHostageSpots[] = {{150, 0, -162}, {162, 0, -150}, {138, 0, -150}};
+const Vector3 kContainerSpots[] = {{142, 1.3f, -167}, {158, 1.3f, -167}};
 const Vector3 kRescueCameraAt{142, 9, -146};
 
 // The historical plane stands on the airfield's runway south of the pooled planes, facing north
@@ -59,7 +60,7 @@ const Mission kFlight{"HistoricalPlane",
                        "Take it off the runway and fly it through the ring."},
                       "FLY THROUGH THE RING"};
 const Vector3 kHistoricalPlaneAt{-171, 0, -120};
-const Vector3 kPlaneGoalAt{-171, 40, 120};
+const Vector3 kPlaneGoalAt{-171, 18, 120};
 const Vector3 kPlaneGoalSize{40, 40, 4};
 const Vector3 kPilotBackAt{-160, 0, -120};  // where the player stands after the flight
 

@@ -15,6 +15,7 @@
 #include "platform/character/Health.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "tests/jobs/StoryFixture.h"
+#include "vehicles/MPlayerCarSpawner.h"
 
 namespace {
 
@@ -245,6 +246,11 @@ TEST_F(DockMissionsTest, ThePlaneMissionThinsTheTrafficAndGivesEverythingBackAtI
   EXPECT_FALSE(hub->plane_Camera->gameObject().activeInHierarchy());
   EXPECT_EQ(hub->plane_Camera->transform().parent(), cameraHolder) << "the camera must not go with the plane";
   EXPECT_TRUE(Shown("PlayerCarSpawner"));
+  // Its passes go on, and with them the radio's count.
+  auto& spawner = *Find("PlayerCarSpawner")->GetComponent<MPlayerCarSpawner>();
+  const auto passes = spawner.passes();
+  engine->RunFor(5);
+  EXPECT_GT(spawner.passes(), passes);
   EXPECT_EQ(traffic.amount, 12);
   EXPECT_FALSE(hub->isPlayerFlyingInPlane);
 }

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "core/hub/MGameManager.h"
+#include "platform/engine/Engine.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::filesystem::path kScripts = std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data";
+
+// Runs korvin on a dock script from a folder of its own, where the dumps land.
+class DockScriptedRunTest : public ::testing::Test {
+ protected:
+  DockScriptedRunTest() : previous_(std::filesystem::current_path()) {
+    MGameManager::DiscardForTests();
+    std::filesystem::current_path(folder.path());
+  }
+  ~DockScriptedRunTest() override {
+    std::filesystem::current_path(previous_);
+    MGameManager::DiscardForTests();
+  }
+
+  void Prepare(const std::map<std::string, int>& values) {
+    engine::Engine settings(engine::EngineOptions{data});
+    settings.prefs().SetInt("IntroMission", 1);
+    for (const auto& [key, value] : values) settings.prefs().SetInt(key, value);
+    settings.prefs().Save();
+  }
+
+  int Run(const std::string& script) {
+    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
+                                        "--script",   (kScripts / script).string()};
+    std::ostringstream out;
+    return app::RunKorvin(args, out, err);
+  }
+
+  struct Dump {
+    json root;
+    const json* Object(const std::string& path) const {
+      for (const json& object : root["objects"]) {
+        if (object["path"] == path) return &object;
+      }
+      return nullptr;
+    }
+    bool Shown(const std::string& path) const {
+      const json* object = Object(path);
+      return object && (*object)["activeInHierarchy"].get<bool>();
+    }
+    float At(const std::string& path, int axis) const {
+      const json* object = Object(path);
+      return object ? (*object)["position"][axis].get<float>() : 0.f;
+    }
+    std::string Toast() const {
+      const json& labels = root["labels"];
+      const char* message = "HUD/MessageDialog/Bg/Message";
+      return labels.contains(message) ? labels[message].get<std::string>() : std::string();
+    }
+    json Pref(const std::string& key) const { return root["prefs"].contains(key) ? root["prefs"][key] : json(); }
+    // Objects right under a parent whose name begins with prefix, and are shown.
+    int ShownUnder(const std::string& parent, const std::string& prefix) const {
+      int count = 0;
+      for (const json& object : root["objects"]) {
+        const std::string path = object["path"];
+        const std::string head = parent + "/" + prefix;
+        if (path.starts_with(head) && path.find('/', parent.size() + 1) == std::string::npos &&
+            object["activeInHierarchy"].get<bool>()) {
+          ++count;
+        }
+      }
+      return count;
+    }
+  };
+
+  static Dump Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    Dump dump{json::parse(in, nullptr, false)};
+    EXPECT_FALSE(dump.root.is_discarded()) << name;
+    return dump;
+  }
+
+  static constexpr const char* kHostages = "DockMissions/HostageRescue/ObjectHolder";
+  static constexpr const char* kPlayer = "BoyPlayer(Clone)";
+
+  testsupport::TempFolder folder;
+  std::filesystem::path data = folder.path() / "data";
+  std::ostringstream err;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(DockScriptedRunTest, TheHostageRescueIsWonBySavingTheThreeHostages) {
+  Prepare({{"TrafficDenisty", 0}});
+  ASSERT_EQ(Run("dock-rescue.script"), 0) << err.str();
+
+  const Dump rescue = Read("1-rescue.json");
+  EXPECT_EQ(rescue.ShownUnder(kHostages, "DockHostage"), 3);
+  EXPECT_FALSE(rescue.Shown("JobRegistry"));  // hidden while the dock mission runs
+  EXPECT_TRUE(rescue.Shown("HUD/PlayerControls"));
+  EXPECT_EQ(rescue.Toast(), "SAVE ALL HOSTAGE");
+  EXPECT_NEAR(rescue.At(kPlayer, 0), 150.f, 0.1f);  // on the dealer's spot
+
+  for (const auto& [name, left] : {std::pair{"2-east.json", 2}, std::pair{"3-west.json", 1}}) {
+    const Dump saving = Read(name);
+    EXPECT_EQ(saving.ShownUnder(kHostages, "DockHostage"), left) << name;
+    EXPECT_EQ(saving.Toast(), "Hostage Saved") << name;
+    EXPECT_TRUE(saving.Pref("DockDealerMission").is_null()) << name;
+  }
+
+  const Dump won = Read("4-won.json");
+  EXPECT_EQ(won.Pref("DockDealerMission"), 1);
+  EXPECT_EQ(won.Pref("TotalMissionDone"), 1);
+  EXPECT_EQ(won.Object("DockMissions/HostageRescue"), nullptr);
+  EXPECT_TRUE(won.Shown("JobRegistry"));
+  EXPECT_TRUE(won.Shown("DialogCanvas/MissionPassed"));
+
+  // The passed panel paid the reward; the dealer offers the next mission.
+  const Dump free = Read("5-free.json");
+  EXPECT_EQ(free.Pref("coins"), 1000);
+  EXPECT_TRUE(free.Shown("MissionDealers/DockDealer/Visual"));
+}
+
+TEST_F(DockScriptedRunTest, ThePlaneMissionThinsTheTrafficAndGivesEverythingBackAtTheRing) {
+  Prepare({{"TrafficDenisty", 12}, {"DockDealerMission", 2}});
+  ASSERT_EQ(Run("dock-plane.script"), 0) << err.str();
+
+  const Dump intro = Read("1-intro.json");
+  EXPECT_TRUE(intro.Shown("DockMissions/HistoricalPlane"));
+  EXPECT_FALSE(intro.Shown(kPlayer));
+  EXPECT_FALSE(intro.Shown("PlayerCarSpawner"));
+  EXPECT_TRUE(intro.Shown("HUD/PlaneControls"));
+
+  for (const char* name : {"2-flying.json", "3-climbing.json"}) {
+    const Dump flying = Read(name);
+    EXPECT_LE(flying.ShownUnder("TrafficCars", "TrafficCar") + flying.ShownUnder("TrafficCars", "TrafficBike"), 5)
+        << name;
+    EXPECT_FALSE(flying.Shown(kPlayer)) << name;
+    // The hidden player goes with the plane.
+    EXPECT_NEAR(flying.At(kPlayer, 2), flying.At("DockMissions/HistoricalPlane/ScarvelPlane", 2), 0.01f) << name;
+  }
+  EXPECT_GT(Read("3-climbing.json").At("DockMissions/HistoricalPlane/ScarvelPlane", 1), 5.f);
+
+  const Dump won = Read("4-won.json");
+  EXPECT_EQ(won.Pref("DockDealerMission"), 3);
+  EXPECT_FALSE(won.Shown("DockMissions/HistoricalPlane"));
+  EXPECT_TRUE(won.Shown(kPlayer));
+  EXPECT_NEAR(won.At(kPlayer, 1), 0.f, 0.1f);  // on the ground beside the runway, not in the sky
+  EXPECT_TRUE(won.Shown("HUD/PlayerControls"));
+  EXPECT_FALSE(won.Shown("HUD/PlaneControls"));
+  EXPECT_TRUE(won.Shown("PlayerCarSpawner"));
+  EXPECT_TRUE(won.Shown("JobRegistry"));
+
+  const Dump free = Read("5-free.json");
+  EXPECT_GT(free.ShownUnder("TrafficCars", "TrafficCar") + free.ShownUnder("TrafficCars", "TrafficBike"), 5);
+  EXPECT_FALSE(free.Shown("MissionDealers/DockDealer/Visual"));  // every dock mission is won
+}
+
+}  // namespace
