@@ -157,7 +157,7 @@ void DockBody::OnDisable() {
   if (hub && !introEnded_) {
     // Ended during its intro: the statement and the skip button go, the player is his own again.
     if (engine::Button* skip = hub->cutSceneSkipButton.get()) skip->gameObject().SetActive(false);
-    DockBody::HandOver();
+    HandOver();
   }
   introEnded_ = true;
   if (engine::GameObject* holder = objectHolder.get()) engine().Destroy(*holder);

@@ -44,10 +44,13 @@ void ScarvelMission::DisablePlayer() {
 
 void ScarvelMission::HandOver() {
   if (KorvinController* hub = Hub()) SetActive(hub->dialogPanel, false);
+  // Its intro camera is hidden, not removed: a later run shows it again.
+  SetActive(cutScene, false);
   if (ScarvelPlane* plane = _scarvelPlane.get()) plane->SetEnabled(true);
 }
 
 void ScarvelMission::BeginRun() {
+  SetActive(cutScene, true);
   // The goal belongs to this run: it goes with the run's holder, and a later run gets its own.
   engine::GameObject* holder = objectHolder.get();
   const engine::Transform* at = goalPoint.get();
@@ -59,6 +62,7 @@ void ScarvelMission::BeginRun() {
 
 void ScarvelMission::EndRun() {
   if (ScarvelPlane* plane = _scarvelPlane.get()) plane->SetEnabled(false);
+  SetActive(cutScene, false);
   KorvinController* hub = Hub();
   if (traffic::TrafficSpawner* traffic = _mTSTrafficSpawner.get(); traffic && trafficAmount_ >= 0) {
     traffic->amount = trafficAmount_;

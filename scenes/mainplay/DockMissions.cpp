@@ -63,6 +63,7 @@ const Vector3 kHistoricalPlaneAt{-171, 0, -120};
 const Vector3 kPlaneGoalAt{-171, 18, 120};
 const Vector3 kPlaneGoalSize{40, 40, 4};
 const Vector3 kPilotBackAt{-160, 0, -120};  // where the player stands after the flight
+const Vector3 kFlightCameraAt{-160, 6, -134};
 
 const Mission kOilTanker{"OilTanker",
                          {"Control: an oil tanker was left behind at the depot.",
@@ -183,6 +184,11 @@ void BuildFlight(CityBuild& city, ScarvelMission& body) {
   scene.engine().RegisterTemplate(kPlaneGoal, BuildPlaneGoal);
   body.goal = {kPlaneGoal};
   body.goalPoint = PlaceAt(scene, "GoalPoint", kPlaneGoalAt, 0, mission);
+  // The intro looks at the plane on the runway.
+  GameObject& camera = kit::Place(scene, "CutScene", kFlightCameraAt, &mission);
+  camera.transform().SetEulerAngles({18, -40, 0});
+  camera.AddComponent<engine::Camera>().depth = 1;
+  body.cutScene = camera;
 
   // The airfield's plane, flown by the mission itself: it stays out of the planes' pool.
   GameObject* plane = scene.engine().Instantiate("Plane", kHistoricalPlaneAt, engine::Quaternion::identity());

@@ -92,41 +92,51 @@ TEST_F(DockMissionsTest, TheIntroEndsByItselfThreeAndAHalfSecondsAfterItsLastLin
 // dealer offers a mission again.
 struct EndRow {
   const char* name;
+  int mission;
+  const char* path;
   void (*end)(KorvinController& hub);
   bool won;
 };
 
+void Win(KorvinController& hub) { hub.MissionComplete(); }
+void Fail(KorvinController& hub) { hub.MissionFailed(); }
+void GiveUp(KorvinController& hub) {
+  SetActive(hub.deadDialog, true);
+  hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+}
+
 class DockMissionEndTest : public DockMissionsTest, public ::testing::WithParamInterface<EndRow> {};
 
 TEST_P(DockMissionEndTest, EveryEndGivesTheRegistryAndThePlayerBack) {
-  StartDock(1);
-  engine::GameObject* holder = Find("DockMissions/OilTanker/ObjectHolder");
-  ASSERT_NE(holder, nullptr);
+  const std::string mission = std::string("DockMissions/") + GetParam().path;
+  StartDock(GetParam().mission);
+  ASSERT_NE(Find(mission + "/ObjectHolder"), nullptr);
   GetParam().end(*hub);
   engine->RunFrame();
-  EXPECT_FALSE(Shown("DockMissions/OilTanker"));
-  EXPECT_EQ(Find("DockMissions/OilTanker/ObjectHolder"), nullptr);
+  EXPECT_FALSE(Shown(mission));
+  EXPECT_EQ(Find(mission + "/ObjectHolder"), nullptr);
   EXPECT_TRUE(Shown("JobRegistry"));
+  EXPECT_TRUE(hub->player->gameObject().activeInHierarchy());
   EXPECT_TRUE(Shown("HUD/PlayerControls"));
+  EXPECT_FALSE(Shown("HUD/PlaneControls"));
   EXPECT_FALSE(Shown("HUD/DialogPanel"));
+  EXPECT_FALSE(Shown("HUD/DialogPanel/SkipButton"));
+  EXPECT_TRUE(hub->Camera_Player->gameObject().activeInHierarchy());
   EXPECT_FALSE(MGameManager::Instance().isInMission);
   EXPECT_EQ(hub->currentActiveMisson, "");
-  EXPECT_EQ(Pref("DockDealerMission"), GetParam().won ? 2 : 1);
+  EXPECT_EQ(Pref("DockDealerMission"), GetParam().mission + (GetParam().won ? 1 : 0));
   ClosePassedPanel();
   EXPECT_TRUE(Shown("MissionDealers/DockDealer/Visual"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, DockMissionEndTest,
-    ::testing::Values(EndRow{"Won", [](KorvinController& hub) { hub.MissionComplete(); }, true},
-                      EndRow{"Failed", [](KorvinController& hub) { hub.MissionFailed(); }, false},
-                      EndRow{"GivenUp",
-                             [](KorvinController& hub) {
-                               SetActive(hub.deadDialog, true);
-                               hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
-                             },
-                             false}),
-    [](const ::testing::TestParamInfo<EndRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, DockMissionEndTest,
+                         ::testing::Values(EndRow{"OilTankerWon", 1, "OilTanker", Win, true},
+                                           EndRow{"OilTankerFailed", 1, "OilTanker", Fail, false},
+                                           EndRow{"OilTankerGivenUp", 1, "OilTanker", GiveUp, false},
+                                           EndRow{"RescueGivenUp", 0, "HostageRescue", GiveUp, false},
+                                           EndRow{"FlightFailed", 2, "HistoricalPlane", Fail, false},
+                                           EndRow{"FlightGivenUp", 2, "HistoricalPlane", GiveUp, false}),
+                         [](const ::testing::TestParamInfo<EndRow>& info) { return std::string(info.param.name); });
 
 // The hostages, in the order they were placed.
 std::vector<engine::GameObject*> Hostages(engine::Scene& scene) {
