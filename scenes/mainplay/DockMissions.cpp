@@ -28,9 +28,9 @@ namespace {
 constexpr const char* kMissionsName = "DockMissions";
 const Color kDealerColour{1, 0.55f, 0.1f, 0.7f};
 
-// The dealer stands on the open quay east of the crane's rail, north of the bay: away from the
-// crane's walk-in, the pizza customers' point and every street.
-const Vector3 kDealerSpot{150, 0, -150};
+// The dealer stands on the open quay east of the crane's ship, south of the city's last road and
+// north of the rail loop, short of the bay: away from the crane's walk-in and every street.
+const Vector3 kDealerSpot{150, 0, -176};
 constexpr float kDealerHeading = 180;
 
 struct Mission {
@@ -49,9 +49,9 @@ const Mission kRescue{"HostageRescue",
                       {"Control: armed men hold three dock workers by the bay.",
                        "Reach every hostage. If one of them dies, the rescue is over."},
                       "SAVE ALL HOSTAGE"};
-const Vector3 kHostageSpots[] = {{150, 0, -162}, {162, 0, -150}, {138, 0, -150}};
-const Vector3 kContainerSpots[] = {{142, 1.3f, -167}, {158, 1.3f, -167}};
-const Vector3 kRescueCameraAt{142, 9, -146};
+const Vector3 kHostageSpots[] = {{150, 0, -185}, {162, 0, -176}, {138, 0, -176}};
+const Vector3 kContainerSpots[] = {{158, 1.3f, -186}, {164, 1.3f, -186}};
+const Vector3 kRescueCameraAt{142, 9, -166};
 
 // The historical plane stands on the airfield's runway south of the pooled planes, facing north
 // along it; the ring of its goal hangs high over the open strip beyond the runway's end.

@@ -199,7 +199,7 @@ TEST_F(DockMissionsTest, AHostageDyingAfterTwoWereSavedFailsAndTheRegistryComesB
     hub->player->SetPosition(hostages[static_cast<std::size_t>(i)]->transform().position());
     engine->RunFor(0.2);
   }
-  hub->player->SetPosition({150, 0, -150});
+  hub->player->SetPosition({150, 0, -176});
   engine->RunFor(0.2);
   ASSERT_TRUE(last);
   last->GetComponent<character::Health>()->Die(last->transform().position(), {}, nullptr);
