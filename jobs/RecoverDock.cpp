@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "city/TargetEnemy.h"
 #include "core/hub/KorvinController.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/MissionDialogs.h"
@@ -35,6 +36,16 @@ void RecoverDock::BeginRun() {
     if (holder) hostage->transform().SetParent(&holder->transform());
     if (auto* saved = hostage->GetComponent<DockHostage>()) saved->mission = this;
     if (KorvinController* hub = Hub()) hub->InitScreenIndicator(&hostage->transform(), hub->enemyIndicator);
+  }
+  for (std::size_t i = 0; i < enemies.size() && i < enemiesSpawnPoints.size(); ++i) {
+    const engine::Transform* at = enemiesSpawnPoints[i].get();
+    if (enemies[i].empty() || !at) continue;
+    engine::GameObject* enemy = engine().Instantiate(enemies[i].name, at->position(), at->rotation());
+    if (!enemy) continue;
+    if (holder) enemy->transform().SetParent(&holder->transform());
+    auto* guard = enemy->GetComponent<MTargetEnemeyAI>();
+    // A guard without a patrol of its own stands where it was placed.
+    if (guard && i < wayPoints.size()) guard->SetMe(wayPoints[i].get());
   }
 }
 

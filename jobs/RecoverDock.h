@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "city/WaypointGroup.h"
 #include "jobs/DockMission.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
@@ -21,6 +22,9 @@ class RecoverDock : public DockBody {
 
   std::vector<engine::TemplateRef> hostages;                        // each carries a DockHostage
   std::vector<engine::Handle<engine::Transform>> hostageSpawnPoints; // where hostages[i] waits
+  std::vector<engine::TemplateRef> enemies;                         // each carries an MTargetEnemeyAI
+  std::vector<engine::Handle<engine::Transform>> enemiesSpawnPoints; // where enemies[i] starts
+  std::vector<engine::Handle<WaypointGroup>> wayPoints;              // the patrol of enemies[i]
   std::int32_t hostageToRecover = 0;                                 // hostages saved so far
 
   // A hostage was saved; the last one wins the mission.

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "city/TargetEnemy.h"
+#include "city/WaypointGroup.h"
 #include "core/hub/KorvinController.h"
 #include "core/hub/MPooler.h"
 #include "jobs/DockMission.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
@@ -41,7 +44,9 @@ struct Mission {
 
 constexpr const char* kHostage = "DockHostage";
 constexpr const char* kPlaneGoal = "ScarvelGoal";
+constexpr const char* kGuard = "DockGuard";
 constexpr float kHostageHealth = 40;
+constexpr float kGuardHealth = 60;
 
 // The hostages wait round the dealer's spot on the quay, south, east and west of it, with
 // containers between them and the bay.
@@ -52,6 +57,13 @@ const Mission kRescue{"HostageRescue",
 const Vector3 kHostageSpots[] = {{150, 0, -185}, {162, 0, -176}, {138, 0, -176}};
 const Vector3 kContainerSpots[] = {{158, 1.3f, -186}, {164, 1.3f, -186}};
 const Vector3 kRescueCameraAt{142, 9, -166};
+// Two guards walk back and forth by the hostages, clear of the ways between them: one east by the
+// containers, one west by the crane's ship.
+struct Patrol {
+  Vector3 from;
+  Vector3 to;
+};
+const Patrol kPatrols[] = {{{155, 0, -181}, {166, 0, -181}}, {{134, 0, -183}, {142, 0, -186}}};
 
 // The historical plane stands on the airfield's runway south of the pooled planes, facing north
 // along it; the ring of its goal hangs high over the open strip beyond the runway's end.
@@ -124,6 +136,31 @@ void BuildHostage(GameObject& root) {
   root.AddComponent<DockHostage>().health = health;
 }
 
+// A guard: a man in black on the navigation crowd, patrolling the path the rescue gives him.
+void BuildGuard(GameObject& root) {
+  Scene& scene = root.scene();
+  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
+  capsule.SetRadius(0.35f);
+  capsule.SetHeight(1.8f);
+  capsule.SetCenter({0, 0.9f, 0});
+  kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 0.9f, 0}, {0.7f, 0.9f, 0.7f}, {0.1f, 0.1f, 0.12f, 1},
+             &root.transform());
+  kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 1.95f, 0}, {0.35f, 0.35f, 0.35f}, {0.6f, 0.45f, 0.35f, 1},
+             &root.transform());
+  auto& walker = root.AddComponent<navigation::NavMeshAgent>();
+  walker.radius = 0.35f;
+  auto& attributes = root.AddComponent<character::AttributeManager>();
+  if (character::Attribute* life = attributes.GetAttribute("Health")) {
+    life->maxValue = kGuardHealth;
+    life->startValue = kGuardHealth;
+    life->SetValue(kGuardHealth);
+  }
+  root.AddComponent<character::Health>().deactivateOnDeath = true;
+  auto& enemy = root.AddComponent<MTargetEnemeyAI>();
+  enemy.agent = walker;
+  enemy.walkSpeed = 1.5f;
+}
+
 // The goal of a flight: a ring the plane flies through.
 void BuildPlaneGoal(GameObject& root) {
   Scene& scene = root.scene();
@@ -159,6 +196,16 @@ void BuildRescue(Scene& scene, RecoverDock& body) {
   for (std::size_t i = 0; i < std::size(kHostageSpots); ++i) {
     body.hostages.push_back({kHostage});
     body.hostageSpawnPoints.emplace_back(PlaceAt(scene, "Spot" + std::to_string(i), kHostageSpots[i], 0, spots.transform()));
+  }
+  scene.engine().RegisterTemplate(kGuard, BuildGuard);
+  GameObject& patrols = scene.CreateObject("Patrols", &mission);
+  for (std::size_t i = 0; i < std::size(kPatrols); ++i) {
+    GameObject& path = scene.CreateObject("Patrol" + std::to_string(i), &patrols.transform());
+    PlaceAt(scene, "Waypoint0", kPatrols[i].from, 0, path.transform());
+    PlaceAt(scene, "Waypoint1", kPatrols[i].to, 0, path.transform());
+    body.enemies.push_back({kGuard});
+    body.enemiesSpawnPoints.emplace_back(path.transform().Find("Waypoint0"));
+    body.wayPoints.emplace_back(path.AddComponent<WaypointGroup>());
   }
   // Containers to hide behind, there only while the rescue runs.
   for (std::size_t i = 0; i < std::size(kContainerSpots); ++i) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "city/TargetEnemy.h"
 #include "core/hub/MGameManager.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/PauseDialogs.h"
@@ -165,6 +166,13 @@ TEST_P(HostageRescueTest, SavingTheThreeHostagesInAnyOrderWinsOnce) {
   EXPECT_EQ(Find("DockMissions/HostageRescue/CutScene"), nullptr);
   std::vector<engine::GameObject*> hostages = Hostages(scene());
   ASSERT_EQ(hostages.size(), 3u);
+  // Two guards patrol among them.
+  engine->RunFor(1.5);
+  int guards = 0;
+  for (engine::Transform* child : Find("DockMissions/HostageRescue/ObjectHolder")->transform().children()) {
+    if (auto* guard = child->gameObject().GetComponent<MTargetEnemeyAI>()) guards += guard->isPatroling ? 1 : 0;
+  }
+  EXPECT_EQ(guards, 2);
   std::vector<engine::Handle<engine::GameObject>> held(hostages.begin(), hostages.end());
   for (std::size_t n = 0; n < GetParam().size(); ++n) {
     engine::GameObject* hostage = held[static_cast<std::size_t>(GetParam()[n])].get();

@@ -106,6 +106,7 @@ TEST_F(DockScriptedRunTest, TheHostageRescueIsWonBySavingTheThreeHostages) {
 
   const Dump rescue = Read("1-rescue.json");
   EXPECT_EQ(rescue.ShownUnder(kHostages, "DockHostage"), 3);
+  EXPECT_EQ(rescue.ShownUnder(kHostages, "DockGuard"), 2);
   EXPECT_FALSE(rescue.Shown("JobRegistry"));  // hidden while the dock mission runs
   EXPECT_TRUE(rescue.Shown("HUD/PlayerControls"));
   EXPECT_EQ(rescue.Toast(), "SAVE ALL HOSTAGE");
@@ -115,6 +116,7 @@ TEST_F(DockScriptedRunTest, TheHostageRescueIsWonBySavingTheThreeHostages) {
     const Dump saving = Read(name);
     EXPECT_EQ(saving.ShownUnder(kHostages, "DockHostage"), left) << name;
     EXPECT_EQ(saving.Toast(), "Hostage Saved") << name;
+    EXPECT_EQ(saving.ShownUnder(kHostages, "DockGuard"), 2) << name;
     EXPECT_TRUE(saving.Pref("DockDealerMission").is_null()) << name;
   }
 
