@@ -162,6 +162,8 @@ void DockBody::OnDisable() {
   introEnded_ = true;
   if (engine::GameObject* holder = objectHolder.get()) engine().Destroy(*holder);
   objectHolder.Reset();
+  // A give-up or a restart leaves the markers of what the run placed on the screen otherwise.
+  if (hub) hub->DestroyIndicators();
   // Shown again whether the mission was won, failed or given up.
   ShowRegistry(true);
   MGameManager& game = MGameManager::Instance();

@@ -40,6 +40,8 @@ void ScarvelMission::DisablePlayer() {
   }
   SetActive(playerSpawnerParent, false);
   SetActive(hub->planeController, true);
+  // From here the plane's camera is the player's: the goal is marked on the screen through it.
+  hub->isPlayerFlyingInPlane = true;
 }
 
 void ScarvelMission::HandOver() {
@@ -82,6 +84,7 @@ void ScarvelMission::EndRun() {
   }
   SetActive(hiddenCamera_, true);
   hiddenCamera_.Reset();
+  hub->isPlayerFlyingInPlane = false;
   hub->DisableOrEnablePlayer(true);
 }
 

@@ -124,6 +124,8 @@ TEST_P(DockMissionEndTest, EveryEndGivesTheRegistryAndThePlayerBack) {
   EXPECT_FALSE(Shown("HUD/DialogPanel/SkipButton"));
   EXPECT_TRUE(hub->Camera_Player->gameObject().activeInHierarchy());
   EXPECT_FALSE(MGameManager::Instance().isInMission);
+  EXPECT_FALSE(hub->isPlayerFlyingInPlane);
+  EXPECT_TRUE(hub->indicatorHolder.empty());
   EXPECT_EQ(hub->currentActiveMisson, "");
   EXPECT_EQ(Pref("DockDealerMission"), GetParam().mission + (GetParam().won ? 1 : 0));
   ClosePassedPanel();
