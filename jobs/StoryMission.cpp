@@ -2,8 +2,10 @@
 
 #include <cstddef>
 
+#include "core/hub/JobBoard.h"
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
+#include "core/hub/MTimer.h"
 #include "core/hub/SavedKeys.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/MissionDialogs.h"
@@ -88,7 +90,7 @@ void StoryBody::DetachSkip() {
 void StoryBody::Subscribe() {
   MOutOfTimeDialog::OnMissionFailed.Add(this, &StoryBody::OnDisableMe);
   MMissionPassed::MissionPassedEvent.Add(this, &StoryBody::OnDisableMe);
-  MDeadDialog::OnMissionFailed.Add(this, &StoryBody::OnDisableMe);
+  MDeadDialog::OnMissionFailed.Add(this, &StoryBody::GivenUp);
   MPauseDialog::OnMissionRestart.Add(this, &StoryBody::OnDisableMe);
   // A failure is cleared too: the mission is hidden and the controls are the player's again,
   // so its dealer can offer it afresh.
@@ -98,7 +100,7 @@ void StoryBody::Subscribe() {
 void StoryBody::Unsubscribe() {
   MOutOfTimeDialog::OnMissionFailed.Remove(this, &StoryBody::OnDisableMe);
   MMissionPassed::MissionPassedEvent.Remove(this, &StoryBody::OnDisableMe);
-  MDeadDialog::OnMissionFailed.Remove(this, &StoryBody::OnDisableMe);
+  MDeadDialog::OnMissionFailed.Remove(this, &StoryBody::GivenUp);
   MPauseDialog::OnMissionRestart.Remove(this, &StoryBody::OnDisableMe);
   MissionFailedDialog::OnMissionFailed.Remove(this, &StoryBody::Failed);
 }
@@ -154,6 +156,17 @@ void StoryBody::ActivateSkipButton() {
 }
 
 void StoryBody::OnDisableMe() { gameObject().SetActive(false); }
+
+void StoryBody::GivenUp() {
+  // Nothing else ends the mission after a death give-up: left running under its key with the
+  // dealers hidden, it would keep every dealer from offering another.
+  if (KorvinController* hub = Hub()) {
+    hub->currentActiveMisson.clear();
+    if (MTimer* countdown = hub->timer.get()) countdown->gameObject().SetActive(false);
+  }
+  if (JobBoard* registry = JobBoard::Current()) registry->ShowDealers();
+  OnDisableMe();
+}
 
 void StoryBody::Failed() {
   // A failure during the intro leaves the statement up and the player switched off otherwise.

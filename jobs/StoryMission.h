@@ -43,6 +43,8 @@ class StoryBody : public FlyOverMission {
   void ActivateSkipButton();
   // The dialog events hide the mission through this.
   void OnDisableMe();
+  // Dying and giving up ends the mission: its key cleared, the countdown hidden, the dealers back.
+  void GivenUp();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "core/hub/MTimer.h"
 #include "core/hud/MessageDialog.h"
+#include "core/hud/PauseDialogs.h"
 #include "jobs/MDealers.h"
 #include "tests/jobs/StoryFixture.h"
 
@@ -75,6 +77,27 @@ TEST_F(StoryDealersTest, AFailureKeepsTheKeyHidesTheMissionAndOffersItAgain) {
   StartMission(checkPoints());
   EXPECT_TRUE(Shown("CheckPointMissions/CarCourse"));
   EXPECT_EQ(carCourse().count, 1);  // the course starts again from its first spot
+}
+
+TEST_F(StoryDealersTest, ADeathGiveUpEndsTheMissionSoAnyDealerOffersTheNext) {
+  LoadStoryCity();
+  StartMission(checkPoints());
+  Skip();
+  ASSERT_FALSE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
+  SetActive(hub->deadDialog, true);
+  hub->deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+  engine->RunFrame();
+  EXPECT_FALSE(Shown("CheckPointMissions/CarCourse"));
+  EXPECT_EQ(hub->currentActiveMisson, "");
+  EXPECT_FALSE(hub->timer->gameObject().activeSelf());
+  EXPECT_EQ(Pref("CheckPointDealerMission"), -1);
+  EXPECT_TRUE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
+
+  // Another dealer's walk-in starts its mission.
+  hub->player->SetPosition(Find("MissionDealers/KorvinBustingComplains")->transform().position());
+  engine->RunFor(3);
+  EXPECT_EQ(hub->currentActiveMisson, "BustedDealer");
+  EXPECT_TRUE(Shown("ComplaintMissions/Complaint0"));
 }
 
 TEST_F(StoryDealersTest, AFailureDuringTheIntroGivesTheControlsBack) {
