@@ -22,8 +22,8 @@ using engine::Vector3;
 namespace {
 
 // The two copies' differences, as their reactions were tuned.
-constexpr PersonReaction::Variant kPedestrian{3, 10, 4, false, true, false};
-constexpr PersonReaction::Variant kThrownOutDriver{2, 6, 2, true, false, true};
+constexpr PersonReaction::Variant kPedestrian{3, 10, 4, false, true, false, true, true};
+constexpr PersonReaction::Variant kThrownOutDriver{2, 6, 2, true, false, true, true, true};
 
 // Animator layers of a reacting person.
 constexpr int kBaseLayer = 0;
@@ -79,6 +79,7 @@ void PersonReaction::PlayDieAudioSource() {
   if (MAudioManager* sounds = MAudioManager::Instance.get()) {
     isMale ? sounds->PlayMenDieAudio() : sounds->PlayWomenDieAudio();
   }
+  if (!variant_.deathCostsCopBar) return;
   if (KorvinController* hub = Hub()) hub->UpdateCopBar(-kCivilianDeathCost);
 }
 
@@ -119,25 +120,26 @@ void PersonReaction::EndCommon() {
 void PersonReaction::Step() {
   switch (behaviorType) {
     case Type::Melee: MeleeAttack(); break;
-    case Type::Pistol: {
-      engine::Transform* player = Player();
-      if (!player) return;
-      dist = Vector3::Distance(transform().position(), player->position());
-      if (dist < attackDistance) {
-        if (isChasing) return;
-        if (CanSeeTarget()) {
-          Face(transform(), player->position());
-          if (engine::Animator* a = anim.get()) a->SetBool("Run", false);
-          Shoot();
-        } else {
-          StartRoutine(GetCloseToTarget());
-        }
-      } else if (!isChasing) {
-        StartRoutine(GetCloseToTarget());
-      }
-      break;
-    }
+    case Type::Pistol: ShooterStep(); break;
     case Type::Run: RunAway(); break;
+  }
+}
+
+void PersonReaction::ShooterStep() {
+  engine::Transform* player = Player();
+  if (!player) return;
+  dist = Vector3::Distance(transform().position(), player->position());
+  if (dist < attackDistance) {
+    if (isChasing) return;
+    if (CanSeeTarget()) {
+      Face(transform(), player->position());
+      if (engine::Animator* a = anim.get()) a->SetBool("Run", false);
+      ShootTurn();
+    } else {
+      StartRoutine(GetCloseToTarget());
+    }
+  } else if (!isChasing) {
+    StartRoutine(GetCloseToTarget());
   }
 }
 
@@ -160,23 +162,32 @@ bool PersonReaction::CanSeeTarget() const {
   return physics::Physics::Raycast(eye->position(), towards.normalized(), engine::mathf::Infinity, physics::kAllLayers);
 }
 
-void PersonReaction::Shoot() {
+bool PersonReaction::ShotReady() {
   KorvinController* hub = Hub();
   if (hub && !hub->isPlayerAlive && !deadCountdown_) {
     deadCountdown_ = true;
     StartRoutine(DelayDisable());
   }
-  if (!FrameIsMultipleOf(engine().time().frameCount, N)) return;
+  if (!FrameIsMultipleOf(engine().time().frameCount, N)) return false;
   const std::int32_t armed = hub ? hub->enemyShooter : 2;
   N = armed > 1 ? Random::Range(1, armed) : 1;
   if (navigation::NavMeshAgent* walker = agent.get(); walker && !walker->isStopped()) walker->SetIsStopped(true);
-  if (isReloading) return;
+  if (isReloading) return false;
   tempDelay += engine().time().deltaTime;
-  if (!(tempDelay > shootDelay)) return;
+  if (!(tempDelay > shootDelay)) return false;
   tempDelay = 0;
+  return true;
+}
+
+void PersonReaction::Shoot() {
+  if (!ShotReady()) return;
   if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->ShootPistol();
   FireBullet();
   bulletsInMagzine -= 1;
+  AfterShot();
+}
+
+void PersonReaction::AfterShot() {
   if (!isStrafing && Random::Range(0, 3) == 2) StartRoutine(Strafe());
   if (bulletsInMagzine <= 0) StartRoutine(Reload());
 }
@@ -190,7 +201,7 @@ void PersonReaction::FireBullet() {
   const Vector3 forward = muzzle->forward();
   direction = {forward.x + Random::Range(-spreadFactor, spreadFactor), forward.y + Random::Range(-spreadFactor, spreadFactor),
                forward.z + Random::Range(-spreadFactor, spreadFactor)};
-  if (engine::ParticleSystem* trail = bulletTrail.get()) {
+  if (engine::ParticleSystem* trail = bulletTrail.get(); trail && TracerFollowsShot()) {
     // The tracer looks along the shot.
     if (direction != Vector3::zero()) trail->transform().SetRotation(Quaternion::LookRotation(direction));
     trail->Play();
@@ -286,7 +297,7 @@ engine::Routine<> PersonReaction::GetCloseToTarget() {
   }
   co_await ChaseLeg();
   isChasing = false;
-  if (dist > kChaseGiveUpDistance && FrameIsMultipleOf(engine().time().frameCount, 5)) {
+  if (variant_.chaseGivesUp && dist > kChaseGiveUpDistance && FrameIsMultipleOf(engine().time().frameCount, 5)) {
     SetLayer(kFrightenedLayer, 0);
     GiveUp();
   }

@@ -23,7 +23,8 @@ class PersonReaction : public engine::Component {
   static void Describe(engine::ClassBuilder<PersonReaction>& c);
 
  public:
-  enum class Type : std::int32_t { Run = 0, Pistol = 1, Melee = 2 };
+  // A gangster's third kind is the rifle, in the place a pedestrian's fists have.
+  enum class Type : std::int32_t { Run = 0, Pistol = 1, Melee = 2, Rifle = 2 };
 
   struct Variant {
     int typeDraws;             // a random type is drawn in [0, typeDraws)
@@ -32,6 +33,8 @@ class PersonReaction : public engine::Component {
     bool destroyOnGiveUp;      // escaping or giving up destroys the person instead of hiding him
     bool hurtAnimation;        // a hurt also plays one of the animator's hit reactions
     bool policeCarTakesShots;  // a driven police car ("PolicePlayer") is shot at too
+    bool chaseGivesUp;         // a chase leg far from the player may end the reaction
+    bool deathCostsCopBar;     // a civilian's death: the good cop loses a little
   };
 
   // The person's reaction, and whether it is drawn anew each time the component is enabled.
@@ -90,6 +93,17 @@ class PersonReaction : public engine::Component {
   void BeginReaction();
   void EndCommon();
   void Step();
+  // The chase-or-shoot step of an armed person.
+  void ShooterStep();
+  // The gates of a shot (the dead-player countdown, the frame gate, the reload and the delay):
+  // true when a shot goes off on this frame.
+  bool ShotReady();
+  // What follows every shot: a strafe now and then, and a reload once the magazine is empty.
+  void AfterShot();
+  // One shot of whatever the person holds.
+  virtual void ShootTurn() { Shoot(); }
+  // Whether the tracer follows each bullet fired.
+  virtual bool TracerFollowsShot() const { return true; }
   // Out of the scene after an escape or a given-up chase.
   void GiveUp();
   virtual engine::Routine<> ChaseLeg();

@@ -148,6 +148,9 @@ void BuildArmedVehicles(CityBuild& city);
 // The derby dealer south-west of the centre: its trigger, its start dialog on the HUD, and the
 // big map's derby button, which opens the same dialog.
 void BuildDerbyDealer(CityBuild& city);
+// The gangsters: their template, with his sight sensor and his fight, and their patrols in the
+// city, on paths of their own away from the streets the player's runs walk.
+void BuildGangsters(CityBuild& city);
 // The story-mission dealers in their group (the hub's dealer), with their missions: a checkpoint
 // course per vehicle kind and the complaints with their speeding cars; the busting bar.
 void BuildStoryMissions(CityBuild& city);

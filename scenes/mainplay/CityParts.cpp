@@ -124,6 +124,7 @@ const std::vector<CityPart>& CityParts() {
       {"Harbour", BuildHarbour, {S::PlayerCarPool, S::CarCamera}, {}},
       {"TankAndCheats", BuildTankAndCheats, {S::PlayerCarPool, S::CarCamera}, {}},
       {"DerbyDealer", BuildDerbyDealer, {}, {}},
+      {"Gangsters", BuildGangsters, {}, {}},
       // The dealers hide and show through the registry; the mission cars are driven with the car camera.
       {"StoryMissions", BuildStoryMissions, {S::JobRegistry, S::CarCamera}, {S::StoryDealers}},
       {"Intro", BuildIntro, {S::StoryDealers, S::CarCamera}, {}},

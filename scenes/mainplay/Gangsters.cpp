@@ -1,0 +1,173 @@
+#include <string>
+
+#include "core/hub/KorvinController.h"
+#include "jobs/EnemyHitBehvaior.h"
+#include "jobs/EnemySight.h"
+#include "platform/character/Health.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/mainplay/CityBuild.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes::mainplay {
+
+namespace {
+
+// ---- The gangsters' data ------------------------------------------------------------------
+
+// Gangsters stand on a layer of their own, which their eyes look through: a gangster's own body
+// never hides the player behind him.
+constexpr int kGangsterLayer = 19;
+constexpr float kGangsterHealth = 80;
+constexpr float kGangsterSpeed = 4;
+// Aim of an armed gangster: a small wobble on each component of the muzzle's forward.
+constexpr float kGangsterSpread = 0.03f;
+const engine::Color kJacket{0.12f, 0.12f, 0.14f, 1};
+const engine::Color kYardWall{0.45f, 0.38f, 0.32f, 1};
+
+// Their yard, north of the streets between the last road and the railway, walled all round: a gate
+// faces the road, and a screen inside it keeps the gangsters' eyes off the street.
+constexpr float kWallHeight = 4;
+struct Wall {
+  const char* name;
+  engine::Vector3 centre;
+  engine::Vector3 size;
+};
+const Wall kYardWalls[] = {
+    {"NorthWall", {100, kWallHeight / 2, 185}, {44, kWallHeight, 0.5f}},
+    {"WestWall", {78, kWallHeight / 2, 178}, {0.5f, kWallHeight, 14}},
+    {"EastWall", {122, kWallHeight / 2, 178}, {0.5f, kWallHeight, 14}},
+    {"SouthWallWest", {87, kWallHeight / 2, 171}, {18, kWallHeight, 0.5f}},
+    {"SouthWallEast", {113, kWallHeight / 2, 171}, {18, kWallHeight, 0.5f}},
+    {"GateScreen", {100, kWallHeight / 2, 174}, {16, kWallHeight, 0.5f}},
+};
+
+// Their paths in the yard: one walked back and forth, watching now and then, one walked round.
+struct Patrol {
+  const char* name;
+  bool closed;
+  bool watchesRandomly;
+  std::vector<engine::Vector3> waypoints;
+};
+const Patrol kPatrols[] = {
+    {"YardRowPath", false, true, {{84, 0, 177}, {94, 0, 177}, {106, 0, 177}, {116, 0, 177}}},
+    {"YardRoundPath", true, false, {{84, 0, 182}, {116, 0, 182}, {116, 0, 179}, {84, 0, 179}}},
+};
+const engine::Color kSkin{0.8f, 0.62f, 0.48f, 1};
+
+// ---- The gangster -------------------------------------------------------------------------
+
+// The scene's wiring of a gangster's health: a hurt or a death is voiced by his fight.
+class GangsterWiring final : public engine::Component {
+  KORVIN_COMPONENT(GangsterWiring, engine::Component)
+
+  void Awake() override {
+    auto* health = gameObject().GetComponent<character::Health>();
+    if (!health) return;
+    health->onDamage.Add(this, &GangsterWiring::OnDamage);
+    health->onDeath.Add(this, &GangsterWiring::OnDeath);
+  }
+
+ private:
+  void OnDamage(float, engine::Vector3, engine::Vector3, engine::GameObject*) {
+    auto* health = gameObject().GetComponent<character::Health>();
+    if (health && !health->alive()) return;
+    if (auto* fight = gameObject().GetComponent<EnemyHitBehvaior>()) fight->PlayHitAudioSource();
+  }
+  void OnDeath(engine::Vector3, engine::Vector3, engine::GameObject*) {
+    if (auto* fight = gameObject().GetComponent<EnemyHitBehvaior>()) fight->PlayDieAudioSource();
+  }
+};
+
+engine::GameObject& Limb(engine::Scene& scene, const char* name, engine::Shape shape, engine::Transform& root,
+                         const engine::Vector3& at, const engine::Vector3& size, const engine::Color& colour) {
+  return kit::Shape(scene, name, shape, at, size, colour, &root);
+}
+
+// A gangster of primitives in a dark jacket, with his eyes, his muzzle, his pistol and his
+// tracer; his fight waits switched off until his eyes see the player.
+void BuildGangster(engine::GameObject& root) {
+  engine::Scene& scene = root.scene();
+  engine::Transform& body = root.transform();
+  root.SetTag("Enemy");
+  root.SetLayer(kGangsterLayer);
+  Limb(scene, "Body", engine::Shape::Capsule, body, {0, 1.15f, 0}, {0.45f, 0.35f, 0.3f}, kJacket);
+  Limb(scene, "Head", engine::Shape::Sphere, body, {0, 1.68f, 0}, {0.26f, 0.28f, 0.26f}, kSkin);
+  Limb(scene, "LeftLeg", engine::Shape::Capsule, body, {-0.12f, 0.42f, 0}, {0.15f, 0.42f, 0.15f}, kJacket);
+  Limb(scene, "RightLeg", engine::Shape::Capsule, body, {0.12f, 0.42f, 0}, {0.15f, 0.42f, 0.15f}, kJacket);
+  for (engine::Transform* part : body.children()) part->gameObject().SetLayer(kGangsterLayer);
+
+  // Kinematic: the navigation agent carries him, and shots and cars still meet his body.
+  root.AddComponent<physics::Rigidbody>().SetIsKinematic(true);
+  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
+  capsule.SetCenter({0, 0.9f, 0});
+  auto& animator = root.AddComponent<engine::Animator>();
+  animator.AddLayer("UpperBody");
+  animator.AddLayer("Frightened");
+  animator.AddLayer("Melee");
+  auto& attributes = root.AddComponent<character::AttributeManager>();
+  if (character::Attribute* health = attributes.GetAttribute("Health")) {
+    health->maxValue = kGangsterHealth;
+    health->startValue = kGangsterHealth;
+    health->SetValue(kGangsterHealth);
+  }
+  root.AddComponent<character::Health>().deactivateOnDeath = true;
+  auto& agent = root.AddComponent<navigation::NavMeshAgent>();
+  agent.speed = kGangsterSpeed;
+  agent.radius = 0.35f;
+  agent.height = 1.8f;
+
+  engine::GameObject& eye = kit::Place(scene, "RayPoint", {0, 1.65f, 0.2f}, &body);
+  engine::GameObject& muzzle = kit::Place(scene, "ShootPoint", {0.3f, 1.3f, 0.45f}, &body);
+  engine::GameObject& gun = kit::Shape(scene, "Pistol", engine::Shape::Box, {0.3f, 1.25f, 0.3f}, {0.06f, 0.12f, 0.25f},
+                                       {0.1f, 0.1f, 0.1f, 1}, &body);
+  gun.SetActive(false);
+  auto& trail = muzzle.AddComponent<engine::ParticleSystem>();
+  trail.playOnAwake = false;
+  trail.loop = false;
+  trail.duration = 0.05f;
+  trail.emissionRate = 200;
+  trail.startLifetime = 0.15f;
+  trail.startSpeed = 60;
+  trail.startSize = 0.06f;
+  trail.startColor = {1, 0.85f, 0.4f, 1};
+
+  auto& fight = root.AddComponent<EnemyHitBehvaior>();
+  fight.behaviorType = PersonReaction::Type::Pistol;
+  fight.eyePosition = eye.transform();
+  fight.shootPoint = muzzle.transform();
+  fight.agent = agent;
+  fight.anim = animator;
+  fight.pistolObj = gun;
+  fight.bulletTrail = trail;
+  fight.spreadFactor = kGangsterSpread;
+  fight.SetEnabled(false);
+  auto& sensor = root.AddComponent<MEnemyFOV>();
+  sensor.ignoreMask = physics::kAllLayers & ~physics::LayerBit(kGangsterLayer);
+  sensor.enemyAI = fight;
+  sensor.rayPoint = eye.transform();
+  fight.mEnemyFOV = sensor;
+  root.AddComponent<engine::AudioSource>();
+  root.AddComponent<GangsterWiring>();
+}
+
+}  // namespace
+
+void BuildGangsters(CityBuild& city) {
+  engine::Scene& scene = city.scene;
+  scene.engine().RegisterTemplate("Gangster", BuildGangster);
+  // They walk the city's ground, which the guidance part may have marked already.
+  if (engine::GameObject* ground = scene.FindByPath("Ground"); ground && !ground->GetComponent<navigation::NavMeshSource>()) {
+    ground->AddComponent<navigation::NavMeshSource>();
+  }
+}
+
+}  // namespace scenes::mainplay
