@@ -96,6 +96,8 @@ class CrowdSystem final : public engine::System {
   int members_ = 0;          // slots taken; kept by AddMember, RemoveSlot and Free
   std::vector<engine::Handle<NavMeshAgent>> agents_;        // enabled, in the crowd or waiting for it
   std::vector<engine::Handle<NavMeshObstacle>> obstacles_;  // likewise
+  std::vector<engine::Handle<NavMeshAgent>> agentsWalked_;     // the frame's copies of the two lists
+  std::vector<engine::Handle<NavMeshObstacle>> obstaclesWalked_;
 };
 
 }  // namespace navigation

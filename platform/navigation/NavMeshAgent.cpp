@@ -452,13 +452,14 @@ void CrowdSystem::OnUpdate() {
       RemoveSlot(static_cast<int>(i));
     }
   }
-  // Members that found no mesh yet try again.
-  const auto agents = agents_;
-  for (const auto& agent : agents) {
+  // Members that found no mesh yet try again. Placing may change the lists, so the walk goes over
+  // copies, kept between frames so that a settled crowd allocates nothing.
+  agentsWalked_.assign(agents_.begin(), agents_.end());
+  for (const auto& agent : agentsWalked_) {
     if (NavMeshAgent* alive = agent.get(); alive && alive->slot_ < 0) Place(*alive);
   }
-  const auto obstacles = obstacles_;
-  for (const auto& obstacle : obstacles) {
+  obstaclesWalked_.assign(obstacles_.begin(), obstacles_.end());
+  for (const auto& obstacle : obstaclesWalked_) {
     if (NavMeshObstacle* alive = obstacle.get(); alive && alive->slot_ < 0) Place(*alive);
   }
   if (!crowd_) return;
