@@ -26,7 +26,7 @@ EnemyHitBehvaior::EnemyHitBehvaior() : PersonReaction(kGangster) {}
 
 void EnemyHitBehvaior::OnEnable() {
   BeginReaction();
-  if (engine::Component* patrol = mTargetAI.get()) patrol->SetEnabled(false);
+  if (MTargetEnemeyAI* patrol = mTargetAI.get()) patrol->SetEnabled(false);
   if (MEnemyFOV* sensor = mEnemyFOV.get()) sensor->SetEnabled(false);
   DrawType();
   switch (behaviorType) {

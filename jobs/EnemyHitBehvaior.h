@@ -1,6 +1,7 @@
 #pragma once
 
 #include "city/PersonReaction.h"
+#include "city/TargetEnemy.h"
 #include "platform/engine/Handle.h"
 
 class MEnemyFOV;
@@ -14,8 +15,7 @@ class EnemyHitBehvaior : public PersonReaction {
 
   EnemyHitBehvaior();
 
-  // The patrol brain that stops while he fights.
-  engine::Handle<engine::Component> mTargetAI;
+  engine::Handle<MTargetEnemeyAI> mTargetAI;  // his patrol, which stops while he fights
   engine::Handle<MEnemyFOV> mEnemyFOV;  // the sensor that switched him over
   float rifleTempDelay = 0;             // time of rifle shots since the rifle last sounded
   bool isEnd = false;                   // the rifle has sounded once

@@ -62,7 +62,7 @@ bool MEnemyFOV::Look() {
   if (!(Mydistance < kSightRange && (angle < kViewAngle || Mydistance < kAnyAngleRange))) return false;
   if (EnemyHitBehvaior* fight = enemyAI.get()) fight->SetEnabled(true);
   SetEnabled(false);
-  if (engine::Component* patrol = mTargetAI.get()) patrol->SetEnabled(false);
+  if (MTargetEnemeyAI* patrol = mTargetAI.get()) patrol->SetEnabled(false);
   return true;
 }
 
@@ -87,5 +87,6 @@ bool TargetFOV::Feel() {
   physics::RaycastHit hit;
   if (!physics::Physics::Raycast(from, d.normalized(), hit, kRange, ignoreMask)) return false;
   if (!HitTagged(hit, {"Player"}) || !(std::fabs(90 - a) < kSideTolerance)) return false;
+  if (MTargetEnemeyAI* target = enemyAI.get()) target->OnHit();
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "city/TargetEnemy.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -15,7 +16,7 @@ class MEnemyFOV : public engine::Component {
 
   physics::LayerMask ignoreMask = physics::kAllLayers;  // the layers the sight ray meets
   engine::Handle<EnemyHitBehvaior> enemyAI;             // his fight, switched on by the sight
-  engine::Handle<engine::Component> mTargetAI;          // his patrol, switched off by it
+  engine::Handle<MTargetEnemeyAI> mTargetAI;            // his patrol, switched off by it
   engine::Handle<engine::Transform> rayPoint;           // the eye
   float Mydistance = 0;                                 // to the player, at the last sighting
   engine::WaitForSeconds wait{0.5f};
@@ -44,7 +45,7 @@ class TargetFOV : public engine::Component {
   KORVIN_COMPONENT(TargetFOV, engine::Component)
 
   physics::LayerMask ignoreMask = physics::kAllLayers;
-  engine::Handle<engine::Component> enemyAI;  // told once the player is beside it
+  engine::Handle<MTargetEnemeyAI> enemyAI;  // told once the player is beside it
 
   static constexpr float kSideTolerance = 30;
   static constexpr float kRange = 100;

@@ -1,8 +1,11 @@
 #include <string>
+#include <vector>
 
 #include "core/hub/KorvinController.h"
 #include "jobs/EnemyHitBehvaior.h"
 #include "jobs/EnemySight.h"
+#include "jobs/MEnemyAI.h"
+#include "city/WaypointGroup.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
@@ -28,6 +31,7 @@ constexpr float kGangsterHealth = 80;
 constexpr float kGangsterSpeed = 4;
 // Aim of an armed gangster: a small wobble on each component of the muzzle's forward.
 constexpr float kGangsterSpread = 0.03f;
+const char* const kReloadClip = "GangsterReload";
 const engine::Color kJacket{0.12f, 0.12f, 0.14f, 1};
 const engine::Color kYardWall{0.45f, 0.38f, 0.32f, 1};
 
@@ -48,24 +52,37 @@ const Wall kYardWalls[] = {
     {"GateScreen", {100, kWallHeight / 2, 174}, {16, kWallHeight, 0.5f}},
 };
 
-// Their paths in the yard: one walked back and forth, watching now and then, one walked round.
+// Their paths in the yard: one walked back and forth, one walked round. Walking on without watches
+// they draw no random number, so the rest of the city rolls as it would without them, and a
+// settled city frame still allocates nothing.
 struct Patrol {
   const char* name;
   bool closed;
-  bool watchesRandomly;
   std::vector<engine::Vector3> waypoints;
 };
 const Patrol kPatrols[] = {
-    {"YardRowPath", false, true, {{84, 0, 177}, {94, 0, 177}, {106, 0, 177}, {116, 0, 177}}},
-    {"YardRoundPath", true, false, {{84, 0, 182}, {116, 0, 182}, {116, 0, 179}, {84, 0, 179}}},
+    {"YardRowPath", false, {{84, 0, 177}, {94, 0, 177}, {106, 0, 177}, {116, 0, 177}}},
+    {"YardRoundPath", true, {{84, 0, 182}, {116, 0, 182}, {116, 0, 179}, {84, 0, 179}}},
 };
 const engine::Color kSkin{0.8f, 0.62f, 0.48f, 1};
 
 // ---- The gangster -------------------------------------------------------------------------
 
-// The scene's wiring of a gangster's health: a hurt or a death is voiced by his fight.
+// The scene's wiring of a gangster: a hurt or a death is voiced by his fight, his death is told to
+// his patrol brain, which counts it, and once his eyes switched his fight on his patrol stops for
+// good, so that only the fight moves him.
 class GangsterWiring final : public engine::Component {
   KORVIN_COMPONENT(GangsterWiring, engine::Component)
+
+  void Update() override {
+    auto* fight = gameObject().GetComponent<EnemyHitBehvaior>();
+    auto* brain = gameObject().GetComponent<MEnemyAI>();
+    if (!fight || !brain || !fight->enabled() || !brain->enabled()) return;
+    brain->StopAllRoutines();
+    brain->CancelInvoke();
+    brain->isAttacking = false;
+    brain->SetEnabled(false);
+  }
 
   void Awake() override {
     auto* health = gameObject().GetComponent<character::Health>();
@@ -82,6 +99,22 @@ class GangsterWiring final : public engine::Component {
   }
   void OnDeath(engine::Vector3, engine::Vector3, engine::GameObject*) {
     if (auto* fight = gameObject().GetComponent<EnemyHitBehvaior>()) fight->PlayDieAudioSource();
+    if (auto* brain = gameObject().GetComponent<MEnemyAI>()) brain->Dead();
+  }
+};
+
+// Hands each yard gangster his path once the paths have gathered their waypoints.
+class YardPatrols final : public engine::Component {
+  KORVIN_COMPONENT(YardPatrols, engine::Component)
+
+  std::vector<engine::Handle<MEnemyAI>> gangsters;
+  std::vector<engine::Handle<WaypointGroup>> paths;
+
+  void Update() override {
+    for (std::size_t i = 0; i < gangsters.size() && i < paths.size(); ++i) {
+      if (MEnemyAI* gangster = gangsters[i].get()) gangster->SetMe(paths[i].get());
+    }
+    SetEnabled(false);
   }
 };
 
@@ -140,6 +173,20 @@ void BuildGangster(engine::GameObject& root) {
   trail.startSize = 0.06f;
   trail.startColor = {1, 0.85f, 0.4f, 1};
 
+  engine::GameObject& flash = kit::Shape(scene, "MuzzleFlash", engine::Shape::Sphere, {0.3f, 1.3f, 0.6f},
+                                         {0.12f, 0.12f, 0.12f}, {1, 0.8f, 0.3f, 1}, &body);
+  flash.SetActive(false);
+  auto& voice = root.AddComponent<engine::AudioSource>();
+
+  auto& brain = root.AddComponent<MEnemyAI>();
+  brain.agent = agent;
+  brain.anim = animator;
+  brain.shootPoint = muzzle.transform();
+  brain.muzzleFlash = flash;
+  brain.audioSource = voice;
+  brain.reloadClip = kReloadClip;
+  brain.spreadFactor = kGangsterSpread;
+
   auto& fight = root.AddComponent<EnemyHitBehvaior>();
   fight.behaviorType = PersonReaction::Type::Pistol;
   fight.eyePosition = eye.transform();
@@ -155,7 +202,6 @@ void BuildGangster(engine::GameObject& root) {
   sensor.enemyAI = fight;
   sensor.rayPoint = eye.transform();
   fight.mEnemyFOV = sensor;
-  root.AddComponent<engine::AudioSource>();
   root.AddComponent<GangsterWiring>();
 }
 
@@ -164,9 +210,35 @@ void BuildGangster(engine::GameObject& root) {
 void BuildGangsters(CityBuild& city) {
   engine::Scene& scene = city.scene;
   scene.engine().RegisterTemplate("Gangster", BuildGangster);
+  engine::AudioClips::Register(kReloadClip, 0.6f);
   // They walk the city's ground, which the guidance part may have marked already.
   if (engine::GameObject* ground = scene.FindByPath("Ground"); ground && !ground->GetComponent<navigation::NavMeshSource>()) {
     ground->AddComponent<navigation::NavMeshSource>();
+  }
+
+  engine::GameObject& yard = scene.CreateObject("GangsterYard");
+  for (const Wall& wall : kYardWalls) {
+    engine::GameObject& built = kit::Shape(scene, wall.name, engine::Shape::Box, wall.centre, wall.size, kYardWall, &yard.transform());
+    built.AddComponent<physics::BoxCollider>();
+    built.AddComponent<navigation::NavMeshSource>().area = navigation::kNotWalkableArea;
+  }
+  auto& patrols = yard.AddComponent<YardPatrols>();
+  int n = 0;
+  for (const Patrol& patrol : kPatrols) {
+    engine::GameObject& path = scene.CreateObject(patrol.name);
+    path.transform().SetParent(&yard.transform(), false);
+    int w = 0;
+    for (const engine::Vector3& point : patrol.waypoints) {
+      kit::Place(scene, "Waypoint" + std::to_string(w++), point, &path.transform());
+    }
+    patrols.paths.emplace_back(path.AddComponent<WaypointGroup>());
+    engine::GameObject& gangster = scene.CreateObject("Gangster" + std::to_string(n++));
+    gangster.transform().SetParent(&yard.transform(), false);
+    gangster.transform().SetPosition(patrol.waypoints.front());
+    BuildGangster(gangster);
+    auto* brain = gangster.GetComponent<MEnemyAI>();
+    brain->closePath = patrol.closed;
+    patrols.gangsters.emplace_back(*brain);
   }
 }
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
+#include "city/TargetEnemy.h"
 #include "core/hud/MissionDialogs.h"
 #include "jobs/EnemyHitBehvaior.h"
 #include "jobs/EnemySight.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Animator.h"
-#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
@@ -39,7 +39,7 @@ class GangsterSightTest : public testsupport::CityFixture {
     for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) engine->RunFrame(kStep);
   }
 
-  // The city's gangster, with a patrol brain that his sight switches off.
+  // The city's gangster, given a mission target's patrol, which his sight switches off.
   // He looks as he comes: the player waits out of his sight until the stand-in is bound.
   GameObject& Gangster(const Vector3& at) {
     auto* body = hero->GetComponent<character::CharacterLocomotion>();
@@ -47,7 +47,8 @@ class GangsterSightTest : public testsupport::CityFixture {
     body->SetPosition(at + Vector3{0, 0, -150});
     GameObject* root = engine->Instantiate("Gangster", at, Quaternion::identity());
     EXPECT_NE(root, nullptr);
-    patrol = &root->AddComponent<engine::AudioSource>();  // stands in for his patrol brain
+    patrol = &root->AddComponent<MTargetEnemeyAI>();
+    patrol->standWatch = true;
     root->GetComponent<MEnemyFOV>()->mTargetAI = *patrol;
     root->GetComponent<EnemyHitBehvaior>()->mTargetAI = *patrol;
     root->GetComponent<EnemyHitBehvaior>()->spreadFactor = 0;
@@ -62,7 +63,7 @@ class GangsterSightTest : public testsupport::CityFixture {
 
   KorvinController* hub = nullptr;
   GameObject* hero = nullptr;
-  engine::Component* patrol = nullptr;
+  MTargetEnemeyAI* patrol = nullptr;
 };
 
 TEST_F(GangsterSightTest, HeSeesThePlayerNearAtAnyAngleFartherOnlyInFrontAndNeverBeyondHundredMetres) {
