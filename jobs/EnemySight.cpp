@@ -43,8 +43,9 @@ void MEnemyFOV::OnEnable() {
 }
 
 engine::Routine<> MEnemyFOV::SightCycle() {
+  // It keeps looking after it switched itself off: seeing the player again changes nothing.
   while (true) {
-    if (enabled()) Look();
+    Look();
     co_await wait;
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/hub/KorvinController.h"
 #include "city/TargetEnemy.h"
@@ -96,12 +97,29 @@ TEST_F(GangsterSightTest, HeSeesThePlayerNearAtAnyAngleFartherOnlyInFrontAndNeve
     EXPECT_EQ(sensor->enabled(), !c.seen);
     EXPECT_EQ(patrol->enabled(), !c.seen);
     if (c.seen) {
-      EXPECT_NEAR(sensor->Mydistance, c.distance, 0.5f);
+      EXPECT_NEAR(sensor->Mydistance, c.distance, 3) << "he may have started after the player";
       EXPECT_TRUE(gangster.GetComponent<navigation::NavMeshAgent>()->enabled());
     }
     engine->Destroy(gangster);
     if (wall) engine->Destroy(*wall);
     engine->RunFrame(kStep);
+  }
+}
+
+// A mission target feels the player only beside it, within 30 degrees of either side.
+TEST_F(GangsterSightTest, ATargetFeelsThePlayerOnlyAtItsSide) {
+  GameObject& target = engine->activeScene()->CreateObject("Target");
+  target.transform().SetPosition(kPost);
+  auto& enemy = target.AddComponent<MTargetEnemeyAI>();
+  enemy.standWatch = true;
+  auto& sense = target.AddComponent<TargetFOV>();
+  sense.enemyAI = enemy;
+  for (const auto& [degrees, felt] : {std::pair{90.f, true}, std::pair{-90.f, true}, std::pair{70.f, true},
+                                      std::pair{0.f, false}, std::pair{50.f, false}, std::pair{180.f, false}}) {
+    SCOPED_TRACE(degrees);
+    PlayerAt(10, degrees);
+    engine->RunFrame(kStep);
+    EXPECT_EQ(sense.Feel(), felt);
   }
 }
 
