@@ -159,6 +159,9 @@ void BuildSpeedGates(CityBuild& city);
 // The stunt dealer's missions: their stunt points on the yard's ramps and on roofs, the yard's
 // ramps and the car that waits at their foot. Needs the story dealers.
 void BuildStuntMissions(CityBuild& city);
+// The officers dealer's missions: squads of target enemies on their routes, with the enemies'
+// templates. Needs the story dealers.
+void BuildOfficersMissions(CityBuild& city);
 // The first run's intro: the opening cut-scene, the red vehicle, the waypoint, the destination
 // and its end cut-scene. Hides the dealers until the intro is done. Needs the story dealers.
 void BuildIntro(CityBuild& city);

@@ -128,6 +128,7 @@ const std::vector<CityPart>& CityParts() {
       // The dealers hide and show through the registry; the mission cars are driven with the car camera.
       {"StoryMissions", BuildStoryMissions, {S::JobRegistry, S::CarCamera}, {S::StoryDealers}},
       {"Intro", BuildIntro, {S::StoryDealers, S::CarCamera}, {}},
+      {"OfficersMissions", BuildOfficersMissions, {S::StoryDealers}, {}},
       // The plane mission flies the airfield's plane and thins the traffic while it runs.
       {"DockMissions", BuildDockMissions, {S::StoryDealers, S::TrafficSpawner, S::Planes}, {S::OilTankerMission}},
       {"ZeroMissions", BuildZeroMissions, {S::StoryDealers}, {}},
