@@ -28,8 +28,9 @@ void MTargetEnemeyAI::Awake() {
 
 void MTargetEnemeyAI::OnEnable() {
   MissionFailedDialog::OnMissionFailed.Add(this, &MTargetEnemeyAI::DestroyMe);
-  if (testing && waypointGroup) {
-    curWayPoint = waypointGroup->At(0);
+  if (WaypointGroup* preset = waypointGroup.get(); testing && preset) {
+    if (preset->Count() == 0) preset->CollectWaypoints();
+    curWayPoint = preset->At(0);
     speedAmt = walkSpeed;
     StartPatrol();
   } else if (curWayPoint) {
