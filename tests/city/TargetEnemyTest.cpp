@@ -103,6 +103,20 @@ TEST_F(TargetEnemyTest, PatrolsOpenPathsBackAndForthAndClosedOnesInALoop) {
   }
 }
 
+TEST_F(TargetEnemyTest, OnTestAnEnemyPatrolsItsPresetPathByItself) {
+  WaypointGroup& path = Path(3);
+  MTargetEnemeyAI& enemy = Enemy({0, 0, 0.5f});
+  enemy.testing = true;
+  enemy.waypointGroup = path;
+  enemy.SetEnabled(false);
+  enemy.SetEnabled(true);
+  EXPECT_EQ(enemy.speedAmt, enemy.walkSpeed);
+  std::vector<int> visits = Visits(enemy, path.At(0), 30);
+  ASSERT_GE(visits.size(), 4u);
+  visits.resize(4);
+  EXPECT_EQ(visits, (std::vector<int>{0, 1, 2, 1}));
+}
+
 TEST_F(TargetEnemyTest, WithoutAPathToWalkTheEnemyStaysWhereItStands) {
   struct Case {
     const char* name;
