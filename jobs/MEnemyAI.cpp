@@ -45,6 +45,8 @@ void MEnemyAI::OnDisable() {
 
 void MEnemyAI::SetMe(WaypointGroup* group) {
   waypointGroup = group;
+  // A path placed with the gangster has not started yet: its waypoints are taken now.
+  if (group && group->Count() == 0) group->CollectWaypoints();
   curWayPoint = group ? group->At(0) : nullptr;
   StartRoutine(Patrol());
 }

@@ -6,6 +6,7 @@
 #include "city/TargetEnemy.h"
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
+#include "jobs/MEnemyAI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -60,6 +61,10 @@ void OKMission::SpawnEnemies() {
     }
     WaypointGroup* route = i < wayPoints.size() ? wayPoints[i].get() : nullptr;
     if (!route) continue;
-    if (auto* target = enemy->GetComponent<MTargetEnemeyAI>()) target->SetMe(route);
+    if (auto* gangster = enemy->GetComponent<MEnemyAI>()) {
+      gangster->SetMe(route);
+    } else if (auto* target = enemy->GetComponent<MTargetEnemeyAI>()) {
+      target->SetMe(route);
+    }
   }
 }

@@ -5,6 +5,7 @@
 #include "city/TargetEnemy.h"
 #include "core/hub/MGameManager.h"
 #include "core/hud/PauseDialogs.h"
+#include "jobs/MEnemyAI.h"
 #include "jobs/OKMission.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Handle.h"
@@ -49,6 +50,20 @@ TEST_F(OKMissionTest, TheSquadIsPlacedMarkedAndSentOnItsRoutes) {
       EXPECT_GT(moved, 2.f) << i;
     }
   }
+}
+
+TEST_F(OKMissionTest, AGangsterInTheSquadTakesHisRouteAsAGangster) {
+  LoadStoryCity(true, {"OfficersMissions", "Gangsters"});
+  OKMission& mission = First();
+  ASSERT_EQ(mission.enemies.size(), 3u);
+  mission.enemies[2] = engine::TemplateRef{"Gangster"};
+  StartMission(dealer());
+  const auto squad = Squad(mission);
+  ASSERT_EQ(squad.size(), 3u);
+  auto* gangster = squad[2]->GetComponent<MEnemyAI>();
+  ASSERT_NE(gangster, nullptr);
+  EXPECT_EQ(gangster->waypointGroup.get(), mission.wayPoints[2].get());
+  EXPECT_NE(gangster->curWayPoint.get(), nullptr);
 }
 
 TEST_F(OKMissionTest, KillsOfASquadThatIsNotTheGangsOnesEndNothing) {
