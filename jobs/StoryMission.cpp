@@ -343,7 +343,6 @@ const StoryDealer::Kind ZeroDealer::kKind{"ZeroDealer", 2, 2, true, true, false,
 
 // The bodies of the checkpoint and complaint missions answer through these; the other kinds'
 // bodies come with their own missions.
-void MCarStollenDealer::UpdateMissionProgress() {}
 void MCarStuntsDealer::UpdateMissionProgress() {}
 void MOfficersDealer::UpdateMissionProgress() {}
 void ZeroDealer::UpdateMissionProgress() {}

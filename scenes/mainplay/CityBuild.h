@@ -172,6 +172,9 @@ void BuildDockMissions(CityBuild& city);
 // The Zero dealer's plane-shooting mission: the gun emplacement north of the centre with its gun,
 // gun camera and HUD controls, the enemy plane and the wave's spawn and move points.
 void BuildZeroMissions(CityBuild& city);
+// The stolen-assets missions of their dealer: the stolen cars, bike and boat, the guards' spots
+// and the park points, on the block east of the dealer and by the south-east bay.
+void BuildStolenAssets(CityBuild& city);
 
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);

@@ -135,6 +135,8 @@ const std::vector<CityPart>& CityParts() {
       {"SpeedGates", BuildSpeedGates, {}, {}},
       // Its car is driven with the car camera.
       {"StuntMissions", BuildStuntMissions, {S::StoryDealers, S::CarCamera}, {}},
+      // Its missions go to their dealer; its bike and boat are the bikes' and the harbour's templates.
+      {"StolenAssets", BuildStolenAssets, {S::StoryDealers, S::CarCamera}, {}},
   };
   return parts;
 }
