@@ -175,6 +175,10 @@ void BuildZeroMissions(CityBuild& city);
 // The stolen-assets missions of their dealer: the stolen cars, bike and boat, the guards' spots
 // and the park points, on the block east of the dealer and by the south-east bay.
 void BuildStolenAssets(CityBuild& city);
+// The oil tanker's content, placed afresh for each run of its mission: the oil truck on the quay
+// south of the dock dealer, its trailer, the hook-up, the truck parking point and the end
+// cut-scene. Needs the oil-tanker mission.
+void BuildOilTanker(CityBuild& city);
 
 // The HUD button that opens the spin wheel over the city. Needs the HUD; tags it "MainCanvas".
 void BuildSpinWheelButton(CityBuild& city);

@@ -137,6 +137,7 @@ const std::vector<CityPart>& CityParts() {
       {"StuntMissions", BuildStuntMissions, {S::StoryDealers, S::CarCamera}, {}},
       // Its missions go to their dealer; its bike and boat are the bikes' and the harbour's templates.
       {"StolenAssets", BuildStolenAssets, {S::StoryDealers, S::CarCamera}, {}},
+      {"OilTanker", BuildOilTanker, {S::OilTankerMission}, {}},
   };
   return parts;
 }
