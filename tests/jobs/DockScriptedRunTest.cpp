@@ -1,103 +1,44 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
-using json = nlohmann::json;
-
 const std::filesystem::path kScripts = std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data";
 
-// Runs korvin on a dock script from a folder of its own, where the dumps land.
-class DockScriptedRunTest : public ::testing::Test {
+struct Dump : testsupport::SceneDump {
+  // Objects right under a parent whose name begins with prefix, and are shown.
+  int ShownUnder(const std::string& parent, const std::string& prefix) const {
+    int count = 0;
+    for (const nlohmann::json& object : root["objects"]) {
+      const std::string path = object["path"];
+      const std::string head = parent + "/" + prefix;
+      if (path.starts_with(head) && path.find('/', parent.size() + 1) == std::string::npos &&
+          object["activeInHierarchy"].get<bool>()) {
+        ++count;
+      }
+    }
+    return count;
+  }
+};
+
+// For a player past the intro, with the entries each run names.
+class DockScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  DockScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
+  void Prepare(std::vector<std::pair<std::string, int>> values) {
+    values.emplace_back("IntroMission", 1);
+    Seed(values);
   }
-  ~DockScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  void Prepare(const std::map<std::string, int>& values) {
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("IntroMission", 1);
-    for (const auto& [key, value] : values) settings.prefs().SetInt(key, value);
-    settings.prefs().Save();
-  }
-
-  int Run(const std::string& script) {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   (kScripts / script).string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    float At(const std::string& path, int axis) const {
-      const json* object = Object(path);
-      return object ? (*object)["position"][axis].get<float>() : 0.f;
-    }
-    std::string Toast() const {
-      const json& labels = root["labels"];
-      const char* message = "HUD/MessageDialog/Bg/Message";
-      return labels.contains(message) ? labels[message].get<std::string>() : std::string();
-    }
-    json Pref(const std::string& key) const { return root["prefs"].contains(key) ? root["prefs"][key] : json(); }
-    // Objects right under a parent whose name begins with prefix, and are shown.
-    int ShownUnder(const std::string& parent, const std::string& prefix) const {
-      int count = 0;
-      for (const json& object : root["objects"]) {
-        const std::string path = object["path"];
-        const std::string head = parent + "/" + prefix;
-        if (path.starts_with(head) && path.find('/', parent.size() + 1) == std::string::npos &&
-            object["activeInHierarchy"].get<bool>()) {
-          ++count;
-        }
-      }
-      return count;
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    Dump dump{json::parse(in, nullptr, false)};
-    EXPECT_FALSE(dump.root.is_discarded()) << name;
-    return dump;
-  }
+  int Run(const std::string& script) { return ScriptedRunTest::Run(kScripts / script); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 
   static constexpr const char* kHostages = "DockMissions/HostageRescue/ObjectHolder";
   static constexpr const char* kPlayer = "BoyPlayer(Clone)";
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
 };
 
 TEST_F(DockScriptedRunTest, TheHostageRescueIsWonBySavingTheThreeHostages) {

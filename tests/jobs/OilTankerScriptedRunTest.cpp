@@ -1,93 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
-
-using json = nlohmann::json;
 
 const std::filesystem::path kScripts = std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data";
 const std::string kContent = "DockMissions/OilTanker/OilTankerScene(Clone)";
 
-// Runs korvin on the oil tanker's script from a folder of its own, where the dumps land, for a
-// player past the intro and the first dock mission, with no traffic on the roads.
-class OilTankerScriptedRunTest : public ::testing::Test {
+struct Dump : testsupport::SceneDump {
+  float X(const std::string& path) const { return At(path, 0); }
+  // The path of the first object named leaf.
+  std::string Find(const std::string& leaf) const {
+    const auto found = Named(leaf);
+    return found.empty() ? std::string() : (*found.front())["path"].get<std::string>();
+  }
+};
+
+// For a player past the intro and the first dock mission, with no traffic on the roads.
+class OilTankerScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  OilTankerScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().SetInt("IntroMission", 1);
-    settings.prefs().SetInt("DockDealerMission", 1);
-    settings.prefs().Save();
-  }
-  ~OilTankerScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run(const std::string& script) {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   (kScripts / script).string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    float X(const std::string& path) const {
-      const json* object = Object(path);
-      return object ? (*object)["position"][0].get<float>() : 0.f;
-    }
-    std::string Toast() const {
-      const json& labels = root["labels"];
-      return labels.contains("HUD/MessageDialog/Bg/Message") ? labels["HUD/MessageDialog/Bg/Message"].get<std::string>()
-                                                              : std::string();
-    }
-    json Pref(const std::string& key) const { return root["prefs"].contains(key) ? root["prefs"][key] : json(); }
-    std::string Find(const std::string& leaf) const {
-      for (const json& object : root["objects"]) {
-        const std::string path = object["path"];
-        if (path == leaf || path.ends_with("/" + leaf)) return path;
-      }
-      return {};
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    Dump dump{json::parse(in, nullptr, false)};
-    EXPECT_FALSE(dump.root.is_discarded()) << name;
-    return dump;
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  OilTankerScriptedRunTest() { Seed({{"TrafficDenisty", 0}, {"IntroMission", 1}, {"DockDealerMission", 1}}); }
+  int Run(const std::string& script) { return ScriptedRunTest::Run(kScripts / script); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(OilTankerScriptedRunTest, TheTruckTakenTheTrailerHookedAndParkedAtThePortWinTheSecondDockMission) {

@@ -1,78 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
-using json = nlohmann::json;
+using Dump = testsupport::SceneDump;
 
 const std::filesystem::path kScripts = std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data";
 
-// korvin on a script from a folder of its own, for a player who has done the intro, with the
-// traffic set to none so that no car on the road decides the run.
-class StolenAssetsScriptedRunTest : public ::testing::Test {
+// For a player who has done the intro, with the traffic set to none so that no car on the road
+// decides the run.
+class StolenAssetsScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  StolenAssetsScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().SetInt("IntroMission", 1);
-    settings.prefs().Save();
-  }
-  ~StolenAssetsScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run(const std::string& script) {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   (kScripts / script).string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    json Pref(const std::string& key) const { return root["prefs"].contains(key) ? root["prefs"][key] : json(); }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    Dump dump{json::parse(in, nullptr, false)};
-    EXPECT_FALSE(dump.root.is_discarded()) << name;
-    return dump;
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  StolenAssetsScriptedRunTest() { Seed({{"TrafficDenisty", 0}, {"IntroMission", 1}}); }
+  int Run(const std::string& script) { return ScriptedRunTest::Run(kScripts / script); }
+  static Dump Read(const std::string& name) { return Dump::Read(name); }
 };
 
 TEST_F(StolenAssetsScriptedRunTest, AStolenCarTakenFromTheDealersWalkInAndParkedWins) {

@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
 #include "core/hub/KorvinController.h"
-#include "core/hub/MGameManager.h"
 #include "jobs/SpeedPoint.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/Scenes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 // The stunt dealer's mission and the speed gates, played by scripts through the whole program on
 // the whole city.
@@ -74,73 +70,29 @@ class GateProbe : public engine::Component {
   }
 };
 
-// Runs korvin on a script from a folder of its own, where the dumps land, for a player who has
-// done the intro, with the traffic set to none so that no car on the road decides the run.
-class StuntScriptedRunTest : public ::testing::Test {
- protected:
-  StuntScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().SetInt("IntroMission", 1);
-    settings.prefs().Save();
+struct Dump : testsupport::SceneDump {
+  // The z of each stunt point in the city, in the order of the scene.
+  std::vector<float> StuntPoints() const {
+    std::vector<float> found;
+    for (const json& object : root["objects"]) {
+      if (object["path"] == "StuntPoint(Clone)") found.push_back(object["position"][2].get<float>());
+    }
+    return found;
   }
-  ~StuntScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
+};
 
+// For a player who has done the intro, with the traffic set to none so that no car on the road
+// decides the run; the gates' probe stands in the persistent scene.
+class StuntScriptedRunTest : public testsupport::ScriptedRunTest {
+ protected:
+  StuntScriptedRunTest() { Seed({{"TrafficDenisty", 0}, {"IntroMission", 1}}); }
   int Run(const std::string& script) {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   (kScripts / script).string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, [](engine::Engine& game) {
+    return ScriptedRunTest::Run(kScripts / script, [](engine::Engine& game) {
       scenes::RegisterAll(game);
       game.persistentScene().CreateObject("Probe").AddComponent<GateProbe>();
     });
   }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    // The z of each stunt point in the city, in the order of the scene.
-    std::vector<float> StuntPoints() const {
-      std::vector<float> found;
-      for (const json& object : root["objects"]) {
-        if (object["path"] == "StuntPoint(Clone)") found.push_back(object["position"][2].get<float>());
-      }
-      return found;
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    std::string Toast() const { return Label("HUD/MessageDialog/Bg/Message"); }
-    json Pref(const std::string& key) const { return root["prefs"].contains(key) ? root["prefs"][key] : json(); }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    Dump dump{json::parse(in, nullptr, false)};
-    EXPECT_FALSE(dump.root.is_discarded()) << name;
-    return dump;
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(StuntScriptedRunTest, TheRampRunIsWonOnTheThirdOfItsFivePoints) {

@@ -2,16 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
@@ -23,76 +17,21 @@ constexpr const char* kGunCamera = "ZeroMissions/GunEmplacement/Gun/Barrel/GunCa
 constexpr const char* kGunControls = "HUD/GunControls";
 constexpr const char* kMission = "ZeroMissions/ZeroMissionOne";
 
-// One dump of the run: the objects by path, the labels and the saved entries.
-struct Dump {
-  json root;
-  const json* Object(const std::string& path) const {
-    for (const json& object : root["objects"]) {
-      if (object["path"] == path) return &object;
-    }
-    return nullptr;
-  }
-  bool Shown(const std::string& path) const {
-    const json* object = Object(path);
-    return object && (*object)["activeInHierarchy"].get<bool>();
-  }
-  std::vector<const json*> Named(const std::string& leaf) const {
-    std::vector<const json*> found;
-    for (const json& object : root["objects"]) {
-      const std::string path = object["path"];
-      if (path == leaf || path.ends_with("/" + leaf)) found.push_back(&object);
-    }
-    return found;
-  }
+struct Dump : testsupport::SceneDump {
   int ShownNamed(const std::string& leaf) const {
     int shown = 0;
     for (const json* object : Named(leaf)) shown += (*object)["activeInHierarchy"].get<bool>() ? 1 : 0;
     return shown;
   }
   const json& Player() const { return *Named("BoyPlayer(Clone)").at(0); }
-  std::string Label(const std::string& path) const {
-    return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-  }
-  json Pref(const std::string& key) const { return root["prefs"].contains(key) ? root["prefs"][key] : json(); }
 };
 
-// Runs korvin on the Zero mission's script from a folder of its own, where the dumps land, for
-// a player past the intro and with no traffic on the roads.
-class ZeroScriptedRunTest : public ::testing::Test {
+// For a player past the intro and with no traffic on the roads.
+class ZeroScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  ZeroScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().SetInt("IntroMission", 1);
-    settings.prefs().Save();
-  }
-  ~ZeroScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run() {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   kScript.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err);
-  }
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    Dump dump{json::parse(in, nullptr, false)};
-    EXPECT_FALSE(dump.root.is_discarded()) << name;
-    return dump;
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  ZeroScriptedRunTest() { Seed({{"TrafficDenisty", 0}, {"IntroMission", 1}}); }
+  int Run() { return ScriptedRunTest::Run(kScript); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(ZeroScriptedRunTest, FromTheWalkInTheGunBringsTheWaveDownAndTheHeroGetsUpAgain) {

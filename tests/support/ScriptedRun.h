@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Runner.h"
+#include "core/hub/MGameManager.h"
+#include "platform/engine/Engine.h"
+#include "tests/support/TempFolder.h"
+
+namespace testsupport {
+
+// One dump a script wrote: the scene's objects by path, the labels on screen and the saved
+// entries.
+struct SceneDump {
+  nlohmann::json root;
+
+  const nlohmann::json* Object(const std::string& path) const {
+    for (const nlohmann::json& object : root["objects"]) {
+      if (object["path"] == path) return &object;
+    }
+    return nullptr;
+  }
+  bool Shown(const std::string& path) const {
+    const nlohmann::json* object = Object(path);
+    return object && (*object)["activeInHierarchy"].get<bool>();
+  }
+  // The objects whose path is leaf or ends in "/leaf", in the order of the scene.
+  std::vector<const nlohmann::json*> Named(const std::string& leaf) const {
+    std::vector<const nlohmann::json*> found;
+    for (const nlohmann::json& object : root["objects"]) {
+      const std::string path = object["path"];
+      if (path == leaf || path.ends_with("/" + leaf)) found.push_back(&object);
+    }
+    return found;
+  }
+  // One coordinate of an object's position; 0 when it is not in the dump.
+  float At(const std::string& path, int axis) const {
+    const nlohmann::json* object = Object(path);
+    return object ? (*object)["position"][axis].get<float>() : 0.f;
+  }
+  // How many objects stand at that path (clones of one template share theirs).
+  int Count(const std::string& path) const {
+    int count = 0;
+    for (const nlohmann::json& object : root["objects"]) count += object["path"] == path ? 1 : 0;
+    return count;
+  }
+  std::string Label(const std::string& path) const {
+    return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
+  }
+  // The message toast's text.
+  std::string Toast() const { return Label("HUD/MessageDialog/Bg/Message"); }
+  nlohmann::json Pref(const std::string& key) const {
+    return root["prefs"].contains(key) ? root["prefs"][key] : nlohmann::json();
+  }
+
+  static SceneDump Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    SceneDump dump{nlohmann::json::parse(in, nullptr, false)};
+    EXPECT_FALSE(dump.root.is_discarded()) << name;
+    return dump;
+  }
+};
+
+// korvin run headless on "MainPlay" with a script, from a folder of its own where the script's
+// dumps land, on a data folder seeded first with the entries a test names.
+class ScriptedRunTest : public ::testing::Test {
+ protected:
+  ScriptedRunTest() : previous_(std::filesystem::current_path()) {
+    MGameManager::DiscardForTests();
+    std::filesystem::current_path(folder.path());
+  }
+  ~ScriptedRunTest() override {
+    std::filesystem::current_path(previous_);
+    MGameManager::DiscardForTests();
+  }
+
+  void Seed(const std::vector<std::pair<std::string, int>>& entries) {
+    engine::Engine settings(engine::EngineOptions{data});
+    for (const auto& [key, value] : entries) settings.prefs().SetInt(key, value);
+    settings.prefs().Save();
+  }
+
+  // With a registrar, the run's scenes are the ones it registers (probes a script calls).
+  int Run(const std::filesystem::path& script, const app::SceneRegistrar& registrar = {}) {
+    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
+                                        "--script",   script.string()};
+    std::ostringstream out;
+    return registrar ? app::RunKorvin(args, out, err, registrar) : app::RunKorvin(args, out, err);
+  }
+
+  TempFolder folder;
+  std::filesystem::path data = folder.path() / "data";
+  std::ostringstream err;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+}  // namespace testsupport
