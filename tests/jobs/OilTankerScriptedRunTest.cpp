@@ -12,11 +12,6 @@ const std::string kContent = "DockMissions/OilTanker/OilTankerScene(Clone)";
 
 struct Dump : testsupport::SceneDump {
   float X(const std::string& path) const { return At(path, 0); }
-  // The path of the first object named leaf.
-  std::string Find(const std::string& leaf) const {
-    const auto found = Named(leaf);
-    return found.empty() ? std::string() : (*found.front())["path"].get<std::string>();
-  }
 };
 
 // For a player past the intro and the first dock mission, with no traffic on the roads.

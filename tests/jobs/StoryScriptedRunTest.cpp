@@ -1,94 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
-using json = nlohmann::json;
-
 const std::filesystem::path kScripts = std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data";
 
-// Runs korvin on a story script from a folder of its own, where the dumps land, with the city's
-// traffic set to none in the saved settings so that no car on the road decides the run.
-class StoryScriptedRunTest : public ::testing::Test {
+struct Dump : testsupport::SceneDump {
+  float Z(const std::string& path) const { return At(path, 2); }
+};
+
+// With the city's traffic set to none in the saved settings, so that no car on the road decides
+// the run.
+class StoryScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  StoryScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-  }
-  ~StoryScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
   void Prepare(bool introDone) {
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    if (introDone) settings.prefs().SetInt("IntroMission", 1);
-    settings.prefs().Save();
+    if (introDone) {
+      Seed({{"TrafficDenisty", 0}, {"IntroMission", 1}});
+    } else {
+      Seed({{"TrafficDenisty", 0}});
+    }
   }
-
-  int Run(const std::string& script) {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   (kScripts / script).string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    float Z(const std::string& path) const {
-      const json* object = Object(path);
-      return object ? (*object)["position"][2].get<float>() : 0.f;
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    std::string Toast() const { return Label("HUD/MessageDialog/Bg/Message"); }
-    json Pref(const std::string& key) const { return root["prefs"].contains(key) ? root["prefs"][key] : json(); }
-    // The path of the object whose name ends the path, or the empty string.
-    std::string Find(const std::string& leaf) const {
-      for (const json& object : root["objects"]) {
-        const std::string path = object["path"];
-        if (path == leaf || path.ends_with("/" + leaf)) return path;
-      }
-      return {};
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    Dump dump{json::parse(in, nullptr, false)};
-    EXPECT_FALSE(dump.root.is_discarded()) << name;
-    return dump;
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  int Run(const std::string& script) { return ScriptedRunTest::Run(kScripts / script); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(StoryScriptedRunTest, AFreshDataFolderPlaysTheIntroToFreePlay) {

@@ -41,6 +41,11 @@ struct SceneDump {
     }
     return found;
   }
+  // The path of the first object named leaf, or the empty string.
+  std::string Find(const std::string& leaf) const {
+    const auto found = Named(leaf);
+    return found.empty() ? std::string() : (*found.front())["path"].get<std::string>();
+  }
   // One coordinate of an object's position; 0 when it is not in the dump.
   float At(const std::string& path, int axis) const {
     const nlohmann::json* object = Object(path);
