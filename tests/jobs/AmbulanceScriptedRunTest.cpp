@@ -2,17 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
@@ -29,73 +24,31 @@ struct Point {
 
 float Flat(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-// Runs korvin on the patient's script from a folder of its own, where the dumps land, with the
+struct Dump : testsupport::SceneDump {
+  Point At(const std::string& path) const {
+    const json* object = Object(path);
+    if (!object) return {};
+    const json& p = (*object)["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+  int Coins() const { return root["prefs"].value("coins", 0); }
+  // The patient point the trigger stands on, or -1.
+  int TriggerPoint() const {
+    for (int i = 0; Object("PatientPoints/PatientPoint" + std::to_string(i)); ++i) {
+      if (Flat(At("AmbulanceParkingPoint"), At("PatientPoints/PatientPoint" + std::to_string(i))) < 0.01f) return i;
+    }
+    return -1;
+  }
+};
+
+// korvin on the patient's script from a folder of its own, where the dumps land, with the
 // city's traffic set to none in the saved settings, so that no car on the road decides how the
 // drive goes.
-class AmbulanceScriptedRunTest : public ::testing::Test {
+class AmbulanceScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  AmbulanceScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
-  }
-  ~AmbulanceScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run() {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   kScript.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    Point At(const std::string& path) const {
-      const json* object = Object(path);
-      if (!object) return {};
-      const json& p = (*object)["position"];
-      return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    std::string Toast() const { return Label("HUD/MessageDialog/Bg/Message"); }
-    int Coins() const { return root["prefs"].value("coins", 0); }
-    // The patient point the trigger stands on, or -1.
-    int TriggerPoint() const {
-      for (int i = 0; Object("PatientPoints/PatientPoint" + std::to_string(i)); ++i) {
-        if (Flat(At("AmbulanceParkingPoint"), At("PatientPoints/PatientPoint" + std::to_string(i))) < 0.01f) return i;
-      }
-      return -1;
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  AmbulanceScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
+  int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(AmbulanceScriptedRunTest, AWholePatientFromTheMapsAcceptToTheHospitalThePayAndTheNextPatient) {

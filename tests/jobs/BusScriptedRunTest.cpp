@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
@@ -19,81 +14,40 @@ using json = nlohmann::json;
 
 const std::filesystem::path kScript = std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "bus-route.script";
 
-// Runs korvin on the bus route's script from a folder of its own, where the dumps land, with the
+struct Dump : testsupport::SceneDump {
+  std::vector<float> At(const std::string& path) const {
+    const json* object = Object(path);
+    if (!object) return {};
+    return (*object)["position"].get<std::vector<float>>();
+  }
+  int Pref(const std::string& key, int absent = 0) const { return root["prefs"].value(key, absent); }
+  int Coins() const { return Pref("coins"); }
+  // The pay the reward panel shows, or -1 when it shows none.
+  int Pay() const {
+    const std::string label = Label("HUD/BusRewardPanel/RewardText");
+    return label.size() > 1 && label[0] == '$' ? std::stoi(label.substr(1)) : -1;
+  }
+  // The passengers riding in the bus, by path.
+  std::vector<std::string> Riders() const {
+    std::vector<std::string> found;
+    for (const json& object : root["objects"]) {
+      const std::string path = object["path"];
+      if (path.rfind("JobBus/Seats/", 0) == 0 && path.find("/Passenger") != std::string::npos &&
+          path.find('/', path.find("/Passenger") + 1) == std::string::npos) {
+        found.push_back(path);
+      }
+    }
+    return found;
+  }
+};
+
+// korvin on the bus route's script from a folder of its own, where the dumps land, with the
 // city's traffic off so that no car on the road decides how the route goes.
-class BusScriptedRunTest : public ::testing::Test {
+class BusScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  BusScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
-  }
-  ~BusScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run() {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   kScript.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    std::vector<float> At(const std::string& path) const {
-      const json* object = Object(path);
-      if (!object) return {};
-      return (*object)["position"].get<std::vector<float>>();
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    int Pref(const std::string& key, int absent = 0) const { return root["prefs"].value(key, absent); }
-    int Coins() const { return Pref("coins"); }
-    // The pay the reward panel shows, or -1 when it shows none.
-    int Pay() const {
-      const std::string label = Label("HUD/BusRewardPanel/RewardText");
-      return label.size() > 1 && label[0] == '$' ? std::stoi(label.substr(1)) : -1;
-    }
-    // The passengers riding in the bus, by path.
-    std::vector<std::string> Riders() const {
-      std::vector<std::string> found;
-      for (const json& object : root["objects"]) {
-        const std::string path = object["path"];
-        if (path.rfind("JobBus/Seats/", 0) == 0 && path.find("/Passenger") != std::string::npos &&
-            path.find('/', path.find("/Passenger") + 1) == std::string::npos) {
-          found.push_back(path);
-        }
-      }
-      return found;
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  BusScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
+  int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 void ExpectStopPay(int pay) {

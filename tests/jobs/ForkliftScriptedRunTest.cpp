@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
@@ -20,73 +15,36 @@ using json = nlohmann::json;
 const std::filesystem::path kScript =
     std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "forklift-pallet.script";
 
-// Runs korvin on the forklift's script from a folder of its own, where the dumps land, with the
+struct Dump : testsupport::SceneDump {
+  int Coins() const { return root["prefs"].value("coins", 0); }
+  // The pallets in the scene, by path.
+  std::vector<std::string> Pallets() const {
+    std::vector<std::string> found;
+    for (const json& object : root["objects"]) {
+      const std::string path = object["path"];
+      const std::size_t at = path.find("ForksPrefabs/Pallet");
+      if (at != std::string::npos && path.ends_with("(Clone)")) found.push_back(path);
+    }
+    return found;
+  }
+  // The pick or drop points of the yard that are shown.
+  std::vector<std::string> ShownPoints(const std::string& kind) const {
+    std::vector<std::string> found;
+    for (int i = 0; i < 4; ++i) {
+      const std::string path = "ForkliftYard/" + kind + std::to_string(i);
+      if (Shown(path)) found.push_back(path);
+    }
+    return found;
+  }
+};
+
+// korvin on the forklift's script from a folder of its own, where the dumps land, with the
 // city's traffic off.
-class ForkliftScriptedRunTest : public ::testing::Test {
+class ForkliftScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  ForkliftScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
-  }
-  ~ForkliftScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run() {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   kScript.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
-  }
-
-  struct Dump {
-    json root;
-    bool Shown(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return object["activeInHierarchy"].get<bool>();
-      }
-      return false;
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    int Coins() const { return root["prefs"].value("coins", 0); }
-    // The pallets in the scene, by path.
-    std::vector<std::string> Pallets() const {
-      std::vector<std::string> found;
-      for (const json& object : root["objects"]) {
-        const std::string path = object["path"];
-        const std::size_t at = path.find("ForksPrefabs/Pallet");
-        if (at != std::string::npos && path.ends_with("(Clone)")) found.push_back(path);
-      }
-      return found;
-    }
-    // The pick or drop points of the yard that are shown.
-    std::vector<std::string> ShownPoints(const std::string& kind) const {
-      std::vector<std::string> found;
-      for (int i = 0; i < 4; ++i) {
-        const std::string path = "ForkliftYard/" + kind + std::to_string(i);
-        if (Shown(path)) found.push_back(path);
-      }
-      return found;
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  ForkliftScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
+  int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(ForkliftScriptedRunTest, OnePalletPickedWithTheForkAndSetDownIsPaidAndTheNextIsPlaced) {

@@ -2,17 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
@@ -29,75 +24,34 @@ struct Point {
 
 float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-// Runs korvin on the pizza order's script from a folder of its own, where the script's dumps land,
+struct Dump : testsupport::SceneDump {
+  Point At(const std::string& path) const {
+    const json* object = Object(path);
+    if (!object) return {};
+    const json& p = (*object)["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+  // The customers shown in the scene.
+  std::vector<std::string> Customers() const {
+    std::vector<std::string> found;
+    for (const json& object : root["objects"]) {
+      const std::string path = object["path"];
+      if (path.rfind("PizzaCustomer", 0) == 0 && path.ends_with("(Clone)") && object["activeInHierarchy"].get<bool>()) {
+        found.push_back(path);
+      }
+    }
+    return found;
+  }
+};
+
+// korvin on the pizza order's script from a folder of its own, where the script's dumps land,
 // with the city's traffic set to none so that no car on the road crosses the ride. The default
 // seed, 0, draws an order of three pizzas.
-class PizzaScriptedRunTest : public ::testing::Test {
+class PizzaScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  PizzaScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
-  }
-  ~PizzaScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run() {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   kScript.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    Point At(const std::string& path) const {
-      const json* object = Object(path);
-      if (!object) return {};
-      const json& p = (*object)["position"];
-      return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    // The customers shown in the scene.
-    std::vector<std::string> Customers() const {
-      std::vector<std::string> found;
-      for (const json& object : root["objects"]) {
-        const std::string path = object["path"];
-        if (path.rfind("PizzaCustomer", 0) == 0 && path.ends_with("(Clone)") && object["activeInHierarchy"].get<bool>()) {
-          found.push_back(path);
-        }
-      }
-      return found;
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  PizzaScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
+  int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(PizzaScriptedRunTest, ADeliveryFromTheMapsAcceptToTheTipAndTheNextCustomer) {

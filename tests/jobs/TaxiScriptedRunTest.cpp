@@ -2,17 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
@@ -29,84 +24,43 @@ struct Point {
 
 float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 
-// Runs korvin on the fare's script from a folder of its own, where the script's dumps land. The
+struct Dump : testsupport::SceneDump {
+  Point At(const std::string& path) const {
+    const json* object = Object(path);
+    if (!object) return {};
+    const json& p = (*object)["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+  // The paths of the fares in the scene.
+  std::vector<std::string> Fares() const {
+    std::vector<std::string> found;
+    for (const json& object : root["objects"]) {
+      const std::string path = object["path"];
+      const std::string leaf = path.substr(path.find_last_of('/') + 1);
+      if (leaf.rfind("TaxiPassenger", 0) == 0 && leaf.ends_with("(Clone)")) found.push_back(path);
+    }
+    return found;
+  }
+  // The passenger point the trigger stands on, or -1.
+  int TriggerPoint() const {
+    for (int i = 0; Object("TaxiPassengerPoints/PassengerPoint" + std::to_string(i)); ++i) {
+      if (Distance(At("TaxiParkingPoint"), At("TaxiPassengerPoints/PassengerPoint" + std::to_string(i))) < 0.01f) {
+        return i;
+      }
+    }
+    return -1;
+  }
+};
+
+// korvin on the fare's script from a folder of its own, where the script's dumps land. The
 // city's traffic is set to none in the saved settings, as a player may set it, so that no car on
 // the road decides how the fare goes. The run keeps the default seed, 0: the script drives to the
 // pick-up and drop that seed draws, and with another one (--seed 1) no fare would be paid.
-class TaxiScriptedRunTest : public ::testing::Test {
+class TaxiScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  TaxiScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
-  }
-  ~TaxiScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run() {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   kScript.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    Point At(const std::string& path) const {
-      const json* object = Object(path);
-      if (!object) return {};
-      const json& p = (*object)["position"];
-      return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    // The paths of the fares in the scene.
-    std::vector<std::string> Fares() const {
-      std::vector<std::string> found;
-      for (const json& object : root["objects"]) {
-        const std::string path = object["path"];
-        const std::string leaf = path.substr(path.find_last_of('/') + 1);
-        if (leaf.rfind("TaxiPassenger", 0) == 0 && leaf.ends_with("(Clone)")) found.push_back(path);
-      }
-      return found;
-    }
-    // The passenger point the trigger stands on, or -1.
-    int TriggerPoint() const {
-      for (int i = 0; Object("TaxiPassengerPoints/PassengerPoint" + std::to_string(i)); ++i) {
-        if (Distance(At("TaxiParkingPoint"), At("TaxiPassengerPoints/PassengerPoint" + std::to_string(i))) < 0.01f) {
-          return i;
-        }
-      }
-      return -1;
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  TaxiScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
+  int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(TaxiScriptedRunTest, AWholeFareFromTheMapsAcceptToThePayAndTheNextPickup) {
