@@ -2,18 +2,13 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
@@ -30,62 +25,23 @@ struct Point {
 
 float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 
-// Runs korvin on the bike ride's script from a folder of its own, where the script's dumps land,
+struct Dump : testsupport::SceneDump {
+  bool Has(const std::string& path) const { return Object(path) != nullptr; }
+  Point At(const std::string& path) const {
+    const json* object = Object(path);
+    if (!object) return {};
+    const json& p = (*object)["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+};
+
+// korvin on the bike ride's script from a folder of its own, where the script's dumps land,
 // with the city's traffic set to none so that nothing on the road crosses the ride.
-class BikeScriptedRunTest : public ::testing::Test {
+class BikeScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  BikeScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
-  }
-  ~BikeScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run() {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   kScript.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Has(const std::string& path) const { return Object(path) != nullptr; }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    Point At(const std::string& path) const {
-      const json* object = Object(path);
-      if (!object) return {};
-      const json& p = (*object)["position"];
-      return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  BikeScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
+  int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(BikeScriptedRunTest, ThePlayerRidesTheTestBikeBoostsIntoAWheelieGetsOffAndWalksAwayFromIt) {
