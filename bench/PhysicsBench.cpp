@@ -233,6 +233,8 @@ struct BareTown {
     object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    // Asleep, as the layer keeps them: the world then leaves their bounds alone every step.
+    object->forceActivationState(ISLAND_SLEEPING);
     statics.push_back(std::move(object));
   }
 
