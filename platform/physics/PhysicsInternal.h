@@ -71,23 +71,33 @@ struct ObjectRef {
 };
 
 struct ColliderEntry {
-  std::uint64_t id = 0;
+  // What queries and contacts read of every candidate comes first, together.
+  ObjectRef ref;
   engine::Handle<Collider> collider;
-  World* world = nullptr;
+  // The collider's object, read only after the handle has answered: a live collider's object
+  // lives. Saves the walks over every collider a step a read of the component itself.
+  engine::GameObject* gameObject = nullptr;
   BodyEntry* owner = nullptr;  // the nearest body above, when it is simulated
-  ShapeParams::Kind kind = ShapeParams::Kind::Box;
   bool trigger = false;
   int layer = 0;
+  int childIndex = -1;  // in the owner's compound
+  std::uint64_t id = 0;
+  World* world = nullptr;
+  ShapeParams::Kind kind = ShapeParams::Kind::Box;
   engine::Vector3 center;       // the shape's offset in the collider's object
   engine::Vector3 scale;        // the lossy scale the shape was built for
   std::uint64_t stamp = 0;      // the transform's change stamp when last read
   std::unique_ptr<btCollisionShape> shape;  // null when refused
   std::unique_ptr<btTriangleMesh> triangles;
   std::unique_ptr<btCollisionObject> object;  // when not part of a body's compound
-  ObjectRef ref;
-  int childIndex = -1;  // in the owner's compound
   btTransform localInBody = btTransform::getIdentity();  // pose in the body object's frame
   float volume = 0;     // for spreading the body's mass
+  // A wheel's steering turn: the sine and cosine of half the angle, worked out again only when
+  // the angle changes.
+  bool steerKnown = false;
+  float steerDegrees = 0;
+  float steerSin = 0;
+  float steerCos = 1;
 };
 
 struct BodyEntry {

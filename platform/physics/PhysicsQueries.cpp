@@ -21,16 +21,18 @@ using State = PhysicsSystem::State;
 
 bool QueryFilter::Accepts(const State& state, const ColliderEntry* entry) const {
   if (!entry) return false;
-  const Collider* collider = entry->collider.get();
-  if (!collider) return false;  // destroyed this frame
-  const int layer = collider->gameObject().layer();
-  if ((mask & LayerBit(layer)) == 0) return false;
+  if (!entry->collider.get()) return false;  // destroyed this frame
   if (entry->trigger && !hitTriggers) return false;
   if (excludeBody && entry->owner == excludeBody) return false;
-  if (asCollider) {
-    if (!state.LayersCollide(asCollider->layer, layer) || state.Ignored(asCollider->id, entry->id)) return false;
-  }
-  return true;
+  if (asCollider && state.Ignored(asCollider->id, entry->id)) return false;
+  // The object's layer is read only when it can turn the entry down (a wheel's ray usually
+  // meets every layer): it is one more object to fetch for every candidate.
+  const bool everyLayer = mask == kAllLayers && (!asCollider || (asCollider->layer >= 0 && asCollider->layer < kLayerCount &&
+                                                                  state.layerCollides[static_cast<std::size_t>(asCollider->layer)] == kAllLayers));
+  if (everyLayer) return true;
+  const int layer = entry->gameObject->layer();
+  if ((mask & LayerBit(layer)) == 0) return false;
+  return !asCollider || state.LayersCollide(asCollider->layer, layer);
 }
 
 namespace {
@@ -45,6 +47,13 @@ bool ObjectMayPass(const State& state, const QueryFilter& filter, const btBroadp
 }
 
 int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+// A collider of its own was judged whole before its shape was tested (the ray walk asks first),
+// so its hits need no second look; a body's parts are judged one by one as they are hit.
+bool JudgedWhole(const btCollisionObject* object) {
+  const auto* ref = static_cast<const ObjectRef*>(object->getUserPointer());
+  return ref && ref->collider;
+}
 
 btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool inWorldSpace) {
   return inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
@@ -150,10 +159,10 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    ColliderEntry* entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
-    if (!filter.Accepts(state, entry)) return m_closestHitFraction;
     const btScalar fraction = result.m_hitFraction;
     if (hit.entry && fraction >= m_closestHitFraction) return m_closestHitFraction;
+    ColliderEntry* entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
+    if (!JudgedWhole(result.m_collisionObject) && !filter.Accepts(state, entry)) return m_closestHitFraction;
     m_closestHitFraction = fraction;
     m_collisionObject = result.m_collisionObject;
     hit.entry = entry;

@@ -609,6 +609,7 @@ void PhysicsSystem::State::RegisterCollider(Collider& collider) {
   ColliderEntry& entry = *created;
   entry.id = collider.physicsId();
   entry.collider = engine::Handle<Collider>(collider);
+  entry.gameObject = &collider.gameObject();
   entry.world = &WorldFor(collider.gameObject().scene());
   entry.world->members++;
   entry.trigger = collider.isTrigger();
@@ -977,21 +978,30 @@ void PhysicsSystem::State::IgnoreCollision(const Collider& a, const Collider& b,
 
 namespace {
 
-// Walks a table's entries in id order while the visit may add or remove entries: the snapshot's
-// pointers are used as long as the table is unchanged, then each entry is looked up again.
+// Walks a table's entries in id order while the visit may add or remove entries. The table itself
+// is walked while no visit changes it (the common case, with nothing to copy); after a change, the
+// entries still to come are taken in a snapshot and each is looked up again before its visit.
 template <class T, class Visit>
 void Walk(detail::IdTable<T>& table, std::vector<std::pair<std::uint64_t, void*>>& scratch, Visit&& visit) {
-  scratch.clear();
-  for (auto& [id, entry] : table) scratch.emplace_back(id, entry.get());
   const std::uint64_t generation = table.generation();
-  for (const auto& [id, held] : scratch) {
-    T* entry = static_cast<T*>(held);
-    if (table.generation() != generation) {
-      auto found = table.find(id);
-      if (found == table.end()) continue;
-      entry = found->second.get();
+  std::size_t next = 0;
+  for (; next < table.size() && table.generation() == generation; ++next) {
+    auto& [id, entry] = *(table.begin() + static_cast<std::ptrdiff_t>(next));
+    const std::uint64_t visited = id;
+    visit(visited, *entry);
+    if (table.generation() == generation) continue;
+    // Changed: the rest are the entries after the one just visited, as the walk began.
+    scratch.clear();
+    for (auto& [laterId, later] : table) {
+      if (laterId > visited) scratch.emplace_back(laterId, later.get());
     }
-    visit(id, *entry);
+    break;
+  }
+  if (table.generation() == generation) return;
+  for (const auto& [id, held] : scratch) {
+    auto found = table.find(id);
+    if (found == table.end()) continue;
+    visit(id, *found->second);
   }
 }
 
@@ -1020,7 +1030,7 @@ void PhysicsSystem::State::Sync() {
       RemoveColliderEntry(id);
       return;
     }
-    engine::GameObject& object = collider->gameObject();
+    engine::GameObject& object = *entry.gameObject;
     if (&object.scene() != entry.world->scene) {
       UnregisterCollider(*collider);
       RegisterCollider(*collider);
@@ -1162,10 +1172,10 @@ void PhysicsSystem::State::Step(float dt) {
     // hand. Triggers riding the body pick up their new pose at the next sync.
     entry->stamp = entry->transform->changeStamp();
     for (ColliderEntry* child : entry->children) {
-      if (Collider* collider = child->collider.get()) child->stamp = collider->transform().changeStamp();
+      if (child->collider.get()) child->stamp = child->gameObject->transform().changeStamp();
     }
     for (ColliderEntry* wheel : entry->wheels) {
-      if (Collider* collider = wheel->collider.get()) wheel->stamp = collider->transform().changeStamp();
+      if (wheel->collider.get()) wheel->stamp = wheel->gameObject->transform().changeStamp();
     }
   }
   DispatchContacts();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/PortableMath.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace physics {
@@ -125,6 +126,23 @@ btRigidBody* PushableGround(const ColliderEntry* ground) {
   return body->rb.get();
 }
 
+// The turn of the steering angle about the wheel's up axis, as Quaternion::AngleAxis gives it;
+// the trigonometry is kept from the last step while the angle stays.
+engine::Quaternion SteeringTurn(ColliderEntry& entry, const WheelCollider& wheel, const engine::Vector3& axis) {
+  const float degrees = wheel.steerAngle();
+  if (!entry.steerKnown || !(entry.steerDegrees == degrees)) {
+    const float half = degrees * engine::mathf::Deg2Rad * 0.5f;
+    entry.steerSin = engine::mathf::Sin(half);
+    entry.steerCos = engine::mathf::Cos(half);
+    entry.steerDegrees = degrees;
+    entry.steerKnown = true;
+  }
+  const engine::Vector3 unit = axis.normalized();
+  if (unit == engine::Vector3::zero()) return engine::Quaternion::identity();
+  const float s = entry.steerSin;
+  return {unit.x * s, unit.y * s, unit.z * s, entry.steerCos};
+}
+
 }  // namespace
 
 float WheelFrictionCurve::Evaluate(float slip) const {
@@ -167,7 +185,7 @@ void PhysicsSystem::State::StepWheels(float dt) {
       // Registered wheels are enabled on active objects; a destroyed one reads as missing.
       auto* wheel = static_cast<WheelCollider*>(entry->collider.get());
       if (!wheel) continue;
-      const engine::Transform& t = wheel->transform();
+      const engine::Transform& t = entry->gameObject->transform();
       WheelStep step;
       step.entry = entry;
       step.wheel = wheel;
@@ -224,9 +242,7 @@ void PhysicsSystem::State::StepWheels(float dt) {
         const float load = std::max(0.f, spring.spring * (rest - reached) + spring.damper * closing);
 
         const engine::Vector3 ahead = step.turn * engine::Vector3::forward();
-        btVector3 forward =
-            ToBt(wheel.steerAngle() == 0 ? ahead
-                                         : engine::Quaternion::AngleAxis(wheel.steerAngle(), FromBt(step.up)) * ahead);
+        btVector3 forward = ToBt(wheel.steerAngle() == 0 ? ahead : SteeringTurn(*step.entry, wheel, FromBt(step.up)) * ahead);
         forward -= normal * forward.dot(normal);
         btVector3 sideways(0, 0, 0);
         float longitudinal = 0;
