@@ -36,14 +36,14 @@ void Collider::SetIsTrigger(bool trigger) {
 
 Rigidbody* Collider::attachedRigidbody() const {
   if (!registered_ || !IsAlive()) return nullptr;
-  const detail::ColliderEntry* entry = StateOf(*this).FindCollider(id_);
+  const detail::ColliderEntry* entry = entry_;
   return entry && entry->owner ? entry->owner->body.get() : nullptr;
 }
 
 bool Collider::isSimulated() const {
   if (!registered_ || !IsAlive()) return false;
   const PhysicsSystem::State& state = StateOf(*this);
-  const detail::ColliderEntry* entry = state.FindCollider(id_);
+  const detail::ColliderEntry* entry = entry_;
   if (!entry) return false;
   if (entry->kind == detail::ShapeParams::Kind::Wheel) return entry->owner != nullptr;
   return state.ObjectOf(*entry) != nullptr;

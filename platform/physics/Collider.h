@@ -9,6 +9,7 @@
 namespace physics {
 
 namespace detail {
+struct ColliderEntry;
 struct Access;
 
 // What a collider asks the world to build, in its own units (the transform's scale is applied
@@ -66,6 +67,7 @@ class Collider : public engine::Component {
   bool isTrigger_ = false;
   bool registered_ = false;
   mutable bool seen_ = false;  // registered once, or named in an ignored pair
+  detail::ColliderEntry* entry_ = nullptr;  // the physics layer's, while registered
 };
 
 class BoxCollider final : public Collider {

@@ -215,7 +215,11 @@ struct ContactSide {
 // The components' private parts, for the layer's own sources.
 struct Access {
   static bool& Registered(Rigidbody& b) { return b.registered_; }
+  static detail::BodyEntry*& Entry(Rigidbody& b) { return b.entry_; }
+  static detail::BodyEntry* Entry(const Rigidbody& b) { return b.entry_; }
   static bool& Registered(Collider& c) { return c.registered_; }
+  static detail::ColliderEntry*& Entry(Collider& c) { return c.entry_; }
+  static detail::ColliderEntry* Entry(const Collider& c) { return c.entry_; }
   static bool& Seen(const Collider& c) { return c.seen_; }
   static bool& Registered(FixedJoint& j) { return j.registered_; }
   static ShapeParams Params(const Collider& c) { return c.shapeParams(); }
@@ -430,6 +434,8 @@ struct PhysicsSystem::State {
   // Scratch reused each step.
   struct FoundPoint {
     PairKey key;
+    detail::ColliderEntry* first = nullptr;  // the entries of key.a and key.b
+    detail::ColliderEntry* second = nullptr;
     std::size_t order = 0;  // as Bullet gave it
     bool trigger = false;
     btVector3 point{0, 0, 0};

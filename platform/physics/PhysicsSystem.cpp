@@ -618,6 +618,7 @@ void PhysicsSystem::State::RegisterCollider(Collider& collider) {
   entry.ref.collider = &entry;
   colliders.emplace(entry.id, std::move(created));
   detail::Access::Registered(collider) = true;
+  detail::Access::Entry(collider) = &entry;
   BuildShape(entry, collider);
   Home(entry, OwnerOf(collider.transform()));
 }
@@ -629,7 +630,10 @@ void PhysicsSystem::State::RemoveColliderEntry(std::uint64_t id) {
   Unhome(*entry);
   EndContactsOf(id);
   World& world = *entry->world;
-  if (Collider* collider = entry->collider.unchecked()) detail::Access::Registered(*collider) = false;
+  if (Collider* collider = entry->collider.unchecked()) {
+    detail::Access::Registered(*collider) = false;
+    detail::Access::Entry(*collider) = nullptr;
+  }
   std::unique_ptr<ColliderEntry> gone = colliders.take(id);
   Empty(*gone);
   if (spareColliders.size() < kSpareEntries) spareColliders.push_back(std::move(gone));
@@ -713,6 +717,7 @@ void PhysicsSystem::State::RegisterBody(Rigidbody& body) {
     bodyByTransform.insert(at, {entry.transform, &entry});
   }
   detail::Access::Registered(body) = true;
+  detail::Access::Entry(body) = &entry;
 
   // Colliders below whose nearest body this is now move in, in one rebuild.
   // Into the kept list (taken for the walk, so a nested registration gets a list of its own).
@@ -772,7 +777,10 @@ void PhysicsSystem::State::RemoveBodyEntry(std::uint64_t id) {
   entry->children.clear();
   entry->wheels.clear();
   World& world = *entry->world;
-  if (Rigidbody* body = entry->body.unchecked()) detail::Access::Registered(*body) = false;
+  if (Rigidbody* body = entry->body.unchecked()) {
+    detail::Access::Registered(*body) = false;
+    detail::Access::Entry(*body) = nullptr;
+  }
   std::unique_ptr<BodyEntry> gone = bodies.take(id);
   Empty(*gone);
   if (spareBodies.size() < kSpareEntries) spareBodies.push_back(std::move(gone));
@@ -1209,6 +1217,12 @@ Side MakeSide(const ColliderEntry& entry) {
   return side;
 }
 
+// Whether the side's collider lives and is still in the layer's table.
+bool Registered(const Side& side) {
+  const Collider* collider = side.collider();
+  return collider && detail::Access::Entry(*collider) != nullptr;
+}
+
 // Points a handle at the target unless it points there already, which saves a reference count
 // for each of the many contacts a step hands on with the same colliders.
 template <class T>
@@ -1248,7 +1262,7 @@ void PhysicsSystem::State::FlushExits() {
     ColliderEntry* entry = stays ? FindCollider(stays->physicsId()) : nullptr;
     if (!entry || !exit.leaves) continue;
     const Side side = MakeSide(*entry);
-    auto stillIn = [&] { return side.collider() && FindCollider(side.id); };
+    auto stillIn = [&] { return Registered(side); };
     if (exit.trigger) {
       CallHandlers(side, [&](ContactHandler& handler) { handler.OnTriggerExit(*exit.leaves); }, stillIn);
     } else {
@@ -1353,9 +1367,13 @@ void PhysicsSystem::State::DispatchContacts() {
         // Bullet's normal points from the second object towards the first.
         if (a->id < b->id) {
           hit.key = {a->id, b->id};
+          hit.first = a;
+          hit.second = b;
           hit.normalOnA = point.m_normalWorldOnB;
         } else {
           hit.key = {b->id, a->id};
+          hit.first = b;
+          hit.second = a;
           hit.normalOnA = -point.m_normalWorldOnB;
         }
         found.push_back(hit);
@@ -1408,8 +1426,10 @@ void PhysicsSystem::State::DispatchContacts() {
   ReserveAtLeast(prepared, events.size());
   prepared.assign(events.size(), PreparedContact{});
   for (std::size_t e = 0; e < events.size(); ++e) {
-    ColliderEntry* a = FindCollider(events[e].key.a);
-    ColliderEntry* b = FindCollider(events[e].key.b);
+    // A pair with points names its entries (nothing has run since they were found).
+    const bool withPoints = events[e].count > 0;
+    ColliderEntry* a = withPoints ? found[events[e].first].first : FindCollider(events[e].key.a);
+    ColliderEntry* b = withPoints ? found[events[e].first].second : FindCollider(events[e].key.b);
     if (a) prepared[e].sides[0] = MakeSide(*a);
     if (b) prepared[e].sides[1] = MakeSide(*b);
     if (a && b && events[e].type != ContactEvent::Type::Exit && !events[e].trigger) {
@@ -1426,8 +1446,7 @@ void PhysicsSystem::State::DispatchContacts() {
       Touching* touching = FindContact(event.key);
       if (!touching) continue;  // ended by a handler earlier in this step
       // A collider destroyed or switched off earlier in this step starts or keeps nothing.
-      const bool bothIn = pair.sides[0].collider() && pair.sides[1].collider() &&
-                          FindCollider(event.key.a) && FindCollider(event.key.b);
+      const bool bothIn = Registered(pair.sides[0]) && Registered(pair.sides[1]);
       if (!bothIn) continue;
       touching->entered = true;
     }
@@ -1436,7 +1455,7 @@ void PhysicsSystem::State::DispatchContacts() {
       const Side& self = pair.sides[s];
       const Side& other = pair.sides[1 - s];
       if (!self.memory || !other.memory) continue;
-      auto stillIn = [&] { return self.collider() && FindCollider(self.id); };
+      auto stillIn = [&] { return Registered(self); };
       if (event.trigger) {
         Collider& with = *other.memory;
         CallHandlers(

@@ -14,9 +14,10 @@ namespace {
 // reports and what it is told agree with its transform.
 detail::BodyEntry* EntryOf(const Rigidbody& body, bool registered) {
   if (!registered || !body.IsAlive()) return nullptr;
-  PhysicsSystem::State& state = PhysicsSystem::Of(body.engine()).state();
-  detail::BodyEntry* entry = state.FindBody(body.physicsId());
-  if (entry && entry->inWorld && entry->stamp != body.transform().changeStamp()) state.SyncBody(*entry);
+  detail::BodyEntry* entry = detail::Access::Entry(body);
+  if (entry && entry->inWorld && entry->stamp != body.transform().changeStamp()) {
+    PhysicsSystem::Of(body.engine()).state().SyncBody(*entry);
+  }
   return entry;
 }
 

@@ -9,6 +9,7 @@ namespace physics {
 
 namespace detail {
 struct Access;
+struct BodyEntry;
 }
 
 // A simulated body. The colliders on its object and below it (down to the next body) make up its
@@ -113,6 +114,7 @@ class Rigidbody final : public engine::Component {
   engine::Vector3 pendingVelocity_;
   engine::Vector3 pendingAngularVelocity_;
   bool registered_ = false;
+  detail::BodyEntry* entry_ = nullptr;  // the physics layer's, while registered
 };
 
 }  // namespace physics
