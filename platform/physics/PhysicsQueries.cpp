@@ -27,9 +27,10 @@ bool QueryFilter::Accepts(const State& state, const ColliderEntry* entry) const 
   if (asCollider && state.Ignored(asCollider->id, entry->id)) return false;
   // The object's layer is read only when it can turn the entry down (a wheel's ray usually
   // meets every layer): it is one more object to fetch for every candidate.
-  const bool everyLayer = mask == kAllLayers && (!asCollider || (asCollider->layer >= 0 && asCollider->layer < kLayerCount &&
-                                                                  state.layerCollides[static_cast<std::size_t>(asCollider->layer)] == kAllLayers));
-  if (everyLayer) return true;
+  const bool meetsEveryLayer =
+      !asCollider || (asCollider->layer >= 0 && asCollider->layer < kLayerCount &&
+                      state.layerCollides[static_cast<std::size_t>(asCollider->layer)] == kAllLayers);
+  if (mask == kAllLayers && meetsEveryLayer) return true;
   const int layer = entry->gameObject->layer();
   if ((mask & LayerBit(layer)) == 0) return false;
   return !asCollider || state.LayersCollide(asCollider->layer, layer);

@@ -72,6 +72,38 @@ TEST_F(PhysicsSystemTest, AnObjectMovedToAnotherSceneMovesToItsWorld) {
   EXPECT_EQ(system().worldCount(), 1);  // the crates' scene has nothing left in its world
 }
 
+// The step's sync re-homes a collider that changed scenes; the colliders after it in the walk
+// still have their moves taken in.
+TEST_F(PhysicsSystemTest, ACollidersMoveIsTakenInAfterAnEarlierOneChangedScenes) {
+  engine->RegisterScene("Posts", [](Scene& scene) {
+    const char* names[] = {"First", "Second", "Third"};
+    for (int i = 0; i < 3; ++i) {
+      GameObject& post = scene.CreateObject(names[i]);
+      post.transform().SetPosition({5.f * static_cast<float>(i), 0, 0});
+      post.AddComponent<physics::BoxCollider>();
+    }
+  });
+  engine->LoadSceneNow("Posts");
+  engine->LoadSceneAdditive("Floor");
+  Steps(1);
+  GameObject* ground = engine->Find("Ground");
+  GameObject* second = engine->Find("Second");
+  GameObject* third = engine->Find("Third");
+  ASSERT_TRUE(ground && second && third);
+
+  second->transform().SetParent(&ground->transform());
+  third->transform().SetPosition({-5, 0, 0});
+  Steps(1);
+  physics::RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-5, 10, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Third");
+  ASSERT_TRUE(Physics::Raycast({10, 10, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+  ASSERT_TRUE(Physics::Raycast({5, 10, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Second");
+  EXPECT_EQ(system().worldCount(), 2);
+}
+
 TEST_F(PhysicsSystemTest, LoadingTheSceneAgainStartsFromAFreshWorld) {
   engine->LoadSceneNow("Floor");
   engine->LoadSceneAdditive("Crates");
