@@ -169,11 +169,20 @@ PhysicsSystem::State::~State() {
     joint->constraint.reset();
   }
   joints.clear();
+  // A component still alive forgets its entry, so nothing it is asked later reads a freed one.
   for (auto& [id, entry] : colliders) {
     if (entry->object && entry->world) entry->world->dynamics.removeCollisionObject(entry->object.get());
+    if (Collider* collider = entry->collider.get()) {
+      detail::Access::Registered(*collider) = false;
+      detail::Access::Entry(*collider) = nullptr;
+    }
   }
   for (auto& [id, body] : bodies) {
     if (body->inWorld) body->world->dynamics.removeRigidBody(body->rb.get());
+    if (Rigidbody* rigidbody = body->body.get()) {
+      detail::Access::Registered(*rigidbody) = false;
+      detail::Access::Entry(*rigidbody) = nullptr;
+    }
   }
   bodies.clear();
   colliders.clear();
