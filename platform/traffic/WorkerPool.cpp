@@ -7,7 +7,19 @@ namespace traffic {
 
 namespace {
 // Fewer indices than this are not worth another thread's wake-up.
-constexpr int kMinChunk = 16;
+constexpr int kMinShare = 32;
+// Small chunks even out the threads' ends (a thread woken late, an uneven job); below this many
+// indices a claim costs more than it saves.
+constexpr int kMinChunk = 8;
+// How long the owner keeps its core while the last claimed chunks finish: a few chunks' worth.
+// Going to sleep instead would cost it a wake-up, and on a busy machine its place on a core.
+constexpr int kFinishSpins = 256;
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
@@ -18,10 +30,8 @@ WorkerPool::WorkerPool(int threads) {
 
 WorkerPool::~WorkerPool() {
   Wait();
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
+  stopping_.store(true, std::memory_order_relaxed);
+  wake_.fetch_add(1, std::memory_order_release);
   wake_.notify_all();
   for (auto& thread : threads_) thread.join();
 }
@@ -34,69 +44,80 @@ void WorkerPool::Start(int count, Job job) {
     return;
   }
   // The owner counts as one more thread: it takes its share in Wait.
-  const int chunk = std::max(kMinChunk, count / ((threadCount() + 1) * 8));
-  const int chunks = (count + chunk - 1) / chunk;
-  // A job of one chunk goes to one worker; the owner only takes it when that worker is late.
-  const int woken = std::min(threadCount(), std::max(chunks - 1, 1));
-  {
-    std::lock_guard lock(mutex_);
-    job_ = std::move(job);
-    round_ = Round{round_.tag + 1, count, chunk};
-    finished_.store(0, std::memory_order_relaxed);
-    claim_.store(static_cast<std::uint64_t>(round_.tag) << 32, std::memory_order_relaxed);
-    seats_ = woken;
-  }
+  const int chunk = std::max(kMinChunk, count / ((threadCount() + 1) * 16));
+  // A small job goes to one worker; the owner only takes it when that worker is late.
+  const int woken = std::min(threadCount(), std::max(count / kMinShare - 1, 1));
+  job_ = std::move(job);
+  ++tag_;
+  count_.store(count, std::memory_order_relaxed);
+  chunk_.store(chunk, std::memory_order_relaxed);
+  finished_.store(0, std::memory_order_relaxed);
+  seats_.store(woken, std::memory_order_relaxed);
+  claim_.store(static_cast<std::uint64_t>(tag_) << 32, std::memory_order_release);
   running_ = true;
-  for (int i = 0; i < woken; ++i) wake_.notify_one();
+  wake_.store(tag_, std::memory_order_release);
+  if (woken == threadCount()) {
+    wake_.notify_all();
+  } else {
+    for (int i = 0; i < woken; ++i) wake_.notify_one();
+  }
 }
 
 void WorkerPool::Wait() {
   if (!running_) return;
-  RunChunks(round_);
-  std::unique_lock lock(mutex_);
-  seats_ = 0;  // every chunk is claimed: a worker that wakes late sleeps on
-  done_.wait(lock, [this] { return finished_.load(std::memory_order_acquire) == round_.count; });
+  RunChunks(tag_);
+  seats_.store(0, std::memory_order_relaxed);  // every chunk is claimed: a worker that wakes late sleeps on
+  const int count = count_.load(std::memory_order_relaxed);
+  int done = finished_.load(std::memory_order_acquire);
+  for (int spin = 0; done != count && spin < kFinishSpins; ++spin) {
+    CpuRelax();
+    done = finished_.load(std::memory_order_acquire);
+  }
+  while (done != count) {
+    finished_.wait(done, std::memory_order_acquire);
+    done = finished_.load(std::memory_order_acquire);
+  }
   job_ = nullptr;
-  lock.unlock();
   running_ = false;
 }
 
-void WorkerPool::RunChunks(const Round& round) {
-  const std::uint64_t tag = static_cast<std::uint64_t>(round.tag) << 32;
-  std::uint64_t seen = claim_.load(std::memory_order_relaxed);
+int WorkerPool::RunChunks(std::uint32_t round) {
+  const std::uint64_t tag = static_cast<std::uint64_t>(round) << 32;
+  std::uint64_t seen = claim_.load(std::memory_order_acquire);
+  if ((seen & ~0xffffffffull) != tag) return 0;  // the round is over
+  // The claim word of this round was published after these: they are the round's own, and stay
+  // so while any of its indices is unclaimed.
+  const int count = count_.load(std::memory_order_relaxed);
+  const int chunk = chunk_.load(std::memory_order_relaxed);
+  int ran = 0;
   for (;;) {
-    if ((seen & ~0xffffffffull) != tag) return;  // the round is over
+    if ((seen & ~0xffffffffull) != tag) return ran;
     const int begin = static_cast<int>(seen & 0xffffffffu);
-    if (begin >= round.count) return;
-    const int end = std::min(begin + round.chunk, round.count);
-    if (!claim_.compare_exchange_weak(seen, tag | static_cast<std::uint32_t>(end), std::memory_order_acquire,
-                                      std::memory_order_relaxed)) {
+    if (begin >= count) return ran;
+    const int end = std::min(begin + chunk, count);
+    // Release as well: a later claim of this round orders this thread's reads before the owner's
+    // next round.
+    if (!claim_.compare_exchange_weak(seen, tag | static_cast<std::uint32_t>(end), std::memory_order_acq_rel,
+                                      std::memory_order_acquire)) {
       continue;  // `seen` holds the word as it is now
     }
     job_(begin, end);
     const int done = end - begin;
-    if (finished_.fetch_add(done, std::memory_order_acq_rel) + done == round.count) {
-      // Through the mutex, so the owner cannot miss the call between its check and its sleep.
-      { std::lock_guard lock(mutex_); }
-      done_.notify_one();
-    }
-    seen = claim_.load(std::memory_order_relaxed);
+    ran += done;
+    if (finished_.fetch_add(done, std::memory_order_acq_rel) + done == count) finished_.notify_one();
+    seen = claim_.load(std::memory_order_acquire);
   }
 }
 
 void WorkerPool::Work() {
   std::uint32_t seen = 0;
   for (;;) {
-    Round round;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || (round_.tag != seen && seats_ > 0); });
-      if (stopping_) return;
-      round = round_;
-      seen = round.tag;
-      --seats_;
-    }
-    RunChunks(round);
+    wake_.wait(seen, std::memory_order_acquire);
+    if (stopping_.load(std::memory_order_relaxed)) return;
+    seen = wake_.load(std::memory_order_acquire);
+    // More threads woke than the round has chunks for (or it is long over): sleep on.
+    if (seats_.fetch_sub(1, std::memory_order_relaxed) <= 0) continue;
+    RunChunks(seen);
   }
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -16,8 +14,9 @@ namespace traffic {
 // beyond the caller's own; Wait takes on the calling thread every chunk nobody has claimed yet,
 // then blocks only until the chunks claimed by workers are done: a worker that was woken but has
 // not got going (descheduled on a busy machine) holds nothing up. With no threads the job runs
-// inside Start. Idle threads sleep on a condition variable and never spin, so a pool waiting for
-// work costs nothing. Start and Wait belong to one thread, the one that owns the pool.
+// inside Start. Idle threads sleep in a futex-style wait on the round's tag and never spin, so a
+// pool waiting for work costs nothing; handing out a round takes no lock. Start and Wait belong to
+// one thread, the one that owns the pool.
 class WorkerPool {
  public:
   using Job = std::function<void(int begin, int end)>;
@@ -36,33 +35,31 @@ class WorkerPool {
   bool running() const { return running_; }
 
  private:
-  // What a thread that joined a round knows of it, copied when it joined.
-  struct Round {
-    std::uint32_t tag = 0;
-    int count = 0;
-    int chunk = 1;
-  };
+  // Each word the threads write on a line of its own, so a claim does not slow the finish count.
+  static constexpr std::size_t kLine = 64;
 
   void Work();
-  // Claims chunks of the round until none is left. A thread that comes late, after the round has
-  // ended, finds another tag in the claim word and claims nothing.
-  void RunChunks(const Round& round);
+  // Claims chunks of the round with this tag until none is left; the indices it ran. A thread that
+  // comes late, after the round has ended, finds another tag in the claim word and claims nothing.
+  int RunChunks(std::uint32_t tag);
 
-  // Written by the owner before a round begins (under the mutex for the workers that join it);
-  // the job is called only with a claimed chunk, so never after the round's Wait has returned.
+  // Written by the owner before a round's claim word is published; read by a worker only after it
+  // has claimed a chunk of that round, so never after the round's Wait has returned.
   Job job_;
-  Round round_;
+  std::uint32_t tag_ = 0;  // owner thread only: the round started last
+  // The round's size and chunk, published by the claim word.
+  alignas(kLine) std::atomic<int> count_{0};
+  std::atomic<int> chunk_{1};
   // The round's tag in the high half, the next index to hand out in the low half.
-  std::atomic<std::uint64_t> claim_{0};
-  std::atomic<int> finished_{0};  // indices of the round run to their end
+  alignas(kLine) std::atomic<std::uint64_t> claim_{0};
+  alignas(kLine) std::atomic<int> finished_{0};  // indices of the round run to their end
+  // Workers sleep on the tag of the round they last saw; seats are the workers that may still
+  // join the round.
+  alignas(kLine) std::atomic<std::uint32_t> wake_{0};
+  std::atomic<int> seats_{0};
+  std::atomic<bool> stopping_{false};
 
-  std::mutex mutex_;
-  std::condition_variable wake_;  // workers wait here for a round
-  std::condition_variable done_;  // the owner waits here for the last claimed chunk
-  int seats_ = 0;                 // workers that may still join this round; the mutex guards it
-  bool stopping_ = false;         // guarded by the mutex
-
-  bool running_ = false;  // owner thread only
+  bool running_ = false;               // owner thread only
   std::vector<std::jthread> threads_;  // last: they stop before the rest goes
 };
 
