@@ -360,7 +360,7 @@ void TrafficSpawner::Apply(Record& record, const DriveOutput& out) {
   PlanRoute(record);
   if (out.wantsConnector && !route.granted && graph_->path(route.paths[1]).isConnector()) {
     if (record.waitingSince < 0) record.waitingSince = now;
-    requests_.push_back(Request{&record, route.paths[1]});
+    requests_.push_back(Request{&record, route.paths[1], record.waitingSince, record.slot});
   }
   if (std::abs(record.input.speed) < kStandingSpeed) {
     if (record.standingSince < 0) record.standingSince = now;
@@ -376,8 +376,8 @@ void TrafficSpawner::GrantRequests() {
   RoadNetwork* net = network.get();
   if (!net || requests_.empty()) return;
   std::sort(requests_.begin(), requests_.end(), [](const Request& a, const Request& b) {
-    if (a.record->waitingSince != b.record->waitingSince) return a.record->waitingSince < b.record->waitingSince;
-    return a.record->slot < b.record->slot;
+    if (a.waitingSince != b.waitingSince) return a.waitingSince < b.waitingSince;
+    return a.slot < b.slot;
   });
   // A connector is claimed in this round when its mark holds the round's number.
   claims_.resize(static_cast<std::size_t>(graph_->pathCount()), 0);
@@ -398,7 +398,10 @@ void TrafficSpawner::GrantRequests() {
     // Only the first in line: one granted behind a waiting agent would wait for it for ever.
     bool first = true;
     for (const RoadNetwork::Occupant& other : net->Occupants(record.route.paths[0])) {
-      first = first && (other.agent == record.token || other.along < record.route.along);
+      if (other.agent != record.token && other.along >= record.route.along) {
+        first = false;
+        break;
+      }
     }
     if (!first) continue;
     const Path& connector = graph_->path(request.connector);

@@ -200,6 +200,9 @@ class TrafficSpawner : public engine::Component {
   struct Request {
     Record* record;
     int connector;
+    // The record's order, copied so the sort does not chase every record.
+    double waitingSince;
+    int slot;
   };
 
   std::vector<std::unique_ptr<Record>> records_;  // every agent added and not yet freed
