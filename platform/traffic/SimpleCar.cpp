@@ -74,7 +74,8 @@ void SimpleCar::OnCollisionEnter(const physics::Collision& collision) {
 void SimpleCar::FixedUpdate() {
   physics::Rigidbody* body = body_.get();
   if (!body || body->isKinematic() || !body->isSimulated()) return;
-  UpdateEngineSound(body->velocity().magnitude());
+  const Vector3 velocity = body->velocity();
+  UpdateEngineSound(velocity.magnitude());
   const float dt = engine().time().fixedDeltaTime;
   engine::Transform& t = transform();
   const Vector3 up = t.up();
@@ -97,7 +98,6 @@ void SimpleCar::FixedUpdate() {
   if (!grounded_) return;
 
   const Vector3 normal = ground->normal.normalized();
-  const Vector3 velocity = body->velocity();
   const Vector3 spin = body->angularVelocity();
 
   // Spring and damper hold the root on the ground; the spring also carries the car's weight.
