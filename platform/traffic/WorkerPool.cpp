@@ -30,8 +30,10 @@ WorkerPool::WorkerPool(int threads) {
 
 WorkerPool::~WorkerPool() {
   Wait();
-  stopping_.store(true, std::memory_order_relaxed);
-  wake_.fetch_add(1, std::memory_order_release);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
   wake_.notify_all();
   for (auto& thread : threads_) thread.join();
 }
@@ -55,7 +57,10 @@ void WorkerPool::Start(int count, Job job) {
   seats_.store(woken, std::memory_order_relaxed);
   claim_.store(static_cast<std::uint64_t>(tag_) << 32, std::memory_order_release);
   running_ = true;
-  wake_.store(tag_, std::memory_order_release);
+  {
+    std::lock_guard lock(mutex_);
+    published_ = tag_;
+  }
   if (woken == threadCount()) {
     wake_.notify_all();
   } else {
@@ -73,9 +78,9 @@ void WorkerPool::Wait() {
     CpuRelax();
     done = finished_.load(std::memory_order_acquire);
   }
-  while (done != count) {
-    finished_.wait(done, std::memory_order_acquire);
-    done = finished_.load(std::memory_order_acquire);
+  if (done != count) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == count; });
   }
   job_ = nullptr;
   running_ = false;
@@ -104,7 +109,11 @@ int WorkerPool::RunChunks(std::uint32_t round) {
     job_(begin, end);
     const int done = end - begin;
     ran += done;
-    if (finished_.fetch_add(done, std::memory_order_acq_rel) + done == count) finished_.notify_one();
+    if (finished_.fetch_add(done, std::memory_order_acq_rel) + done == count) {
+      // Through the mutex, so the owner cannot miss the call between its check and its sleep.
+      { std::lock_guard lock(mutex_); }
+      done_.notify_one();
+    }
     seen = claim_.load(std::memory_order_acquire);
   }
 }
@@ -112,9 +121,12 @@ int WorkerPool::RunChunks(std::uint32_t round) {
 void WorkerPool::Work() {
   std::uint32_t seen = 0;
   for (;;) {
-    wake_.wait(seen, std::memory_order_acquire);
-    if (stopping_.load(std::memory_order_relaxed)) return;
-    seen = wake_.load(std::memory_order_acquire);
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || published_ != seen; });
+      if (stopping_) return;
+      seen = published_;
+    }
     // More threads woke than the round has chunks for (or it is long over): sleep on.
     if (seats_.fetch_sub(1, std::memory_order_relaxed) <= 0) continue;
     RunChunks(seen);

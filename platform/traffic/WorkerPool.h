@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -14,9 +16,9 @@ namespace traffic {
 // beyond the caller's own; Wait takes on the calling thread every chunk nobody has claimed yet,
 // then blocks only until the chunks claimed by workers are done: a worker that was woken but has
 // not got going (descheduled on a busy machine) holds nothing up. With no threads the job runs
-// inside Start. Idle threads sleep in a futex-style wait on the round's tag and never spin, so a
-// pool waiting for work costs nothing; handing out a round takes no lock. Start and Wait belong to
-// one thread, the one that owns the pool.
+// inside Start. Idle threads sleep on a condition variable and never spin, so a pool waiting for
+// work costs nothing; the chunks are claimed without a lock. Start and Wait belong to one thread,
+// the one that owns the pool.
 class WorkerPool {
  public:
   using Job = std::function<void(int begin, int end)>;
@@ -53,11 +55,16 @@ class WorkerPool {
   // The round's tag in the high half, the next index to hand out in the low half.
   alignas(kLine) std::atomic<std::uint64_t> claim_{0};
   alignas(kLine) std::atomic<int> finished_{0};  // indices of the round run to their end
-  // Workers sleep on the tag of the round they last saw; seats are the workers that may still
-  // join the round.
-  alignas(kLine) std::atomic<std::uint32_t> wake_{0};
-  std::atomic<int> seats_{0};
-  std::atomic<bool> stopping_{false};
+  // The workers that may still join the round.
+  alignas(kLine) std::atomic<int> seats_{0};
+
+  std::mutex mutex_;
+  // Workers wait here for a round to be published. (With std::atomic's wait instead, workers on a
+  // loaded machine woke too late to take any share of a pass.)
+  std::condition_variable wake_;
+  std::condition_variable done_;  // the owner waits here for the last claimed chunk
+  std::uint32_t published_ = 0;   // the round started last, as the workers see it; the mutex guards it
+  bool stopping_ = false;         // guarded by the mutex
 
   bool running_ = false;               // owner thread only
   std::vector<std::jthread> threads_;  // last: they stop before the rest goes
