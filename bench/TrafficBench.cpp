@@ -1,9 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -124,10 +128,28 @@ class RollingCar final : public engine::Component {
   }
 };
 
+// The machine made busy while it lives: one spinning thread for each core, as other programs
+// load a shared machine, so the traffic's threads must compete for every core.
+class BusyMachine {
+ public:
+  BusyMachine() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i) {
+      spinners_.emplace_back([](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+        }
+      });
+    }
+  }
+
+ private:
+  std::vector<std::jthread> spinners_;
+};
+
 // A whole fixed step of a city with n rolling cars: the spawner's snapshot on the main thread,
 // the pass on `threads` threads (the main one and its workers), the results handed to the cars,
-// and the cars' own step.
-void TrafficStep(benchmark::State& state) {
+// and the cars' own step; on a busy machine when `loaded`.
+void RunTrafficStep(benchmark::State& state, bool loaded) {
   const int agents = static_cast<int>(state.range(0));
   const int threads = static_cast<int>(state.range(1));
   engine::ScopedLogEnabled quiet{false};
@@ -150,14 +172,22 @@ void TrafficStep(benchmark::State& state) {
     });
     engine.LoadSceneNow("City");
     engine.RunFrames(250);  // everybody on the road and driving
+    std::optional<BusyMachine> busy;
+    if (loaded) busy.emplace();
     for (auto _ : state) engine.RunFrame();
+    busy.reset();
     state.counters["agents"] = engine.FindObjectOfType<traffic::TrafficSpawner>()->activeAgentCount();
   }
   std::filesystem::remove_all(folder);
 }
+void TrafficStep(benchmark::State& state) { RunTrafficStep(state, false); }
 BENCHMARK(TrafficStep)
     ->ArgsProduct({{50, 200, 800}, {1, 4}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// The same step with every core of the machine kept busy by other threads.
+void TrafficStepLoaded(benchmark::State& state) { RunTrafficStep(state, true); }
+BENCHMARK(TrafficStepLoaded)->ArgsProduct({{800}, {1, 4}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
