@@ -11,10 +11,12 @@
 namespace engine {
 
 namespace {
-template <class Map, class T>
-T Read(const Map& map, std::string_view name, T fallback) {
-  auto found = map.find(name);
-  return found == map.end() ? fallback : found->second;
+template <class T>
+T Read(const std::vector<std::pair<std::string, T>>& list, std::string_view name, T fallback) {
+  for (const auto& [key, value] : list) {
+    if (key == name) return value;
+  }
+  return fallback;
 }
 
 // The names of the states any animator has entered, one copy each: a name seen anywhere
@@ -45,14 +47,15 @@ float Weight(float weight) { return std::isnan(weight) ? 0.f : mathf::Clamp01(we
 
 // Set in place when the parameter exists: most frames of most characters write what is already
 // there, and they should cost no key built.
-template <class Map, class T>
-void Write(Map& map, std::string_view name, T value) {
-  auto found = map.find(name);
-  if (found != map.end()) {
-    found->second = value;
-  } else {
-    map.emplace(std::string(name), value);
+template <class T>
+void Write(std::vector<std::pair<std::string, T>>& list, std::string_view name, T value) {
+  for (auto& [key, held] : list) {
+    if (key == name) {
+      held = value;
+      return;
+    }
   }
+  list.emplace_back(std::string(name), value);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -130,9 +131,10 @@ class Animator : public Component {
   IKGoal* GoalAt(AvatarIKGoal goal, std::string_view what);
   const IKGoal* GoalAt(AvatarIKGoal goal) const;
 
-  std::map<std::string, bool, std::less<>> bools_;
-  std::map<std::string, int, std::less<>> integers_;
-  std::map<std::string, float, std::less<>> floats_;
+  // A character has a handful of each: a short list read in order beats a tree of string keys.
+  std::vector<std::pair<std::string, bool>> bools_;
+  std::vector<std::pair<std::string, int>> integers_;
+  std::vector<std::pair<std::string, float>> floats_;
   std::set<std::string, std::less<>> triggers_;
   std::vector<Layer> layers_{Layer{"Base Layer", 1, {}, 0, {}, 0}};
   std::array<IKGoal, kIKGoalCount> ik_{};
