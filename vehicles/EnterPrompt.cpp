@@ -1,6 +1,9 @@
 #include "vehicles/EnterPrompt.h"
 
+#include <optional>
+
 #include "core/hub/KorvinController.h"
+#include "platform/character/CharacterLocomotion.h"
 #include "vehicles/DriveAbilities.h"
 
 void EnterPrompt::Update() {
@@ -10,6 +13,9 @@ void EnterPrompt::Update() {
   if (player && !hub->isPlayerInCar && player->gameObject().activeInHierarchy()) {
     // Asked every frame: the object's kept list of its abilities, not a fresh one.
     const engine::GameObject& figure = player->gameObject();
+    // The abilities look at the same sphere around the player: one query answers them all.
+    std::optional<character::CharacterLocomotion::SharedNearbyQueries> shared;
+    if (auto* locomotion = figure.GetComponent<character::CharacterLocomotion>()) shared.emplace(*locomotion);
     for (std::size_t i = 0; i < figure.ComponentsWith<DriveAbility>().size(); ++i) {
       const auto& [component, as] = figure.ComponentsWith<DriveAbility>()[i];
       if (!component->IsAlive()) continue;

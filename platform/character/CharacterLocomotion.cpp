@@ -194,8 +194,7 @@ void CharacterLocomotion::HandleAbilityInput() {
 
   // By index: a start may add the walker and refresh the list.
   RefreshAbilities();
-  nearby_.shared = true;
-  nearby_.valid = false;
+  const SharedNearbyQueries shared(*this);
   for (std::size_t i = 0; i < abilities_.size(); ++i) {
     Ability* ability = abilities_[i].get();
     if (!ability || ability->active_ || !ability->isActiveAndEnabled()) continue;
@@ -220,7 +219,6 @@ void CharacterLocomotion::HandleAbilityInput() {
       }
     }
   }
-  nearby_.shared = false;
 }
 
 // ---- Frames -------------------------------------------------------------------------------
@@ -466,6 +464,17 @@ const std::vector<engine::Handle<physics::Collider>>& CharacterLocomotion::Nearb
     for (int i = 0; i < count; ++i) nearby_.found.emplace_back(buffer[static_cast<std::size_t>(i)]);
   }
   return nearby_.found;
+}
+
+CharacterLocomotion::SharedNearbyQueries::SharedNearbyQueries(CharacterLocomotion& locomotion)
+    : locomotion_(&locomotion), wasShared_(locomotion.nearby_.shared) {
+  if (wasShared_) return;  // inside another scope: its answers stay good
+  locomotion.nearby_.shared = true;
+  locomotion.nearby_.valid = false;
+}
+
+CharacterLocomotion::SharedNearbyQueries::~SharedNearbyQueries() {
+  if (CharacterLocomotion* locomotion = locomotion_.get(); locomotion && !wasShared_) locomotion->nearby_.shared = false;
 }
 
 std::size_t CharacterLocomotion::ignoredColliderCount() const {

@@ -122,6 +122,20 @@ class CharacterLocomotion : public engine::Component {
   const std::vector<engine::Handle<physics::Collider>>& Nearby(const engine::Vector3& centre, float radius,
                                                                physics::LayerMask layers);
 
+  // While one lives, repeats of the same Nearby sphere share one query, as in the evaluation of
+  // the abilities; for callers that ask several abilities in a row with nothing moving between.
+  class SharedNearbyQueries {
+   public:
+    explicit SharedNearbyQueries(CharacterLocomotion& locomotion);
+    ~SharedNearbyQueries();
+    SharedNearbyQueries(const SharedNearbyQueries&) = delete;
+    SharedNearbyQueries& operator=(const SharedNearbyQueries&) = delete;
+
+   private:
+    engine::Handle<CharacterLocomotion> locomotion_;
+    bool wasShared_;
+  };
+
  private:
   void StopAllByName() { StopAllAbilities(true); }
   void RefreshAbilities() const;
