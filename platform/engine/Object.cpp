@@ -169,8 +169,15 @@ void Transform::SetRotation(const Quaternion& rotation) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-  SetPosition(position);
-  SetRotation(rotation);
+  // One change, so the subtree below is marked moved once rather than once for each half.
+  if (parent_) {
+    localPosition_ = parent_->InverseTransformPoint(position);
+    localRotation_ = (Quaternion::Inverse(parent_->rotation()) * rotation).normalized();
+  } else {
+    localPosition_ = position;
+    localRotation_ = rotation.normalized();
+  }
+  Touch();
 }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {

@@ -51,6 +51,28 @@ TEST_F(TransformTest, AWorldPoseReadOnceFollowsEveryMoveAboveIt) {
   middle.SetParent(nullptr);  // keeps its world pose as a root
   ExpectNear(middle.position(), {0, 6, 2});
   ExpectNear(leaf.position(), {1, 6, 2});
+
+  // Both halves of a pose set at once, under a turned and scaled parent, land where setting them
+  // one after the other does, and what hangs below follows; the change is noticed once.
+  Transform& base = scene.CreateObject("Base").transform();
+  base.SetPositionAndRotation({3, 0, 0}, Quaternion::Euler({0, 90, 0}));
+  base.SetLocalScale({2, 2, 2});
+  Transform& oneGo = scene.CreateObject("OneGo", &base).transform();
+  Transform& twoGoes = scene.CreateObject("TwoGoes", &base).transform();
+  Transform& below = scene.CreateObject("Below", &oneGo).transform();
+  below.SetLocalPosition({0, 0, 1});
+  ExpectNear(below.position(), {5, 0, 0});
+  const std::uint64_t stamp = below.changeStamp();
+  const Quaternion turn = Quaternion::Euler({0, 180, 0});
+  oneGo.SetPositionAndRotation({5, 1, 4}, turn);
+  twoGoes.SetPosition({5, 1, 4});
+  twoGoes.SetRotation(turn);
+  ExpectNear(oneGo.position(), {5, 1, 4});
+  ExpectNear(oneGo.localPosition(), twoGoes.localPosition());
+  ExpectNear(oneGo.forward(), twoGoes.forward());
+  ExpectNear(oneGo.forward(), {0, 0, -1});
+  ExpectNear(below.position(), {5, 1, 2});
+  EXPECT_NE(below.changeStamp(), stamp);
 }
 
 }  // namespace
