@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/engine/Log.h"
@@ -37,8 +38,15 @@ Engine::~Engine() {
   prefs_->Save();
   routines_.Collect();
   systems_.clear();
+  closing_ = true;  // services asked for while they go are found by the list alone
+  serviceByNumber_.clear();
   while (!services_.empty()) services_.pop_back();  // the latest service goes first
   currentEngine = previous_;
+}
+
+std::size_t detail::NextServiceNumber() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Engine& Engine::current() {

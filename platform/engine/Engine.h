@@ -201,8 +201,22 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
 
   std::vector<ServiceSlot> services_;
+  // The services found before, by a number each service type draws once for the process: a look-up
+  // asked many times a step is one index. Empty (and kept so) while the engine is going away.
+  std::vector<void*> serviceByNumber_;
+  bool closing_ = false;
   std::vector<System*> systems_;
 };
+
+namespace detail {
+std::size_t NextServiceNumber();
+// The number of a service type, drawn at its first look-up (thread-safe, as any static is).
+template <class T>
+std::size_t ServiceNumber() {
+  static const std::size_t number = NextServiceNumber();
+  return number;
+}
+}  // namespace detail
 
 // The running engine's clocks and stores, for code that has no component at hand.
 inline Time& CurrentTime() { return Engine::current().time(); }
@@ -231,12 +245,20 @@ template <class T>
 T& Engine::Service() {
   // Asked many times a step: the type's own record first, which costs no name comparison; the
   // names only where a type has more than one record (across shared libraries).
+  const std::size_t number = detail::ServiceNumber<T>();
+  if (number < serviceByNumber_.size() && serviceByNumber_[number]) return *static_cast<T*>(serviceByNumber_[number]);
+  const auto remember = [&](T& found) -> T& {
+    if (closing_) return found;
+    if (number >= serviceByNumber_.size()) serviceByNumber_.resize(number + 1, nullptr);
+    serviceByNumber_[number] = &found;
+    return found;
+  };
   const std::type_info& wanted = typeid(T);
   for (const ServiceSlot& slot : services_) {
-    if (slot.info == &wanted) return *static_cast<T*>(slot.instance.get());
+    if (slot.info == &wanted) return remember(*static_cast<T*>(slot.instance.get()));
   }
   for (const ServiceSlot& slot : services_) {
-    if (slot.type == std::type_index(wanted)) return *static_cast<T*>(slot.instance.get());
+    if (slot.type == std::type_index(wanted)) return remember(*static_cast<T*>(slot.instance.get()));
   }
   std::shared_ptr<T> created;
   if constexpr (std::is_constructible_v<T, Engine&>) {
@@ -247,7 +269,7 @@ T& Engine::Service() {
   T& service = *created;
   services_.push_back(ServiceSlot{std::type_index(wanted), &wanted, std::move(created)});
   if constexpr (std::is_base_of_v<System, T>) AddSystem(service);
-  return service;
+  return remember(service);
 }
 
 }  // namespace engine

@@ -353,3 +353,36 @@ TEST_F(ProgressSavingTest, ProgressIsWrittenOnEverySceneLoadOnPauseAndOnQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counter {
+  int count = 0;
+};
+// A service that asks for another while the engine goes away.
+struct Parting {
+  explicit Parting(engine::Engine& owner) : owner_(owner) {}
+  ~Parting() { ++owner_.Service<Counter>().count; }
+  engine::Engine& owner_;
+};
+
+}  // namespace
+
+// Each engine has its own services, found again as the same one however often asked, and one asked
+// for while the engine is being torn down is found or made afresh, never a gone one.
+TEST_F(LifecycleTest, ServicesBelongToTheirEngineAndOutliveEveryLookUp) {
+  Counter& mine = engine->Service<Counter>();
+  mine.count = 3;
+  EXPECT_EQ(&engine->Service<Counter>(), &mine);
+  {
+    testsupport::TempFolder otherFolder;
+    engine::Engine other(engine::EngineOptions{otherFolder.path()});
+    other.Service<Parting>();  // made first, so it goes after the counter it asks for
+    Counter& theirs = other.Service<Counter>();
+    EXPECT_NE(&theirs, &mine);
+    EXPECT_EQ(theirs.count, 0);
+    EXPECT_EQ(&other.Service<Counter>(), &theirs);
+  }
+  EXPECT_EQ(&engine->Service<Counter>(), &mine);
+  EXPECT_EQ(engine->Service<Counter>().count, 3);
+}
