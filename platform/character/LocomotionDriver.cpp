@@ -9,17 +9,25 @@ namespace character {
 
 namespace {
 
-// Moves value towards target as a first-order lag of the given time.
-float Damp(float value, float target, float dampTime, float deltaTime) {
-  if (dampTime <= 0 || deltaTime <= 0) return deltaTime > 0 ? target : value;
-  const float k = 1.f - engine::mathf::Exp(-deltaTime / dampTime);
-  return value + (target - value) * k;
-}
-
 constexpr const char* kStates[] = {"Locomotion.Idle", "Locomotion.WalkRun", "Locomotion.TurnOnSpot",
                                    "Locomotion.PlantNTurnLeft", "Locomotion.PlantNTurnRight"};
 
 }  // namespace
+
+float LocomotionDriver::DampShare::Of(float damp, float delta) {
+  if (delta != deltaTime || damp != dampTime) {
+    deltaTime = delta;
+    dampTime = damp;
+    share = 1.f - engine::mathf::Exp(-delta / damp);
+  }
+  return share;
+}
+
+// Moves value towards target as a first-order lag of the given time.
+float LocomotionDriver::Damp(DampShare& cache, float value, float target, float dampTime, float deltaTime) {
+  if (dampTime <= 0 || deltaTime <= 0) return deltaTime > 0 ? target : value;
+  return value + (target - value) * cache.Of(dampTime, deltaTime);
+}
 
 LocomotionDriver::LocomotionDriver(engine::Animator& animator) : animator_(animator) {
   for (const char* state : kStates) animator.AddState(state);
@@ -29,10 +37,11 @@ void LocomotionDriver::Do(float speed, float direction, float deltaTime) {
   engine::Animator* animator = animator_.get();
   if (!animator) return;
   const float angularSpeed = directionResponseTime > 0 ? direction / directionResponseTime : 0.f;
-  animator->SetFloat("Speed", Damp(animator->GetFloat("Speed"), speed, speedDampTime, deltaTime));
-  animator->SetFloat("AngularSpeed",
-                     Damp(animator->GetFloat("AngularSpeed"), angularSpeed, angularSpeedDampTime, deltaTime));
-  animator->SetFloat("Direction", Damp(animator->GetFloat("Direction"), direction, speedDampTime, deltaTime));
+  animator->SetFloat("Speed", Damp(speedShare_, animator->GetFloat("Speed"), speed, speedDampTime, deltaTime));
+  animator->SetFloat("AngularSpeed", Damp(angularShare_, animator->GetFloat("AngularSpeed"), angularSpeed,
+                                          angularSpeedDampTime, deltaTime));
+  animator->SetFloat("Direction",
+                     Damp(speedShare_, animator->GetFloat("Direction"), direction, speedDampTime, deltaTime));
   const char* state = kStates[0];
   if (speed > 0.1f) {
     state = kStates[1];

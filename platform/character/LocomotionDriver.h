@@ -24,8 +24,20 @@ class LocomotionDriver {
   bool bound() const { return static_cast<bool>(animator_); }
 
  private:
+  // A damping's share of the way for one frame, kept while the frame time and the damping time
+  // stay the same: most frames repeat the last one's, and the exponential is the cost.
+  struct DampShare {
+    float deltaTime = -1;
+    float dampTime = -1;
+    float share = 0;
+    float Of(float damp, float delta);
+  };
+  float Damp(DampShare& cache, float value, float target, float dampTime, float deltaTime);
+
   engine::Handle<engine::Animator> animator_;
   const char* state_ = nullptr;  // the state it last played, so a steady walk asks nothing more
+  DampShare speedShare_;
+  DampShare angularShare_;
 };
 
 }  // namespace character
