@@ -242,6 +242,66 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
   std::vector<ColliderEntry*>& found;
 };
 
+// Whether a ball meets a box. Bullet sees a box as its shape shrunk by the margin with the margin
+// rounded back on (the ball is all margin), and a ball just touching counts: its general convex
+// test reaches the same answer iteratively, at many times the cost.
+bool BallMeetsBox(const btBoxShape& box, const btTransform& pose, const btVector3& centre, btScalar radius) {
+  const btVector3 local = pose.invXform(centre);
+  const btVector3& core = box.getHalfExtentsWithoutMargin();
+  const btVector3 outside(std::max(std::fabs(local.x()) - core.x(), btScalar(0)),
+                          std::max(std::fabs(local.y()) - core.y(), btScalar(0)),
+                          std::max(std::fabs(local.z()) - core.z(), btScalar(0)));
+  const btScalar reach = radius + box.getMargin();
+  return outside.length2() <= reach * reach;
+}
+
+bool AllBoxes(const btCompoundShape& compound) {
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  }
+  return true;
+}
+
+// The broadphase's candidates for a ball: boxes (alone or every part of a compound) are tested
+// exactly, any other shape by Bullet's own pair test.
+struct BallOverlapWalk final : btBroadphaseAabbCallback {
+  BallOverlapWalk(const State& s, const QueryFilter& f, btCollisionWorld& w, btCollisionObject& p,
+                  btScalar r, std::vector<ColliderEntry*>& out)
+      : state(s), filter(f), world(w), probe(p), centre(p.getWorldTransform().getOrigin()), radius(r),
+        fallback(s, f, p, out), found(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!ObjectMayPass(state, filter, proxy)) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      if (BallMeetsBox(*static_cast<const btBoxShape*>(shape), pose, centre, radius)) Add(object, -1);
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+               AllBoxes(*static_cast<const btCompoundShape*>(shape))) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const auto* part = static_cast<const btBoxShape*>(compound->getChildShape(i));
+        if (BallMeetsBox(*part, pose * compound->getChildTransform(i), centre, radius)) Add(object, i);
+      }
+    } else {
+      world.contactPairTest(&probe, object, fallback);
+    }
+    return true;
+  }
+  void Add(const btCollisionObject* object, int child) {
+    ColliderEntry* entry = state.Resolve(object, child);
+    if (filter.Accepts(state, entry)) found.push_back(entry);
+  }
+  const State& state;
+  const QueryFilter& filter;
+  btCollisionWorld& world;
+  btCollisionObject& probe;
+  btVector3 centre;
+  btScalar radius;
+  OverlapCollector fallback;
+  std::vector<ColliderEntry*>& found;
+};
+
 State& Current() { return PhysicsSystem::Of(engine::Engine::current()).state(); }
 
 void Refuse(const char* what) { engine::Log::Warning(std::string(what) + ": refused a non-finite argument"); }
@@ -399,9 +459,18 @@ const std::vector<ColliderEntry*>& State::Overlap(btCollisionShape& shape, const
   std::vector<ColliderEntry*>& entries = overlapEntries;
   entries.clear();
   for (const auto& world : worlds) {
-    OverlapCollector callback(*this, filter, probe, entries);
-    // contactTest does not change the world; Bullet's signature just is not const.
-    const_cast<btDiscreteDynamicsWorld&>(world->dynamics).contactTest(&probe, callback);
+    // The queries do not change the world; Bullet's signatures just are not const.
+    auto& dynamics = const_cast<btDiscreteDynamicsWorld&>(world->dynamics);
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      BallOverlapWalk walk(*this, filter, dynamics, probe, static_cast<btSphereShape&>(shape).getRadius(), entries);
+      btVector3 low;
+      btVector3 high;
+      shape.getAabb(pose, low, high);
+      dynamics.getBroadphase()->aabbTest(low, high, walk);
+    } else {
+      OverlapCollector callback(*this, filter, probe, entries);
+      dynamics.contactTest(&probe, callback);
+    }
   }
   std::sort(entries.begin(), entries.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());

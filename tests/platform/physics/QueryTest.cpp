@@ -207,6 +207,69 @@ TEST_F(QueryTest, OverlapsFindColliderPartsInCreationOrderAllocatingOrIntoABuffe
   EXPECT_EQ(parts[0]->attachedRigidbody(), truck);
 }
 
+// Boxes are rounded by their collision margin (0.04 m here): a ball meets a box when its centre
+// is within radius + margin of the box shrunk by that margin. Each case puts a ball just inside or
+// just outside that reach, on a face, along an edge and off a corner, on a turned box alone and on
+// the same box as a turned part of a body that also has a ball part.
+TEST_F(QueryTest, ABallMeetsABoxRoundedByItsMarginOnFacesEdgesAndCorners) {
+  const Quaternion turn = Quaternion::Euler(0, 30, 0);
+  const Vector3 half{1, 0.5f, 2};
+  const float margin = 0.04f;
+  const Vector3 core = half - Vector3{margin, margin, margin};
+  Build([&] {
+    GameObject& block = Object("Block", {0, 2, 0});
+    block.transform().SetRotation(turn);
+    block.AddComponent<BoxCollider>().SetSize(half * 2);
+    GameObject& cart = Object("Cart", {20, 2, 0});
+    cart.AddComponent<physics::Rigidbody>().SetIsKinematic(true);
+    GameObject& bed = Object("Bed", {20, 2, 0}, &cart.transform());
+    bed.transform().SetRotation(turn);
+    bed.AddComponent<BoxCollider>().SetSize(half * 2);
+    GameObject& knob = Object("Knob", {20, 2, 6}, &cart.transform());
+    knob.AddComponent<physics::SphereCollider>().SetRadius(0.5f);
+  });
+  const float d = 2e-3f;  // well above float noise, well below any shape's size
+  const Vector3 corner = Vector3{1, 1, 1}.normalized();
+  const Vector3 edge = Vector3{1, 1, 0}.normalized();
+  struct Case {
+    const char* name;
+    Vector3 local;  // the ball's centre in the box's frame
+    float radius;
+    bool hit;
+  };
+  const float r = 0.3f;
+  const Case cases[] = {
+      {"centre inside", {0.2f, -0.1f, 0.5f}, r, true},
+      {"centre in the rounding", {core.x + 0.5f * margin, 0, 0}, 0.01f, true},
+      {"ball enclosing the box", {0, 0, 0}, 5, true},
+      {"face +x just in", {core.x + margin + r - d, 0, 0}, r, true},
+      {"face +x just out", {core.x + margin + r + d, 0, 0}, r, false},
+      {"face -y just in", {0.3f, -(core.y + margin + r - d), 1}, r, true},
+      {"face -y just out", {0.3f, -(core.y + margin + r + d), 1}, r, false},
+      {"face +z tiny ball in", {0, 0, core.z + margin + 0.01f - d}, 0.01f, true},
+      {"face +z tiny ball out", {0, 0, core.z + margin + 0.01f + d}, 0.01f, false},
+      {"edge just in", Vector3{core.x, core.y, 0.5f} + edge * (margin + r - d), r, true},
+      {"edge just out", Vector3{core.x, core.y, 0.5f} + edge * (margin + r + d), r, false},
+      {"corner just in", core + corner * (margin + r - d), r, true},
+      // Within the sharp box's reach, outside the rounded one's.
+      {"corner just out", core + corner * (margin + r + d), r, false},
+      {"corner far out", core + corner * (margin + r + 0.1f), r, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vector3 alone = Vector3{0, 2, 0} + turn * c.local;
+    const std::vector<std::string> expectAlone = c.hit ? std::vector<std::string>{"Block"} : std::vector<std::string>{};
+    EXPECT_EQ(Names(Physics::OverlapSphere(alone, c.radius)), expectAlone);
+    const Vector3 part = Vector3{20, 2, 0} + turn * c.local;
+    const std::vector<std::string> expectPart = c.hit ? std::vector<std::string>{"Bed"} : std::vector<std::string>{};
+    EXPECT_EQ(Names(Physics::OverlapSphere(part, c.radius)), expectPart);
+  }
+  // The body's other part is still found, by itself or with the box.
+  EXPECT_EQ(Names(Physics::OverlapSphere({20, 2, 6.7f}, 0.3f)), (std::vector<std::string>{"Knob"}));
+  EXPECT_TRUE(Physics::OverlapSphere({20, 2, 6.9f}, 0.3f).empty());
+  EXPECT_EQ(Names(Physics::OverlapSphere({20, 2, 4}, 2.f)), (std::vector<std::string>{"Bed", "Knob"}));
+}
+
 TEST_F(QueryTest, DisabledCollidersAndInactiveObjectsAreNotFound) {
   Collider& wall = Box("Wall", {0, 0, 5});
   Box("Back", {0, 0, 9});
