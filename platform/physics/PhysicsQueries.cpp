@@ -1,6 +1,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -255,15 +256,49 @@ bool BallMeetsBox(const btBoxShape& box, const btTransform& pose, const btVector
   return outside.length2() <= reach * reach;
 }
 
-bool AllBoxes(const btCompoundShape& compound) {
+// A capsule is its axis segment grown by its radius (all margin, as a ball is).
+bool BallMeetsCapsule(const btCapsuleShape& capsule, const btTransform& pose, const btVector3& centre,
+                      btScalar radius) {
+  const btVector3 local = pose.invXform(centre);
+  const int axis = capsule.getUpAxis();
+  const btScalar half = capsule.getHalfHeight();
+  btVector3 nearest(0, 0, 0);
+  nearest[axis] = std::clamp(local[axis], -half, half);
+  const btScalar reach = radius + capsule.getRadius();
+  return (local - nearest).length2() <= reach * reach;
+}
+
+// Whether a ball meets the shape; nothing when the shape is not one tested here.
+std::optional<bool> BallMeets(const btCollisionShape& shape, const btTransform& pose, const btVector3& centre,
+                              btScalar radius) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      return BallMeetsBox(static_cast<const btBoxShape&>(shape), pose, centre, radius);
+    case CAPSULE_SHAPE_PROXYTYPE:
+      return BallMeetsCapsule(static_cast<const btCapsuleShape&>(shape), pose, centre, radius);
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar reach = radius + static_cast<const btSphereShape&>(shape).getRadius();
+      return (pose.getOrigin() - centre).length2() <= reach * reach;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+bool TestedHere(const btCollisionShape& shape) {
+  const int type = shape.getShapeType();
+  return type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+}
+
+bool AllTestedHere(const btCompoundShape& compound) {
   for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-    if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    if (!TestedHere(*compound.getChildShape(i))) return false;
   }
   return true;
 }
 
-// The broadphase's candidates for a ball: boxes (alone or every part of a compound) are tested
-// exactly, any other shape by Bullet's own pair test.
+// The broadphase's candidates for a ball: boxes, capsules and balls (alone or every part of a
+// compound) are tested exactly, any other shape by Bullet's own pair test.
 struct BallOverlapWalk final : btBroadphaseAabbCallback {
   BallOverlapWalk(const State& s, const QueryFilter& f, btCollisionWorld& w, btCollisionObject& p,
                   btScalar r, std::vector<ColliderEntry*>& out)
@@ -274,14 +309,15 @@ struct BallOverlapWalk final : btBroadphaseAabbCallback {
     if (!ObjectMayPass(state, filter, proxy)) return true;
     const btCollisionShape* shape = object->getCollisionShape();
     const btTransform& pose = object->getWorldTransform();
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      if (BallMeetsBox(*static_cast<const btBoxShape*>(shape), pose, centre, radius)) Add(object, -1);
+    if (TestedHere(*shape)) {
+      if (*BallMeets(*shape, pose, centre, radius)) Add(object, -1);
     } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
-               AllBoxes(*static_cast<const btCompoundShape*>(shape))) {
+               AllTestedHere(*static_cast<const btCompoundShape*>(shape))) {
       const auto* compound = static_cast<const btCompoundShape*>(shape);
       for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-        const auto* part = static_cast<const btBoxShape*>(compound->getChildShape(i));
-        if (BallMeetsBox(*part, pose * compound->getChildTransform(i), centre, radius)) Add(object, i);
+        if (*BallMeets(*compound->getChildShape(i), pose * compound->getChildTransform(i), centre, radius)) {
+          Add(object, i);
+        }
       }
     } else {
       world.contactPairTest(&probe, object, fallback);

@@ -270,6 +270,64 @@ TEST_F(QueryTest, ABallMeetsABoxRoundedByItsMarginOnFacesEdgesAndCorners) {
   EXPECT_EQ(Names(Physics::OverlapSphere({20, 2, 4}, 2.f)), (std::vector<std::string>{"Bed", "Knob"}));
 }
 
+// Capsules and balls are all margin: a ball meets one when its centre is within the two radii of
+// the capsule's axis segment or the ball's centre, alone or as a part of a body.
+TEST_F(QueryTest, ABallMeetsCapsulesAndBallsWithinTheirRadii) {
+  const Quaternion tilt = Quaternion::Euler(0, 0, 30);
+  Build([&] {
+    GameObject& post = Object("Post", {0, 2, -10});
+    post.transform().SetRotation(tilt);
+    auto& capsule = post.AddComponent<physics::CapsuleCollider>();
+    capsule.SetRadius(0.4f);
+    capsule.SetHeight(2);
+    Object("Ball", {10, 2, -10}).AddComponent<physics::SphereCollider>().SetRadius(0.5f);
+    GameObject& walker = Object("Walker", {20, 2, -10});
+    walker.AddComponent<physics::Rigidbody>().SetIsKinematic(true);
+    GameObject& body = Object("Body", {20, 2, -10}, &walker.transform());
+    body.transform().SetRotation(tilt);
+    auto& part = body.AddComponent<physics::CapsuleCollider>();
+    part.SetRadius(0.4f);
+    part.SetHeight(2);
+    Object("Head", {30, 2, -10}, &walker.transform()).AddComponent<physics::SphereCollider>().SetRadius(0.5f);
+  });
+  const float d = 2e-3f;
+  const float r = 0.3f;
+  const float segment = 0.6f;  // half the axis segment: half the height less the radius
+  const Vector3 slant = Vector3{1, 1, 0}.normalized();
+  struct Case {
+    const char* name;
+    Vector3 local;  // from the capsule's or the ball's centre, in its frame
+    bool hit;
+  };
+  const Case capsuleCases[] = {
+      {"side just in", {0.4f + r - d, 0.3f, 0}, true},
+      {"side just out", {0, -0.5f, -(0.4f + r + d)}, false},
+      {"cap just in", {0, segment + 0.4f + r - d, 0}, true},
+      {"cap just out", {0, -(segment + 0.4f + r + d), 0}, false},
+      {"cap slant just in", Vector3{0, segment, 0} + slant * (0.4f + r - d), true},
+      {"cap slant just out", Vector3{0, segment, 0} + slant * (0.4f + r + d), false},
+      {"centre on the axis", {0, 0.2f, 0}, true},
+  };
+  for (const Case& c : capsuleCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> alone = c.hit ? std::vector<std::string>{"Post"} : std::vector<std::string>{};
+    EXPECT_EQ(Names(Physics::OverlapSphere(Vector3{0, 2, -10} + tilt * c.local, r)), alone);
+    const std::vector<std::string> part = c.hit ? std::vector<std::string>{"Body"} : std::vector<std::string>{};
+    EXPECT_EQ(Names(Physics::OverlapSphere(Vector3{20, 2, -10} + tilt * c.local, r)), part);
+  }
+  const Case ballCases[] = {
+      {"just in", Vector3{1, 2, -1}.normalized() * (0.5f + r - d), true},
+      {"just out", Vector3{1, 2, -1}.normalized() * (0.5f + r + d), false},
+  };
+  for (const Case& c : ballCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> alone = c.hit ? std::vector<std::string>{"Ball"} : std::vector<std::string>{};
+    EXPECT_EQ(Names(Physics::OverlapSphere(Vector3{10, 2, -10} + c.local, r)), alone);
+    const std::vector<std::string> part = c.hit ? std::vector<std::string>{"Head"} : std::vector<std::string>{};
+    EXPECT_EQ(Names(Physics::OverlapSphere(Vector3{30, 2, -10} + c.local, r)), part);
+  }
+}
+
 TEST_F(QueryTest, DisabledCollidersAndInactiveObjectsAreNotFound) {
   Collider& wall = Box("Wall", {0, 0, 5});
   Box("Back", {0, 0, 9});
