@@ -152,6 +152,8 @@ int PhysicsSystem::colliderCount() const { return static_cast<int>(state_->colli
 
 PhysicsSystem::State::State(engine::Engine& forEngine) : engine(forEngine) {
   layerCollides.fill(kAllLayers);
+  // Room for a crowded overlap from the start: its scratch does not grow in a steady frame.
+  overlapEntries.reserve(64);
   if (detail::liveStates++ == 0) {
     detail::previousCompoundCallback = gCompoundChildShapePairCallback;
     detail::previousCompoundCompoundCallback = gCompoundCompoundChildShapePairCallback;
