@@ -23,6 +23,7 @@
 #include "vehicles/Plane.h"
 #include "scenes/SceneKit.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/PersonPieces.h"
 
 namespace scenes::mainplay {
 
@@ -126,13 +127,7 @@ void BuildHostage(GameObject& root) {
   capsule.SetHeight(1.8f);
   kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 1.95f, 0}, {0.35f, 0.35f, 0.35f}, {0.85f, 0.7f, 0.55f, 1},
              &root.transform());
-  auto& attributes = root.AddComponent<character::AttributeManager>();
-  if (character::Attribute* life = attributes.GetAttribute("Health")) {
-    life->maxValue = kHostageHealth;
-    life->startValue = kHostageHealth;
-    life->SetValue(kHostageHealth);
-  }
-  auto& health = root.AddComponent<character::Health>();
+  auto& health = AddPersonHealth(root, kHostageHealth);
   root.AddComponent<DockHostage>().health = health;
 }
 
@@ -149,13 +144,7 @@ void BuildGuard(GameObject& root) {
              &root.transform());
   auto& walker = root.AddComponent<navigation::NavMeshAgent>();
   walker.radius = 0.35f;
-  auto& attributes = root.AddComponent<character::AttributeManager>();
-  if (character::Attribute* life = attributes.GetAttribute("Health")) {
-    life->maxValue = kGuardHealth;
-    life->startValue = kGuardHealth;
-    life->SetValue(kGuardHealth);
-  }
-  root.AddComponent<character::Health>().deactivateOnDeath = true;
+  AddPersonHealth(root, kGuardHealth).deactivateOnDeath = true;
   auto& enemy = root.AddComponent<MTargetEnemeyAI>();
   enemy.agent = walker;
   enemy.walkSpeed = 1.5f;

@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/PersonPieces.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes::mainplay {
@@ -146,13 +147,7 @@ void BuildGangster(engine::GameObject& root) {
   animator.AddLayer("UpperBody");
   animator.AddLayer("Frightened");
   animator.AddLayer("Melee");
-  auto& attributes = root.AddComponent<character::AttributeManager>();
-  if (character::Attribute* health = attributes.GetAttribute("Health")) {
-    health->maxValue = kGangsterHealth;
-    health->startValue = kGangsterHealth;
-    health->SetValue(kGangsterHealth);
-  }
-  root.AddComponent<character::Health>().deactivateOnDeath = true;
+  AddPersonHealth(root, kGangsterHealth).deactivateOnDeath = true;
   auto& agent = root.AddComponent<navigation::NavMeshAgent>();
   agent.speed = kGangsterSpeed;
   agent.radius = 0.35f;
@@ -163,15 +158,7 @@ void BuildGangster(engine::GameObject& root) {
   engine::GameObject& gun = kit::Shape(scene, "Pistol", engine::Shape::Box, {0.3f, 1.25f, 0.3f}, {0.06f, 0.12f, 0.25f},
                                        {0.1f, 0.1f, 0.1f, 1}, &body);
   gun.SetActive(false);
-  auto& trail = muzzle.AddComponent<engine::ParticleSystem>();
-  trail.playOnAwake = false;
-  trail.loop = false;
-  trail.duration = 0.05f;
-  trail.emissionRate = 200;
-  trail.startLifetime = 0.15f;
-  trail.startSpeed = 60;
-  trail.startSize = 0.06f;
-  trail.startColor = {1, 0.85f, 0.4f, 1};
+  auto& trail = AddShotTrail(muzzle);
 
   engine::GameObject& flash = kit::Shape(scene, "MuzzleFlash", engine::Shape::Sphere, {0.3f, 1.3f, 0.6f},
                                          {0.12f, 0.12f, 0.12f}, {1, 0.8f, 0.3f, 1}, &body);

@@ -18,6 +18,7 @@
 #include "platform/spline/Spline.h"
 #include "scenes/SceneKit.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/PersonPieces.h"
 
 namespace scenes::mainplay {
 
@@ -105,13 +106,7 @@ void BuildTarget(GameObject& root, const Color& clothes, bool standWatch) {
   auto& agent = root.AddComponent<navigation::NavMeshAgent>();
   agent.radius = 0.35f;
   agent.height = 1.8f;
-  auto& attributes = root.AddComponent<character::AttributeManager>();
-  if (character::Attribute* health = attributes.GetAttribute("Health")) {
-    health->maxValue = kTargetHealth;
-    health->startValue = kTargetHealth;
-    health->SetValue(kTargetHealth);
-  }
-  auto& health = root.AddComponent<character::Health>();
+  auto& health = AddPersonHealth(root, kTargetHealth);
   health.deactivateOnDeath = true;
   health.DestroyOnDead = true;
   auto& enemy = root.AddComponent<MTargetEnemeyAI>();

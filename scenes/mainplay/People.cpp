@@ -20,6 +20,7 @@
 #include "platform/traffic/TrafficAI.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/PersonPieces.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/TrafficBikerAnimation.h"
 #include "vehicles/TrafficDrivers.h"
@@ -293,15 +294,7 @@ void RigReaction(GameObject& root, PersonReaction& reaction, bool male) {
   GameObject& gun = kit::Shape(scene, "Pistol", engine::Shape::Box, {0.3f, 1.25f, 0.3f}, {0.06f, 0.12f, 0.25f},
                                {0.15f, 0.15f, 0.17f, 1}, &root.transform());
   gun.SetActive(false);
-  auto& trail = muzzle.AddComponent<engine::ParticleSystem>();
-  trail.playOnAwake = false;
-  trail.loop = false;
-  trail.duration = 0.05f;
-  trail.emissionRate = 200;
-  trail.startLifetime = 0.15f;
-  trail.startSpeed = 60;
-  trail.startSize = 0.06f;
-  trail.startColor = {1, 0.85f, 0.4f, 1};
+  auto& trail = AddShotTrail(muzzle);
   reaction.eyePosition = eye.transform();
   reaction.shootPoint = muzzle.transform();
   reaction.agent = agent;
@@ -310,17 +303,6 @@ void RigReaction(GameObject& root, PersonReaction& reaction, bool male) {
   reaction.bulletTrail = trail;
   reaction.isMale = male;
   reaction.spreadFactor = kPedestrianSpread;
-}
-
-// Health for a person, whose death takes him out of the scene.
-void AddPersonHealth(GameObject& root) {
-  auto& attributes = root.AddComponent<character::AttributeManager>();
-  if (character::Attribute* health = attributes.GetAttribute("Health")) {
-    health->maxValue = kPedestrianHealth;
-    health->startValue = kPedestrianHealth;
-    health->SetValue(kPedestrianHealth);
-  }
-  root.AddComponent<character::Health>().deactivateOnDeath = true;
 }
 
 void BuildPedestrian(GameObject& root, const PedestrianKind& kind) {
@@ -348,7 +330,7 @@ void BuildPedestrian(GameObject& root, const PedestrianKind& kind) {
   ai.requestDistance = 2;
   root.AddComponent<PedestrianController>();
   root.AddComponent<WalkClips>();
-  AddPersonHealth(root);
+  AddPersonHealth(root, kPedestrianHealth).deactivateOnDeath = true;
 
   auto& reaction = root.AddComponent<HitBehvaior>();
   reaction.behaviorType = kind.reaction;
@@ -391,7 +373,7 @@ void BuildThrownOutDriver(GameObject& root, bool male) {
   capsule.SetCenter({0, 0.9f, 0});
   capsule.SetEnabled(false);  // seated, he has no body of his own
   AddPersonAnimator(root);
-  AddPersonHealth(root);
+  AddPersonHealth(root, kPedestrianHealth).deactivateOnDeath = true;
   auto& reaction = root.AddComponent<CarDriverBehvaior>();
   reaction.randomBehavior = true;
   RigReaction(root, reaction, male);

@@ -23,6 +23,7 @@
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/PersonPieces.h"
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/MCarController.h"
 
@@ -125,13 +126,7 @@ void BuildOfficer(GameObject& root) {
   agent.radius = 0.35f;
   agent.height = 1.8f;
   agent.SetEnabled(false);
-  auto& attributes = root.AddComponent<character::AttributeManager>();
-  if (character::Attribute* health = attributes.GetAttribute("Health")) {
-    health->maxValue = kOfficerHealth;
-    health->startValue = kOfficerHealth;
-    health->SetValue(kOfficerHealth);
-  }
-  root.AddComponent<character::Health>().deactivateOnDeath = true;
+  AddPersonHealth(root, kOfficerHealth).deactivateOnDeath = true;
 
   GameObject& muzzle = kit::Place(scene, "ShootPoint", {0.3f, 1.3f, 0.45f}, &self);
   GameObject& flash = kit::Shape(scene, "MuzzleFlash", engine::Shape::Sphere, {0, 0, 0.1f}, {0.12f, 0.12f, 0.12f},
