@@ -330,7 +330,7 @@ void Engine::FreeDestroyed() {
       GameObject& owner = component->gameObject();
       if (freedObjects.contains(&owner)) continue;  // goes with its object
       std::erase_if(owner.components_, [&](const auto& owned) { return owned.get() == component; });
-      owner.interfaces_.clear();
+      owner.RefillInterfaces();
     }
     std::unordered_set<Scene*> touched;
     for (GameObject* root : roots) {

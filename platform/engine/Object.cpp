@@ -389,11 +389,15 @@ void GameObject::PropagateActive() {
   }
 }
 
+void GameObject::RefillInterfaces() {
+  for (InterfaceCache& cache : interfaces_) cache.fill(*this, cache.found);
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.object_ = this;
   components_.push_back(std::move(component));
-  interfaces_.clear();
+  RefillInterfaces();
   engine().OnComponentAttached(attached);
   if (!IsAlive()) {
     attached.MarkDestroyed();

@@ -259,10 +259,11 @@ class GameObject final : public Trackable {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // The components of this object that are also an I (a base beside Component, such as a handler
-  // interface), in component order, each with its I: cast once and kept until a component is
-  // added or freed, so a look-up made every step costs no cast. Destroyed components stay listed
-  // until they are freed (test IsAlive). A handler that adds a component may rebuild the list:
-  // walk it by index and fetch it again each time.
+  // interface), in component order, each with its I: cast once when first asked for and kept,
+  // filled anew in place whenever a component is added or freed, so a look-up made every step
+  // costs no cast and allocates nothing once asked for (ask early, as the physics layer does for
+  // contact handlers when a collider joins it). Destroyed components stay listed until they are
+  // freed (test IsAlive). A handler that adds a component changes the list: walk it by index.
   using InterfaceList = std::vector<std::pair<Component*, void*>>;
   template <class I>
   const InterfaceList& ComponentsWith() const;
@@ -297,10 +298,14 @@ class GameObject final : public Trackable {
   std::vector<std::unique_ptr<Component>> components_;
   struct InterfaceCache {
     const std::type_info* type;
+    void (*fill)(const GameObject& object, InterfaceList& found);
     InterfaceList found;
   };
+  template <class I>
+  static void FillWith(const GameObject& object, InterfaceList& found);
+  void RefillInterfaces();
   static constexpr std::size_t kKeptInterfaceLists = 2;
-  mutable std::vector<InterfaceCache> interfaces_;  // cleared whenever components_ changes
+  mutable std::vector<InterfaceCache> interfaces_;  // refilled whenever components_ changes
 };
 
 template <class I>
@@ -313,11 +318,17 @@ const GameObject::InterfaceList& GameObject::ComponentsWith() const {
   for (const InterfaceCache& cache : interfaces_) {
     if (*cache.type == wanted) return cache.found;
   }
-  InterfaceCache& cache = interfaces_.emplace_back(InterfaceCache{&wanted, {}});
-  for (const auto& component : components_) {
-    if (I* as = dynamic_cast<I*>(component.get())) cache.found.emplace_back(component.get(), static_cast<void*>(as));
-  }
+  InterfaceCache& cache = interfaces_.emplace_back(InterfaceCache{&wanted, &FillWith<I>, {}});
+  FillWith<I>(*this, cache.found);
   return cache.found;
+}
+
+template <class I>
+void GameObject::FillWith(const GameObject& object, InterfaceList& found) {
+  found.clear();
+  for (const auto& component : object.components_) {
+    if (I* as = dynamic_cast<I*>(component.get())) found.emplace_back(component.get(), static_cast<void*>(as));
+  }
 }
 
 template <class T>

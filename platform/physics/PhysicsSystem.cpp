@@ -610,6 +610,9 @@ void PhysicsSystem::State::Unhome(ColliderEntry& entry) {
 void PhysicsSystem::State::RegisterCollider(Collider& collider) {
   if (detail::Access::Registered(collider)) return;
   DeferExits defer(*this);
+  // Asked for now, the object's list of contact handlers is kept current from here on, so a first
+  // contact in the middle of play builds nothing.
+  (void)collider.gameObject().ComponentsWith<ContactHandler>();
   std::unique_ptr<ColliderEntry> created;
   if (spareColliders.empty()) {
     created = std::make_unique<ColliderEntry>();
@@ -701,6 +704,7 @@ void PhysicsSystem::State::EndContactsOf(std::uint64_t colliderId) {
 void PhysicsSystem::State::RegisterBody(Rigidbody& body) {
   if (detail::Access::Registered(body)) return;
   DeferExits defer(*this);
+  (void)body.gameObject().ComponentsWith<ContactHandler>();  // kept current, as a collider's
   std::unique_ptr<BodyEntry> created;
   if (spareBodies.empty()) {
     created = std::make_unique<BodyEntry>();
@@ -1354,6 +1358,7 @@ void PhysicsSystem::State::DispatchContacts() {
   ReserveAtLeast(found, pairs * kPointsPerPair);
   ReserveAtLeast(contacts, pairs);
   ReserveAtLeast(contactsNow, pairs);
+  ReserveAtLeast(pendingExits, pairs);  // a car switched off ends all its contacts at once
   ReserveAtLeast(contactEvents, pairs);
   ReserveAtLeast(preparedContacts, pairs);
   found.clear();

@@ -57,4 +57,32 @@ TEST_F(ComponentLookupTest, ALookUpFindsTheClassAndItsDescendantsOnly) {
   EXPECT_EQ(empty.GetComponent<Horn>(), nullptr);
 }
 
+// The list of an interface's components, once asked for, is the same list from then on and
+// follows the object's components: one added joins it, one destroyed stays until it is freed at
+// the end of the frame and then leaves it. Lists kept current this way cost a first contact or a
+// first look-up in the middle of play nothing to build.
+TEST_F(ComponentLookupTest, AnInterfaceListOnceAskedForFollowsTheComponents) {
+  engine::Scene& scene = LoadScene([](engine::Scene&) {});
+  GameObject& object = scene.CreateObject("Depot");
+  Truck& first = object.AddComponent<Truck>();
+  const GameObject::InterfaceList& horns = object.ComponentsWith<Horn>();
+  ASSERT_EQ(horns.size(), 1u);
+  EXPECT_EQ(horns[0].first, &first);
+
+  object.AddComponent<Car>();
+  Truck& second = object.AddComponent<Truck>();
+  ASSERT_EQ(horns.size(), 2u);  // without asking again
+  EXPECT_EQ(horns[1].first, &second);
+  EXPECT_EQ(static_cast<Horn*>(horns[1].second)->Honks(), 2);
+  EXPECT_EQ(&object.ComponentsWith<Horn>(), &horns);
+
+  engine->Destroy(first);
+  ASSERT_EQ(horns.size(), 2u);
+  EXPECT_FALSE(horns[0].first->IsAlive());
+  engine->RunFrame(0.02f);
+  ASSERT_EQ(horns.size(), 1u);
+  EXPECT_EQ(horns[0].first, &second);
+  EXPECT_EQ(&object.ComponentsWith<Horn>(), &horns);
+}
+
 }  // namespace
