@@ -13,6 +13,7 @@
 #include "app/Runner.h"
 #include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "tests/support/TempFolder.h"
 
 namespace testsupport {
@@ -101,6 +102,7 @@ class ScriptedRunTest : public ::testing::Test {
     return registrar ? app::RunKorvin(args, out, err, registrar) : app::RunKorvin(args, out, err);
   }
 
+  engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
   TempFolder folder;
   std::filesystem::path data = folder.path() / "data";
   std::ostringstream err;
