@@ -1,0 +1,25 @@
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+namespace physics::detail {
+
+// The closest points of a capsule and a box, the pair every walker makes with the ground each
+// step, found exactly rather than by Bullet's general convex search. The shapes are read as
+// Bullet's rounded shapes: the capsule's segment and the box shrunk by its margin, each swollen
+// by its margin (the capsule's is its radius), so the contact has the same normal, depth and
+// point as Bullet's own test gives. Where the two cores touch or cross, or a side of the capsule
+// lies along a face (no one closest pair of points), the contact is left to Bullet's own test.
+struct CapsuleBoxClosest {
+  bool valid = false;            // false: a case for the general test
+  btVector3 normalOnB{0, 0, 0};  // from the second shape towards the first
+  btVector3 pointOnB{0, 0, 0};   // on the second shape's surface
+  btScalar distance = 0;         // below zero when the shapes overlap
+};
+CapsuleBoxClosest ClosestCapsuleBox(const btConvexShape& first, const btTransform& firstPose,
+                                    const btConvexShape& second, const btTransform& secondPose);
+
+// Makes the dispatcher use the exact capsule-box contact for both orders of the pair.
+void RegisterContactAlgorithms(btCollisionDispatcher& dispatcher);
+
+}  // namespace physics::detail
