@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/ProfileCount.h"
 #include "bench/AllocationCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -20,12 +21,19 @@ double ProcessCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The timed frames, apart so a profiler can count them alone
+// (valgrind --tool=callgrind --instr-atstart=no: only they are counted).
+[[gnu::noinline]] void RunSteadyFrames(benchmark::State& state, engine::Engine& engine, float frame) {
+  KORVIN_PROFILE_COUNT_ON();
+  for (auto _ : state) engine.RunFrame(frame);
+  KORVIN_PROFILE_COUNT_OFF();
+}
+
 // One headless frame of the city as the game runs it (1/30 s of game a frame), with `cars` of
-// traffic out on its streets. Counters: the heap allocations and bytes of a frame, how many
-// times faster than real time the frame runs, and the CPU time of all the process's threads
-// over the frame's wall time.
-void CityFrame(benchmark::State& state) {
-  const int cars = static_cast<int>(state.range(0));
+// traffic out on its streets and `walkers` on its sidewalks (-1: the city's own number).
+// Counters: the heap allocations and bytes of a frame, how many times faster than real time the
+// frame runs, and the CPU time of all the process's threads over the frame's wall time.
+void RunCityFrame(benchmark::State& state, int cars, int walkers) {
   constexpr float kFrame = 1.f / 30;
   engine::ScopedLogEnabled quiet{false};
   const auto folder = std::filesystem::temp_directory_path() / ("korvin-citybench-" + std::to_string(::getpid()));
@@ -40,12 +48,13 @@ void CityFrame(benchmark::State& state) {
       return;
     }
     spawner->amount = cars;
+    if (walkers >= 0) spawner->pedestrianAmount = walkers;
     spawner->spawnsPerStep = 8;
     for (int i = 0; i < 900; ++i) engine.RunFrame(kFrame);  // everybody out and driving
     const bench::AllocationCount before = bench::Allocations();
     const double cpuBefore = ProcessCpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
-    for (auto _ : state) engine.RunFrame(kFrame);
+    RunSteadyFrames(state, engine, kFrame);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     const double cpu = ProcessCpuSeconds() - cpuBefore;
     const bench::AllocationCount after = bench::Allocations();
@@ -59,6 +68,11 @@ void CityFrame(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
+void CityFrame(benchmark::State& state) { RunCityFrame(state, static_cast<int>(state.range(0)), -1); }
 BENCHMARK(CityFrame)->Arg(17)->Arg(136)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same frame with its cars and no walkers, so the walkers' share of the frame shows.
+void CityFrameNoWalkers(benchmark::State& state) { RunCityFrame(state, static_cast<int>(state.range(0)), 0); }
+BENCHMARK(CityFrameNoWalkers)->Arg(17)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/ProfileCount.h"
 #include "city/PersonReaction.h"
 #include "core/hub/KorvinController.h"
 #include "platform/character/Health.h"
@@ -13,6 +14,14 @@
 #include "scenes/Scenes.h"
 
 namespace {
+
+// The timed steps, apart so a profiler can count them alone
+// (valgrind --tool=callgrind --instr-atstart=no: only they are counted).
+[[gnu::noinline]] void RunPeopleSteps(benchmark::State& state, engine::Engine& engine, float step) {
+  KORVIN_PROFILE_COUNT_ON();
+  for (auto _ : state) engine.RunFrame(step);
+  KORVIN_PROFILE_COUNT_OFF();
+}
 
 // One fixed step of the city (a frame as long as one step) with the default 17 cars and that many
 // walkers on its sidewalks, 20 of them reacting to the player (running, shooting or punching),
@@ -48,7 +57,7 @@ void CityPeopleStep(benchmark::State& state) {
       ++reacting;
     }
     for (int i = 0; i < 60; ++i) engine.RunFrame(step);
-    for (auto _ : state) engine.RunFrame(step);
+    RunPeopleSteps(state, engine, step);
     state.counters["walkers"] = spawner->activePedestrianCount();
     state.counters["cars"] = spawner->activeAgentCount() - spawner->activePedestrianCount();
     state.counters["reacting"] = reacting;

@@ -81,9 +81,9 @@ class WalkClips final : public engine::Component {
   float stride = 0.75f;
 
   void Update() override {
-    auto* walk = gameObject().GetComponent<PedestrianController>();
-    auto* body = gameObject().GetComponent<physics::Rigidbody>();
-    auto* animator = gameObject().GetComponent<engine::Animator>();
+    auto* walk = Own(walk_);
+    auto* body = Own(body_);
+    auto* animator = Own(animator_);
     if (!walk || !body || !animator) return;
     const bool walking = walk->isActiveAndEnabled();
     if (body->isKinematic() == walking) body->SetIsKinematic(!walking);
@@ -96,7 +96,7 @@ class WalkClips final : public engine::Component {
       t.SetRotation(engine::Quaternion::AngleAxis(turn, Vector3::up()) * t.rotation());
       const Vector3 velocity = t.forward() * speed;
       body->SetVelocity({velocity.x, body->velocity().y, velocity.z});
-    } else if (auto* agent = gameObject().GetComponent<navigation::NavMeshAgent>(); agent && agent->isActiveAndEnabled()) {
+    } else if (auto* agent = Own(agent_); agent && agent->isActiveAndEnabled()) {
       speed = agent->velocity().magnitude();
     }
     walked_ += speed * dt;
@@ -107,6 +107,20 @@ class WalkClips final : public engine::Component {
   }
 
  private:
+  // The body's component of that type, looked up again only once the one held is gone: every
+  // walker reads four of them every frame.
+  template <class T>
+  T* Own(engine::Handle<T>& held) {
+    if (T* component = held.get()) return component;
+    T* component = gameObject().GetComponent<T>();
+    if (component) held = engine::Handle<T>(component);
+    return component;
+  }
+
+  engine::Handle<PedestrianController> walk_;
+  engine::Handle<physics::Rigidbody> body_;
+  engine::Handle<engine::Animator> animator_;
+  engine::Handle<navigation::NavMeshAgent> agent_;
   float walked_ = 0;
   bool left_ = false;
 };
