@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PortableMath.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/ContactAlgorithms.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace physics {
@@ -60,6 +61,7 @@ World::World(engine::Scene* forScene, const PhysicsSystem::State& owner, const b
       dispatcher(&config),
       dynamics(&dispatcher, &broadphase, &solver, &config) {
   dynamics.setGravity(gravity);
+  detail::RegisterContactAlgorithms(dispatcher);  // walkers on the ground: an exact contact
   // Static colliders move only by hand, and the layer updates their bounds when they do.
   dynamics.setForceUpdateAllAabbs(false);
   dynamics.getPairCache()->setOverlapFilterCallback(&filter);

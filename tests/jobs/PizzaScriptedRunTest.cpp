@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/PizzaDealer.h"
 #include "tests/support/CityWithoutStory.h"
 #include "tests/support/ScriptedRun.h"
 
@@ -45,8 +46,9 @@ struct Dump : testsupport::SceneDump {
 };
 
 // korvin on the pizza order's script from a folder of its own, where the script's dumps land,
-// with the city's traffic set to none so that no car on the road crosses the ride. The default
-// seed, 0, draws an order of three pizzas.
+// with the city's traffic set to none so that no car on the road crosses the ride. The order's
+// size is drawn from the game's one random stream, which the city's walkers draw from too (their
+// footsteps), so it is read from the HUD; the default seed, 0, draws more than one.
 class PizzaScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
   PizzaScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
@@ -85,10 +87,15 @@ TEST_F(PizzaScriptedRunTest, ADeliveryFromTheMapsAcceptToTheTipAndTheNextCustome
   EXPECT_LT(Distance(picked.At("PizzaParkingPoint"), picked.At("PizzaCustomerPoints/CustomerPoint0")), 0.01f);
   EXPECT_TRUE(picked.Shown("HUD/MissionTimer"));
   EXPECT_EQ(picked.Label("HUD/MissionTimer/MissionTimeText").rfind("04:", 0), 0u);
-  EXPECT_EQ(picked.Label("HUD/PizzasRemaining/Text"), "PIZZAS  3");
+  const std::string kPizzas = "PIZZAS  ";
+  const std::string ordered = picked.Label("HUD/PizzasRemaining/Text");
+  ASSERT_EQ(ordered.rfind(kPizzas, 0), 0u) << ordered;
+  const int pizzas = std::stoi(ordered.substr(kPizzas.size()));
+  ASSERT_GE(pizzas, 2) << "an order of one has no next customer";
+  EXPECT_LE(pizzas, PizzaDealer::kMaxPizzas);
   EXPECT_EQ(picked.Label("HUD/MessageDialog/Bg/Message"), "Deliver Pizza to Customer before Time Runs Out");
 
-  // The first of three paid a tip, shown on the tip label and not the reward panel; the next
+  // The first of the order paid a tip, shown on the tip label and not the reward panel; the next
   // customer waits more than 100 m from the first, on the same clock.
   const Dump paid = Read("5-paid.json");
   const int tip = paid.root["prefs"]["coins"].get<int>();
@@ -97,7 +104,7 @@ TEST_F(PizzaScriptedRunTest, ADeliveryFromTheMapsAcceptToTheTipAndTheNextCustome
   EXPECT_EQ(paid.Label("HUD/PizzaTipPanel/Text"), "$" + std::to_string(tip));
   EXPECT_TRUE(paid.Shown("HUD/PizzaTipPanel"));
   EXPECT_FALSE(paid.Shown("HUD/PizzaRewardPanel"));
-  EXPECT_EQ(paid.Label("HUD/PizzasRemaining/Text"), "PIZZAS  2");
+  EXPECT_EQ(paid.Label("HUD/PizzasRemaining/Text"), kPizzas + std::to_string(pizzas - 1));
   EXPECT_EQ(paid.Label("HUD/MessageDialog/Bg/Message"), "Deliver Pizza to next Customer");
   EXPECT_TRUE(paid.Shown("HUD/MissionTimer"));
   EXPECT_EQ(paid.Label("HUD/MissionTimer/MissionTimeText").rfind("04:", 0), 0u);

@@ -308,7 +308,11 @@ TEST_F(BoatTankCheatsScriptedRunTest, TheTankTurnsItsTurretAndItsCannonBlowsUpAT
   EXPECT_LT(Distance(wrecks.front(), died), 0.01f);
   EXPECT_LT(Distance(died, car), 0.1f);
   const Dump blown = Read("5-blown.json");
-  EXPECT_GT(blown.At("DestructiveCar(Clone)/Shell").y, 1.5f);
+  // The blast's force is drawn (from the game's one random stream, which the walkers' footsteps
+  // draw from too), so how high the shell is flung varies: it is off the ground it rests on
+  // (its middle 0.85 m above the car's pose).
+  constexpr float kShellRestsAt = 0.85f;
+  EXPECT_GT(blown.At("DestructiveCar(Clone)/Shell").y, died.y + kShellRestsAt + 0.25f);
 
   // Seven seconds after the blast: back, inactive, in its holder.
   const Dump back = Read("6-back.json");
