@@ -63,8 +63,10 @@ btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, 
 
 // Reports the hits of one ray on one box exactly: Bullet's general convex cast is iterative and
 // its error grows with the shape (centimetres on a city-sized box), and boxes are most of a city.
+// Templated on the callback so the layer's own final callbacks are called directly.
+template <class Callback>
 void RayAgainstBox(const btBoxShape& box, const btTransform& pose, const btCollisionObject* object, int child,
-                   const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
+                   const btVector3& from, const btVector3& to, Callback& callback) {
   const btTransform toLocal = pose.inverse();
   const btVector3 half = box.getHalfExtentsWithMargin();
   btScalar fraction = callback.m_closestHitFraction;
@@ -100,13 +102,9 @@ struct ChildTagger final : btCollisionWorld::RayResultCallback {
 };
 
 // Bullet's own ray walk through the broadphase, with boxes (alone or in a compound) tested exactly.
+template <class Callback>
 struct RayWalk final : btBroadphaseRayCallback {
-  RayWalk(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& to)
-      : from(a), target(b), callback(to) {
-    fromPose.setIdentity();
-    fromPose.setOrigin(from);
-    toPose.setIdentity();
-    toPose.setOrigin(target);
+  RayWalk(const btVector3& a, const btVector3& b, Callback& to) : from(a), target(b), callback(to) {
     btVector3 direction = target - from;
     direction.normalize();
     for (int i = 0; i < 3; ++i) {
@@ -132,24 +130,24 @@ struct RayWalk final : btBroadphaseRayCallback {
           RayAgainstBox(*static_cast<const btBoxShape*>(part), partPose, object, i, from, target, callback);
         } else {
           ChildTagger tagger(callback, i);
-          btCollisionWorld::rayTestSingle(fromPose, toPose, object, part, partPose, tagger);
+          btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, part, partPose, tagger);
         }
       }
     } else {
-      btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, pose, callback);
+      btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, shape, pose, callback);
     }
     return true;
   }
+  // Bullet's general test takes the ends as poses; made only for the shapes that need them.
+  static btTransform Pose(const btVector3& at) { return btTransform(btMatrix3x3::getIdentity(), at); }
   btVector3 from;
   btVector3 target;
-  btTransform fromPose;
-  btTransform toPose;
-  btCollisionWorld::RayResultCallback& callback;
+  Callback& callback;
 };
 
-void RayTest(const detail::World& world, const btVector3& from, const btVector3& to,
-             btCollisionWorld::RayResultCallback& callback) {
-  RayWalk walk(from, to, callback);
+template <class Callback>
+void RayTest(const detail::World& world, const btVector3& from, const btVector3& to, Callback& callback) {
+  RayWalk<Callback> walk(from, to, callback);
   // The walk only uses the broadphase's scratch stacks.
   const_cast<btBroadphaseInterface*>(world.dynamics.getBroadphase())->rayTest(from, to, walk);
 }
