@@ -185,7 +185,7 @@ void PhysicsSystem::State::StepWheels(float dt) {
       // Registered wheels are enabled on active objects; a destroyed one reads as missing.
       auto* wheel = static_cast<WheelCollider*>(entry->collider.get());
       if (!wheel) continue;
-      const engine::Transform& t = entry->gameObject->transform();
+      const engine::Transform& t = *entry->transform;
       WheelStep step;
       step.entry = entry;
       step.wheel = wheel;
@@ -294,7 +294,13 @@ void PhysicsSystem::State::StepWheels(float dt) {
         hit.force = load;
         hit.forwardSlip = forwardSlip;
         hit.sidewaysSlip = sidewaysSlip;
-        hit.collider = step.hit.entry ? step.hit.entry->collider : engine::Handle<Collider>();
+        // Mostly the same ground as the last step: the handle is pointed anew only when it
+        // changes, which saves two reference counts a wheel a step.
+        if (!step.hit.entry) {
+          hit.collider.Reset();
+        } else if (hit.collider.lifeline() != step.hit.entry->collider.lifeline()) {
+          hit.collider = step.hit.entry->collider;
+        }
       } else {
         hit = WheelHit{};
       }
