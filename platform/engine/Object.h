@@ -288,9 +288,9 @@ class GameObject final : public Trackable {
   void Deliver(Component& component, bool activating);
 
   Scene* scene_;
+  int layer_ = 0;  // beside the scene: walks over many objects read the two together
   std::string name_;
   std::string tag_ = "Untagged";
-  int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool underConstruction_ = false;  // created inside a scene build or instantiation not yet finished

@@ -77,6 +77,9 @@ struct ColliderEntry {
   // The collider's object, read only after the handle has answered: a live collider's object
   // lives. Saves the walks over every collider a step a read of the component itself.
   engine::GameObject* gameObject = nullptr;
+  // That object's transform, which it keeps for life: the sync reads its stamp without going
+  // through the object first.
+  const engine::Transform* transform = nullptr;
   BodyEntry* owner = nullptr;  // the nearest body above, when it is simulated
   bool trigger = false;
   int layer = 0;

@@ -626,6 +626,7 @@ void PhysicsSystem::State::RegisterCollider(Collider& collider) {
   entry.id = collider.physicsId();
   entry.collider = engine::Handle<Collider>(collider);
   entry.gameObject = &collider.gameObject();
+  entry.transform = &collider.transform();
   entry.world = &WorldFor(collider.gameObject().scene());
   entry.world->members++;
   entry.trigger = collider.isTrigger();
@@ -1065,7 +1066,7 @@ void PhysicsSystem::State::Sync() {
       entry.layer = object.layer();
       RefreshPairsOf(entry);
     }
-    const engine::Transform& transform = object.transform();
+    const engine::Transform& transform = *entry.transform;
     const std::uint64_t stamp = transform.changeStamp();
     if (stamp == entry.stamp) return;
     entry.stamp = stamp;
@@ -1197,10 +1198,10 @@ void PhysicsSystem::State::Step(float dt) {
     // hand. Triggers riding the body pick up their new pose at the next sync.
     entry->stamp = entry->transform->changeStamp();
     for (ColliderEntry* child : entry->children) {
-      if (child->collider.get()) child->stamp = child->gameObject->transform().changeStamp();
+      if (child->collider.get()) child->stamp = child->transform->changeStamp();
     }
     for (ColliderEntry* wheel : entry->wheels) {
-      if (wheel->collider.get()) wheel->stamp = wheel->gameObject->transform().changeStamp();
+      if (wheel->collider.get()) wheel->stamp = wheel->transform->changeStamp();
     }
   }
   DispatchContacts();
