@@ -75,4 +75,43 @@ TEST_F(TransformTest, AWorldPoseReadOnceFollowsEveryMoveAboveIt) {
   EXPECT_NE(below.changeStamp(), stamp);
 }
 
+// A point carried up a chain of turned, scaled and moved parents lands where composing the levels
+// by hand puts it, also through a level whose own origin it passes; a child taken out from under
+// a parent that is then destroyed keeps its world pose, and a read of it after the parent is gone
+// follows the child's own moves.
+TEST_F(TransformTest, PointsFollowTheWholeChainAndOutliveADestroyedParent) {
+  engine::Scene& scene = LoadScene([](engine::Scene&) {});
+  Transform& top = scene.CreateObject("Top").transform();
+  Transform& middle = scene.CreateObject("Middle", &top).transform();
+  Transform& leaf = scene.CreateObject("Leaf", &middle).transform();
+  top.SetPositionAndRotation({1, 2, 3}, Quaternion::Euler({0, 90, 0}));
+  top.SetLocalScale({2, 2, 2});
+  middle.SetLocalPosition({0, 0, 1});
+  middle.SetLocalRotation(Quaternion::Euler({0, -90, 0}));
+  leaf.SetLocalPosition({0, 1, 0});
+
+  // Middle sits 2 m along the top's turned forward (+x); leaf 2 m above it (scaled by the top).
+  ExpectNear(middle.position(), {3, 2, 3});
+  ExpectNear(leaf.position(), {3, 4, 3});
+  ExpectNear(leaf.TransformPoint({1, 0, 0}), {5, 4, 3});  // the middle's turn undoes the top's
+  ExpectNear(middle.TransformPoint({0, 0, 0}), middle.position());
+  const Vector3 throughOrigin = middle.TransformPoint({0, 0, 0});
+  EXPECT_EQ(throughOrigin.x, middle.position().x);
+  EXPECT_EQ(throughOrigin.y, middle.position().y);
+  EXPECT_EQ(throughOrigin.z, middle.position().z);
+  ExpectNear(leaf.InverseTransformPoint(leaf.TransformPoint({0.5f, -2, 4})), {0.5f, -2, 4});
+
+  top.SetPosition({0, 0, 0});  // the cached poses below follow
+  ExpectNear(leaf.position(), {2, 2, 0});
+
+  leaf.SetParent(nullptr);  // keeps its world pose as a root
+  engine->Destroy(top.gameObject());
+  engine->RunFrame(0.02f);
+  ExpectNear(leaf.position(), {2, 2, 0});
+  ExpectNear(leaf.lossyScale(), {2, 2, 2});
+  leaf.SetLocalPosition({4, 0, 0});
+  ExpectNear(leaf.position(), {4, 0, 0});
+  ExpectNear(leaf.TransformPoint({1, 0, 0}), {6, 0, 0});
+}
+
 }  // namespace
