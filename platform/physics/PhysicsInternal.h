@@ -295,6 +295,17 @@ class IdTable {
 // by id is sorting by creation.
 std::uint64_t NextId();
 
+// Points a handle at the target unless it points there already, which saves a reference count
+// for each of the many contacts and wheel hits a step hands on with the same colliders.
+template <class T>
+void PointAt(engine::Handle<T>& handle, T* target) {
+  if (!target) {
+    if (handle.lifeline()) handle.Reset();
+    return;
+  }
+  if (handle.lifeline() != target->lifeline()) handle = engine::Handle<T>(target);
+}
+
 }  // namespace detail
 
 struct PhysicsSystem::State {

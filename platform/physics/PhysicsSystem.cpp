@@ -1241,17 +1241,6 @@ bool Registered(const Side& side) {
   return collider && detail::Access::Entry(*collider) != nullptr;
 }
 
-// Points a handle at the target unless it points there already, which saves a reference count
-// for each of the many contacts a step hands on with the same colliders.
-template <class T>
-void PointAt(engine::Handle<T>& handle, T* target) {
-  if (!target) {
-    if (handle.lifeline()) handle.Reset();
-    return;
-  }
-  if (handle.lifeline() != target->lifeline()) handle = engine::Handle<T>(target);
-}
-
 // Calls every contact handler on the side's objects while the side is still in the world. The
 // object keeps its list of handlers; a handler that adds a component rebuilds it, so it is
 // fetched again for every call.
@@ -1489,8 +1478,8 @@ void PhysicsSystem::State::DispatchContacts() {
       }
       // One collision reused for every event, its contact list keeping its room.
       Collision& collision = contactCollision;
-      PointAt(collision.collider, other.memory);
-      PointAt(collision.rigidbody, other.body());
+      detail::PointAt(collision.collider, other.memory);
+      detail::PointAt(collision.rigidbody, other.body());
       collision.relativeVelocity = engine::Vector3::zero();
       if (event.type == Type::Exit) {
         collision.contacts.clear();
@@ -1512,8 +1501,8 @@ void PhysicsSystem::State::DispatchContacts() {
               contact.thisCollider.lifeline() == theirs->lifeline()) {
             std::swap(contact.thisCollider, contact.otherCollider);
           }
-          PointAt(contact.thisCollider, mine);
-          PointAt(contact.otherCollider, theirs);
+          detail::PointAt(contact.thisCollider, mine);
+          detail::PointAt(contact.otherCollider, theirs);
         }
       }
       CallHandlers(

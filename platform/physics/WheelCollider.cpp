@@ -294,13 +294,8 @@ void PhysicsSystem::State::StepWheels(float dt) {
         hit.force = load;
         hit.forwardSlip = forwardSlip;
         hit.sidewaysSlip = sidewaysSlip;
-        // Mostly the same ground as the last step: the handle is pointed anew only when it
-        // changes, which saves two reference counts a wheel a step.
-        if (!step.hit.entry) {
-          hit.collider.Reset();
-        } else if (hit.collider.lifeline() != step.hit.entry->collider.lifeline()) {
-          hit.collider = step.hit.entry->collider;
-        }
+        // Mostly the same ground as the last step.
+        detail::PointAt(hit.collider, step.hit.entry ? step.hit.entry->collider.get() : nullptr);
       } else {
         hit = WheelHit{};
       }
