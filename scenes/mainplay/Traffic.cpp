@@ -74,9 +74,11 @@ void BuildTrafficCar(GameObject& root) {
   }
   root.AddComponent<traffic::TrafficAI>();
   auto& simple = root.AddComponent<traffic::SimpleCar>();
-  GameObject& zone = kit::Place(scene, "BrakeSensor", {0, 1, 4.5f}, &root.transform());
+  // Its floor a hand above the road, so the zone never meets the ground the car drives on: the
+  // physics would test that pair every step for nothing.
+  GameObject& zone = kit::Place(scene, "BrakeSensor", {0, 1.05f, 4.5f}, &root.transform());
   auto& zoneBox = zone.AddComponent<physics::BoxCollider>();
-  zoneBox.SetSize({2.4f, 2, 4});
+  zoneBox.SetSize({2.4f, 1.9f, 4});
   zoneBox.SetIsTrigger(true);
   zone.AddComponent<TrafficCarBrake>().tsSimpleCar = simple;
   CarDriveSource& source = kit::AddCarSource(root, true);
