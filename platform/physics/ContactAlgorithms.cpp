@@ -1,6 +1,7 @@
 #include "platform/physics/ContactAlgorithms.h"
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -81,6 +82,134 @@ Nearest NearestOnSegment(const btVector3& a, const btVector3& d, const btVector3
   return best;
 }
 
+
+// The capsule's segment and the box's core (its half extents less the margin) in the box's
+// frame, and their closest points.
+struct Cores {
+  bool capsuleFirst = true;
+  const btCapsuleShape* capsule = nullptr;
+  const btBoxShape* box = nullptr;
+  const btTransform* boxPose = nullptr;
+  btVector3 middle{0, 0, 0};  // the segment's middle
+  btVector3 along{0, 0, 0};   // from the middle to an end
+  btVector3 half{0, 0, 0};    // the core's half extents
+  Nearest nearest;
+  btVector3 onSegment{0, 0, 0};
+  btVector3 onBox{0, 0, 0};
+  btVector3 gap{0, 0, 0};  // from the second's core to the first's
+  btScalar length = 0;
+};
+
+Cores MeasureCores(const btConvexShape& first, const btTransform& firstPose, const btConvexShape& second,
+                   const btTransform& secondPose) {
+  Cores cores;
+  cores.capsuleFirst = first.getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+  cores.capsule = static_cast<const btCapsuleShape*>(cores.capsuleFirst ? &first : &second);
+  cores.box = static_cast<const btBoxShape*>(cores.capsuleFirst ? &second : &first);
+  const btTransform& capsulePose = cores.capsuleFirst ? firstPose : secondPose;
+  cores.boxPose = cores.capsuleFirst ? &secondPose : &firstPose;
+
+  const btTransform inBox = cores.boxPose->inverseTimes(capsulePose);
+  const int up = cores.capsule->getUpAxis();
+  cores.middle = inBox.getOrigin();
+  cores.along = inBox.getBasis().getColumn(up) * cores.capsule->getHalfHeight();
+  const btVector3 top = cores.middle + cores.along;
+  const btVector3 span = cores.along * btScalar(-2);
+  cores.half = cores.box->getImplicitShapeDimensions();
+  const btVector3& half = cores.half;
+  cores.nearest = NearestOnSegment(top, span, half);
+  cores.onSegment = top + span * cores.nearest.t;
+  const btVector3& onSegment = cores.onSegment;
+  cores.onBox = btVector3(std::clamp(onSegment.x(), -half.x(), half.x()), std::clamp(onSegment.y(), -half.y(), half.y()),
+                          std::clamp(onSegment.z(), -half.z(), half.z()));
+  cores.gap = cores.capsuleFirst ? onSegment - cores.onBox : cores.onBox - onSegment;
+  cores.length = cores.gap.length();
+  return cores;
+}
+
+// The contact along the line between the cores' closest points.
+PairPoint AlongGap(const Cores& cores, const btConvexShape& first, const btConvexShape& second) {
+  const btVector3 normal = cores.gap / cores.length;
+  const btVector3& coreOfSecond = cores.capsuleFirst ? cores.onBox : cores.onSegment;
+  PairPoint out;
+  out.valid = true;
+  out.normalOnB = cores.boxPose->getBasis() * normal;
+  out.pointOnB = (*cores.boxPose)(coreOfSecond + normal * second.getMargin());
+  out.distance = cores.length - first.getMargin() - second.getMargin();
+  return out;
+}
+
+// Closer cores than this are taken as crossing: the gap between them gives no sound normal.
+constexpr btScalar kCoresCross = btScalar(1e-4);
+// A trigger's pair is answered here only when this deep: nearer the surface the general test's
+// own rounding decides, and it is asked.
+constexpr btScalar kPlainlyInside = btScalar(1e-3);
+
+// Cores that cross: the least move parting the segment from the box's core is along one of the
+// box's axes or a cross of one with the segment (the faces of the two's difference), and the
+// rounded shapes' depth is that move and both margins.
+PairPoint CrossingCores(const Cores& cores) {
+  const btVector3& c = cores.middle;
+  const btVector3& h = cores.along;
+  const btVector3& e = cores.half;
+  btScalar least = BT_LARGE_FLOAT;
+  btVector3 axis(0, 1, 0);  // from the box's core towards the segment's middle
+  auto consider = [&](const btVector3& n) {
+    const btScalar overlap = e.x() * std::abs(n.x()) + e.y() * std::abs(n.y()) + e.z() * std::abs(n.z()) +
+                             std::abs(h.dot(n)) - std::abs(c.dot(n));
+    if (overlap < least) {
+      least = overlap;
+      axis = c.dot(n) < 0 ? -n : n;
+    }
+  };
+  const btScalar h2 = h.length2();
+  for (int i = 0; i < 3; ++i) {
+    btVector3 unit(0, 0, 0);
+    unit[i] = 1;
+    consider(unit);
+    const btVector3 cross = h.cross(unit);
+    const btScalar cross2 = cross.length2();
+    if (cross2 > btScalar(1e-8) * h2) consider(cross / std::sqrt(cross2));
+  }
+  const btScalar towards = h.dot(axis);
+  const btVector3 deepest = c - (towards > 0 ? h : towards < 0 ? -h : btVector3(0, 0, 0));
+  const btScalar radius = cores.capsule->getMargin();
+  const btScalar depth = least + radius + cores.box->getMargin();
+  const btVector3 onCapsule = deepest - axis * radius;
+  PairPoint out;
+  out.valid = true;
+  out.distance = -depth;
+  if (cores.capsuleFirst) {
+    out.normalOnB = cores.boxPose->getBasis() * axis;
+    out.pointOnB = (*cores.boxPose)(onCapsule + axis * depth);
+  } else {
+    out.normalOnB = cores.boxPose->getBasis() * -axis;
+    out.pointOnB = (*cores.boxPose)(onCapsule);
+  }
+  return out;
+}
+
+
+PairPoint Closest(const Cores& cores, const btConvexShape& first, const btConvexShape& second) {
+  // Cores that (nearly) meet, or a side of the capsule along a face, where the general test's
+  // choice among many closest points is its own: both are left to it.
+  if (!(cores.length > kCoresApart) || cores.nearest.flat) return {};
+  return AlongGap(cores, first, second);
+}
+
+PairPoint Inside(const Cores& cores, const btConvexShape& first, const btConvexShape& second) {
+  if (!(cores.length > kCoresCross)) return CrossingCores(cores);
+  if (cores.length - first.getMargin() - second.getMargin() < -kPlainlyInside) return AlongGap(cores, first, second);
+  return {};
+}
+
+// Whether one side is a trigger: an object without contact response, whose contacts the physics
+// layer reads only for "inside or not". An object keeps its flags for life (a collider turned
+// into a trigger gets a new object), so the pair's algorithm decides once.
+bool IsTriggerPair(const btCollisionObjectWrapper& first, const btCollisionObjectWrapper& second) {
+  return !first.getCollisionObject()->hasContactResponse() || !second.getCollisionObject()->hasContactResponse();
+}
+
 // The general convex test, as Bullet's own convex pair algorithm runs it for these shapes.
 void GeneralTest(const btConvexShape& first, const btCollisionObjectWrapper& firstWrap, const btConvexShape& second,
                  const btCollisionObjectWrapper& secondWrap, const btDispatcherInfo& info, btManifoldResult& result,
@@ -100,7 +229,10 @@ class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
  public:
   CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* first,
                       const btCollisionObjectWrapper* second, btConvexPenetrationDepthSolver& solver)
-      : btActivatingCollisionAlgorithm(info, first, second), solver_(solver), manifold_(info.m_manifold) {}
+      : btActivatingCollisionAlgorithm(info, first, second),
+        solver_(solver),
+        manifold_(info.m_manifold),
+        trigger_(IsTriggerPair(*first, *second)) {}
 
   ~CapsuleBoxAlgorithm() override {
     if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
@@ -117,14 +249,16 @@ class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
     result->setPersistentManifold(manifold_);
     const auto& shapeA = *static_cast<const btConvexShape*>(first->getCollisionShape());
     const auto& shapeB = *static_cast<const btConvexShape*>(second->getCollisionShape());
-    const CapsuleBoxClosest closest =
-        ClosestCapsuleBox(shapeA, first->getWorldTransform(), shapeB, second->getWorldTransform());
+    const Cores cores = MeasureCores(shapeA, first->getWorldTransform(), shapeB, second->getWorldTransform());
+    const PairPoint closest = Closest(cores, shapeA, shapeB);
     if (closest.valid) {
       const btScalar reach = shapeA.getMargin() + shapeB.getMargin() + manifold_->getContactBreakingThreshold() +
                              result->m_closestPointDistanceThreshold;
       if (closest.distance < 0 || Square(closest.distance) < Square(reach)) {
         result->addContactPoint(closest.normalOnB, closest.pointOnB, closest.distance);
       }
+    } else if (const PairPoint inside = trigger_ ? Inside(cores, shapeA, shapeB) : PairPoint{}; inside.valid) {
+      result->addContactPoint(inside.normalOnB, inside.pointOnB, inside.distance);
     } else {
       GeneralTest(shapeA, *first, shapeB, *second, info, *result, solver_);
     }
@@ -154,53 +288,169 @@ class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
   btConvexPenetrationDepthSolver& solver_;
   btPersistentManifold* manifold_;
   bool ownManifold_ = false;
+  const bool trigger_;  // a trigger's pair: only whether the two overlap is read
 };
 
 // The dispatcher's pool hands out blocks as large as Bullet's own biggest algorithm.
 static_assert(sizeof(CapsuleBoxAlgorithm) <= sizeof(btConvexConvexAlgorithm));
 
+// A box against a trigger box: the separating axis test alone answers whether they overlap, and
+// one point of that depth stands for the overlap, where Bullet's own box pair would clip the
+// faces for up to four points nobody reads.
+class TriggerBoxBoxAlgorithm : public btActivatingCollisionAlgorithm {
+ public:
+  TriggerBoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* first,
+                         const btCollisionObjectWrapper* second)
+      : btActivatingCollisionAlgorithm(info, first, second) {}
+
+  ~TriggerBoxBoxAlgorithm() override {
+    if (manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+  TriggerBoxBoxAlgorithm(const TriggerBoxBoxAlgorithm&) = delete;
+  TriggerBoxBoxAlgorithm& operator=(const TriggerBoxBoxAlgorithm&) = delete;
+
+  void processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
+                        const btDispatcherInfo&, btManifoldResult* result) override {
+    // Its own manifold, as Bullet's box pair keeps, holding only this step's answer: a point kept
+    // from a step before would be measured again along its old normal, which a turn makes stale.
+    if (!manifold_) manifold_ = m_dispatcher->getNewManifold(first->getCollisionObject(), second->getCollisionObject());
+    manifold_->clearManifold();
+    result->setPersistentManifold(manifold_);
+    const PairPoint overlap =
+        OverlapBoxes(*static_cast<const btBoxShape*>(first->getCollisionShape()), first->getWorldTransform(),
+                     *static_cast<const btBoxShape*>(second->getCollisionShape()), second->getWorldTransform());
+    if (overlap.valid) result->addContactPoint(overlap.normalOnB, overlap.pointOnB, overlap.distance);
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    if (manifold_) manifolds.push_back(manifold_);
+  }
+
+ private:
+  btPersistentManifold* manifold_ = nullptr;
+};
+static_assert(sizeof(TriggerBoxBoxAlgorithm) <= sizeof(btConvexConvexAlgorithm));
+
+// Two boxes: a trigger's pair gets the overlap test, every other pair Bullet's own box pair.
+struct BoxBoxCreateFunc : btCollisionAlgorithmCreateFunc {
+  btBoxBoxCollisionAlgorithm::CreateFunc solid;
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                 const btCollisionObjectWrapper* first,
+                                                 const btCollisionObjectWrapper* second) override {
+    if (!IsTriggerPair(*first, *second)) return solid.CreateCollisionAlgorithm(info, first, second);
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerBoxBoxAlgorithm));
+    return new (memory) TriggerBoxBoxAlgorithm(info, first, second);
+  }
+};
+
 }  // namespace
 
-CapsuleBoxClosest ClosestCapsuleBox(const btConvexShape& first, const btTransform& firstPose,
-                                    const btConvexShape& second, const btTransform& secondPose) {
-  CapsuleBoxClosest out;
-  const bool capsuleFirst = first.getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
-  const auto& capsule = static_cast<const btCapsuleShape&>(capsuleFirst ? first : second);
-  const auto& box = static_cast<const btBoxShape&>(capsuleFirst ? second : first);
-  const btTransform& capsulePose = capsuleFirst ? firstPose : secondPose;
-  const btTransform& boxPose = capsuleFirst ? secondPose : firstPose;
+PairPoint ClosestCapsuleBox(const btConvexShape& first, const btTransform& firstPose, const btConvexShape& second,
+                            const btTransform& secondPose) {
+  return Closest(MeasureCores(first, firstPose, second, secondPose), first, second);
+}
 
-  // In the box's frame: the capsule's segment and the box's core (its half extents less the margin).
-  const btTransform inBox = boxPose.inverseTimes(capsulePose);
-  const int up = capsule.getUpAxis();
-  const btVector3 along = inBox.getBasis().getColumn(up) * capsule.getHalfHeight();
-  const btVector3 top = inBox.getOrigin() + along;
-  const btVector3 span = along * btScalar(-2);
-  const btVector3& half = box.getImplicitShapeDimensions();
-  const Nearest nearest = NearestOnSegment(top, span, half);
-  const btVector3 onSegment = top + span * nearest.t;
-  const btVector3 onBox(std::clamp(onSegment.x(), -half.x(), half.x()), std::clamp(onSegment.y(), -half.y(), half.y()),
-                        std::clamp(onSegment.z(), -half.z(), half.z()));
-  const btVector3 gap = capsuleFirst ? onSegment - onBox : onBox - onSegment;  // from the second's core to the first's
-  const btScalar length = gap.length();
-  // Cores that (nearly) meet, or a side of the capsule along a face, where the general test's
-  // choice among many closest points is its own: both are left to it.
-  if (!(length > kCoresApart) || nearest.flat) return out;
+PairPoint CapsuleInsideBox(const btConvexShape& first, const btTransform& firstPose, const btConvexShape& second,
+                           const btTransform& secondPose) {
+  return Inside(MeasureCores(first, firstPose, second, secondPose), first, second);
+}
 
-  const btVector3 normal = gap / length;
-  const btVector3 coreOfSecond = capsuleFirst ? onBox : onSegment;
+PairPoint OverlapBoxes(const btBoxShape& first, const btTransform& firstPose, const btBoxShape& second,
+                       const btTransform& secondPose) {
+  // Each sum in the order Bullet's box pair makes it, so a pair at the edge of touching is
+  // answered alike.
+  const btMatrix3x3& basisA = firstPose.getBasis();
+  const btMatrix3x3& basisB = secondPose.getBasis();
+  const btVector3 p = secondPose.getOrigin() - firstPose.getOrigin();
+  btScalar inA[3];        // the second's centre along the first's axes
+  btScalar inB[3];        // ... and along its own
+  btScalar r[3][3];       // the first's axis i along the second's axis j
+  btScalar q[3][3];       // their sizes
+  for (int i = 0; i < 3; ++i) {
+    inA[i] = basisA[0][i] * p[0] + basisA[1][i] * p[1] + basisA[2][i] * p[2];
+    inB[i] = basisB[0][i] * p[0] + basisB[1][i] * p[1] + basisB[2][i] * p[2];
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = basisA[0][i] * basisB[0][j] + basisA[1][i] * basisB[1][j] + basisA[2][i] * basisB[2][j];
+      q[i][j] = std::abs(r[i][j]);
+    }
+  }
+  const btVector3 a = first.getHalfExtentsWithMargin();
+  const btVector3 b = second.getHalfExtentsWithMargin();
+
+  btScalar least = BT_LARGE_FLOAT;
+  btVector3 axis(1, 0, 0);  // in the first's frame
+  bool axisInB = false;     // or in the second's
+  auto keep = [&](btScalar separation, const btVector3& n, bool inSecond) {
+    if (-separation < least) {
+      least = -separation;
+      axis = n;
+      axisInB = inSecond;
+    }
+  };
+  for (int i = 0; i < 3; ++i) {
+    const btScalar separation = std::abs(inA[i]) - (a[i] + b[0] * q[i][0] + b[1] * q[i][1] + b[2] * q[i][2]);
+    if (separation > 0) return {};
+    btVector3 unit(0, 0, 0);
+    unit[i] = inA[i] < 0 ? -1 : 1;
+    keep(separation, unit, false);
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar separation = std::abs(inB[j]) - (a[0] * q[0][j] + a[1] * q[1][j] + a[2] * q[2][j] + b[j]);
+    if (separation > 0) return {};
+    btVector3 unit(0, 0, 0);
+    unit[j] = inB[j] < 0 ? -1 : 1;
+    keep(separation, unit, true);
+  }
+  // The crosses of an edge of each: their sizes get a hair more, so nearly parallel edges never part.
+  constexpr btScalar kEdgeFudge = btScalar(1e-5);
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3;
+    const int i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const btScalar along = inA[i2] * r[i1][j] - inA[i1] * r[i2][j];
+      btScalar reach = 0;
+      for (int k = 0; k < 3; ++k) {
+        if (k != i) reach += a[k] * (q[3 - i - k][j] + kEdgeFudge);
+      }
+      for (int k = 0; k < 3; ++k) {
+        if (k != j) reach += b[k] * (q[i][3 - j - k] + kEdgeFudge);
+      }
+      const btScalar separation = std::abs(along) - reach;
+      if (separation > SIMD_EPSILON) return {};
+      btVector3 n(0, 0, 0);
+      n[i1] = -r[i2][j];
+      n[i2] = r[i1][j];
+      const btScalar length = n.length();
+      if (!(length > SIMD_EPSILON)) continue;
+      keep(separation / length, (along < 0 ? -n : n) / length, false);
+    }
+  }
+  // The axis points from the first towards the second; Bullet's normal the other way.
+  const btVector3 towardsSecond = axisInB ? basisB * axis : basisA * axis;
+  const btVector3 inFirst = towardsSecond * basisA;
+  // The first box's corner deepest in the second.
+  const btVector3 corner(inFirst.x() < 0 ? -a.x() : a.x(), inFirst.y() < 0 ? -a.y() : a.y(),
+                         inFirst.z() < 0 ? -a.z() : a.z());
+  PairPoint out;
   out.valid = true;
-  out.normalOnB = boxPose.getBasis() * normal;
-  out.pointOnB = boxPose(coreOfSecond + normal * second.getMargin());
-  out.distance = length - first.getMargin() - second.getMargin();
+  out.distance = -least;
+  out.normalOnB = -towardsSecond;
+  out.pointOnB = firstPose(corner) + out.normalOnB * least;
   return out;
 }
 
 void RegisterContactAlgorithms(btCollisionDispatcher& dispatcher) {
   // Shared by every world: the algorithms it makes keep no state of their own in it.
   static CapsuleBoxAlgorithm::CreateFunc capsuleBox;
+  static BoxBoxCreateFunc boxBox;
   dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &capsuleBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
 }
 
 }  // namespace physics::detail

@@ -10,16 +10,29 @@ namespace physics::detail {
 // by its margin (the capsule's is its radius), so the contact has the same normal, depth and
 // point as Bullet's own test gives. Where the two cores touch or cross, or a side of the capsule
 // lies along a face (no one closest pair of points), the contact is left to Bullet's own test.
-struct CapsuleBoxClosest {
+struct PairPoint {
   bool valid = false;            // false: a case for the general test
   btVector3 normalOnB{0, 0, 0};  // from the second shape towards the first
   btVector3 pointOnB{0, 0, 0};   // on the second shape's surface
   btScalar distance = 0;         // below zero when the shapes overlap
 };
-CapsuleBoxClosest ClosestCapsuleBox(const btConvexShape& first, const btTransform& firstPose,
-                                    const btConvexShape& second, const btTransform& secondPose);
+PairPoint ClosestCapsuleBox(const btConvexShape& first, const btTransform& firstPose, const btConvexShape& second,
+                            const btTransform& secondPose);
 
-// Makes the dispatcher use the exact capsule-box contact for both orders of the pair.
+// For a trigger's pair, where only "inside or not" is read: a point standing for a capsule
+// plainly inside a box, its depth and normal the least move that parts them, where the cores
+// cross (or the closest pair is not one) and Bullet would run its penetration search. Not
+// valid where the answer is not plainly "inside": those are left to the exact or general test.
+PairPoint CapsuleInsideBox(const btConvexShape& first, const btTransform& firstPose, const btConvexShape& second,
+                           const btTransform& secondPose);
+
+// For a trigger's pair of boxes: whether they overlap, by the separating axis test of Bullet's
+// own box pair, and one point of the least depth that parts them (not valid when apart).
+PairPoint OverlapBoxes(const btBoxShape& first, const btTransform& firstPose, const btBoxShape& second,
+                       const btTransform& secondPose);
+
+// Makes the dispatcher use the exact capsule-box contact for both orders of the pair, and the
+// overlap tests above for triggers' capsule-box and box-box pairs.
 void RegisterContactAlgorithms(btCollisionDispatcher& dispatcher);
 
 }  // namespace physics::detail

@@ -4,6 +4,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,9 +18,11 @@ using physics::detail::RegisterContactAlgorithms;
 // ours registered, so the two can be run on the same pair.
 class PairWorld {
  public:
+  // `capsule` may be any convex shape: a trigger's pair is also a box in a box.
   PairWorld(bool ours, bool capsuleFirst, bool capsuleInCompound, const btTransform& capsulePose,
-            std::unique_ptr<btCapsuleShape> capsule, const btTransform& boxPose, bool boxIsTrigger = false)
-      : capsule_(std::move(capsule)) {
+            std::unique_ptr<btConvexShape> capsule, const btTransform& boxPose, bool boxIsTrigger = false,
+            const btVector3& boxHalf = btVector3(20, 0.5f, 20))
+      : capsule_(std::move(capsule)), box_(boxHalf) {
     if (ours) RegisterContactAlgorithms(dispatcher_);
     box_.setMargin(0.04f);
     if (boxIsTrigger) boxObject_.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -76,9 +79,9 @@ class PairWorld {
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btCollisionWorld world_{&dispatcher_, &broadphase_, &config_};
-  std::unique_ptr<btCapsuleShape> capsule_;
+  std::unique_ptr<btConvexShape> capsule_;
   btCompoundShape compound_;
-  btBoxShape box_{btVector3(20, 0.5f, 20)};  // the city's ground is a wide, thin box
+  btBoxShape box_;  // by default the city's ground: a wide, thin box
   btCollisionObject capsuleObject_;
   btCollisionObject boxObject_;
 };
@@ -182,33 +185,169 @@ TEST(CapsuleBoxContactTest, GivesBulletsOwnContactOnEveryPose) {
   }
 }
 
-// A walker crossing a trigger zone: entering, inside it (the capsule's segment crossing the
-// box's core, left to Bullet's own test) and on its way out.
-TEST(CapsuleBoxContactTest, MeetsATriggerZoneAsBulletDoes) {
-  struct TriggerCase {
+// Whether a trigger counts the pair as inside it: a point at or below zero distance.
+bool Inside(const std::vector<PairWorld::Contact>& contacts) {
+  return std::any_of(contacts.begin(), contacts.end(), [](const PairWorld::Contact& c) { return c.distance <= 0; });
+}
+
+btScalar Deepest(const std::vector<PairWorld::Contact>& contacts) {
+  btScalar deepest = BT_LARGE_FLOAT;
+  for (const PairWorld::Contact& contact : contacts) deepest = std::min(deepest, contact.distance);
+  return deepest;
+}
+
+// A trigger zone, as a waypoint or a mission's area, and the same zone turned about a tilted axis.
+const btVector3 kZoneHalf(3, 1.5f, 3);
+std::vector<std::pair<std::string, btTransform>> Zones() {
+  return {{"level zone", Pose({4, 1.5f, -3})},
+          {"turned zone", btTransform(btQuaternion(btVector3(0.3f, 1, -0.2f).normalized(), 0.7f), btVector3(-6, 2, 9))}};
+}
+
+std::unique_ptr<btBoxShape> MakeBox(const btVector3& half) {
+  auto box = std::make_unique<btBoxShape>(half);
+  box->setMargin(0.04f);  // as the physics layer rounds its boxes
+  return box;
+}
+const btVector3 kCarHalf(1, 0.6f, 2.2f);
+
+// A mover (a walker's capsule, or a car's box) against a trigger zone, with Bullet's own tests and
+// with ours, in both orders, alone and as a part of a body.
+struct ZoneCase {
+  std::string name;
+  btTransform mover;  // in the zone's frame
+  bool box = false;
+};
+
+void ExpectSameDecision(const ZoneCase& pair) {
+  for (const auto& [zoneName, zone] : Zones()) {
+    for (const bool moverFirst : {true, false}) {
+      for (const bool inCompound : {true, false}) {
+        SCOPED_TRACE(pair.name + ", " + zoneName + (moverFirst ? ", mover first" : ", zone first") +
+                     (inCompound ? ", in a compound" : ", alone"));
+        auto shape = [&]() -> std::unique_ptr<btConvexShape> {
+          if (pair.box) return MakeBox(kCarHalf);
+          return MakeCapsule(1);
+        };
+        const btTransform mover = zone * pair.mover;
+        PairWorld bullet(false, moverFirst, inCompound, mover, shape(), zone, true, kZoneHalf);
+        PairWorld ours(true, moverFirst, inCompound, mover, shape(), zone, true, kZoneHalf);
+        const auto expected = bullet.Step();
+        const auto found = ours.Step();
+        ASSERT_EQ(Inside(expected), Inside(found));
+        // Deep inside, the depth is the least move that parts the two, as Bullet's search finds it.
+        if (Inside(expected)) {
+          EXPECT_NEAR(Deepest(expected), Deepest(found), 2e-3f);
+        }
+      }
+    }
+  }
+}
+
+TEST(TriggerContactTest, CountsAWalkerInsideAZoneAsBulletDoes) {
+  const float top = kZoneHalf.y();
+  const float side = kZoneHalf.x();
+  const float margins = kRadius + 0.04f;  // where the cores of a capsule and a box meet
+  const std::vector<ZoneCase> cases = {
+      {"deep, upright", Pose({0.5f, -0.2f, 0.3f})},
+      {"deep, lying", Pose({-1, 0, 1}, {1, 0, 0}, 1.5707964f)},
+      {"through the top", Pose({1, top, -1})},
+      {"tilted through the top", Pose({-1, top - 0.3f, 2}, {1, 0, 1}, 0.6f)},
+      {"standing on the floor inside", Pose({0.2f, -top + kHalf + 0.01f, 0.1f})},
+      {"entering by a side", Pose({side + kRadius - 0.05f, 0, 1})},
+      {"cores just apart", Pose({side + kRadius - margins + 0.005f, 0, 1})},
+      {"cores just crossing", Pose({side + kRadius - margins - 0.005f, 0, 1})},
+      {"cores touching", Pose({side + kRadius - margins, 0, 1})},
+      {"a hair inside", Pose({side + kRadius - 1e-3f, 0, 1})},
+      {"touching", Pose({side + kRadius, 0, 1})},
+      {"just apart", Pose({side + kRadius + 1e-3f, 0, 1})},
+      {"apart, in reach", Pose({side + kRadius + 0.015f, 0, 1})},
+      {"apart", Pose({side + kRadius + 0.2f, 0, 1})},
+      {"on an edge", Pose({side + 0.1f, top + kHalf - 0.25f, 0}, {0, 0, 1}, -0.5f)},
+      {"past an edge", Pose({side + 0.25f, top + kHalf - 0.1f, 0}, {0, 0, 1}, -0.3f)},
+      {"at a corner", Pose({side + 0.15f, 0.2f, side + 0.15f})},
+      {"beyond a corner", Pose({side + 0.3f, 0.2f, side + 0.3f})},
+      {"tilted into a corner", Pose({side, top, side}, {1, 0, -1}, 0.8f)},
+      {"lying along a side, inside", Pose({side + kRadius - 0.1f, 0, 0}, {1, 0, 0}, 1.5707964f)},
+      {"lying along a side, its cores crossing", Pose({side - 0.02f, 0, 0}, {1, 0, 0}, 1.5707964f)},
+      {"below the floor", Pose({0, -top - kHalf + 0.05f, 0})},
+  };
+  for (const ZoneCase& pair : cases) ExpectSameDecision(pair);
+}
+
+TEST(TriggerContactTest, CountsABoxInsideAZoneAsBulletDoes) {
+  const float side = kZoneHalf.x();
+  const float reach = side + kCarHalf.x();
+  const btQuaternion corner(btVector3(1, 1, 0).normalized(), 0.6f);
+  const std::vector<ZoneCase> cases = {
+      {"inside", Pose({0, 0, 0}), true},
+      {"deep through a side", Pose({side, 0, 0}), true},
+      {"a hair inside", Pose({reach - 1e-3f, 0, 0}), true},
+      {"touching a side", Pose({reach, 0, 0}), true},
+      {"just apart", Pose({reach + 1e-3f, 0, 0}), true},
+      {"apart", Pose({reach + 0.3f, 0, 0}), true},
+      {"turned, through a side", Pose({side + 0.8f, 0.2f, 0.5f}, {0, 1, 0}, 0.6f), true},
+      {"turned, past a side", Pose({side + 1.6f, 0.2f, 0.5f}, {0, 1, 0}, 0.6f), true},
+      {"edge across an edge", Pose({side + 0.7f, kZoneHalf.y() + 0.6f, 0}, {0, 0, 1}, 0.785f), true},
+      {"edge past an edge", Pose({side + 0.9f, kZoneHalf.y() + 0.8f, 0}, {0, 0, 1}, 0.785f), true},
+      {"corner into a side", btTransform(corner, btVector3(side + 1.8f, 0, 0)), true},
+      {"corner short of a side", btTransform(corner, btVector3(side + 2.3f, 0, 0)), true},
+      {"at a corner", Pose({side + 0.8f, 0.3f, side + 2}, {0, 1, 0}, 0.3f), true},
+      {"beyond a corner", Pose({side + 1.2f, 0.3f, side + 2.4f}, {0, 1, 0}, 0.3f), true},
+      {"on top", Pose({0, kZoneHalf.y() + kCarHalf.y() - 0.01f, 0}), true},
+  };
+  for (const ZoneCase& pair : cases) ExpectSameDecision(pair);
+}
+
+// A walk into a zone and out of it by the far side, and a car turning through a zone's corner:
+// the zone counts the mover inside on the same steps as with Bullet's own tests, so its enter,
+// stays and exit come alike.
+TEST(TriggerContactTest, EntersStaysAndLeavesOnTheStepsBulletDoes) {
+  struct Walk {
     std::string name;
-    btTransform capsule;
+    bool box;
+    btTransform (*at)(int step);
+    int steps;
   };
-  const std::vector<TriggerCase> cases = {
-      {"entering from above", Pose({3, 0.5f + kHalf - 0.01f, 2})},
-      {"over the edge", Pose({20.1f, 0.5f + kHalf - 0.05f, 0})},
-      {"apart", Pose({3, 0.5f + kHalf + 0.05f, 2})},
-      {"lying inside", Pose({5, 0.05f, 5}, {1, 0, 0}, 1.5707964f)},
-      {"through the top", Pose({5, 0.7f, 5})},
-      {"tilted through the top", Pose({-5, 0.6f, 8}, {1, 0, 1}, 0.6f)},
-      {"deep beside a side", Pose({19.85f, 0.1f, -3})},
-      {"cores just apart", Pose({3, 0.5f + kHalf - 0.335f, 2})},
-      {"leaving by the far side", Pose({-20.2f, 0.3f, 6})},
+  const std::vector<Walk> walks = {
+      {"a walker across the zone", false,
+       [](int step) {
+         const float s = static_cast<float>(step);
+         return Pose({-3.6f + 0.03f * s, -0.6f + 0.002f * s, 0.4f + 0.005f * s}, {1, 0, 1}, 0.05f * std::sin(0.3f * s));
+       },
+       250},
+      {"a car through a corner", true,
+       [](int step) {
+         const float s = static_cast<float>(step);
+         return Pose({2 + 0.02f * s, 0.3f, 6 - 0.03f * s}, {0, 1, 0}, 0.4f + 0.004f * s);
+       },
+       250},
   };
-  for (const TriggerCase& pair : cases) {
-    for (const bool capsuleFirst : {true, false}) {
-      SCOPED_TRACE(pair.name + (capsuleFirst ? ", capsule first" : ", box first"));
-      PairWorld bullet(false, capsuleFirst, true, pair.capsule, MakeCapsule(1), btTransform::getIdentity(), true);
-      PairWorld ours(true, capsuleFirst, true, pair.capsule, MakeCapsule(1), btTransform::getIdentity(), true);
-      const auto expected = bullet.Step();
-      const auto found = ours.Step();
-      ASSERT_EQ(expected.size(), found.size());
-      for (std::size_t i = 0; i < found.size(); ++i) ExpectSame(expected[i], found[i], false);
+  for (const Walk& walk : walks) {
+    for (const auto& [zoneName, zone] : Zones()) {
+      for (const bool moverFirst : {true, false}) {
+        for (const bool inCompound : {true, false}) {
+          SCOPED_TRACE(walk.name + ", " + zoneName + (moverFirst ? ", mover first" : ", zone first") +
+                       (inCompound ? ", in a compound" : ", alone"));
+          auto shape = [&]() -> std::unique_ptr<btConvexShape> {
+            if (walk.box) return MakeBox(kCarHalf);
+            return MakeCapsule(1);
+          };
+          PairWorld bullet(false, moverFirst, inCompound, zone * walk.at(0), shape(), zone, true, kZoneHalf);
+          PairWorld ours(true, moverFirst, inCompound, zone * walk.at(0), shape(), zone, true, kZoneHalf);
+          int changes = 0;
+          bool wasInside = false;
+          for (int step = 0; step < walk.steps; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            bullet.Move(zone * walk.at(step));
+            ours.Move(zone * walk.at(step));
+            const bool inside = Inside(bullet.Step());
+            ASSERT_EQ(inside, Inside(ours.Step()));
+            if (inside != wasInside) ++changes;
+            wasInside = inside;
+          }
+          EXPECT_EQ(changes, 2);  // in once, out once
+        }
+      }
     }
   }
 }
