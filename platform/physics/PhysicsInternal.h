@@ -398,7 +398,9 @@ struct PhysicsSystem::State {
   struct PairKey {
     std::uint64_t a = 0;  // the lower collider id
     std::uint64_t b = 0;
-    auto operator<=>(const PairKey&) const = default;
+    // Plain comparisons: the contact dispatch sorts and searches by these every step.
+    friend bool operator==(const PairKey& x, const PairKey& y) { return x.a == y.a && x.b == y.b; }
+    friend bool operator<(const PairKey& x, const PairKey& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); }
   };
   struct Touching {
     bool trigger = false;

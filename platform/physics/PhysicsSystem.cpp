@@ -1241,6 +1241,17 @@ bool Registered(const Side& side) {
   return collider && detail::Access::Entry(*collider) != nullptr;
 }
 
+// Whether a handler on the side's objects would hear of the contact now: a side nobody listens
+// to needs no collision built for it.
+bool Listens(const Side& side) {
+  if (!Registered(side)) return false;
+  for (int which = 0; which < 2; ++which) {
+    const engine::GameObject* object = side.object(which);
+    if (object && object->activeInHierarchy() && !object->ComponentsWith<ContactHandler>().empty()) return true;
+  }
+  return false;
+}
+
 // Calls every contact handler on the side's objects while the side is still in the world. The
 // object keeps its list of handlers; a handler that adds a component rebuilds it, so it is
 // fetched again for every call.
@@ -1390,7 +1401,9 @@ void PhysicsSystem::State::DispatchContacts() {
   }
   // By pair, each pair's points in the order Bullet gave them.
   std::sort(found.begin(), found.end(), [](const FoundPoint& x, const FoundPoint& y) {
-    return x.key != y.key ? x.key < y.key : x.order < y.order;
+    if (x.key.a != y.key.a) return x.key.a < y.key.a;
+    if (x.key.b != y.key.b) return x.key.b < y.key.b;
+    return x.order < y.order;
   });
 
   // The pairs found and the pairs touching before both come sorted: one walk over the two gives
@@ -1462,7 +1475,7 @@ void PhysicsSystem::State::DispatchContacts() {
     for (int s = 0; s < 2; ++s) {
       const Side& self = pair.sides[s];
       const Side& other = pair.sides[1 - s];
-      if (!self.memory || !other.memory) continue;
+      if (!self.memory || !other.memory || !Listens(self)) continue;
       auto stillIn = [&] { return Registered(self); };
       if (event.trigger) {
         Collider& with = *other.memory;
