@@ -467,6 +467,7 @@ struct PhysicsSystem::State {
     std::size_t first = 0;  // into found
     std::size_t count = 0;
     btVector3 nearPoint{0, 0, 0};  // a stay without points: where the two nearly touch
+    std::size_t slot = 0;          // where the walk put its pair in the new table
   };
   std::vector<ContactEvent> contactEvents;
   struct PreparedContact {

@@ -1416,8 +1416,8 @@ void PhysicsSystem::State::DispatchContacts() {
     if (i == found.size() || (before != contacts.end() && before->first < found[i].key)) {
       btVector3 nearPoint(0, 0, 0);
       if (before->second.entered && !before->second.trigger && StillInReach(before->first, &nearPoint)) {
+        events.push_back({ContactEvent::Type::Stay, before->first, false, found.size(), 0, nearPoint, contactsNow.size()});
         contactsNow.push_back(*before);
-        events.push_back({ContactEvent::Type::Stay, before->first, false, found.size(), 0, nearPoint});
       } else if (before->second.entered) {
         events.push_back({ContactEvent::Type::Exit, before->first, before->second.trigger});
       }
@@ -1435,8 +1435,9 @@ void PhysicsSystem::State::DispatchContacts() {
     Touching touching;
     touching.trigger = found[i].trigger;
     touching.entered = known;
+    events.push_back({known ? ContactEvent::Type::Stay : ContactEvent::Type::Enter, key, found[i].trigger, i, end - i,
+                      btVector3(0, 0, 0), contactsNow.size()});
     contactsNow.emplace_back(key, touching);
-    events.push_back({known ? ContactEvent::Type::Stay : ContactEvent::Type::Enter, key, found[i].trigger, i, end - i});
     i = end;
   }
   contacts.swap(contactsNow);
@@ -1464,7 +1465,10 @@ void PhysicsSystem::State::DispatchContacts() {
     const ContactEvent& event = events[e];
     const PreparedContact& pair = prepared[e];
     if (event.type != Type::Exit) {
-      Touching* touching = FindContact(event.key);
+      // The pair stays where the walk put it until a handler ends a contact; the table's keys are
+      // unique, so the key found there names it.
+      const bool inPlace = event.slot < contacts.size() && contacts[event.slot].first == event.key;
+      Touching* touching = inPlace ? &contacts[event.slot].second : FindContact(event.key);
       if (!touching) continue;  // ended by a handler earlier in this step
       // A collider destroyed or switched off earlier in this step starts or keeps nothing.
       const bool bothIn = Registered(pair.sides[0]) && Registered(pair.sides[1]);

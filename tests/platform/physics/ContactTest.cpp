@@ -336,4 +336,27 @@ TEST_F(ContactTest, AHandlerMayDisableAnotherColliderMidStep) {
   EXPECT_EQ(LogOf(ball).Story(), (Story{"TriggerEnter:First"}));
 }
 
+TEST_F(ContactTest, ContactsEndedByAHandlerLeaveTheStepsOtherPairsTheirCalls) {
+  ContactLog& first = Zone("First", {0, 0, 0});
+  ContactLog& second = Zone("Second", {0, 0, 0.5f});
+  ContactLog& third = Zone("Third", {0, 0, -0.5f});
+  Rigidbody& ball = Ball("Ball", {0, 0, 0.2f});
+  // On its first enter the ball switches the first zone off, ending a pair before the others.
+  LogOf(ball).then = [&](const ContactLog::Call& call) {
+    if (call.kind == "TriggerEnter" && call.other == "First") first.gameObject().GetComponent<BoxCollider>()->SetEnabled(false);
+  };
+  Steps(3);
+  EXPECT_EQ(first.Story(), (Story{"TriggerEnter:Ball"}));
+  EXPECT_EQ(second.Story(), (Story{"TriggerEnter:Ball"}));
+  EXPECT_EQ(third.Story(), (Story{"TriggerEnter:Ball"}));
+  EXPECT_EQ(LogOf(ball).Story(),
+            (Story{"TriggerEnter:First", "TriggerExit:First", "TriggerEnter:Second", "TriggerEnter:Third"}));
+  // The two left keep hearing their stays.
+  const auto stays = [](const ContactLog& log) {
+    return std::count_if(log.calls.begin(), log.calls.end(), [](const ContactLog::Call& c) { return c.kind == "TriggerStay"; });
+  };
+  EXPECT_EQ(stays(second), 2);
+  EXPECT_EQ(stays(third), 2);
+}
+
 }  // namespace
