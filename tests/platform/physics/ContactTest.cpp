@@ -72,6 +72,41 @@ TEST_F(ContactTest, TriggerEnterAndExitArriveExactlyOnceAsABodyPassesThrough) {
   }
 }
 
+// A walker's capsule and a turned car's box pass through a zone, deep inside it halfway.
+TEST_F(ContactTest, AWalkerAndACarPassingThroughAZoneEnterAndLeaveItOnce) {
+  for (const bool walker : {true, false}) {
+    for (float speed : {1.5f, 10.f}) {
+      SCOPED_TRACE(std::string(walker ? "walker" : "car") + " at " + std::to_string(speed));
+      ContactLog& zone = Zone("Zone", {0, 0, 0}, {3, 2.5f, 3});
+      Rigidbody* body = nullptr;
+      Build([&] {
+        GameObject& mover = Object("Mover", {-4, 0.1f, 0.3f});
+        if (walker) {
+          auto& capsule = mover.AddComponent<physics::CapsuleCollider>();
+          capsule.SetRadius(0.3f);
+          capsule.SetHeight(1.8f);
+        } else {
+          mover.AddComponent<BoxCollider>().SetSize({1.8f, 1.2f, 4});
+          mover.transform().SetEulerAngles({0, 30, 0});
+        }
+        body = &mover.AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        mover.AddComponent<ContactLog>();
+      });
+      body->SetVelocity({speed, 0, 0});
+      Steps(static_cast<int>(12 / speed / kStep));
+      ASSERT_GT(body->transform().position().x, 6.f);
+      EXPECT_EQ(zone.Story(), (Story{"TriggerEnter:Mover", "TriggerExit:Mover"}));
+      EXPECT_EQ(LogOf(*body).Story(), (Story{"TriggerEnter:Zone", "TriggerExit:Zone"}));
+      EXPECT_GT(zone.Count("TriggerStay"), 0);
+      EXPECT_EQ(zone.Count("TriggerStay"), LogOf(*body).Count("TriggerStay"));
+      engine->Destroy(zone.gameObject());
+      engine->Destroy(body->gameObject());
+      Steps(1);
+    }
+  }
+}
+
 TEST_F(ContactTest, LayerMatrixPerPairIgnoresAndBodyKindsDecideWhatMeets) {
   struct Case {
     const char* name;
