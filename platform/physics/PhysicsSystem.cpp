@@ -1532,7 +1532,7 @@ void PhysicsSystem::State::DispatchContacts() {
           stillIn);
     }
     --deferDepth;
-    FlushExits();
+    if (!pendingExits.empty()) FlushExits();  // most events end none
   }
   // Holds no handle past the dispatch; the lists keep their room.
   contactCollision.collider.Reset();
