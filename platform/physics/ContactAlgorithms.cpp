@@ -82,7 +82,6 @@ Nearest NearestOnSegment(const btVector3& a, const btVector3& d, const btVector3
   return best;
 }
 
-
 // The capsule's segment and the box's core (its half extents less the margin) in the box's
 // frame, and their closest points.
 struct Cores {
@@ -188,7 +187,6 @@ PairPoint CrossingCores(const Cores& cores) {
   }
   return out;
 }
-
 
 PairPoint Closest(const Cores& cores, const btConvexShape& first, const btConvexShape& second) {
   // Cores that (nearly) meet, or a side of the capsule along a face, where the general test's
