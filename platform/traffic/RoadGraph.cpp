@@ -14,16 +14,6 @@ using engine::Vector3;
 
 namespace {
 
-const Path& EmptyPath() {
-  static const Path empty = [] {
-    Path path;
-    path.points = {Vector3::zero(), Vector3::forward()};
-    path.distances = {0.f, 1.f};
-    return path;
-  }();
-  return empty;
-}
-
 // The index of the segment that holds a distance along the path.
 std::size_t SegmentAt(const Path& path, float distance) {
   const auto& d = path.distances;
@@ -141,7 +131,16 @@ struct PlannedLane {
 
 // ---- Graph --------------------------------------------------------------------------------
 
-const Path& RoadGraph::path(int id) const { return IsPath(id) ? paths_[static_cast<std::size_t>(id)] : EmptyPath(); }
+const Path& RoadGraph::EmptyPath() {
+  static const Path empty = [] {
+    Path path;
+    path.points = {Vector3::zero(), Vector3::forward()};
+    path.distances = {0.f, 1.f};
+    path.directions = {Vector3::forward()};
+    return path;
+  }();
+  return empty;
+}
 
 Vector3 RoadGraph::PointAt(int id, float distance) const {
   const Path& p = path(id);
@@ -155,15 +154,26 @@ Vector3 RoadGraph::PointAt(int id, float distance) const {
 Vector3 RoadGraph::DirectionAt(int id, float distance) const {
   const Path& p = path(id);
   const std::size_t i = SegmentAt(p, std::clamp(distance, 0.f, p.length()));
-  return (p.points[i + 1] - p.points[i]).normalized();
+  return i < p.directions.size() ? p.directions[i] : (p.points[i + 1] - p.points[i]).normalized();
 }
 
 float RoadGraph::Project(int id, const Vector3& position, float hint, float window, float* sqrDistance) const {
   const Path& p = path(id);
+  const auto& d = p.distances;
+  // The distances grow along the path, so the segments inside the window are one run of them:
+  // found by halving rather than by testing every segment of a long lane.
+  std::size_t begin = 0;
+  std::size_t end = p.points.size() - 1;
+  const float low = hint - window;
+  const float high = hint + window;
+  if (window >= 0 && low == low && high == high) {
+    begin = static_cast<std::size_t>(std::lower_bound(d.begin() + 1, d.begin() + static_cast<std::ptrdiff_t>(end) + 1, low) -
+                                     (d.begin() + 1));
+    end = static_cast<std::size_t>(std::upper_bound(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(end), high) - d.begin());
+  }
   float bestDistance = engine::mathf::Infinity;
   float bestAlong = 0;
-  for (std::size_t i = 0; i + 1 < p.points.size(); ++i) {
-    if (window >= 0 && (p.distances[i + 1] < hint - window || p.distances[i] > hint + window)) continue;
+  for (std::size_t i = begin; i < end; ++i) {
     const Vector3 a = p.points[i];
     const Vector3 ab = p.points[i + 1] - a;
     const float length = ab.sqrMagnitude();
@@ -171,7 +181,7 @@ float RoadGraph::Project(int id, const Vector3& position, float hint, float wind
     const float gap = (position - (a + ab * t)).sqrMagnitude();
     if (gap < bestDistance) {
       bestDistance = gap;
-      bestAlong = p.distances[i] + t * (p.distances[i + 1] - p.distances[i]);
+      bestAlong = d[i] + t * (d[i + 1] - d[i]);
     }
   }
   if (bestDistance == engine::mathf::Infinity && window >= 0) return Project(id, position, hint, -1, sqrDistance);
@@ -231,6 +241,8 @@ void RoadGraph::Finish(float clearance) {
     for (std::size_t i = 1; i < p.points.size(); ++i) {
       p.distances[i] = p.distances[i - 1] + Vector3::Distance(p.points[i - 1], p.points[i]);
     }
+    p.directions.resize(p.points.size() - 1);
+    for (std::size_t i = 0; i + 1 < p.points.size(); ++i) p.directions[i] = (p.points[i + 1] - p.points[i]).normalized();
     p.conflicts.clear();
   }
   const float limit = clearance * clearance;

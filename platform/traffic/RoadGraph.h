@@ -28,6 +28,7 @@ struct Path {
   PathKind kind = PathKind::Lane;
   std::vector<engine::Vector3> points;  // two or more, none repeated
   std::vector<float> distances;         // along the path to each point; the first is 0
+  std::vector<engine::Vector3> directions;  // of each segment, unit: computed once, read every step
   float speed = 10;                     // metres per second
   KindMask kinds = kinds::Car;
   int junction = -1;                    // a connector's junction; the junction a lane runs into
@@ -52,8 +53,9 @@ class RoadGraph {
   const std::vector<int>& lanes() const { return lanes_; }
   int pathCount() const { return static_cast<int>(paths_.size()); }
   bool IsPath(int id) const { return id >= 0 && id < pathCount(); }
-  // The path of an id; an id outside the graph gives an empty lane.
-  const Path& path(int id) const;
+  // The path of an id; an id outside the graph gives an empty lane. Inline: the pass asks for a
+  // path a dozen times an agent a step.
+  const Path& path(int id) const { return IsPath(id) ? paths_[static_cast<std::size_t>(id)] : EmptyPath(); }
 
   // The point and the heading at a distance along a path, clamped to its ends.
   engine::Vector3 PointAt(int path, float distance) const;
@@ -71,6 +73,8 @@ class RoadGraph {
   void Finish(float clearance);
 
  private:
+  static const Path& EmptyPath();
+
   std::vector<Path> paths_;
   std::vector<Junction> junctions_;
   std::vector<int> lanes_;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/traffic/CityRoads.h"
@@ -129,6 +133,52 @@ TEST(RoadGraphTest, AProjectedPointComesBackAtItsDistance) {
   float gap = 0;
   graph->Project(connector, beside, 0, -1, &gap);
   EXPECT_NEAR(gap, 4, 1e-3f);
+}
+
+// Every segment tested in turn, those wholly outside the window passed over: what a windowed
+// projection must give, to the bit, however it finds its segments.
+float ProjectBySweep(const Path& p, const Vector3& position, float hint, float window, float& sqrDistance) {
+  float best = engine::mathf::Infinity;
+  float bestAlong = 0;
+  for (std::size_t i = 0; i + 1 < p.points.size(); ++i) {
+    if (window >= 0 && (p.distances[i + 1] < hint - window || p.distances[i] > hint + window)) continue;
+    const Vector3 a = p.points[i];
+    const Vector3 ab = p.points[i + 1] - a;
+    const float length = ab.sqrMagnitude();
+    const float t = length > 0 ? std::clamp(Vector3::Dot(position - a, ab) / length, 0.f, 1.f) : 0.f;
+    const float gap = (position - (a + ab * t)).sqrMagnitude();
+    if (gap < best) {
+      best = gap;
+      bestAlong = p.distances[i] + t * (p.distances[i + 1] - p.distances[i]);
+    }
+  }
+  if (best == engine::mathf::Infinity && window >= 0) return ProjectBySweep(p, position, hint, -1, sqrDistance);
+  sqrDistance = best;
+  return bestAlong;
+}
+
+TEST(RoadGraphTest, AWindowedProjectionFindsWhatASweepOfEverySegmentFinds) {
+  // A long winding lane of many short segments, as a city street is.
+  RoadGraph graph;
+  std::vector<Vector3> points;
+  for (int i = 0; i <= 40; ++i) points.push_back({static_cast<float>(i) * 5, 0, 6 * std::sin(static_cast<float>(i) * 0.7f)});
+  const int lane = graph.AddLane(points, 12, traffic::kinds::Car);
+  graph.Finish(3);
+  const Path& path = graph.path(lane);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float x : {-10.f, 0.f, 37.f, 100.f, 151.3f, 210.f}) {
+    const Vector3 position{x, 1, 2};
+    for (float hint : {-30.f, 0.f, path.distances[7], 63.f, path.length(), path.length() + 40, nan}) {
+      for (float window : {-1.f, 0.f, 2.5f, 12.f, 500.f}) {
+        float expectedGap = -1, gap = -1;
+        const float expected = ProjectBySweep(path, position, hint, window, expectedGap);
+        const float along = graph.Project(lane, position, hint, window, &gap);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(along), std::bit_cast<std::uint32_t>(expected))
+            << "x " << x << " hint " << hint << " window " << window;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(gap), std::bit_cast<std::uint32_t>(expectedGap));
+      }
+    }
+  }
 }
 
 TEST(RoadGraphTest, AnUnknownPathReadsAsAnEmptyLane) {
