@@ -137,7 +137,7 @@ void DriveAgent(const PassFrame& frame, const AgentInput& input, DriveOutput& ou
       const float length = graph.path(id).length();
       if (from + left <= length || at + 1 >= horizon.count) {
         const float past = std::max(0.f, from + left - length);
-        target = graph.PointAt(id, from + left) + graph.DirectionAt(id, length) * past;
+        target = graph.PointAt(id, from + left) + graph.EndDirection(id) * past;
         break;
       }
       left -= length - from;

@@ -60,6 +60,11 @@ class RoadGraph {
   // The point and the heading at a distance along a path, clamped to its ends.
   engine::Vector3 PointAt(int path, float distance) const;
   engine::Vector3 DirectionAt(int path, float distance) const;
+  // The heading of a path's last segment, as DirectionAt gives at its end.
+  engine::Vector3 EndDirection(int path) const {
+    const Path& p = this->path(path);
+    return p.directions.size() + 1 == p.points.size() ? p.directions.back() : DirectionAt(path, p.length());
+  }
   // The distance along a path of the point nearest to position, searched within window metres
   // of hint (the whole path when window is negative); sqrDistance gets the squared gap.
   float Project(int path, const engine::Vector3& position, float hint, float window, float* sqrDistance) const;
