@@ -61,10 +61,12 @@ void BuildTrafficBike(GameObject& root) {
   GameObject& seat = kit::Place(scene, "TrafficRiderSeat", kTrafficRiderSeat, &root.transform());
   RMCDriveSource& source = kit::AddBikeSource(root, true);
   source.trafficDriverLocation = seat.transform();
-  // What the traffic senses the bike by; the frame's own box stays on for whoever rides it.
-  GameObject& sensor = kit::Place(scene, "TrafficSensor", {0, 0.7f, 0}, &root.transform());
+  // What the traffic senses the bike by; the frame's own box stays on for whoever rides it. Its
+  // floor a hand above the road, as a car's brake zone's is: the physics would otherwise test it
+  // against the ground the bike rides on every step, for nothing.
+  GameObject& sensor = kit::Place(scene, "TrafficSensor", {0, 0.75f, 0}, &root.transform());
   auto& sensorBox = sensor.AddComponent<physics::BoxCollider>();
-  sensorBox.SetSize({0.8f, 1.4f, 2.1f});
+  sensorBox.SetSize({0.8f, 1.3f, 2.1f});
   sensorBox.SetIsTrigger(true);
   source.m_SensorBoxCollider = sensorBox;
 }
