@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,16 +23,26 @@ class Trackable {
   Trackable() = default;
   Trackable(const Trackable&) = delete;
   Trackable& operator=(const Trackable&) = delete;
-  virtual ~Trackable() { lifeline_->alive = false; }
+  virtual ~Trackable() { MarkDestroyed(); }
 
   bool IsAlive() const { return lifeline_->alive; }
   const std::shared_ptr<detail::Lifeline>& lifeline() const { return lifeline_; }
 
+  // How many objects and components have been destroyed in the process so far: a system holding
+  // many handles that saw this figure when it last dropped its dead ones knows, while the figure
+  // stays, that all the rest still live without reading one of them.
+  static std::uint64_t destructions() { return destructions_.load(std::memory_order_relaxed); }
+
  protected:
-  void MarkDestroyed() { lifeline_->alive = false; }
+  void MarkDestroyed() {
+    if (!lifeline_->alive) return;
+    lifeline_->alive = false;
+    destructions_.fetch_add(1, std::memory_order_relaxed);
+  }
 
  private:
   std::shared_ptr<detail::Lifeline> lifeline_ = std::make_shared<detail::Lifeline>();
+  inline static std::atomic<std::uint64_t> destructions_{0};
 };
 
 // A non-owning reference that reads as missing once its target is destroyed. Every field that

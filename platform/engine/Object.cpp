@@ -88,9 +88,70 @@ void Component::StopAllRoutines() { engine().routines().StopAll(*this); }
 
 // ---- Transform ----------------------------------------------------------------------------
 
+// ---- Watches ------------------------------------------------------------------------------
+
+TransformWatch::~TransformWatch() {
+  for (const Transform* transform : watched_) {
+    transform->watch_ = nullptr;
+    transform->watchTag_ = nullptr;
+    transform->watchCount_ = 0;
+    transform->listedMoved_ = false;
+  }
+}
+
+void TransformWatch::Watch(const Transform& transform) {
+  if (transform.watch_ && transform.watch_ != this) return;  // one watch a transform
+  if (transform.watchCount_++ > 0) return;
+  transform.watch_ = this;
+  transform.watchIndex_ = static_cast<std::uint32_t>(watched_.size());
+  watched_.push_back(&transform);
+  // Room for every watched transform to move: a move never allocates.
+  if (moved_.capacity() < watched_.capacity()) moved_.reserve(watched_.capacity());
+}
+
+void TransformWatch::Unwatch(const Transform& transform) {
+  if (transform.watch_ != this || transform.watchCount_ == 0) return;
+  if (--transform.watchCount_ == 0) Forget(transform);
+}
+
+void TransformWatch::Forget(const Transform& transform) {
+  const std::uint32_t index = transform.watchIndex_;
+  if (index < watched_.size() && watched_[index] == &transform) {
+    watched_[index] = watched_.back();
+    watched_[index]->watchIndex_ = index;
+    watched_.pop_back();
+  }
+  if (transform.listedMoved_) std::erase(moved_, &transform);
+  transform.watch_ = nullptr;
+  transform.watchTag_ = nullptr;
+  transform.watchCount_ = 0;
+  transform.listedMoved_ = false;
+}
+
+void* TransformWatch::tag(const Transform& transform) const {
+  return transform.watch_ == this ? transform.watchTag_ : nullptr;
+}
+
+void TransformWatch::SetTag(const Transform& transform, void* tag) {
+  if (transform.watch_ == this) transform.watchTag_ = tag;
+}
+
+void TransformWatch::ClearMoved() {
+  for (const Transform* transform : moved_) transform->listedMoved_ = false;
+  moved_.clear();
+}
+
+Transform::~Transform() {
+  if (watch_) watch_->Forget(*this);
+}
+
 void Transform::Touch() {
   ++changeStamp_;
   worldStale_ = true;
+  if (watch_ && !listedMoved_) {
+    listedMoved_ = true;
+    watch_->moved_.push_back(this);
+  }
   for (Transform* child : children_) child->Touch();  // a child's world pose moved with it
 }
 
@@ -320,7 +381,9 @@ void GameObject::SetLayer(int layer) {
     Log::Warning("SetLayer: layer " + std::to_string(layer) + " is outside 0-31 on " + name_);
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  placementChanges_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void GameObject::SetActive(bool active) {

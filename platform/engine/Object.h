@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,6 +91,33 @@ template <class T>
 concept HasOwnClassTable = std::is_base_of_v<Component, T> && requires { typename T::KorvinSelf; } &&
                            std::is_same_v<typename T::KorvinSelf, std::remove_cv_t<T>>;
 
+// The transforms a system mirrors (the physics' colliders), and those of them that moved since
+// the list was last cleared, each once: a move of its own, of its parent or of one above. A system
+// that mirrors a few of many transforms visits those that moved instead of all. A transform has at
+// most one watch; watching it again counts, and it is let go of as often. Either side may go first.
+class TransformWatch {
+ public:
+  TransformWatch() = default;
+  ~TransformWatch();
+  TransformWatch(const TransformWatch&) = delete;
+  TransformWatch& operator=(const TransformWatch&) = delete;
+
+  void Watch(const Transform& transform);
+  void Unwatch(const Transform& transform);
+  // In the order they moved first.
+  const std::vector<const Transform*>& moved() const { return moved_; }
+  // A word the watching system keeps with a watched transform (null once it is let go of).
+  void* tag(const Transform& transform) const;
+  void SetTag(const Transform& transform, void* tag);
+  void ClearMoved();
+
+ private:
+  friend class Transform;
+  void Forget(const Transform& transform);
+  std::vector<const Transform*> watched_;
+  std::vector<const Transform*> moved_;
+};
+
 // Position, rotation and scale, and the place in the hierarchy. Every object has exactly one.
 class Transform final : public Component {
   KORVIN_COMPONENT(Transform, Component)
@@ -143,7 +171,10 @@ class Transform final : public Component {
   // (physics bodies) compare it to notice a move by hand.
   std::uint64_t changeStamp() const { return changeStamp_; }
 
+  ~Transform() override;
+
  private:
+  friend class TransformWatch;
   friend class GameObject;
   friend class Scene;
   friend class Engine;
@@ -156,6 +187,10 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;        // engine-maintained; cleared before either side is freed
   std::vector<Transform*> children_;   // in hierarchy order
   std::uint64_t changeStamp_ = 0;
+  // Kept by the watch, beside what a move writes: its list of watched transforms holds this one
+  // at watchIndex_.
+  mutable TransformWatch* watch_ = nullptr;
+  mutable bool listedMoved_ = false;
   // The world pose, worked out on the first read after a change (Touch marks it stale) the same
   // way the parent chain gives it, so a cached read equals a fresh one. Transforms belong to the
   // main thread: a read may write the cache.
@@ -163,6 +198,9 @@ class Transform final : public Component {
   mutable Vector3 worldPosition_ = Vector3::zero();
   mutable Quaternion worldRotation_ = Quaternion::identity();
   mutable Vector3 worldScale_ = Vector3::one();
+  mutable void* watchTag_ = nullptr;
+  mutable std::uint32_t watchCount_ = 0;
+  mutable std::uint32_t watchIndex_ = 0;
 };
 
 // An object of a scene: a name, a tag, a layer, an active flag, one transform and components.
@@ -195,6 +233,9 @@ class GameObject final : public Trackable {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  // How many times an object of the process has changed its layer or its scene so far: a system
+  // mirroring many objects that saw this figure last knows, while it stays, that none did.
+  static std::uint64_t placementChanges() { return placementChanges_.load(std::memory_order_relaxed); }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -306,6 +347,7 @@ class GameObject final : public Trackable {
   void RefillInterfaces();
   static constexpr std::size_t kKeptInterfaceLists = 2;
   mutable std::vector<InterfaceCache> interfaces_;  // refilled whenever components_ changes
+  inline static std::atomic<std::uint64_t> placementChanges_{0};
 };
 
 template <class I>

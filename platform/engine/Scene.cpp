@@ -68,6 +68,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::ReleaseSubtree(GameObject& objec
 
 void Scene::Adopt(std::vector<std::unique_ptr<GameObject>> objects) {
   for (auto& object : objects) {
+    if (object->scene_ != this) GameObject::placementChanges_.fetch_add(1, std::memory_order_relaxed);
     object->scene_ = this;
     objects_.push_back(std::move(object));
   }

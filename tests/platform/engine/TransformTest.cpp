@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/Engine.h"
 #include "tests/support/EngineFixture.h"
 
@@ -112,6 +114,53 @@ TEST_F(TransformTest, PointsFollowTheWholeChainAndOutliveADestroyedParent) {
   leaf.SetLocalPosition({4, 0, 0});
   ExpectNear(leaf.position(), {4, 0, 0});
   ExpectNear(leaf.TransformPoint({1, 0, 0}), {6, 0, 0});
+}
+
+// A watch lists each watched transform once at its first move after a clear, moves above it
+// included; letting go (as often as it was watched), destroying the transform or the watch
+// itself leaves nothing dangling.
+TEST_F(TransformTest, AWatchListsEachMovedTransformOnceAndLetsGoCleanly) {
+  engine::Scene& scene = LoadScene([](engine::Scene&) {});
+  Transform& car = scene.CreateObject("Car").transform();
+  Transform& wheel = scene.CreateObject("Wheel", &car).transform();
+  Transform& crate = scene.CreateObject("Crate").transform();
+  Transform& unwatched = scene.CreateObject("Unwatched").transform();
+  auto watch = std::make_unique<engine::TransformWatch>();
+  watch->Watch(car);
+  watch->Watch(wheel);
+  watch->Watch(wheel);  // two colliders on one object
+  watch->Watch(crate);
+  int tag = 0;
+  watch->SetTag(crate, &tag);
+  EXPECT_EQ(watch->tag(crate), &tag);
+  EXPECT_TRUE(watch->moved().empty());
+
+  car.SetPosition({1, 0, 0});
+  car.SetRotation(Quaternion::Euler({0, 30, 0}));
+  unwatched.SetPosition({5, 0, 0});
+  ASSERT_EQ(watch->moved().size(), 2u);  // the car once, its wheel with it
+  EXPECT_EQ(watch->moved()[0], &car);
+  EXPECT_EQ(watch->moved()[1], &wheel);
+  watch->ClearMoved();
+  EXPECT_TRUE(watch->moved().empty());
+
+  wheel.SetLocalPosition({0, -1, 0});
+  watch->Unwatch(wheel);  // still watched once
+  ASSERT_EQ(watch->moved().size(), 1u);
+  watch->Unwatch(wheel);  // let go: off the list too
+  EXPECT_TRUE(watch->moved().empty());
+  wheel.SetLocalPosition({0, -2, 0});
+  EXPECT_TRUE(watch->moved().empty());
+
+  crate.SetPosition({0, 1, 0});
+  ASSERT_EQ(watch->moved().size(), 1u);
+  engine->Destroy(crate.gameObject());
+  engine->RunFrame(0.02f);  // freed while listed: it leaves the list
+  EXPECT_TRUE(watch->moved().empty());
+
+  watch.reset();  // the watch goes first: the car moves on unwatched
+  car.SetPosition({2, 0, 0});
+  ExpectNear(wheel.position(), {2, -2, 0});
 }
 
 }  // namespace
