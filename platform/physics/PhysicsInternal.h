@@ -1,7 +1,7 @@
 #pragma once
 
-// The physics layer's own bookkeeping. Included only by platform/physics sources: Bullet stays
-// out of every other header.
+// The physics layer's own bookkeeping. Included only by platform/physics sources and their tests:
+// Bullet stays out of every other header.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,6 +53,19 @@ inline bool IsFinite(const btTransform& t) {
   return IsFinite(t.getOrigin()) && IsFinite(q.x()) && IsFinite(q.y()) && IsFinite(q.z()) && IsFinite(q.w());
 }
 
+// Bullet works out a gyroscopic impulse for every dynamic body every step, about as dear as the
+// rest of the body's integration; for a body that does not turn (a walker with frozen rotation,
+// a crate at rest) it comes out zero and changes nothing. Called before the step: the work is
+// switched off while the body's angular velocity is exactly zero and on again once it turns.
+inline void SkipGyroscopicWhileStill(btRigidBody& rb) {
+  const btVector3& spin = rb.getAngularVelocity();
+  const bool still = spin.x() == 0 && spin.y() == 0 && spin.z() == 0;
+  const int flags = rb.getFlags();
+  const int wanted = still ? (flags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+                           : (flags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  if (wanted != flags) rb.setFlags(wanted);
+}
+
 // The object's world pose without scale.
 btTransform PoseOf(const engine::Transform& transform);
 // "Scene/Path/To/Object" for log lines.
@@ -70,26 +84,28 @@ struct ObjectRef {
   ColliderEntry* collider = nullptr;  // a collider of its own (static or trigger)
 };
 
-struct ColliderEntry {
-  // What queries and contacts read of every candidate comes first, together.
+// Aligned to a cache line, whose first holds all that a query, a pair test or a contact reads of
+// a candidate, and the second what the sync reads of every collider each step besides.
+struct alignas(64) ColliderEntry {
   ObjectRef ref;
   engine::Handle<Collider> collider;
+  BodyEntry* owner = nullptr;  // the nearest body above, when it is simulated
+  std::uint64_t id = 0;
+  int layer = 0;
+  bool trigger = false;
+  World* world = nullptr;
   // The collider's object, read only after the handle has answered: a live collider's object
   // lives. Saves the walks over every collider a step a read of the component itself.
   engine::GameObject* gameObject = nullptr;
   // That object's transform, which it keeps for life: the sync reads its stamp without going
   // through the object first.
   const engine::Transform* transform = nullptr;
-  BodyEntry* owner = nullptr;  // the nearest body above, when it is simulated
-  bool trigger = false;
-  int layer = 0;
+  std::uint64_t stamp = 0;      // the transform's change stamp when last read
+  ColliderEntry* nextOnTransform = nullptr;  // the next collider of the same object
   int childIndex = -1;  // in the owner's compound
-  std::uint64_t id = 0;
-  World* world = nullptr;
   ShapeParams::Kind kind = ShapeParams::Kind::Box;
   engine::Vector3 center;       // the shape's offset in the collider's object
   engine::Vector3 scale;        // the lossy scale the shape was built for
-  std::uint64_t stamp = 0;      // the transform's change stamp when last read
   std::unique_ptr<btCollisionShape> shape;  // null when refused
   std::unique_ptr<btTriangleMesh> triangles;
   std::unique_ptr<btCollisionObject> object;  // when not part of a body's compound
@@ -107,7 +123,7 @@ struct BodyEntry {
   std::uint64_t id = 0;
   engine::Handle<Rigidbody> body;
   World* world = nullptr;
-  const engine::Transform* transform = nullptr;  // the body's object's, while registered
+  engine::Transform* transform = nullptr;  // the body's object's, while registered
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
   ObjectRef ref;
@@ -116,6 +132,7 @@ struct BodyEntry {
   btTransform comOffset = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
   bool inWorld = false;
   bool kinematic = false;
+  bool continuous = false;  // the body's detection mode, kept here for the walk after every step
   std::uint64_t stamp = 0;
   bool scriptedMove = false;  // a MovePosition waits for the step; write the pose back after it
   float minHalfExtent = 0;    // of the smallest child, for continuous detection
@@ -389,6 +406,17 @@ struct PhysicsSystem::State {
   // Entries of colliders and bodies that left, emptied and kept for the next ones, so switching
   // an object off and on again allocates nothing once it has been seen; and the registration's
   // scratch lists.
+  // The colliders' transforms, watched: a sync visits only the colliders whose transform moved,
+  // unless something was destroyed or an object changed its layer or scene since the last sync,
+  // when it visits them all.
+  // Its tag of a transform is the first of the colliders on it, linked through nextOnTransform.
+  engine::TransformWatch watch;
+  std::vector<std::uint64_t> movedScratch;
+  std::uint64_t syncedDestructions = ~std::uint64_t{0};
+  std::uint64_t syncedPlacements = ~std::uint64_t{0};
+  // Whether every registered collider and body lives: nothing has been destroyed since a sync
+  // dropped the dead, so their handles need no reading.
+  bool AllRegisteredLive() const { return syncedDestructions == engine::Trackable::destructions(); }
   std::vector<std::unique_ptr<detail::ColliderEntry>> spareColliders;
   std::vector<std::unique_ptr<detail::BodyEntry>> spareBodies;
   std::vector<Collider*> collidersBelow;
@@ -444,7 +472,7 @@ struct PhysicsSystem::State {
   void RefilterPair(detail::World& world, btCollisionObject* a, btCollisionObject* b);
   void RefreshPairsOf(detail::ColliderEntry& entry);
   btCollisionObject* ObjectOf(const detail::ColliderEntry& entry) const;
-  void StepWheels(float dt);
+  void StepWheels(float dt);  // also takes every body's state before the step
   void ContinuousDetection(detail::BodyEntry& body);
 
   // Scratch reused each step.

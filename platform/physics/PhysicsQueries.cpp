@@ -22,7 +22,7 @@ using State = PhysicsSystem::State;
 
 bool QueryFilter::Accepts(const State& state, const ColliderEntry* entry) const {
   if (!entry) return false;
-  if (!entry->collider.get()) return false;  // destroyed this frame
+  if (!state.AllRegisteredLive() && !entry->collider.get()) return false;  // destroyed this frame
   if (entry->trigger && !hitTriggers) return false;
   if (excludeBody && entry->owner == excludeBody) return false;
   if (asCollider && state.Ignored(asCollider->id, entry->id)) return false;

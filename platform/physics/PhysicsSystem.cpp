@@ -633,6 +633,9 @@ void PhysicsSystem::State::RegisterCollider(Collider& collider) {
   entry.layer = collider.gameObject().layer();
   entry.stamp = collider.transform().changeStamp();
   entry.ref.collider = &entry;
+  watch.Watch(*entry.transform);
+  entry.nextOnTransform = static_cast<ColliderEntry*>(watch.tag(*entry.transform));
+  watch.SetTag(*entry.transform, &entry);
   colliders.emplace(entry.id, std::move(created));
   detail::Access::Registered(collider) = true;
   detail::Access::Entry(collider) = &entry;
@@ -650,6 +653,19 @@ void PhysicsSystem::State::RemoveColliderEntry(std::uint64_t id) {
   if (Collider* collider = entry->collider.unchecked()) {
     detail::Access::Registered(*collider) = false;
     detail::Access::Entry(*collider) = nullptr;
+  }
+  if (entry->transform) {
+    void* first = watch.tag(*entry->transform);
+    if (first == entry) {
+      watch.SetTag(*entry->transform, entry->nextOnTransform);
+    } else {
+      for (auto* at = static_cast<ColliderEntry*>(first); at; at = at->nextOnTransform) {
+        if (at->nextOnTransform != entry) continue;
+        at->nextOnTransform = entry->nextOnTransform;
+        break;
+      }
+    }
+    watch.Unwatch(*entry->transform);
   }
   std::unique_ptr<ColliderEntry> gone = colliders.take(id);
   Empty(*gone);
@@ -722,6 +738,7 @@ void PhysicsSystem::State::RegisterBody(Rigidbody& body) {
   entry.world->members++;
   entry.transform = &body.transform();
   entry.stamp = body.transform().changeStamp();
+  entry.continuous = body.collisionDetectionMode() == CollisionDetectionMode::Continuous;
   entry.ref.body = &entry;
   entry.compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, entry.compound.get(), btVector3(1, 1, 1));
@@ -955,11 +972,13 @@ void PhysicsSystem::State::Teleport(BodyEntry& entry, const btTransform& objectP
 }
 
 void PhysicsSystem::State::WriteBack(BodyEntry& entry) {
-  Rigidbody* body = entry.body.get();
+  Rigidbody* body = AllRegisteredLive() ? entry.body.unchecked() : entry.body.get();
   if (!body) return;
   const btTransform pose = entry.rb->getWorldTransform() * entry.comOffset.inverse();
-  if (!IsFinite(pose)) return;
-  body->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+  const btQuaternion rotation = pose.getRotation();
+  if (!IsFinite(pose.getOrigin()) || !IsFinite(FromBt(rotation))) return;
+  engine::Transform& transform = entry.transform ? *entry.transform : body->transform();
+  transform.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(rotation));
 }
 
 void PhysicsSystem::State::SetGravity(const btVector3& value) {
@@ -1036,7 +1055,16 @@ void Walk(detail::IdTable<T>& table, std::vector<std::pair<std::uint64_t, void*>
 void PhysicsSystem::State::Sync() {
   DeferExits defer(*this);
 
+  const std::uint64_t destructions = engine::Trackable::destructions();
+  const std::uint64_t placements = engine::GameObject::placementChanges();
+  // Nothing died and no object changed its layer or scene since the last sync: only moves matter.
+  const bool onlyMoves = destructions == syncedDestructions && placements == syncedPlacements;
+
   Walk(bodies, scratch, [&](std::uint64_t id, BodyEntry& entry) {
+    if (onlyMoves) {
+      SyncBody(entry);
+      return;
+    }
     Rigidbody* body = entry.body.get();
     if (!body) {
       RemoveBodyEntry(id);  // destroyed: it leaves now rather than at the end of the frame
@@ -1050,7 +1078,7 @@ void PhysicsSystem::State::Sync() {
     SyncBody(entry);
   });
 
-  Walk(colliders, scratch, [&](std::uint64_t id, ColliderEntry& entry) {
+  auto visitCollider = [&](std::uint64_t id, ColliderEntry& entry) {
     Collider* collider = entry.collider.get();
     if (!collider) {
       RemoveColliderEntry(id);
@@ -1088,7 +1116,27 @@ void PhysicsSystem::State::Sync() {
         owner->world->dynamics.updateSingleAabb(owner->rb.get());
       }
     }
-  });
+  };
+  if (!onlyMoves) {
+    Walk(colliders, scratch, visitCollider);
+  } else {
+    // Only a collider whose transform moved can need a look, visited in id order as the whole
+    // walk would.
+    movedScratch.clear();
+    for (const engine::Transform* moved : watch.moved()) {
+      for (auto* at = static_cast<ColliderEntry*>(watch.tag(*moved)); at; at = at->nextOnTransform) {
+        if (at->stamp != moved->changeStamp()) movedScratch.push_back(at->id);
+      }
+    }
+    std::sort(movedScratch.begin(), movedScratch.end());
+    for (const std::uint64_t id : movedScratch) {
+      auto found = colliders.find(id);
+      if (found != colliders.end()) visitCollider(id, *found->second);
+    }
+  }
+  watch.ClearMoved();
+  syncedDestructions = destructions;
+  syncedPlacements = placements;
 
   Walk(joints, scratch, [&](std::uint64_t id, JointEntry& joint) {
     if (!joint.joint.get()) {
@@ -1101,12 +1149,14 @@ void PhysicsSystem::State::Sync() {
 }
 
 void PhysicsSystem::State::SyncBody(BodyEntry& entry) {
-  Rigidbody* body = entry.body.get();
+  Rigidbody* body = AllRegisteredLive() ? entry.body.unchecked() : entry.body.get();
   if (!body) return;
-  const std::uint64_t stamp = body->transform().changeStamp();
+  // The entry keeps its object's transform while registered: no walk through the component.
+  const engine::Transform& transform = entry.transform ? *entry.transform : body->transform();
+  const std::uint64_t stamp = transform.changeStamp();
   if (stamp == entry.stamp) return;
   entry.stamp = stamp;
-  const btTransform pose = detail::PoseOf(body->transform());
+  const btTransform pose = detail::PoseOf(transform);
   if (IsFinite(pose)) {
     Teleport(entry, pose);
   } else {
@@ -1115,11 +1165,9 @@ void PhysicsSystem::State::SyncBody(BodyEntry& entry) {
 }
 
 void PhysicsSystem::State::ContinuousDetection(BodyEntry& entry) {
-  Rigidbody* body = entry.body.get();
-  if (!body || entry.kinematic || !entry.inWorld || entry.children.empty() ||
-      body->collisionDetectionMode() != CollisionDetectionMode::Continuous) {
-    return;
-  }
+  if (!entry.continuous || entry.kinematic || !entry.inWorld || entry.children.empty()) return;
+  Rigidbody* body = AllRegisteredLive() ? entry.body.unchecked() : entry.body.get();
+  if (!body) return;
   btRigidBody& rb = *entry.rb;
   const btTransform from = entry.preStep;
   const btTransform to = rb.getWorldTransform();
@@ -1178,12 +1226,7 @@ void PhysicsSystem::State::Step(float dt) {
   Sync();
   if (worlds.empty()) return;
 
-  for (auto& [id, entry] : bodies) {
-    if (!entry->inWorld) continue;
-    entry->preStep = entry->rb->getWorldTransform();
-    entry->preLinear = entry->rb->getLinearVelocity();
-    entry->preAngular = entry->rb->getAngularVelocity();
-  }
+  // Takes each body's state before the step, in the same walk as its wheels.
   StepWheels(dt);
   for (const auto& world : worlds) world->dynamics.stepSimulation(dt, 0, dt);
   for (auto& [id, entry] : bodies) ContinuousDetection(*entry);
@@ -1197,11 +1240,12 @@ void PhysicsSystem::State::Step(float dt) {
     // The write moved the body's transform and everything below it; none of that is a move by
     // hand. Triggers riding the body pick up their new pose at the next sync.
     entry->stamp = entry->transform->changeStamp();
+    const bool allLive = AllRegisteredLive();
     for (ColliderEntry* child : entry->children) {
-      if (child->collider.get()) child->stamp = child->transform->changeStamp();
+      if (allLive || child->collider.get()) child->stamp = child->transform->changeStamp();
     }
     for (ColliderEntry* wheel : entry->wheels) {
-      if (wheel->collider.get()) wheel->stamp = wheel->transform->changeStamp();
+      if (allLive || wheel->collider.get()) wheel->stamp = wheel->transform->changeStamp();
     }
   }
   DispatchContacts();

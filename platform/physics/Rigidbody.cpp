@@ -98,7 +98,10 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
                         : (constraints_ & ~RigidbodyConstraints::FreezeRotation));
 }
 
-void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) { detection_ = mode; }
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
+  detection_ = mode;
+  if (registered_ && entry_) entry_->continuous = mode == CollisionDetectionMode::Continuous;
+}
 
 engine::Vector3 Rigidbody::centerOfMass() const {
   if (const auto* entry = EntryOf(*this, registered_)) return FromBt(entry->comOffset.getOrigin());

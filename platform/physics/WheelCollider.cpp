@@ -164,14 +164,26 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 
 void PhysicsSystem::State::StepWheels(float dt) {
   std::vector<WheelStep>& steps = wheelSteps;
+  // Nothing destroyed since the sync: every registered wheel lives, no handle needs reading.
+  const bool allLive = AllRegisteredLive();
+  auto wheelOf = [allLive](const ColliderEntry& entry) {
+    return static_cast<WheelCollider*>(allLive ? entry.collider.unchecked() : entry.collider.get());
+  };
   for (auto& [id, bodyEntry] : bodies) {
     BodyEntry& body = *bodyEntry;
-    if (body.wheels.empty() || !body.inWorld || body.kinematic) continue;
+    if (!body.inWorld) continue;
+    // Before the step, for impact velocities and continuous detection; the wheels' forces below
+    // change neither the pose nor the velocities.
+    body.preStep = body.rb->getWorldTransform();
+    body.preLinear = body.rb->getLinearVelocity();
+    body.preAngular = body.rb->getAngularVelocity();
+    if (!body.kinematic) detail::SkipGyroscopicWhileStill(*body.rb);
+    if (body.wheels.empty() || body.kinematic) continue;
     btRigidBody& rb = *body.rb;
     if (!rb.isActive()) {
       bool driven = false;
       for (ColliderEntry* entry : body.wheels) {
-        const auto* wheel = static_cast<const WheelCollider*>(entry->collider.get());
+        const WheelCollider* wheel = wheelOf(*entry);
         if (wheel && wheel->motorTorque() != 0) driven = true;
       }
       if (!driven) continue;  // asleep, and nothing asks it to move
@@ -183,7 +195,7 @@ void PhysicsSystem::State::StepWheels(float dt) {
     int touching = 0;
     for (ColliderEntry* entry : body.wheels) {
       // Registered wheels are enabled on active objects; a destroyed one reads as missing.
-      auto* wheel = static_cast<WheelCollider*>(entry->collider.get());
+      WheelCollider* wheel = wheelOf(*entry);
       if (!wheel) continue;
       const engine::Transform& t = *entry->transform;
       WheelStep step;

@@ -390,4 +390,54 @@ TEST_F(QueryTest, NonFiniteArgumentsAreRefusedWithALogLine) {
   EXPECT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::down(), hit));  // an infinite length is fine
 }
 
+// The step looks only at colliders that moved while nothing was destroyed and no object changed
+// its layer: every kind of change still shows in the next query, alone or mixed with others.
+TEST_F(QueryTest, StaticCollidersChangedBetweenSteadyStepsShowInTheNextQuery) {
+  Collider& mover = Box("Mover", {0, 0, 10});
+  Collider& relayered = Box("Relayered", {20, 0, 10});
+  Collider& doomed = Box("Doomed", {40, 0, 10});
+  Collider& base = Box("Base", {60, 0, 10});
+  GameObject* rider = nullptr;
+  Build([&] {
+    rider = &Object("Rider", {60, 0, 20}, &base.transform());
+    rider->AddComponent<physics::BoxCollider>();
+  });
+  Steps(5);  // steady: nothing to look at
+  auto nameAt = [](float x) -> std::string {
+    RaycastHit hit;
+    if (!Physics::Raycast({x, 0, 0}, Vector3::forward(), hit, 100.f, physics::LayerBit(0))) return "";
+    return hit.collider->gameObject().name();
+  };
+  EXPECT_EQ(nameAt(0), "Mover");
+  EXPECT_EQ(nameAt(60), "Base");
+
+  mover.transform().SetPosition({5, 0, 10});  // a move alone
+  Steps(1);
+  EXPECT_EQ(nameAt(0), "");
+  EXPECT_EQ(nameAt(5), "Mover");
+
+  relayered.gameObject().SetLayer(3);  // a layer alone
+  Steps(1);
+  EXPECT_EQ(nameAt(20), "");
+
+  engine->Destroy(doomed.gameObject());  // a destruction, and a move beside it
+  EXPECT_EQ(nameAt(40), "");             // gone at once
+  base.transform().SetPosition({70, 0, 10});
+  Steps(1);
+  EXPECT_EQ(nameAt(60), "");
+  EXPECT_EQ(nameAt(70), "Base");
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({70, 0, 15}, Vector3::forward(), hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Rider");  // carried along by its parent
+  EXPECT_NEAR(hit.point.z, 19.5f, 1e-3f);
+
+  base.transform().SetPosition({80, 0, 10});  // steady again: the parent's move reaches the child
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({80, 0, 15}, Vector3::forward(), hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Rider");
+  rider->SetActive(false);  // switched off
+  Steps(1);
+  EXPECT_FALSE(Physics::Raycast({80, 0, 15}, Vector3::forward(), hit));
+}
+
 }  // namespace
