@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -403,9 +402,6 @@ struct PhysicsSystem::State {
   detail::IdTable<detail::JointEntry> joints;
   // By transform, sorted: a body registering again inserts without allocating.
   std::vector<std::pair<const engine::Transform*, detail::BodyEntry*>> bodyByTransform;
-  // Entries of colliders and bodies that left, emptied and kept for the next ones, so switching
-  // an object off and on again allocates nothing once it has been seen; and the registration's
-  // scratch lists.
   // The colliders' transforms, watched: a sync visits only the colliders whose transform moved,
   // unless something was destroyed or an object changed its layer or scene since the last sync,
   // when it visits them all.
@@ -417,6 +413,9 @@ struct PhysicsSystem::State {
   // Whether every registered collider and body lives: nothing has been destroyed since a sync
   // dropped the dead, so their handles need no reading.
   bool AllRegisteredLive() const { return syncedDestructions == engine::Trackable::destructions(); }
+  // Entries of colliders and bodies that left, emptied and kept for the next ones, so switching
+  // an object off and on again allocates nothing once it has been seen; and the registration's
+  // scratch lists.
   std::vector<std::unique_ptr<detail::ColliderEntry>> spareColliders;
   std::vector<std::unique_ptr<detail::BodyEntry>> spareBodies;
   std::vector<Collider*> collidersBelow;

@@ -166,7 +166,7 @@ float RoadGraph::Project(int id, const Vector3& position, float hint, float wind
   std::size_t end = p.points.size() - 1;
   const float low = hint - window;
   const float high = hint + window;
-  if (window >= 0 && low == low && high == high) {
+  if (window >= 0 && !std::isnan(low) && !std::isnan(high)) {
     begin = static_cast<std::size_t>(std::lower_bound(d.begin() + 1, d.begin() + static_cast<std::ptrdiff_t>(end) + 1, low) -
                                      (d.begin() + 1));
     end = static_cast<std::size_t>(std::upper_bound(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(end), high) - d.begin());
