@@ -43,6 +43,12 @@ class Physics {
                              float maxDistance = engine::mathf::Infinity, LayerMask layerMask = kDefaultRaycastLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+  // The nearest hit along the ray on anything but `skipped` and the colliders it carries (a car's
+  // ground probe from inside its own body): the first of RaycastAll's hits that is not the body's.
+  static bool RaycastPast(const engine::Ray& ray, const Rigidbody& skipped, RaycastHit& hit,
+                          float maxDistance = engine::mathf::Infinity, LayerMask layerMask = kDefaultRaycastLayers,
+                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
   // A sphere swept along a ray; the hit distance is how far its centre travelled.
   static bool SphereCast(const engine::Vector3& origin, float radius, const engine::Vector3& direction,
                          RaycastHit& hit, float maxDistance = engine::mathf::Infinity,

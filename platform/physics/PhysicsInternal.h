@@ -370,6 +370,9 @@ struct PhysicsSystem::State {
                detail::CastHit& hit) const;
   bool CastRayIn(const detail::World& world, const btVector3& from, const btVector3& to,
                  const detail::QueryFilter& filter, detail::CastHit& hit) const;
+  // The nearest hit as the first of CastRayAll's hits sorted by distance and then by id would be.
+  bool CastRayNearest(const btVector3& from, const btVector3& to, const detail::QueryFilter& filter,
+                      detail::CastHit& hit) const;
   void CastRayAll(const btVector3& from, const btVector3& to, const detail::QueryFilter& filter,
                   std::vector<detail::CastHit>& hits) const;
   bool CastSphere(float radius, const btVector3& from, const btVector3& to, const detail::QueryFilter& filter,
@@ -509,6 +512,7 @@ struct PhysicsSystem::State {
   // the main thread and call no game code while they fill these.
   mutable std::vector<detail::CastHit> castHits;
   mutable std::vector<detail::ColliderEntry*> overlapEntries;
+  mutable std::vector<const btDbvtNode*> rayStack;  // the nearest-hit walk's nodes still to open
 };
 
 }  // namespace physics

@@ -1,6 +1,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -177,6 +178,101 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
   btVector3 to;
   CastHit hit;
 };
+
+// The nearest accepted hit, as the first of the per-collider hits sorted by distance would be:
+// an exact tie goes to the older collider. Keeps the reach a hair past the best hit so far, so the
+// shapes' own tests still report a hit at the same distance for the tie to be judged.
+struct NearestRay final : btCollisionWorld::RayResultCallback {
+  NearestRay(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b)
+      : state(s), filter(f), from(a), to(b) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    const btScalar fraction = result.m_hitFraction;
+    if (hit.entry && fraction > hit.fraction) return m_closestHitFraction;
+    ColliderEntry* entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
+    if (!entry || (!JudgedWhole(result.m_collisionObject) && !filter.Accepts(state, entry))) return m_closestHitFraction;
+    if (hit.entry && fraction == hit.fraction && entry->id >= hit.entry->id) return m_closestHitFraction;
+    m_closestHitFraction = std::nextafter(fraction, btScalar(2));
+    m_collisionObject = result.m_collisionObject;
+    hit.entry = entry;
+    hit.fraction = fraction;
+    hit.point = from.lerp(to, fraction);
+    hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+    return m_closestHitFraction;
+  }
+  const State& state;
+  const QueryFilter& filter;
+  btVector3 from;
+  btVector3 to;
+  CastHit hit;
+};
+
+// Walks one broadphase tree for the nearest hit: a node beyond the best hit so far is never
+// opened, and of two children the one nearer along the ray is opened first, so most of the tree
+// is cut away once the first hit is found. Every node is first tested against the bounds of the
+// ray (still to the best hit); for a ray along an axis, the ground probes', that test is already
+// exact and the slab test is left out. Visits every leaf that Bullet's own walk would visit and
+// that could still hold a hit as near as the best.
+void NearestInTree(const btDbvt& tree, RayWalk<NearestRay>& walk, NearestRay& nearest,
+                   std::vector<const btDbvtNode*>& stack) {
+  if (!tree.m_root) return;
+  const btVector3& from = walk.from;
+  const btScalar length = walk.m_lambda_max;
+  const btVector3 direction = (walk.target - from) / length;
+  int zeros = 0;
+  int axis = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (direction[i] == 0) ++zeros;
+    if (std::fabs(direction[i]) > std::fabs(direction[axis])) axis = i;
+  }
+  const bool alongAxis = zeros >= 2;
+  const bool falling = direction[axis] < 0;
+  btScalar boundedAt = -1;  // the best fraction the bounds below were made for
+  btScalar reach = length;
+  btVector3 low = from;
+  btVector3 high = from;
+  stack.clear();
+  stack.push_back(tree.m_root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    if (nearest.m_closestHitFraction != boundedAt) {
+      boundedAt = nearest.m_closestHitFraction;
+      // A little past the best hit: rounding never cuts away a node holding a tie.
+      reach = std::min(length, boundedAt * length + btScalar(1e-4) + length * btScalar(1e-6));
+      const btVector3 end = from + direction * reach;
+      low = from;
+      high = from;
+      low.setMin(end);
+      high.setMax(end);
+    }
+    const btVector3& mins = node->volume.Mins();
+    const btVector3& maxs = node->volume.Maxs();
+    if (mins.x() > high.x() || maxs.x() < low.x() || mins.y() > high.y() || maxs.y() < low.y() ||
+        mins.z() > high.z() || maxs.z() < low.z()) {
+      continue;
+    }
+    if (!alongAxis) {
+      const btVector3 bounds[2] = {mins, maxs};
+      btScalar entry = 0;
+      if (!btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, entry, 0, reach)) continue;
+    }
+    if (node->isleaf()) {
+      walk.process(static_cast<btDbvtProxy*>(node->data));
+      if (nearest.m_closestHitFraction == btScalar(0)) return;
+      continue;
+    }
+    const btDbvtNode* first = node->childs[0];
+    const btDbvtNode* second = node->childs[1];
+    const bool secondNearer = falling ? second->volume.Maxs()[axis] > first->volume.Maxs()[axis]
+                                      : second->volume.Mins()[axis] < first->volume.Mins()[axis];
+    if (secondNearer) std::swap(first, second);
+    stack.push_back(second);  // opened after the nearer one
+    stack.push_back(first);
+  }
+}
 
 struct AllRays final : btCollisionWorld::RayResultCallback {
   AllRays(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b, std::vector<CastHit>& out)
@@ -460,6 +556,25 @@ bool State::CastRay(const btVector3& from, const btVector3& to, const QueryFilte
   return any;
 }
 
+bool State::CastRayNearest(const btVector3& from, const btVector3& to, const QueryFilter& filter,
+                           CastHit& hit) const {
+  bool any = false;
+  for (const auto& world : worlds) {
+    NearestRay nearest(*this, filter, from, to);
+    RayWalk<NearestRay> walk(from, to, nearest);
+    // Static colliders first: the ground under a ray is most often one of them.
+    NearestInTree(world->broadphase.m_sets[1], walk, nearest, rayStack);
+    NearestInTree(world->broadphase.m_sets[0], walk, nearest, rayStack);
+    const CastHit& found = nearest.hit;
+    if (!found.entry) continue;
+    if (!any || found.fraction < hit.fraction || (found.fraction == hit.fraction && found.entry->id < hit.entry->id)) {
+      hit = found;
+      any = true;
+    }
+  }
+  return any;
+}
+
 void State::CastRayAll(const btVector3& from, const btVector3& to, const QueryFilter& filter,
                        std::vector<CastHit>& hits) const {
   for (const auto& world : worlds) {
@@ -563,6 +678,21 @@ int Physics::RaycastNonAlloc(const engine::Ray& ray, std::span<RaycastHit> resul
   const std::size_t count = std::min(hits.size(), results.size());
   for (std::size_t i = 0; i < count; ++i) results[i] = ToHit(hits[i], length);
   return static_cast<int>(count);
+}
+
+bool Physics::RaycastPast(const engine::Ray& ray, const Rigidbody& skipped, RaycastHit& hit, float maxDistance,
+                          LayerMask layerMask, QueryTriggerInteraction triggers) {
+  btVector3 from;
+  btVector3 to;
+  float length = 0;
+  if (!RayEnds("Physics.RaycastPast", ray.origin, ray.direction, maxDistance, from, to, length)) return false;
+  State& state = Current();
+  QueryFilter filter = state.MakeFilter(layerMask, triggers);
+  filter.excludeBody = detail::Access::Entry(skipped);
+  CastHit cast;
+  if (!state.CastRayNearest(from, to, filter, cast)) return false;
+  hit = ToHit(cast, length);
+  return true;
 }
 
 bool Physics::SphereCast(const engine::Vector3& origin, float radius, const engine::Vector3& direction,

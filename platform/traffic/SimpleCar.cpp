@@ -1,7 +1,6 @@
 #include "platform/traffic/SimpleCar.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -83,17 +82,11 @@ void SimpleCar::FixedUpdate() {
 
   // The ground under the middle of the car, skipping the car's own colliders.
   const Vector3 origin = t.position() + Vector3::up() * probeHeight;
-  std::array<physics::RaycastHit, 4> hits;
-  const int count = physics::Physics::RaycastNonAlloc(engine::Ray{origin, Vector3::down()}, hits,
-                                                      probeHeight + suspensionReach, groundMask,
-                                                      physics::QueryTriggerInteraction::Ignore);
-  const physics::RaycastHit* ground = nullptr;
-  for (int i = 0; i < count; ++i) {
-    if (hits[static_cast<std::size_t>(i)].rigidbody.get() != body) {
-      ground = &hits[static_cast<std::size_t>(i)];
-      break;
-    }
-  }
+  physics::RaycastHit groundHit;
+  const bool found = physics::Physics::RaycastPast(engine::Ray{origin, Vector3::down()}, *body, groundHit,
+                                                   probeHeight + suspensionReach, groundMask,
+                                                   physics::QueryTriggerInteraction::Ignore);
+  const physics::RaycastHit* ground = found ? &groundHit : nullptr;
   grounded_ = ground != nullptr && !isUpSideDown;
   if (!grounded_) return;
 

@@ -441,3 +441,145 @@ TEST_F(QueryTest, StaticCollidersChangedBetweenSteadyStepsShowInTheNextQuery) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first of RaycastAll's hits that is not on the body: what RaycastPast must answer.
+bool FirstHitPast(const Ray& ray, const physics::Rigidbody& skipped, float maxDistance, physics::LayerMask mask,
+                  QueryTriggerInteraction triggers, RaycastHit& out) {
+  for (const RaycastHit& hit : Physics::RaycastAll(ray, maxDistance, mask, triggers)) {
+    if (hit.rigidbody.get() == &skipped) continue;
+    out = hit;
+    return true;
+  }
+  return false;
+}
+
+void ExpectSameHit(const RaycastHit& got, const RaycastHit& want) {
+  EXPECT_EQ(got.collider.get(), want.collider.get());
+  EXPECT_EQ(got.rigidbody.get(), want.rigidbody.get());
+  EXPECT_EQ(got.distance, want.distance);
+  EXPECT_TRUE(got.point == want.point);
+  EXPECT_TRUE(got.normal == want.normal);
+}
+
+}  // namespace
+
+TEST_F(QueryTest, ARayPastABodyFindsTheFirstHitThatIsNotTheBodys) {
+  // A car: a body with two boxes and a trigger riding it; beneath it, by case, the ground, a kerb,
+  // another car, a trigger, or two tops at one height.
+  StaticBox();
+  physics::Rigidbody& car = BoxBody("Car", {0, 0.8f, 0}, {2, 0.6f, 4});
+  Build([&] {
+    GameObject& roof = Object("Roof", {0, 1.3f, 0}, &car.transform());
+    roof.AddComponent<BoxCollider>().SetSize({1.6f, 0.4f, 2});
+    GameObject& zone = Object("BrakeZone", {0, 0.8f, 0}, &car.transform());
+    auto& sensor = zone.AddComponent<BoxCollider>();
+    sensor.SetSize({2, 3, 8});
+    sensor.SetIsTrigger(true);
+  });
+  car.SetIsKinematic(true);
+  Box("Kerb", {5, 0.1f, 0}, {1, 0.2f, 1});
+  physics::Rigidbody& other = BoxBody("OtherCar", {10, 0.3f, 0}, {2, 0.6f, 4});
+  other.SetIsKinematic(true);
+  Collider& puddle = Box("Puddle", {15, 0.2f, 0}, {1, 0.4f, 1});
+  puddle.SetIsTrigger(true);
+  Box("TieOlder", {20.25f, 0.2f, 0}, {0.5f, 0.4f, 1});
+  Box("TieNewer", {19.75f, 0.2f, 0}, {0.5f, 0.4f, 1});
+  Steps(1);
+
+  struct Case {
+    const char* name;
+    Vector3 origin;
+    Vector3 direction;
+    float reach;
+    QueryTriggerInteraction triggers;
+    bool globalHitsTriggers;
+    const char* want;  // nullptr: nothing
+  };
+  const Vector3 down = Vector3::down();
+  const std::vector<Case> cases{
+      {"ground under the car", {0, 1.8f, 0}, down, 2.5f, QueryTriggerInteraction::Ignore, true, "Ground"},
+      {"its own trigger when triggers count", {0, 1.8f, 0}, down, 2.5f, QueryTriggerInteraction::Collide, true,
+       "Ground"},
+      {"kerb", {5, 1.8f, 0}, down, 2.5f, QueryTriggerInteraction::Ignore, true, "Kerb"},
+      {"another car", {10, 1.8f, 0}, down, 2.5f, QueryTriggerInteraction::Ignore, true, "OtherCar"},
+      {"a trigger ignored", {15, 1.8f, 0}, down, 2.5f, QueryTriggerInteraction::Ignore, true, "Ground"},
+      {"a trigger hit", {15, 1.8f, 0}, down, 2.5f, QueryTriggerInteraction::Collide, true, "Puddle"},
+      {"a trigger by the global choice", {15, 1.8f, 0}, down, 2.5f, QueryTriggerInteraction::UseGlobal, true,
+       "Puddle"},
+      {"a trigger skipped by the global choice", {15, 1.8f, 0}, down, 2.5f, QueryTriggerInteraction::UseGlobal,
+       false, "Ground"},
+      {"a tie goes to the older collider", {20, 1.8f, 0}, down, 2.5f, QueryTriggerInteraction::Ignore, true,
+       "TieOlder"},
+      {"nothing within reach", {0, 1.8f, 0}, down, 1.f, QueryTriggerInteraction::Ignore, true, nullptr},
+      {"nothing below", {0, -5, 0}, down, 2.5f, QueryTriggerInteraction::Ignore, true, nullptr},
+      {"a slanted ray out of the car", {0, 1.8f, 0}, Vector3{1, -0.4f, 0.2f}, 30, QueryTriggerInteraction::Ignore,
+       true, "Ground"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
+    const Ray ray{c.origin, c.direction};
+    RaycastHit got;
+    RaycastHit want;
+    const bool found = Physics::RaycastPast(ray, car, got, c.reach, physics::kDefaultRaycastLayers, c.triggers);
+    const bool expected = FirstHitPast(ray, car, c.reach, physics::kDefaultRaycastLayers, c.triggers, want);
+    ASSERT_EQ(found, c.want != nullptr);
+    ASSERT_EQ(found, expected);
+    if (!found) continue;
+    EXPECT_EQ(got.collider->gameObject().name(), c.want);
+    ExpectSameHit(got, want);
+  }
+  Physics::SetQueriesHitTriggers(true);
+}
+
+TEST_F(QueryTest, ARayPastABodyAgreesWithEveryHitThroughAClutteredYard) {
+  // Boxes, balls, capsules and turned crates of many heights, and a body among them: rays down,
+  // along the ground and slanted must all give the first hit RaycastAll gives past the body.
+  StaticBox();
+  unsigned seed = 12345;
+  auto next = [&seed](float low, float high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  Build([&] {
+    for (int i = 0; i < 120; ++i) {
+      GameObject& thing = Object("Thing" + std::to_string(i), {next(-20, 20), next(0, 3), next(-20, 20)});
+      thing.transform().SetRotation(Quaternion::Euler(next(0, 90), next(0, 90), 0));
+      switch (i % 3) {
+        case 0:
+          thing.AddComponent<BoxCollider>().SetSize({next(0.2f, 3), next(0.2f, 2), next(0.2f, 3)});
+          break;
+        case 1:
+          thing.AddComponent<physics::SphereCollider>().SetRadius(next(0.2f, 1.5f));
+          break;
+        default:
+          thing.AddComponent<physics::CapsuleCollider>().SetRadius(next(0.2f, 0.8f));
+          break;
+      }
+    }
+  });
+  physics::Rigidbody& body = BoxBody("Body", {0, 1, 0}, {3, 2, 3});
+  body.SetIsKinematic(true);
+  Steps(1);
+  int hits = 0;
+  for (int i = 0; i < 300; ++i) {
+    const Vector3 origin{next(-22, 22), next(0.5f, 5), next(-22, 22)};
+    Vector3 direction = Vector3::down();
+    if (i % 3 == 1) direction = Vector3{next(-1, 1), 0, next(-1, 1)};
+    if (i % 3 == 2) direction = Vector3{next(-1, 1), next(-1, 0.2f), next(-1, 1)};
+    const Ray ray{i % 10 == 0 ? Vector3{next(-1, 1), 1, next(-1, 1)} : origin, direction};
+    const float reach = next(1, 40);
+    SCOPED_TRACE(i);
+    RaycastHit got;
+    RaycastHit want;
+    const bool found = Physics::RaycastPast(ray, body, got, reach);
+    ASSERT_EQ(found, FirstHitPast(ray, body, reach, physics::kDefaultRaycastLayers,
+                                  QueryTriggerInteraction::UseGlobal, want));
+    if (!found) continue;
+    ++hits;
+    ExpectSameHit(got, want);
+  }
+  EXPECT_GT(hits, 150);
+}
