@@ -395,3 +395,69 @@ TEST_F(ContactTest, ContactsEndedByAHandlerLeaveTheStepsOtherPairsTheirCalls) {
 }
 
 }  // namespace
+
+// The broadphase pairs objects by bounds wider than their shapes; a trigger hears of a fast car
+// only on the step their shapes truly meet, both for a car driving into a zone and for a zone
+// riding a car into the zone and into a post.
+TEST_F(ContactTest, AFastCarMeetsTriggersOnTheStepItsShapesOverlapNotBefore) {
+  constexpr float kSpeed = 20;  // 0.4 m a step
+  ContactLog& zone = Zone("Zone", {10, 0.5f, 0}, {2, 2, 2});  // from x = 9
+  Rigidbody* car = nullptr;
+  Build([&] {
+    GameObject& body = Object("Car", {0, 0.5f, 0});
+    body.AddComponent<BoxCollider>().SetSize({4, 1.2f, 1.8f});  // its front 2 m ahead of it
+    GameObject& brakeZone = Object("BrakeZone", {3.5f, 0, 0}, &body.transform());  // front 5 m ahead
+    auto& sensor = brakeZone.AddComponent<BoxCollider>();
+    sensor.SetSize({3, 1, 1.8f});
+    sensor.SetIsTrigger(true);
+    brakeZone.AddComponent<ContactLog>();
+    car = &body.AddComponent<Rigidbody>();
+    car->SetUseGravity(false);
+  });
+  Build([&] { Object("Post", {30, 0.5f, 0}).AddComponent<BoxCollider>().SetSize({1, 2, 1}); });  // from x = 29.5
+  ContactLog& brakeZone = *car->transform().Find("BrakeZone")->gameObject().GetComponent<ContactLog>();
+  car->SetVelocity({kSpeed, 0, 0});
+
+  struct Enter {
+    std::string heard;  // "Zone:Car" for the zone hearing the car
+    float start = 0;        // the car's position as the step began: a step's contacts are found there
+    float startBefore = 0;  // and as the step before began
+  };
+  std::vector<Enter> enters;
+  std::size_t zoneSeen = 0;
+  std::size_t brakeSeen = 0;
+  float start = 0;
+  float startBefore = -0.4f;
+  for (int step = 0; step < 66; ++step) {  // stops short of ramming the post
+    Steps(1);
+    for (; zoneSeen < zone.calls.size(); ++zoneSeen) {
+      if (zone.calls[zoneSeen].kind == "TriggerEnter") enters.push_back({"Zone:" + zone.calls[zoneSeen].other, start, startBefore});
+    }
+    for (; brakeSeen < brakeZone.calls.size(); ++brakeSeen) {
+      const auto& call = brakeZone.calls[brakeSeen];
+      if (call.kind == "TriggerEnter") enters.push_back({"BrakeZone:" + call.other, start, startBefore});
+    }
+    startBefore = start;
+    start = car->transform().position().x;
+  }
+  ASSERT_EQ(car->velocity().x, kSpeed);  // nothing pushed it
+  // Where the car stands when each leading edge reaches each surface: the first step that begins
+  // with the shapes meeting is the one that tells, within the boxes' margins, which a step of
+  // 0.4 m does not blur.
+  struct Want {
+    const char* heard;
+    float x;
+  };
+  const std::vector<Want> wants{{"Zone:BrakeZone", 9 - 5}, {"BrakeZone:Zone", 9 - 5}, {"Zone:Car", 9 - 2},
+                                {"BrakeZone:Post", 29.5f - 5}};
+  ASSERT_EQ(enters.size(), wants.size());
+  constexpr float kMargin = 0.1f;
+  for (const Want& want : wants) {
+    SCOPED_TRACE(want.heard);
+    const auto enter = std::find_if(enters.begin(), enters.end(), [&](const Enter& e) { return e.heard == want.heard; });
+    ASSERT_NE(enter, enters.end());
+    EXPECT_GE(enter->start, want.x - kMargin);
+    EXPECT_LT(enter->startBefore, want.x + kMargin);
+  }
+  EXPECT_EQ(zone.Count("TriggerExit"), 2);
+}
