@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -346,6 +347,163 @@ struct BoxBoxCreateFunc : btCollisionAlgorithmCreateFunc {
   }
 };
 
+// A compound of one part against a shape that is not a compound: the steps Bullet's compound
+// pair takes for each part, taken for the one part, without the walk through a tree of one leaf,
+// the lists kept for many parts and the bounds worked out twice. Each step, as there: the part's
+// points are refreshed, its bounds are tested (first the other's bounds in the compound's frame
+// against the part's leaf, then both in the world), the part's own algorithm runs, and it is
+// dropped with its points once the two bounds part.
+class SinglePartAlgorithm : public btActivatingCollisionAlgorithm {
+ public:
+  SinglePartAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* first,
+                      const btCollisionObjectWrapper* second, bool swapped)
+      : btActivatingCollisionAlgorithm(info, first, second),
+        sharedManifold_(info.m_manifold),
+        revision_(CompoundOf(swapped ? *second : *first).getUpdateRevision()),
+        swapped_(swapped) {}
+
+  ~SinglePartAlgorithm() override { DropPart(); }
+  SinglePartAlgorithm(const SinglePartAlgorithm&) = delete;
+  SinglePartAlgorithm& operator=(const SinglePartAlgorithm&) = delete;
+
+  void processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    const btCollisionObjectWrapper& bodyWrap = swapped_ ? *second : *first;
+    const btCollisionObjectWrapper& otherWrap = swapped_ ? *first : *second;
+    const btCompoundShape& compound = CompoundOf(bodyWrap);
+    if (compound.getUpdateRevision() != revision_) {
+      DropPart();  // its pose or shape changed: a fresh algorithm
+      revision_ = compound.getUpdateRevision();
+    }
+    // The layer never gives a compound in the world another part (it builds a new one), and a
+    // pair is made for one compound: this one had one part when the pair was made.
+    if (compound.getNumChildShapes() != 1) return;
+
+    if (part_) {
+      btPersistentManifold* buffer[4];
+      btManifoldArray manifolds;
+      manifolds.initializeFromBuffer(buffer, 0, 4);
+      part_->getAllContactManifolds(manifolds);
+      for (int m = 0; m < manifolds.size(); ++m) {
+        if (manifolds[m]->getNumContacts() == 0) continue;
+        result->setPersistentManifold(manifolds[m]);
+        result->refreshContactPoints();
+        result->setPersistentManifold(nullptr);
+      }
+    }
+
+    const btCollisionShape* partShape = compound.getChildShape(0);
+    const btCollisionShape* otherShape = otherWrap.getCollisionShape();
+    const btTransform& bodyPose = bodyWrap.getWorldTransform();
+    const btTransform& otherPose = otherWrap.getWorldTransform();
+    const btScalar extend = result->m_closestPointDistanceThreshold;
+    const btVector3 extension(extend, extend, extend);
+
+    bool near = true;
+    if (const btDbvt* tree = compound.getDynamicAabbTree()) {
+      btVector3 low;
+      btVector3 high;
+      otherShape->getAabb(bodyPose.inverse() * otherPose, low, high);
+      low -= extension;
+      high += extension;
+      const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+      near = tree->m_root && Intersect(tree->m_root->volume, bounds);
+    }
+    if (near && gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(otherShape, partShape)) {
+      near = false;
+    }
+    if (!near && !part_) return;
+
+    const btTransform& partInBody = compound.getChildTransform(0);
+    const btTransform partPose = bodyPose * partInBody;
+    btVector3 partLow;
+    btVector3 partHigh;
+    partShape->getAabb(partPose, partLow, partHigh);
+    btVector3 otherLow;
+    btVector3 otherHigh;
+    otherShape->getAabb(otherPose, otherLow, otherHigh);
+
+    if (near && TestAabbAgainstAabb2(partLow - extension, partHigh + extension, otherLow, otherHigh)) {
+      btTransform preTransform = partInBody;
+      if (bodyWrap.m_preTransform) preTransform = preTransform * *bodyWrap.m_preTransform;
+      const btCollisionObjectWrapper partWrap(&bodyWrap, partShape, bodyWrap.getCollisionObject(), partPose,
+                                              preTransform, -1, 0);
+      btCollisionAlgorithm* algorithm = nullptr;
+      const bool closestOnly = extend > 0;  // a closest-points query: an algorithm for this call
+      if (closestOnly) {
+        algorithm = m_dispatcher->findAlgorithm(&partWrap, &otherWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+      } else {
+        if (!part_) part_ = m_dispatcher->findAlgorithm(&partWrap, &otherWrap, sharedManifold_, BT_CONTACT_POINT_ALGORITHMS);
+        algorithm = part_;
+      }
+      const bool bodyFirst = result->getBody0Internal() == bodyWrap.getCollisionObject();
+      const btCollisionObjectWrapper* held = bodyFirst ? result->getBody0Wrap() : result->getBody1Wrap();
+      if (bodyFirst) {
+        result->setBody0Wrap(&partWrap);
+        result->setShapeIdentifiersA(-1, 0);
+      } else {
+        result->setBody1Wrap(&partWrap);
+        result->setShapeIdentifiersB(-1, 0);
+      }
+      algorithm->processCollision(&partWrap, &otherWrap, info, result);
+      if (bodyFirst) {
+        result->setBody0Wrap(held);
+      } else {
+        result->setBody1Wrap(held);
+      }
+      if (closestOnly) {
+        algorithm->~btCollisionAlgorithm();
+        m_dispatcher->freeCollisionAlgorithm(algorithm);
+      }
+    }
+    if (part_ && !TestAabbAgainstAabb2(partLow, partHigh, otherLow, otherHigh)) DropPart();
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;  // the world sweeps fast bodies itself
+  }
+
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    if (part_) part_->getAllContactManifolds(manifolds);
+  }
+
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    explicit CreateFunc(bool compoundSecond) : swapped(compoundSecond) {}
+    btCompoundCollisionAlgorithm::CreateFunc many;
+    btCompoundCollisionAlgorithm::SwappedCreateFunc manySwapped;
+    bool swapped;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* first,
+                                                   const btCollisionObjectWrapper* second) override {
+      if (CompoundOf(swapped ? *second : *first).getNumChildShapes() != 1) {
+        return swapped ? manySwapped.CreateCollisionAlgorithm(info, first, second)
+                       : many.CreateCollisionAlgorithm(info, first, second);
+      }
+      void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SinglePartAlgorithm));
+      return new (memory) SinglePartAlgorithm(info, first, second, swapped);
+    }
+  };
+
+ private:
+  static const btCompoundShape& CompoundOf(const btCollisionObjectWrapper& wrap) {
+    return *static_cast<const btCompoundShape*>(wrap.getCollisionShape());
+  }
+
+  void DropPart() {
+    if (!part_) return;
+    part_->~btCollisionAlgorithm();
+    m_dispatcher->freeCollisionAlgorithm(part_);
+    part_ = nullptr;
+  }
+
+  btPersistentManifold* sharedManifold_;
+  btCollisionAlgorithm* part_ = nullptr;
+  int revision_;
+  const bool swapped_;  // the compound is the second object
+};
+static_assert(sizeof(SinglePartAlgorithm) <= sizeof(btConvexConvexAlgorithm));
+
 }  // namespace
 
 PairPoint ClosestCapsuleBox(const btConvexShape& first, const btTransform& firstPose, const btConvexShape& second,
@@ -442,13 +600,23 @@ PairPoint OverlapBoxes(const btBoxShape& first, const btTransform& firstPose, co
   return out;
 }
 
-void RegisterContactAlgorithms(btCollisionDispatcher& dispatcher) {
+void RegisterContactAlgorithms(btCollisionDispatcher& dispatcher, bool singleParts) {
   // Shared by every world: the algorithms it makes keep no state of their own in it.
   static CapsuleBoxAlgorithm::CreateFunc capsuleBox;
   static BoxBoxCreateFunc boxBox;
+  static SinglePartAlgorithm::CreateFunc compoundFirst(false);
+  static SinglePartAlgorithm::CreateFunc compoundSecond(true);
   dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &capsuleBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
+  if (!singleParts) return;
+  // Every shape but a compound meets a compound through Bullet's compound pair, which the lean
+  // one hands a compound of many parts back to.
+  for (int other = 0; other < MAX_BROADPHASE_COLLISION_TYPES; ++other) {
+    if (other == COMPOUND_SHAPE_PROXYTYPE) continue;
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, &compoundFirst);
+    dispatcher.registerCollisionCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, &compoundSecond);
+  }
 }
 
 }  // namespace physics::detail

@@ -32,7 +32,9 @@ PairPoint OverlapBoxes(const btBoxShape& first, const btTransform& firstPose, co
                        const btTransform& secondPose);
 
 // Makes the dispatcher use the exact capsule-box contact for both orders of the pair, and the
-// overlap tests above for triggers' capsule-box and box-box pairs.
-void RegisterContactAlgorithms(btCollisionDispatcher& dispatcher);
+// overlap tests above for triggers' capsule-box and box-box pairs. With `singleParts`, a compound
+// of one part (a walker's body) meets a shape of its own through a lean pair that does what
+// Bullet's compound pair does for one part, with the same contacts; other compounds keep Bullet's.
+void RegisterContactAlgorithms(btCollisionDispatcher& dispatcher, bool singleParts = true);
 
 }  // namespace physics::detail
