@@ -21,6 +21,17 @@ detail::BodyEntry* EntryOf(const Rigidbody& body, bool registered) {
   return entry;
 }
 
+// The entry of a dynamic body for reading or setting its velocities, which a move by hand leaves
+// as they are: the move is taken in by the next read of the pose or the step, not now. A walker
+// turned and then asked its speed every frame would otherwise bring its bounds up to date twice.
+// A kinematic body's moves carry what it touches, so it takes each move in at once.
+detail::BodyEntry* VelocityEntryOf(const Rigidbody& body, bool registered) {
+  if (!registered || !body.IsAlive()) return nullptr;
+  detail::BodyEntry* entry = detail::Access::Entry(body);
+  if (entry && entry->kinematic) return EntryOf(body, registered);
+  return entry;
+}
+
 PhysicsSystem::State& StateOf(const Rigidbody& body) { return PhysicsSystem::Of(body.engine()).state(); }
 
 btTransform ObjectPose(const detail::BodyEntry& entry) {
@@ -130,7 +141,7 @@ engine::Vector3 Rigidbody::worldCenterOfMass() const {
 }
 
 engine::Vector3 Rigidbody::velocity() const {
-  if (const auto* entry = EntryOf(*this, registered_)) return FromBt(entry->rb->getLinearVelocity());
+  if (const auto* entry = VelocityEntryOf(*this, registered_)) return FromBt(entry->rb->getLinearVelocity());
   return pendingVelocity_;
 }
 
@@ -139,7 +150,7 @@ void Rigidbody::SetVelocity(const engine::Vector3& velocity) {
     detail::LogRefused(*this, "Rigidbody.SetVelocity", "a non-finite velocity");
     return;
   }
-  auto* entry = EntryOf(*this, registered_);
+  auto* entry = VelocityEntryOf(*this, registered_);
   if (!entry) {
     pendingVelocity_ = velocity;
     return;
@@ -150,7 +161,7 @@ void Rigidbody::SetVelocity(const engine::Vector3& velocity) {
 }
 
 engine::Vector3 Rigidbody::angularVelocity() const {
-  if (const auto* entry = EntryOf(*this, registered_)) return FromBt(entry->rb->getAngularVelocity());
+  if (const auto* entry = VelocityEntryOf(*this, registered_)) return FromBt(entry->rb->getAngularVelocity());
   return pendingAngularVelocity_;
 }
 
@@ -159,7 +170,7 @@ void Rigidbody::SetAngularVelocity(const engine::Vector3& angularVelocity) {
     detail::LogRefused(*this, "Rigidbody.SetAngularVelocity", "a non-finite angular velocity");
     return;
   }
-  auto* entry = EntryOf(*this, registered_);
+  auto* entry = VelocityEntryOf(*this, registered_);
   if (!entry) {
     pendingAngularVelocity_ = angularVelocity;
     return;

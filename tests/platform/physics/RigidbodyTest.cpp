@@ -195,6 +195,30 @@ TEST_F(RigidbodyTest, MovingTheTransformByHandTeleportsTheBody) {
   EXPECT_EQ(body.position(), at);
 }
 
+// A walker turned and moved by hand, then asked and told its speed, as the walkers' animation does
+// every frame: the speeds need no pose, and the move still reaches the body at the step.
+TEST_F(RigidbodyTest, VelocitiesReadAndSetAfterAMoveByHandKeepTheMove) {
+  StaticBox();
+  Rigidbody& body = BoxBody("Walker", {0, 0.5f, 0});
+  body.SetFreezeRotation(true);
+  Steps(20);
+  for (int frame = 0; frame < 10; ++frame) {
+    const Quaternion turn = Quaternion::Euler(0, 20.f * static_cast<float>(frame), 0);
+    const Vector3 placed = body.transform().position() + Vector3(0, 0, 0.01f);
+    body.transform().SetPositionAndRotation(placed, turn);
+    const Vector3 before = body.velocity();
+    body.SetVelocity({1, before.y, 0});
+    EXPECT_EQ(body.velocity(), Vector3(1, before.y, 0));
+    EXPECT_EQ(body.angularVelocity(), Vector3::zero());
+    Steps(1);
+    const Vector3 at = body.transform().position();
+    EXPECT_NEAR(at.x, placed.x + 1 * kStep, 1e-3f) << frame;
+    EXPECT_NEAR(at.z, placed.z, 1e-4f) << frame;
+    EXPECT_TRUE(engine::Approximately(body.transform().rotation(), turn, 0.01f)) << frame;
+    EXPECT_EQ(body.position(), at);
+  }
+}
+
 TEST_F(RigidbodyTest, NonFiniteValuesAreRefusedAndLoggedAndTheWorldStaysValid) {
   StaticBox();
   Rigidbody& body = BoxBody("Victim", {0, 2, 0});
