@@ -2,7 +2,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -217,7 +216,6 @@ std::vector<Case> Cases() {
          return [&walker](int step) {
            btTransform pose = walker.getWorldTransform();
            pose.setOrigin(btVector3(-1 + 0.03f * static_cast<float>(step), 1.4f, 0));
-           walker.getMotionState();
            walker.setWorldTransform(pose);
          };
        }},
