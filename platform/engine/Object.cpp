@@ -148,6 +148,8 @@ Transform::~Transform() {
 void Transform::Touch() {
   ++changeStamp_;
   worldStale_ = true;
+  inverseStale_ = true;
+  inverseWorldStale_ = true;
   if (watch_ && !listedMoved_) {
     listedMoved_ = true;
     watch_->moved_.push_back(this);
@@ -212,28 +214,43 @@ Vector3 InverseScale(const Vector3& scale) {
 }
 }  // namespace
 
-Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-  return Vector3::Scale(InverseScale(localScale_), Quaternion::Inverse(localRotation_) * (inParent - localPosition_));
+void Transform::RefreshInverse() const {
+  if (!inverseStale_) return;
+  inverseLocalRotation_ = Quaternion::Inverse(localRotation_);
+  inverseLocalScale_ = InverseScale(localScale_);
+  inverseStale_ = false;
 }
 
-Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
-  return Quaternion::Inverse(rotation()) * world;
+const Quaternion& Transform::inverseRotation() const {
+  RefreshWorld();
+  if (inverseWorldStale_) {
+    inverseWorldRotation_ = Quaternion::Inverse(worldRotation_);
+    inverseWorldStale_ = false;
+  }
+  return inverseWorldRotation_;
 }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  RefreshInverse();
+  return Vector3::Scale(inverseLocalScale_, inverseLocalRotation_ * (inParent - localPosition_));
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const { return inverseRotation() * world; }
 
 void Transform::SetPosition(const Vector3& position) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation);
+  SetLocalRotation(parent_ ? parent_->inverseRotation() * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
   // One change, so the subtree below is marked moved once rather than once for each half.
   if (parent_) {
     localPosition_ = parent_->InverseTransformPoint(position);
-    localRotation_ = (Quaternion::Inverse(parent_->rotation()) * rotation).normalized();
+    localRotation_ = (parent_->inverseRotation() * rotation).normalized();
   } else {
     localPosition_ = position;
     localRotation_ = rotation.normalized();

@@ -181,6 +181,10 @@ class Transform final : public Component {
   void Touch();
   // Brings the cached world pose up to date after a change of this transform or one above it.
   void RefreshWorld() const;
+  // Brings the cached inverses of the local rotation and scale up to date after a change.
+  void RefreshInverse() const;
+  // The inverse of the world rotation, kept beside the world pose.
+  const Quaternion& inverseRotation() const;
   Vector3 localPosition_ = Vector3::zero();
   Quaternion localRotation_ = Quaternion::identity();
   Vector3 localScale_ = Vector3::one();
@@ -198,6 +202,13 @@ class Transform final : public Component {
   mutable Vector3 worldPosition_ = Vector3::zero();
   mutable Quaternion worldRotation_ = Quaternion::identity();
   mutable Vector3 worldScale_ = Vector3::one();
+  // The inverses the reads back into local space use, worked out once a change rather than on
+  // every read (bodies written back each step into a parent's space read them every time).
+  mutable bool inverseStale_ = true;
+  mutable bool inverseWorldStale_ = true;
+  mutable Quaternion inverseLocalRotation_ = Quaternion::identity();
+  mutable Vector3 inverseLocalScale_ = Vector3::one();
+  mutable Quaternion inverseWorldRotation_ = Quaternion::identity();
   mutable void* watchTag_ = nullptr;
   mutable std::uint32_t watchCount_ = 0;
   mutable std::uint32_t watchIndex_ = 0;

@@ -173,10 +173,11 @@ float RoadGraph::Project(int id, const Vector3& position, float hint, float wind
   }
   float bestDistance = engine::mathf::Infinity;
   float bestAlong = 0;
+  const bool measured = p.segments.size() + 1 == p.points.size();
   for (std::size_t i = begin; i < end; ++i) {
     const Vector3 a = p.points[i];
-    const Vector3 ab = p.points[i + 1] - a;
-    const float length = ab.sqrMagnitude();
+    const Vector3 ab = measured ? p.segments[i].delta : p.points[i + 1] - a;
+    const float length = measured ? p.segments[i].sqrLength : ab.sqrMagnitude();
     const float t = length > 0 ? std::clamp(Vector3::Dot(position - a, ab) / length, 0.f, 1.f) : 0.f;
     const float gap = (position - (a + ab * t)).sqrMagnitude();
     if (gap < bestDistance) {
@@ -243,6 +244,11 @@ void RoadGraph::Finish(float clearance) {
     }
     p.directions.resize(p.points.size() - 1);
     for (std::size_t i = 0; i + 1 < p.points.size(); ++i) p.directions[i] = (p.points[i + 1] - p.points[i]).normalized();
+    p.segments.resize(p.points.size() - 1);
+    for (std::size_t i = 0; i + 1 < p.points.size(); ++i) {
+      const Vector3 delta = p.points[i + 1] - p.points[i];
+      p.segments[i] = Path::Segment{delta, delta.sqrMagnitude()};
+    }
     p.conflicts.clear();
   }
   const float limit = clearance * clearance;

@@ -29,6 +29,13 @@ struct Path {
   std::vector<engine::Vector3> points;  // two or more, none repeated
   std::vector<float> distances;         // along the path to each point; the first is 0
   std::vector<engine::Vector3> directions;  // of each segment, unit: computed once, read every step
+  // Each segment's run from its first point to its next and that run's squared length, for the
+  // projections every agent makes every step.
+  struct Segment {
+    engine::Vector3 delta;
+    float sqrLength = 0;
+  };
+  std::vector<Segment> segments;
   float speed = 10;                     // metres per second
   KindMask kinds = kinds::Car;
   int junction = -1;                    // a connector's junction; the junction a lane runs into
