@@ -9,13 +9,23 @@ using engine::Vector3;
 
 // ---- Grid ---------------------------------------------------------------------------------
 
-int AgentGrid::CellX(float x) const {
-  return std::clamp(static_cast<int>(std::floor((x - minX_) / cellSize_)), 0, columns_ - 1);
+namespace {
+
+// The cell a distance from the grid's edge falls in, kept inside the grid: below the first cell
+// (or not a number) is the first, beyond the last the last. Clamped before the conversion, so a
+// far-off agent's coordinate never overflows it, and a truncation of what is left is its floor.
+int CellOf(float offset, float cellSize, int cells) {
+  const float cell = offset / cellSize;
+  if (!(cell >= 1)) return 0;
+  if (cell >= static_cast<float>(cells - 1)) return cells - 1;
+  return static_cast<int>(cell);
 }
 
-int AgentGrid::CellZ(float z) const {
-  return std::clamp(static_cast<int>(std::floor((z - minZ_) / cellSize_)), 0, rows_ - 1);
-}
+}  // namespace
+
+int AgentGrid::CellX(float x) const { return CellOf(x - minX_, cellSize_, columns_); }
+
+int AgentGrid::CellZ(float z) const { return CellOf(z - minZ_, cellSize_, rows_); }
 
 void AgentGrid::Build(const std::vector<AgentView>& views, float cellSize) {
   cellSize_ = cellSize;
@@ -33,8 +43,8 @@ void AgentGrid::Build(const std::vector<AgentView>& views, float cellSize) {
   }
   // A far-off agent would make a huge grid; the edge cells take whatever lies beyond.
   constexpr int kMaxCells = 256;
-  columns_ = std::clamp(static_cast<int>((maxX - minX_) / cellSize_) + 1, 1, kMaxCells);
-  rows_ = std::clamp(static_cast<int>((maxZ - minZ_) / cellSize_) + 1, 1, kMaxCells);
+  columns_ = CellOf(maxX - minX_, cellSize_, kMaxCells) + 1;
+  rows_ = CellOf(maxZ - minZ_, cellSize_, kMaxCells) + 1;
   const std::size_t cellCount = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
   // The grid's size follows the agents' spread: grown by doubling, so a creeping spread does not
   // allocate step after step.
