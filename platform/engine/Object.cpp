@@ -147,9 +147,7 @@ Transform::~Transform() {
 
 void Transform::Touch() {
   ++changeStamp_;
-  worldStale_ = true;
-  inverseStale_ = true;
-  inverseWorldStale_ = true;
+  stale_ = kAllStale;
   if (watch_ && !listedMoved_) {
     listedMoved_ = true;
     watch_->moved_.push_back(this);
@@ -171,7 +169,7 @@ void Transform::SetLocalScale(const Vector3& scale) {
 }
 
 void Transform::RefreshWorld() const {
-  if (!worldStale_) return;
+  if (!(stale_ & kWorldStale)) return;
   if (parent_) {
     parent_->RefreshWorld();
     worldPosition_ = parent_->TransformPoint(localPosition_);
@@ -182,7 +180,7 @@ void Transform::RefreshWorld() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
-  worldStale_ = false;
+  stale_ &= static_cast<std::uint8_t>(~kWorldStale);
 }
 
 Quaternion Transform::rotation() const {
@@ -215,17 +213,17 @@ Vector3 InverseScale(const Vector3& scale) {
 }  // namespace
 
 void Transform::RefreshInverse() const {
-  if (!inverseStale_) return;
+  if (!(stale_ & kLocalInverseStale)) return;
   inverseLocalRotation_ = Quaternion::Inverse(localRotation_);
   inverseLocalScale_ = InverseScale(localScale_);
-  inverseStale_ = false;
+  stale_ &= static_cast<std::uint8_t>(~kLocalInverseStale);
 }
 
 const Quaternion& Transform::inverseRotation() const {
   RefreshWorld();
-  if (inverseWorldStale_) {
+  if (stale_ & kWorldInverseStale) {
     inverseWorldRotation_ = Quaternion::Inverse(worldRotation_);
-    inverseWorldStale_ = false;
+    stale_ &= static_cast<std::uint8_t>(~kWorldInverseStale);
   }
   return inverseWorldRotation_;
 }

@@ -197,15 +197,19 @@ class Transform final : public Component {
   mutable bool listedMoved_ = false;
   // The world pose, worked out on the first read after a change (Touch marks it stale) the same
   // way the parent chain gives it, so a cached read equals a fresh one. Transforms belong to the
-  // main thread: a read may write the cache.
-  mutable bool worldStale_ = true;
+  // main thread: a read may write the cache. stale_ holds what a change left to work out again,
+  // a bit each (the world pose, the local inverses, the world rotation's inverse), all set by one
+  // store.
+  static constexpr std::uint8_t kWorldStale = 1;
+  static constexpr std::uint8_t kLocalInverseStale = 2;
+  static constexpr std::uint8_t kWorldInverseStale = 4;
+  static constexpr std::uint8_t kAllStale = kWorldStale | kLocalInverseStale | kWorldInverseStale;
+  mutable std::uint8_t stale_ = kAllStale;
   mutable Vector3 worldPosition_ = Vector3::zero();
   mutable Quaternion worldRotation_ = Quaternion::identity();
   mutable Vector3 worldScale_ = Vector3::one();
   // The inverses the reads back into local space use, worked out once a change rather than on
   // every read (bodies written back each step into a parent's space read them every time).
-  mutable bool inverseStale_ = true;
-  mutable bool inverseWorldStale_ = true;
   mutable Quaternion inverseLocalRotation_ = Quaternion::identity();
   mutable Vector3 inverseLocalScale_ = Vector3::one();
   mutable Quaternion inverseWorldRotation_ = Quaternion::identity();
