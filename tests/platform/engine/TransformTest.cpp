@@ -77,6 +77,46 @@ TEST_F(TransformTest, AWorldPoseReadOnceFollowsEveryMoveAboveIt) {
   EXPECT_NE(below.changeStamp(), stamp);
 }
 
+// Reads back into local space keep their inverses between changes: each read after a move of the
+// transform or of one above it gives what working the inverses out afresh gives, bit for bit.
+TEST_F(TransformTest, ReadsIntoLocalSpaceFollowEveryChange) {
+  engine::Scene& scene = LoadScene([](engine::Scene&) {});
+  Transform& top = scene.CreateObject("Top").transform();
+  Transform& leaf = scene.CreateObject("Leaf", &top).transform();
+  const Vector3 point{3, -1, 7};
+  auto expectFresh = [&] {
+    const Vector3 inTop = Vector3::Scale(
+        Vector3{1 / top.localScale().x, 1 / top.localScale().y, 1 / top.localScale().z},
+        Quaternion::Inverse(top.localRotation()) * (point - top.localPosition()));
+    const Vector3 inLeaf = Vector3::Scale(
+        Vector3{1 / leaf.localScale().x, 1 / leaf.localScale().y, 1 / leaf.localScale().z},
+        Quaternion::Inverse(leaf.localRotation()) * (inTop - leaf.localPosition()));
+    EXPECT_EQ(leaf.InverseTransformPoint(point), inLeaf);
+    EXPECT_EQ(leaf.InverseTransformDirection(point), Quaternion::Inverse(leaf.rotation()) * point);
+    ExpectNear(leaf.TransformPoint(leaf.InverseTransformPoint(point)), point);
+  };
+  expectFresh();
+  leaf.SetLocalRotation(Quaternion::Euler({0, 30, 0}));
+  expectFresh();
+  leaf.SetLocalScale({2, 1, 0.5f});
+  expectFresh();
+  top.SetRotation(Quaternion::Euler({10, 0, 45}));
+  expectFresh();
+  top.SetLocalScale({3, 3, 3});
+  expectFresh();
+  leaf.SetPositionAndRotation({1, 2, 3}, Quaternion::Euler({0, -60, 5}));
+  expectFresh();
+  ExpectNear(leaf.position(), {1, 2, 3});
+  top.SetPositionAndRotation({-4, 0, 2}, Quaternion::Euler({0, 90, 0}));
+  expectFresh();
+  Transform& other = scene.CreateObject("Other").transform();
+  other.SetRotation(Quaternion::Euler({0, 0, 90}));
+  leaf.SetParent(&other);
+  EXPECT_EQ(leaf.InverseTransformDirection(point), Quaternion::Inverse(leaf.rotation()) * point);
+  other.SetRotation(Quaternion::Euler({0, 45, 0}));
+  EXPECT_EQ(leaf.InverseTransformDirection(point), Quaternion::Inverse(leaf.rotation()) * point);
+}
+
 // A point carried up a chain of turned, scaled and moved parents lands where composing the levels
 // by hand puts it, also through a level whose own origin it passes; a child taken out from under
 // a parent that is then destroyed keeps its world pose, and a read of it after the parent is gone
