@@ -92,6 +92,7 @@ struct alignas(64) ColliderEntry {
   std::uint64_t id = 0;
   int layer = 0;
   bool trigger = false;
+  bool movedByHand = false;  // a static moved since the last step: its resting pairs are judged again
   World* world = nullptr;
   // The collider's object, read only after the handle has answered: a live collider's object
   // lives. Saves the walks over every collider a step a read of the component itself.
@@ -180,6 +181,14 @@ struct World {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics;
   int members = 0;  // bodies and colliders living here
+  // Static colliders moved by hand since the last step. Bullet judges only pairs with an active
+  // side, so a pair of one of these and a sleeping body or another static is judged by the layer.
+  std::vector<ColliderEntry*> movedByHand;
+
+  void MarkMovedByHand(ColliderEntry& entry);
+  void ForgetMovedByHand(ColliderEntry& entry);
+  // After the step: the pairs Bullet left alone that a hand-moved static belongs to.
+  void JudgeHandMovedPairs();
 };
 
 // What a query or a wheel's ray accepts.

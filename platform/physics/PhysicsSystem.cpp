@@ -67,6 +67,49 @@ World::World(engine::Scene* forScene, const PhysicsSystem::State& owner, const b
   dynamics.getPairCache()->setOverlapFilterCallback(&filter);
 }
 
+void World::MarkMovedByHand(ColliderEntry& entry) {
+  if (entry.movedByHand) return;
+  entry.movedByHand = true;
+  movedByHand.push_back(&entry);
+}
+
+void World::ForgetMovedByHand(ColliderEntry& entry) {
+  if (!entry.movedByHand) return;
+  entry.movedByHand = false;
+  std::erase(movedByHand, &entry);
+}
+
+namespace {
+
+bool IsMovedByHand(const btCollisionObject* object) {
+  const auto* ref = static_cast<const ObjectRef*>(object->getUserPointer());
+  return ref && ref->collider && ref->collider->movedByHand;
+}
+
+}  // namespace
+
+void World::JudgeHandMovedPairs() {
+  if (movedByHand.empty()) return;
+  // As Bullet's own near callback judges a pair, for the pairs it skipped: neither side active.
+  btBroadphasePairArray& pairs = dynamics.getPairCache()->getOverlappingPairArray();
+  const btDispatcherInfo& info = dynamics.getDispatchInfo();
+  for (int i = 0; i < pairs.size(); ++i) {
+    btBroadphasePair& pair = pairs[i];
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->isActive() || b->isActive()) continue;  // Bullet judged this one in the step
+    if (!IsMovedByHand(a) && !IsMovedByHand(b)) continue;
+    const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) continue;
+    btManifoldResult result(&wrapA, &wrapB);
+    pair.m_algorithm->processCollision(&wrapA, &wrapB, info, &result);
+  }
+  for (ColliderEntry* entry : movedByHand) entry->movedByHand = false;
+  movedByHand.clear();
+}
+
 World::~World() {
   // Entries leave before their world; anything left is only unlinked, never freed here.
   for (int i = dynamics.getNumConstraints() - 1; i >= 0; --i) dynamics.removeConstraint(dynamics.getConstraint(i));
@@ -555,6 +598,7 @@ void PhysicsSystem::State::AddStandalone(ColliderEntry& entry) {
 
 void PhysicsSystem::State::RemoveStandalone(ColliderEntry& entry) {
   if (!entry.object) return;
+  entry.world->ForgetMovedByHand(entry);
   entry.world->dynamics.removeCollisionObject(entry.object.get());
   entry.object.reset();
 }
@@ -569,6 +613,7 @@ void PhysicsSystem::State::UpdateStandalonePose(ColliderEntry& entry, Collider& 
   entry.object->setWorldTransform(pose);
   entry.object->setInterpolationWorldTransform(pose);
   entry.world->dynamics.updateSingleAabb(entry.object.get());
+  if (!entry.owner) entry.world->MarkMovedByHand(entry);
 }
 
 void PhysicsSystem::State::Home(ColliderEntry& entry, BodyEntry* owner) {
@@ -1228,7 +1273,10 @@ void PhysicsSystem::State::Step(float dt) {
 
   // Takes each body's state before the step, in the same walk as its wheels.
   StepWheels(dt);
-  for (const auto& world : worlds) world->dynamics.stepSimulation(dt, 0, dt);
+  for (const auto& world : worlds) {
+    world->dynamics.stepSimulation(dt, 0, dt);
+    world->JudgeHandMovedPairs();
+  }
   for (auto& [id, entry] : bodies) ContinuousDetection(*entry);
 
   for (auto& [id, entry] : bodies) {

@@ -206,6 +206,44 @@ TEST_F(ContactTest, DeactivatingAnObjectInsideATriggerEndsTheContact) {
   EXPECT_EQ(zone.Count("TriggerEnter"), 2);
 }
 
+// Bullet judges only pairs with an awake side; a zone moved by hand over sleeping bodies is
+// judged again on the next step all the same, and leaves the bodies asleep.
+TEST_F(ContactTest, AZoneMovedByHandOverSleepingBodiesTellsEachChangeOnTheNextStep) {
+  StaticBox();
+  std::vector<Rigidbody*> balls;
+  for (int i = 0; i < 8; ++i) balls.push_back(&Ball("Ball" + std::to_string(i), {i * 2.f, 0.25f, 0}, true));
+  ContactLog& zone = Zone("Zone", {0, 0.5f, 0}, {1, 1, 1});
+  Build([&] { Object("Post", {0, 0.5f, 5}).AddComponent<BoxCollider>(); });  // a static the zone passes
+  Steps(150);
+  for (const Rigidbody* ball : balls) ASSERT_TRUE(ball->IsSleeping());
+  ASSERT_EQ(zone.Story(), (Story{"TriggerEnter:Ball0"}));
+
+  Story want{"TriggerEnter:Ball0"};
+  auto moveTo = [&](const Vector3& at) {
+    zone.transform().SetPosition(at);
+    Steps(1);
+    SCOPED_TRACE(at.x);
+    EXPECT_EQ(zone.Story(), want);
+    for (const Rigidbody* ball : balls) EXPECT_TRUE(ball->IsSleeping());
+  };
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    // Along, still around the ball: it stays inside.
+    const int stays = zone.Count("TriggerStay");
+    moveTo({i * 2 + 0.3f, 0.5f, 0});
+    EXPECT_EQ(zone.Count("TriggerStay"), stays + 1);
+    // Off it: out on the next step. Onto the next one: in on the next step.
+    want.push_back("TriggerExit:Ball" + std::to_string(i));
+    moveTo({i * 2 + 1.f, 2, 0});
+    want.push_back("TriggerEnter:Ball" + std::to_string(i + 1));
+    moveTo({i * 2 + 2.f, 0.5f, 0});
+  }
+  // Onto a static and off it: two statics meet no more than they did.
+  want.push_back("TriggerExit:Ball7");
+  moveTo({0, 0.5f, 5});
+  moveTo({0, 0.5f, 8});
+}
+
 TEST_F(ContactTest, CollisionCallbacksSeeTheImpactVelocityAndTheFirstContact) {
   GameObject& ground = StaticBox();
   ContactLog& groundLog = ground.AddComponent<ContactLog>();
