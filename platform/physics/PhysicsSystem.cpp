@@ -99,6 +99,7 @@ void World::JudgeHandMovedPairs() {
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (a->isActive() || b->isActive()) continue;  // Bullet judged this one in the step
     if (!IsMovedByHand(a) && !IsMovedByHand(b)) continue;
+    if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) continue;  // as Bullet would skip it
     const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
     if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
