@@ -153,24 +153,19 @@ void RayTest(const detail::World& world, const btVector3& from, const btVector3&
   const_cast<btBroadphaseInterface*>(world.dynamics.getBroadphase())->rayTest(from, to, walk);
 }
 
-struct ClosestRay final : btCollisionWorld::RayResultCallback {
-  ClosestRay(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b)
+// What the one-hit ray callbacks share: the filter, the ray's ends and the hit they keep.
+struct OneRayHit : btCollisionWorld::RayResultCallback {
+  OneRayHit(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b)
       : state(s), filter(f), from(a), to(b) {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;  // a ray from inside a mesh does not hit it
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    const btScalar fraction = result.m_hitFraction;
-    if (hit.entry && fraction >= m_closestHitFraction) return m_closestHitFraction;
-    ColliderEntry* entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
-    if (!JudgedWhole(result.m_collisionObject) && !filter.Accepts(state, entry)) return m_closestHitFraction;
-    m_closestHitFraction = fraction;
+  void Keep(const btCollisionWorld::LocalRayResult& result, ColliderEntry* entry, bool normalInWorldSpace) {
     m_collisionObject = result.m_collisionObject;
     hit.entry = entry;
-    hit.fraction = fraction;
-    hit.point = from.lerp(to, fraction);
+    hit.fraction = result.m_hitFraction;
+    hit.point = from.lerp(to, result.m_hitFraction);
     hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
-    return fraction;
   }
   const State& state;
   const QueryFilter& filter;
@@ -179,15 +174,25 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
   CastHit hit;
 };
 
+// The nearest accepted hit in the order Bullet's walk meets them: of equal hits, the first met.
+struct ClosestRay final : OneRayHit {
+  using OneRayHit::OneRayHit;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    const btScalar fraction = result.m_hitFraction;
+    if (hit.entry && fraction >= m_closestHitFraction) return m_closestHitFraction;
+    ColliderEntry* entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
+    if (!JudgedWhole(result.m_collisionObject) && !filter.Accepts(state, entry)) return m_closestHitFraction;
+    m_closestHitFraction = fraction;
+    Keep(result, entry, normalInWorldSpace);
+    return fraction;
+  }
+};
+
 // The nearest accepted hit, as the first of the per-collider hits sorted by distance would be:
 // an exact tie goes to the older collider. Keeps the reach a hair past the best hit so far, so the
 // shapes' own tests still report a hit at the same distance for the tie to be judged.
-struct NearestRay final : btCollisionWorld::RayResultCallback {
-  NearestRay(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b)
-      : state(s), filter(f), from(a), to(b) {
-    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
+struct NearestRay final : OneRayHit {
+  using OneRayHit::OneRayHit;
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     const btScalar fraction = result.m_hitFraction;
     if (hit.entry && fraction > hit.fraction) return m_closestHitFraction;
@@ -195,18 +200,9 @@ struct NearestRay final : btCollisionWorld::RayResultCallback {
     if (!entry || (!JudgedWhole(result.m_collisionObject) && !filter.Accepts(state, entry))) return m_closestHitFraction;
     if (hit.entry && fraction == hit.fraction && entry->id >= hit.entry->id) return m_closestHitFraction;
     m_closestHitFraction = std::nextafter(fraction, btScalar(2));
-    m_collisionObject = result.m_collisionObject;
-    hit.entry = entry;
-    hit.fraction = fraction;
-    hit.point = from.lerp(to, fraction);
-    hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+    Keep(result, entry, normalInWorldSpace);
     return m_closestHitFraction;
   }
-  const State& state;
-  const QueryFilter& filter;
-  btVector3 from;
-  btVector3 to;
-  CastHit hit;
 };
 
 // Walks one broadphase tree for the nearest hit: a node beyond the best hit so far is never
