@@ -257,7 +257,6 @@ void NearestInTree(const btDbvt& tree, RayWalk<NearestRay>& walk, NearestRay& ne
     }
     if (node->isleaf()) {
       walk.process(static_cast<btDbvtProxy*>(node->data));
-      if (nearest.m_closestHitFraction == btScalar(0)) return;
       continue;
     }
     const btDbvtNode* first = node->childs[0];

@@ -243,10 +243,10 @@ void RoadGraph::Finish(float clearance) {
       p.distances[i] = p.distances[i - 1] + Vector3::Distance(p.points[i - 1], p.points[i]);
     }
     p.directions.resize(p.points.size() - 1);
-    for (std::size_t i = 0; i + 1 < p.points.size(); ++i) p.directions[i] = (p.points[i + 1] - p.points[i]).normalized();
     p.segments.resize(p.points.size() - 1);
     for (std::size_t i = 0; i + 1 < p.points.size(); ++i) {
       const Vector3 delta = p.points[i + 1] - p.points[i];
+      p.directions[i] = delta.normalized();
       p.segments[i] = Path::Segment{delta, delta.sqrMagnitude()};
     }
     p.conflicts.clear();

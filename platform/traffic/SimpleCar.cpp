@@ -82,19 +82,18 @@ void SimpleCar::FixedUpdate() {
 
   // The ground under the middle of the car, skipping the car's own colliders.
   const Vector3 origin = t.position() + Vector3::up() * probeHeight;
-  physics::RaycastHit groundHit;
-  const bool found = physics::Physics::RaycastPast(engine::Ray{origin, Vector3::down()}, *body, groundHit,
+  physics::RaycastHit ground;
+  const bool found = physics::Physics::RaycastPast(engine::Ray{origin, Vector3::down()}, *body, ground,
                                                    probeHeight + suspensionReach, groundMask,
                                                    physics::QueryTriggerInteraction::Ignore);
-  const physics::RaycastHit* ground = found ? &groundHit : nullptr;
-  grounded_ = ground != nullptr && !isUpSideDown;
+  grounded_ = found && !isUpSideDown;
   if (!grounded_) return;
 
-  const Vector3 normal = ground->normal.normalized();
+  const Vector3 normal = ground.normal.normalized();
   const Vector3 spin = body->angularVelocity();
 
   // Spring and damper hold the root on the ground; the spring also carries the car's weight.
-  const float height = ground->distance - probeHeight;
+  const float height = ground.distance - probeHeight;
   const float lift = spring * -height - damper * velocity.y - physics::Physics::gravity().y;
   body->AddForce(Vector3{0, lift * dt, 0}, physics::ForceMode::VelocityChange);
   const Vector3 tilt = Vector3::Cross(up, normal);
