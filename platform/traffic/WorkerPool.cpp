@@ -6,8 +6,9 @@
 namespace traffic {
 
 namespace {
-// Fewer indices than this are not worth another thread's wake-up.
-constexpr int kMinShare = 32;
+// Fewer indices than this are not worth another thread's wake-up, which on a virtual machine
+// costs the waking thread about as much as driving this many agents.
+constexpr int kMinShare = WorkerPool::kSmallJob / 2;
 // Small chunks even out the threads' ends (a thread woken late, an uneven job); below this many
 // indices a claim costs more than it saves.
 constexpr int kMinChunk = 8;
@@ -41,14 +42,13 @@ WorkerPool::~WorkerPool() {
 void WorkerPool::Start(int count, Job job) {
   Wait();
   if (count <= 0) return;
-  if (threads_.empty()) {
+  // The owner counts as one more thread: it takes its share in Wait.
+  const int woken = std::min(threadCount(), count / kMinShare - 1);
+  if (woken <= 0) {
     job(0, count);
     return;
   }
-  // The owner counts as one more thread: it takes its share in Wait.
   const int chunk = std::max(kMinChunk, count / ((threadCount() + 1) * 16));
-  // A small job goes to one worker; the owner only takes it when that worker is late.
-  const int woken = std::min(threadCount(), std::max(count / kMinShare - 1, 1));
   job_ = std::move(job);
   ++tag_;
   count_.store(count, std::memory_order_relaxed);

@@ -15,13 +15,16 @@ namespace traffic {
 // work. Start hands the range out in chunks and wakes only as many threads as there are chunks
 // beyond the caller's own; Wait takes on the calling thread every chunk nobody has claimed yet,
 // then blocks only until the chunks claimed by workers are done: a worker that was woken but has
-// not got going (descheduled on a busy machine) holds nothing up. With no threads the job runs
-// inside Start. Idle threads sleep on a condition variable and never spin, so a pool waiting for
-// work costs nothing; the chunks are claimed without a lock. Start and Wait belong to one thread,
-// the one that owns the pool.
+// not got going (descheduled on a busy machine) holds nothing up. With no threads, or fewer than
+// kSmallJob indices, the job runs inside Start. Idle threads sleep on a condition variable and
+// never spin, so a pool waiting for work costs nothing; the chunks are claimed without a lock.
+// Start and Wait belong to one thread, the one that owns the pool.
 class WorkerPool {
  public:
   using Job = std::function<void(int begin, int end)>;
+
+  // A job of fewer indices than this is not worth a wake-up: the owner runs it at once.
+  static constexpr int kSmallJob = 64;
 
   explicit WorkerPool(int threads);
   ~WorkerPool();

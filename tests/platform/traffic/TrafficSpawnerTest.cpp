@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/traffic/WorkerPool.h"
 #include "tests/platform/traffic/TrafficFixture.h"
 
 namespace {
@@ -294,12 +295,14 @@ TEST_F(TrafficSpawnerTest, TheWorkersDriveExactlyAsTheMainThreadWould) {
     engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
     engine->RegisterTemplate("IdealCar", testsupport::BuildIdealCar);
     Town town = IdealTown();
+    town.amount = traffic::WorkerPool::kSmallJob + 6;  // enough for the workers to take part
     town.workers = workers;
     TrafficSpawner& spawner = LoadTown(town);
+    spawner.spawnsPerStep = 4;
     Seconds(30);
     for (TrafficAI* agent : Agents(spawner)) endings[workers].push_back(agent->transform().position());
   }
-  ASSERT_EQ(endings[0].size(), 17u);
+  ASSERT_EQ(endings[0].size(), static_cast<std::size_t>(traffic::WorkerPool::kSmallJob + 6));
   EXPECT_EQ(endings[0], endings[4]);
 }
 

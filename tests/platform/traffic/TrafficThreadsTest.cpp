@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/traffic/WorkerPool.h"
 #include "tests/platform/traffic/TrafficFixture.h"
 
 // The worker pass reads the slots while the main thread empties and fills them: these tests are
@@ -51,13 +52,15 @@ class SlotShuffler final : public engine::Component {
 
 class TrafficThreadsTest : public testsupport::TrafficFixture {
  protected:
+  static constexpr int kBusy = traffic::WorkerPool::kSmallJob + 16;  // a pass the workers take part in
+
   TrafficSpawner& LoadBusyTown(int workers) {
     Town town = SmallTown();
     town.roads.columns = 4;
     town.roads.rows = 4;
     town.roads.blockSize = 80;
     town.car = "IdealCar";
-    town.amount = 60;
+    town.amount = kBusy;
     town.workers = workers;
     TrafficSpawner& made = LoadTown(town);
     made.spawnsPerStep = 4;
@@ -70,7 +73,7 @@ TEST_F(TrafficThreadsTest, SlotsEmptiedAndRefilledWhileThePassRunsAreSkippedThen
   auto& shuffler = engine->activeScene()->CreateObject("Shuffler").AddComponent<SlotShuffler>();
   shuffler.spawner = spawner;
   Seconds(2);
-  ASSERT_EQ(spawner.activeAgentCount(), 60);
+  ASSERT_EQ(spawner.activeAgentCount(), kBusy);
   shuffler.on = true;
   for (int i = 0; i < 400; ++i) {
     Steps(1);
@@ -94,7 +97,7 @@ TEST_F(TrafficThreadsTest, SlotsEmptiedAndRefilledWhileThePassRunsAreSkippedThen
     EXPECT_GT(e.agent->drivenSteps(), e.drivenWhenRefilled) << "slot " << e.slot << " was not driven again";
   }
   EXPECT_GT(refilled, 300);
-  EXPECT_EQ(spawner.activeAgentCount(), 60);
+  EXPECT_EQ(spawner.activeAgentCount(), kBusy);
 }
 
 TEST_F(TrafficThreadsTest, AgentsDestroyedWhileThePassRunsLeaveEmptySlotsAndAreReplaced) {
@@ -110,8 +113,8 @@ TEST_F(TrafficThreadsTest, AgentsDestroyedWhileThePassRunsLeaveEmptySlotsAndAreR
   }
   Seconds(2);
   for (int slot : destroyed) EXPECT_EQ(spawner.trafficCars[slot], nullptr);
-  EXPECT_EQ(spawner.agentCount(), 80);
-  EXPECT_EQ(spawner.activeAgentCount(), 60);
+  EXPECT_EQ(spawner.agentCount(), kBusy + 20);  // the emptied slots stay
+  EXPECT_EQ(spawner.activeAgentCount(), kBusy);
 }
 
 TEST_F(TrafficThreadsTest, ASpawnerDestroyedWhileItsPassRunsLeavesItsAgentsParked) {
@@ -130,7 +133,7 @@ TEST_F(TrafficThreadsTest, ASpawnerDestroyedWhileItsPassRunsLeavesItsAgentsParke
   // The town again, in a fresh load, drives as before.
   engine->LoadSceneNow("Test");
   Seconds(2);
-  EXPECT_EQ(spawner->activeAgentCount(), 60);
+  EXPECT_EQ(spawner->activeAgentCount(), kBusy);
 }
 
 }  // namespace

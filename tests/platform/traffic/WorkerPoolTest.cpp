@@ -29,12 +29,15 @@ TEST(WorkerPoolTest, StartReturnsWhileTheJobRunsOnAWorker) {
   traffic::WorkerPool pool(2);
   std::latch started(1);
   std::latch release(1);
+  std::atomic<bool> first{true};
   std::atomic<bool> onOtherThread{false};
   const auto caller = std::this_thread::get_id();
-  pool.Start(1, [&](int, int) {
-    onOtherThread = std::this_thread::get_id() != caller;
-    started.count_down();
-    release.wait();  // holds the job until the caller has come back from Start
+  pool.Start(traffic::WorkerPool::kSmallJob, [&](int, int) {
+    if (std::this_thread::get_id() != caller) onOtherThread = true;
+    if (first.exchange(false)) {
+      started.count_down();
+      release.wait();  // holds the job until the caller has come back from Start
+    }
   });
   EXPECT_TRUE(pool.running());
   started.wait();  // a worker has it: Wait would otherwise take a job nobody has claimed
@@ -42,6 +45,22 @@ TEST(WorkerPoolTest, StartReturnsWhileTheJobRunsOnAWorker) {
   pool.Wait();
   EXPECT_FALSE(pool.running());
   EXPECT_TRUE(onOtherThread);
+}
+
+// Waking a worker costs more than a few indices' work: a small job is done when Start returns,
+// all of it on the caller.
+TEST(WorkerPoolTest, ASmallJobRunsInsideStart) {
+  traffic::WorkerPool pool(4);
+  const auto caller = std::this_thread::get_id();
+  int ran = 0;
+  bool elsewhere = false;
+  pool.Start(traffic::WorkerPool::kSmallJob - 1, [&](int begin, int end) {
+    ran += end - begin;
+    elsewhere = elsewhere || std::this_thread::get_id() != caller;
+  });
+  EXPECT_FALSE(pool.running());
+  EXPECT_EQ(ran, traffic::WorkerPool::kSmallJob - 1);
+  EXPECT_FALSE(elsewhere);
 }
 
 TEST(WorkerPoolTest, ANewJobWaitsForTheOneBefore) {
