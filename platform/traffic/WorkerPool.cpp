@@ -1,6 +1,8 @@
 #include "platform/traffic/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <utility>
 
 namespace traffic {
@@ -16,6 +18,15 @@ constexpr int kMinChunk = 8;
 // Going to sleep instead would cost it a wake-up, and on a busy machine its place on a core.
 constexpr int kFinishSpins = 256;
 
+// How long a worker lingers after a round: longer than the owner's gap between two rounds it hands
+// out one after another, far shorter than a fixed step.
+constexpr auto kLinger = std::chrono::microseconds(25);
+// Rounds handed out after lingering was found to be in vain before the workers try it again.
+constexpr int kLingerRetry = 64;
+
+// Whether round tag `a` was started after round tag `b` (tags wrap around).
+bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+
 void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -25,6 +36,7 @@ void CpuRelax() {
 
 WorkerPool::WorkerPool(int threads) {
   const int count = std::clamp(threads, 0, 64);
+  awake_.store(count, std::memory_order_relaxed);
   threads_.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -49,6 +61,18 @@ void WorkerPool::Start(int count, Job job) {
     return;
   }
   const int chunk = std::max(kMinChunk, count / ((threadCount() + 1) * 16));
+  // Workers still awake since the last round join this one without a wake-up. None awake after
+  // they lingered: this round came too late for that, so they stop for a while.
+  const int awake = awake_.load(std::memory_order_relaxed);
+  if (linger_.load(std::memory_order_relaxed)) {
+    if (awake == 0 && handedOut_) {
+      linger_.store(false, std::memory_order_relaxed);
+      roundsApart_ = 0;
+    }
+  } else if (++roundsApart_ >= kLingerRetry) {
+    linger_.store(true, std::memory_order_relaxed);
+  }
+  const int toWake = std::max(woken - awake, 0);
   job_ = std::move(job);
   ++tag_;
   count_.store(count, std::memory_order_relaxed);
@@ -57,14 +81,15 @@ void WorkerPool::Start(int count, Job job) {
   seats_.store(woken, std::memory_order_relaxed);
   claim_.store(static_cast<std::uint64_t>(tag_) << 32, std::memory_order_release);
   running_ = true;
+  handedOut_ = true;
   {
     std::lock_guard lock(mutex_);
     published_ = tag_;
   }
-  if (woken == threadCount()) {
+  if (toWake == threadCount()) {
     wake_.notify_all();
   } else {
-    for (int i = 0; i < woken; ++i) wake_.notify_one();
+    for (int i = 0; i < toWake; ++i) wake_.notify_one();
   }
 }
 
@@ -118,16 +143,34 @@ int WorkerPool::RunChunks(std::uint32_t round) {
   }
 }
 
+bool WorkerPool::Linger(std::uint32_t& seen) {
+  if (!linger_.load(std::memory_order_relaxed)) return false;
+  const auto until = std::chrono::steady_clock::now() + kLinger;
+  for (int spin = 1;; ++spin) {
+    const auto tag = static_cast<std::uint32_t>(claim_.load(std::memory_order_acquire) >> 32);
+    if (Later(tag, seen)) {
+      seen = tag;
+      return true;
+    }
+    if (spin % 32 == 0 && std::chrono::steady_clock::now() > until) return false;
+    CpuRelax();
+  }
+}
+
 void WorkerPool::Work() {
   std::uint32_t seen = 0;
+  bool joined = false;  // the last wake-up found a round: the next may follow soon
   for (;;) {
-    {
+    if (!joined || !Linger(seen)) {
+      awake_.fetch_sub(1, std::memory_order_relaxed);
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || published_ != seen; });
+      wake_.wait(lock, [&] { return stopping_ || Later(published_, seen); });
       if (stopping_) return;
       seen = published_;
+      awake_.fetch_add(1, std::memory_order_relaxed);
     }
-    // More threads woke than the round has chunks for (or it is long over): sleep on.
+    // More threads joined than the round has chunks for (or it is long over): wait on.
+    joined = true;
     if (seats_.fetch_sub(1, std::memory_order_relaxed) <= 0) continue;
     RunChunks(seen);
   }

@@ -16,9 +16,12 @@ namespace traffic {
 // beyond the caller's own; Wait takes on the calling thread every chunk nobody has claimed yet,
 // then blocks only until the chunks claimed by workers are done: a worker that was woken but has
 // not got going (descheduled on a busy machine) holds nothing up. With no threads, or fewer than
-// kSmallJob indices, the job runs inside Start. Idle threads sleep on a condition variable and
-// never spin, so a pool waiting for work costs nothing; the chunks are claimed without a lock.
-// Start and Wait belong to one thread, the one that owns the pool.
+// kSmallJob indices, the job runs inside Start. Idle threads sleep on a condition variable, so a
+// pool waiting for work costs nothing; the chunks are claimed without a lock. Where waking a
+// thread takes longer than a job (tens of microseconds on a virtual machine), jobs handed out one
+// right after another would find every worker still asleep: so a worker keeps its core for a
+// moment after a round, and only while rounds have been coming within that moment. Start and Wait
+// belong to one thread, the one that owns the pool.
 class WorkerPool {
  public:
   using Job = std::function<void(int begin, int end)>;
@@ -38,12 +41,18 @@ class WorkerPool {
   // none runs.
   void Wait();
   bool running() const { return running_; }
+  // Whether workers linger after a round, and how many are not asleep.
+  bool lingering() const { return linger_.load(std::memory_order_relaxed); }
+  int awakeWorkers() const { return awake_.load(std::memory_order_relaxed); }
 
  private:
   // Each word the threads write on a line of its own, so a claim does not slow the finish count.
   static constexpr std::size_t kLine = 64;
 
   void Work();
+  // Watches for the next round for a moment, while the owner says rounds come that close; whether
+  // one came, and then its tag in `seen`.
+  bool Linger(std::uint32_t& seen);
   // Claims chunks of the round with this tag until none is left; the indices it ran. A thread that
   // comes late, after the round has ended, finds another tag in the claim word and claims nothing.
   int RunChunks(std::uint32_t tag);
@@ -60,6 +69,12 @@ class WorkerPool {
   alignas(kLine) std::atomic<int> finished_{0};  // indices of the round run to their end
   // The workers that may still join the round.
   alignas(kLine) std::atomic<int> seats_{0};
+  // Workers not asleep on the condition variable: running a round's chunks, or lingering for the
+  // next round, which they join without being woken.
+  alignas(kLine) std::atomic<int> awake_{0};
+  std::atomic<bool> linger_{true};  // written by the owner: rounds have come within the moment
+  int roundsApart_ = 0;             // owner thread only: rounds since lingering last stopped
+  bool handedOut_ = false;          // owner thread only: a round has gone to the workers
 
   std::mutex mutex_;
   // Workers wait here for a round to be published. (With std::atomic's wait instead, workers on a

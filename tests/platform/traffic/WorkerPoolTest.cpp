@@ -119,4 +119,27 @@ TEST(WorkerPoolTest, LateWorkersNeverRunPartOfAnotherRound) {
   EXPECT_EQ(afterWait.load(), 0);
 }
 
+// Workers linger after a round only while rounds come close enough to find them awake: a round
+// that finds them all asleep stops it, and rounds later they try again.
+TEST(WorkerPoolTest, WorkersStopLingeringWhenRoundsComeTooLateAndTryAgainLater) {
+  traffic::WorkerPool pool(2);
+  std::atomic<int> done{0};
+  const auto job = [&](int begin, int end) { done.fetch_add(end - begin); };
+  pool.Start(traffic::WorkerPool::kSmallJob * 2, job);
+  pool.Wait();
+  ASSERT_TRUE(pool.lingering());
+  // Until both have given up and gone to sleep; lingering is bounded, so this ends.
+  while (pool.awakeWorkers() > 0) std::this_thread::yield();
+  pool.Start(traffic::WorkerPool::kSmallJob * 2, job);
+  pool.Wait();
+  EXPECT_FALSE(pool.lingering());
+  int rounds = 0;
+  for (; !pool.lingering() && rounds < 1000; ++rounds) {
+    pool.Start(traffic::WorkerPool::kSmallJob * 2, job);
+    pool.Wait();
+  }
+  EXPECT_TRUE(pool.lingering());
+  EXPECT_EQ(done.load(), (rounds + 2) * traffic::WorkerPool::kSmallJob * 2);
+}
+
 }  // namespace
