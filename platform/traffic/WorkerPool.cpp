@@ -82,15 +82,14 @@ void WorkerPool::Start(int count, Job job) {
   claim_.store(static_cast<std::uint64_t>(tag_) << 32, std::memory_order_release);
   running_ = true;
   handedOut_ = true;
+  // The owner wakes one worker and each woken one the next: a wake-up costs its waker several
+  // microseconds on a virtual machine, which the owner would otherwise pay for every worker.
+  wakeAfter_.store(toWake - 1, std::memory_order_relaxed);
   {
     std::lock_guard lock(mutex_);
     published_ = tag_;
   }
-  if (toWake == threadCount()) {
-    wake_.notify_all();
-  } else {
-    for (int i = 0; i < toWake; ++i) wake_.notify_one();
-  }
+  if (toWake > 0) wake_.notify_one();
 }
 
 void WorkerPool::Wait() {
@@ -168,6 +167,8 @@ void WorkerPool::Work() {
       if (stopping_) return;
       seen = published_;
       awake_.fetch_add(1, std::memory_order_relaxed);
+      lock.unlock();
+      if (wakeAfter_.fetch_sub(1, std::memory_order_relaxed) > 0) wake_.notify_one();
     }
     // More threads joined than the round has chunks for (or it is long over): wait on.
     joined = true;

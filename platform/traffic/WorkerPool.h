@@ -72,6 +72,7 @@ class WorkerPool {
   // Workers not asleep on the condition variable: running a round's chunks, or lingering for the
   // next round, which they join without being woken.
   alignas(kLine) std::atomic<int> awake_{0};
+  std::atomic<int> wakeAfter_{0};  // sleeping workers still to be woken for the round, one by another
   std::atomic<bool> linger_{true};  // written by the owner: rounds have come within the moment
   int roundsApart_ = 0;             // owner thread only: rounds since lingering last stopped
   bool handedOut_ = false;          // owner thread only: a round has gone to the workers
