@@ -236,7 +236,9 @@ float Vector3::Angle(const Vector3& from, const Vector3& to) {
 }
 
 float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
-  return Angle(from, to) * mathf::Sign(Dot(axis, Cross(from, to)));
+  // Angle's own terms, the cross product worked out once for both the size and the sign.
+  const Vector3 cross = Cross(from, to);
+  return mathf::Atan2(cross.magnitude(), Dot(from, to)) * mathf::Rad2Deg * mathf::Sign(Dot(axis, cross));
 }
 
 Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {

@@ -78,6 +78,8 @@ float StoppingSpeed(float distance, float deceleration) {
 
 struct Horizon {
   std::array<int, kRouteLength> paths{-1, -1, -1, -1};
+  // Each of those paths, looked up once: the step reads them a dozen times.
+  std::array<const Path*, kRouteLength> path{};
   int count = 0;         // paths the agent may drive now
   bool stopAtEnd = false;  // what follows needs a reservation the agent does not hold, or is nothing
 };
@@ -88,11 +90,13 @@ Horizon DrivableHorizon(const RoadGraph& graph, const Route& route) {
   const int size = route.size();
   for (int i = 0; i < size; ++i) {
     const int id = route.paths[static_cast<std::size_t>(i)];
-    if (i > 0 && graph.path(id).isConnector() && !(i == 1 && route.granted)) {
+    const Path& path = graph.path(id);
+    if (i > 0 && path.isConnector() && !(i == 1 && route.granted)) {
       h.stopAtEnd = true;
       break;
     }
-    h.paths[static_cast<std::size_t>(h.count++)] = id;
+    h.paths[static_cast<std::size_t>(h.count)] = id;
+    h.path[static_cast<std::size_t>(h.count++)] = &path;
   }
   // A route that ends short of its full length has nowhere to go after its last path.
   if (h.count == size && size < kRouteLength) h.stopAtEnd = true;
@@ -116,22 +120,23 @@ void DriveAgent(const PassFrame& frame, const AgentInput& input, DriveOutput& ou
 
   // Where on the route: follow the path it is on, and move on once past its end.
   int index = 0;
-  float along = graph.Project(horizon.paths[0], input.position, route.along, 12, nullptr);
-  while (index + 1 < horizon.count && along >= graph.path(horizon.paths[static_cast<std::size_t>(index)]).length() - 0.05f) {
+  float along = RoadGraph::Project(*horizon.path[0], input.position, route.along, 12, nullptr);
+  while (index + 1 < horizon.count && along >= horizon.path[static_cast<std::size_t>(index)]->length() - 0.05f) {
     ++index;
-    along = graph.Project(horizon.paths[static_cast<std::size_t>(index)], input.position, 0, 12, nullptr);
+    along = RoadGraph::Project(*horizon.path[static_cast<std::size_t>(index)], input.position, 0, 12, nullptr);
   }
   out.advance = index;
   out.along = along;
   const int current = horizon.paths[static_cast<std::size_t>(index)];
+  const Path& currentPath = *horizon.path[static_cast<std::size_t>(index)];
 
   // Distances from the agent to the start of each later path of the horizon.
   std::array<float, kRouteLength> startOf{};
-  float remaining = graph.path(current).length() - along;
+  float remaining = currentPath.length() - along;
   float toEnd = remaining;
   for (int i = index + 1; i < horizon.count; ++i) {
     startOf[static_cast<std::size_t>(i)] = toEnd;
-    toEnd += graph.path(horizon.paths[static_cast<std::size_t>(i)]).length();
+    toEnd += horizon.path[static_cast<std::size_t>(i)]->length();
   }
 
   // Steering: towards a point ahead along the route, straight on past the end of the horizon.
@@ -143,11 +148,11 @@ void DriveAgent(const PassFrame& frame, const AgentInput& input, DriveOutput& ou
     int at = index;
     float from = along;
     for (;;) {
-      const int id = horizon.paths[static_cast<std::size_t>(at)];
-      const float length = graph.path(id).length();
+      const Path& path = *horizon.path[static_cast<std::size_t>(at)];
+      const float length = path.length();
       if (from + left <= length || at + 1 >= horizon.count) {
         const float past = std::max(0.f, from + left - length);
-        target = graph.PointAt(id, from + left) + graph.EndDirection(id) * past;
+        target = RoadGraph::PointAt(path, from + left) + RoadGraph::EndDirection(path) * past;
         break;
       }
       left -= length - from;
@@ -160,9 +165,9 @@ void DriveAgent(const PassFrame& frame, const AgentInput& input, DriveOutput& ou
   out.steering = std::clamp(angle / std::max(tune.maxSteerAngle, 1.f), -1.f, 1.f);
 
   // Speed limits: the path's own, the slower paths coming up, a stop before an unreserved junction.
-  float wanted = std::min(tune.maxSpeed, graph.path(current).speed);
+  float wanted = std::min(tune.maxSpeed, currentPath.speed);
   for (int i = index + 1; i < horizon.count; ++i) {
-    const float limit = graph.path(horizon.paths[static_cast<std::size_t>(i)]).speed;
+    const float limit = horizon.path[static_cast<std::size_t>(i)]->speed;
     const float distance = startOf[static_cast<std::size_t>(i)];
     wanted = std::min(wanted, std::sqrt(limit * limit + 2 * tune.deceleration * std::max(distance, 0.f)));
   }
@@ -215,7 +220,7 @@ void DriveAgent(const PassFrame& frame, const AgentInput& input, DriveOutput& ou
   }
 
   // Ask for the junction ahead once close, unless another agent waits in front on the same lane.
-  out.wantsConnector = horizon.stopAtEnd && index == 0 && !graph.path(current).isConnector() &&
+  out.wantsConnector = horizon.stopAtEnd && index == 0 && !currentPath.isConnector() &&
                        toEnd < tune.requestDistance + speed * speed / (2 * tune.deceleration) &&
                        laneLeaderGap == engine::mathf::Infinity;
 

@@ -142,8 +142,7 @@ const Path& RoadGraph::EmptyPath() {
   return empty;
 }
 
-Vector3 RoadGraph::PointAt(int id, float distance) const {
-  const Path& p = path(id);
+Vector3 RoadGraph::PointAt(const Path& p, float distance) {
   const float at = std::clamp(distance, 0.f, p.length());
   const std::size_t i = SegmentAt(p, at);
   const float length = p.distances[i + 1] - p.distances[i];
@@ -151,14 +150,12 @@ Vector3 RoadGraph::PointAt(int id, float distance) const {
   return Vector3::LerpUnclamped(p.points[i], p.points[i + 1], t);
 }
 
-Vector3 RoadGraph::DirectionAt(int id, float distance) const {
-  const Path& p = path(id);
+Vector3 RoadGraph::DirectionAt(const Path& p, float distance) {
   const std::size_t i = SegmentAt(p, std::clamp(distance, 0.f, p.length()));
   return i < p.directions.size() ? p.directions[i] : (p.points[i + 1] - p.points[i]).normalized();
 }
 
-float RoadGraph::Project(int id, const Vector3& position, float hint, float window, float* sqrDistance) const {
-  const Path& p = path(id);
+float RoadGraph::Project(const Path& p, const Vector3& position, float hint, float window, float* sqrDistance) {
   const auto& d = p.distances;
   // The distances grow along the path, so the segments inside the window are one run of them:
   // found by halving rather than by testing every segment of a long lane.
@@ -171,23 +168,35 @@ float RoadGraph::Project(int id, const Vector3& position, float hint, float wind
                                      (d.begin() + 1));
     end = static_cast<std::size_t>(std::upper_bound(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(end), high) - d.begin());
   }
+  // The nearest segment and the share of it up to the nearest point; the distance along it is
+  // worked out once, for that segment alone.
   float bestDistance = engine::mathf::Infinity;
-  float bestAlong = 0;
-  const bool measured = p.segments.size() + 1 == p.points.size();
-  for (std::size_t i = begin; i < end; ++i) {
-    const Vector3 a = p.points[i];
-    const Vector3 ab = measured ? p.segments[i].delta : p.points[i + 1] - a;
-    const float length = measured ? p.segments[i].sqrLength : ab.sqrMagnitude();
+  std::size_t best = 0;
+  float bestT = 0;
+  auto consider = [&](std::size_t i, const Vector3& a, const Vector3& ab, float length) {
     const float t = length > 0 ? std::clamp(Vector3::Dot(position - a, ab) / length, 0.f, 1.f) : 0.f;
     const float gap = (position - (a + ab * t)).sqrMagnitude();
     if (gap < bestDistance) {
       bestDistance = gap;
-      bestAlong = d[i] + t * (d[i + 1] - d[i]);
+      best = i;
+      bestT = t;
+    }
+  };
+  if (p.segments.size() + 1 == p.points.size()) {
+    for (std::size_t i = begin; i < end; ++i) consider(i, p.points[i], p.segments[i].delta, p.segments[i].sqrLength);
+  } else {
+    for (std::size_t i = begin; i < end; ++i) {
+      const Vector3 ab = p.points[i + 1] - p.points[i];
+      consider(i, p.points[i], ab, ab.sqrMagnitude());
     }
   }
-  if (bestDistance == engine::mathf::Infinity && window >= 0) return Project(id, position, hint, -1, sqrDistance);
+  if (bestDistance == engine::mathf::Infinity) {
+    if (window >= 0) return Project(p, position, hint, -1, sqrDistance);
+    if (sqrDistance) *sqrDistance = bestDistance;
+    return 0;
+  }
   if (sqrDistance) *sqrDistance = bestDistance;
-  return bestAlong;
+  return d[best] + bestT * (d[best + 1] - d[best]);
 }
 
 int RoadGraph::AddLane(std::vector<Vector3> points, float speed, KindMask kinds, int junction) {

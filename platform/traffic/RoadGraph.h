@@ -65,16 +65,22 @@ class RoadGraph {
   const Path& path(int id) const { return IsPath(id) ? paths_[static_cast<std::size_t>(id)] : EmptyPath(); }
 
   // The point and the heading at a distance along a path, clamped to its ends.
-  engine::Vector3 PointAt(int path, float distance) const;
-  engine::Vector3 DirectionAt(int path, float distance) const;
+  engine::Vector3 PointAt(int path, float distance) const { return PointAt(this->path(path), distance); }
+  engine::Vector3 DirectionAt(int path, float distance) const { return DirectionAt(this->path(path), distance); }
   // The heading of a path's last segment, as DirectionAt gives at its end.
-  engine::Vector3 EndDirection(int path) const {
-    const Path& p = this->path(path);
-    return p.directions.size() + 1 == p.points.size() ? p.directions.back() : DirectionAt(path, p.length());
-  }
+  engine::Vector3 EndDirection(int path) const { return EndDirection(this->path(path)); }
   // The distance along a path of the point nearest to position, searched within window metres
   // of hint (the whole path when window is negative); sqrDistance gets the squared gap.
-  float Project(int path, const engine::Vector3& position, float hint, float window, float* sqrDistance) const;
+  float Project(int path, const engine::Vector3& position, float hint, float window, float* sqrDistance) const {
+    return Project(this->path(path), position, hint, window, sqrDistance);
+  }
+  // The same on a path already looked up, for the pass that asks several of one path.
+  static engine::Vector3 PointAt(const Path& path, float distance);
+  static engine::Vector3 DirectionAt(const Path& path, float distance);
+  static engine::Vector3 EndDirection(const Path& path) {
+    return path.directions.size() + 1 == path.points.size() ? path.directions.back() : DirectionAt(path, path.length());
+  }
+  static float Project(const Path& path, const engine::Vector3& position, float hint, float window, float* sqrDistance);
 
   // Building. Lanes and connectors get consecutive ids; Finish computes the distances and the
   // conflicts and must run once before the graph is used.

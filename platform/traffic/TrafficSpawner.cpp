@@ -269,13 +269,14 @@ void TrafficSpawner::BeginPass() {
     TrafficAI* ai = record ? record->ai.get() : nullptr;
     if (!ai || !record->placed || !ai->isActiveAndEnabled()) continue;
     const engine::Transform& t = ai->transform();
+    const engine::Quaternion rotation = t.rotation();
     AgentInput& in = record->input;
     in.stamp = passStamp_;
     in.routeEpoch = record->routeEpoch;
     in.position = t.position();
-    in.forward = Flat(t.forward()).normalized();
+    in.forward = Flat(rotation * Vector3::forward()).normalized();
     if (in.forward == Vector3::zero()) in.forward = Flat(graph_->DirectionAt(record->route.paths[0], record->route.along));
-    in.up = t.up();
+    in.up = rotation * Vector3::up();
     in.speed = ai->LocalVelocity().z;
     in.route = record->route;
     in.tuning = TuningOf(*ai);
@@ -405,8 +406,8 @@ void TrafficSpawner::GrantRequests() {
     }
     if (!first) continue;
     const Path& connector = graph_->path(request.connector);
-    bool yield = isClaimed(request.connector);
-    for (int other : connector.conflicts) yield = yield || isClaimed(other);
+    const bool yield = isClaimed(request.connector) ||
+                       std::any_of(connector.conflicts.begin(), connector.conflicts.end(), isClaimed);
     const auto refusal = yield ? RoadNetwork::Refusal::Crossed
                                : net->CanTake(record.token, request.connector, ai->length, ai->minGap);
     if (refusal == RoadNetwork::Refusal::None && net->Take(record.token, request.connector, ai->length, ai->minGap)) {
