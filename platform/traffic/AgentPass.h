@@ -83,17 +83,18 @@ struct DriveOutput {
 class AgentGrid {
  public:
   void Build(const std::vector<AgentView>& views, float cellSize);
-  // Calls visit(index) for every agent whose cell touches the square around a point.
+  // Calls visit(index) for every agent whose cell touches the square around a point, cell by
+  // cell along each row. The agents of a row's run of cells lie next to each other in order_,
+  // so each row is one loop, however many of its cells are empty.
   template <class Visit>
   void Near(const engine::Vector3& point, float radius, Visit&& visit) const {
     if (cells_.empty()) return;
     const int x0 = CellX(point.x - radius), x1 = CellX(point.x + radius);
     const int z0 = CellZ(point.z - radius), z1 = CellZ(point.z + radius);
     for (int z = z0; z <= z1; ++z) {
-      for (int x = x0; x <= x1; ++x) {
-        const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
-        for (int i = cells_[cell]; i < cells_[cell + 1]; ++i) visit(order_[static_cast<std::size_t>(i)]);
-      }
+      const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_);
+      const int end = cells_[row + static_cast<std::size_t>(x1) + 1];
+      for (int i = cells_[row + static_cast<std::size_t>(x0)]; i < end; ++i) visit(order_[static_cast<std::size_t>(i)]);
     }
   }
 

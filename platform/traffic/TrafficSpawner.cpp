@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -479,19 +480,20 @@ void TrafficSpawner::Maintain() {
 }
 
 void TrafficSpawner::KeepAmount(int population, int target, std::vector<Record*>& active, int& budget) {
-  const Vector3 centre = transform().position();
-  const auto other = [population](const Record* record) { return record->population != population; };
-  std::vector<Record*>& mine = mine_;
-  mine.assign(active.begin(), active.end());
-  std::erase_if(mine, other);
-  int count = static_cast<int>(mine.size());
+  const auto inPopulation = [population](const Record* record) { return record->population == population; };
+  int count = static_cast<int>(std::count_if(active.begin(), active.end(), inPopulation));
   if (count > target) {
+    const Vector3 centre = transform().position();
+    std::vector<Record*>& mine = mine_;
+    mine.clear();
+    std::copy_if(active.begin(), active.end(), std::back_inserter(mine), inPopulation);
     std::sort(mine.begin(), mine.end(), [&](const Record* a, const Record* b) {
       return FlatDistance(a->ai->transform().position(), centre) > FlatDistance(b->ai->transform().position(), centre);
     });
     for (int i = 0; i < count - target; ++i) Park(*mine[static_cast<std::size_t>(i)]);
     return;
   }
+  if (count == target) return;  // the usual step: nothing to park or to add
   for (Record* record : parked_) {
     if (count >= target || budget <= 0) return;
     if (record->population != population || !record->ai || record->ai->gameObject().activeInHierarchy()) continue;
@@ -624,10 +626,11 @@ void TrafficSpawner::StartOnLane(Record& record, RoadNetwork& net, const Traffic
 }
 
 void TrafficSpawner::PlanRoute(Record& record) {
-  const TrafficAI* ai = record.ai.get();
-  if (!ai || !graph_) return;
   Route& route = record.route;
   int size = route.size();
+  if (size == 0 || size == kRouteLength) return;  // most steps: the route is full already
+  const TrafficAI* ai = record.ai.get();
+  if (!ai || !graph_) return;
   while (size > 0 && size < kRouteLength) {
     const Path& last = graph_->path(route.paths[static_cast<std::size_t>(size - 1)]);
     int open = 0;
