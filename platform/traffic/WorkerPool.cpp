@@ -14,6 +14,10 @@ constexpr int kMinShare = WorkerPool::kSmallJob / 2;
 // Small chunks even out the threads' ends (a thread woken late, an uneven job); below this many
 // indices a claim costs more than it saves.
 constexpr int kMinChunk = 8;
+// Chunks a thread's share is cut into. Each claim and each finish moves a shared word between
+// cores, some 100 ns apiece across a large server's dies: 16 a share cost an 800-agent pass a
+// third of what four threads saved.
+constexpr int kChunksAShare = 4;
 // How long the owner keeps its core while the last claimed chunks finish: a few chunks' worth.
 // Going to sleep instead would cost it a wake-up, and on a busy machine its place on a core.
 constexpr int kFinishSpins = 256;
@@ -60,7 +64,7 @@ void WorkerPool::Start(int count, Job job) {
     job(0, count);
     return;
   }
-  const int chunk = std::max(kMinChunk, count / ((threadCount() + 1) * 16));
+  const int chunk = std::max(kMinChunk, count / ((threadCount() + 1) * kChunksAShare));
   // Workers still awake since the last round join this one without a wake-up. None awake after
   // they lingered: this round came too late for that, so they stop for a while.
   const int awake = awake_.load(std::memory_order_relaxed);
