@@ -109,10 +109,18 @@ Cores MeasureCores(const btConvexShape& first, const btTransform& firstPose, con
   const btTransform& capsulePose = cores.capsuleFirst ? firstPose : secondPose;
   cores.boxPose = cores.capsuleFirst ? &secondPose : &firstPose;
 
-  const btTransform inBox = cores.boxPose->inverseTimes(capsulePose);
+  // The capsule in the box's frame, as btTransform::inverseTimes puts it there, sum for sum; of
+  // its turn only the column of its long axis is read, so only that column is worked out.
+  const btMatrix3x3& boxBasis = cores.boxPose->getBasis();
+  const btMatrix3x3& capsuleBasis = capsulePose.getBasis();
   const int up = cores.capsule->getUpAxis();
-  cores.middle = inBox.getOrigin();
-  cores.along = inBox.getBasis().getColumn(up) * cores.capsule->getHalfHeight();
+  cores.middle = (capsulePose.getOrigin() - cores.boxPose->getOrigin()) * boxBasis;
+  btVector3 axis(0, 0, 0);
+  for (int i = 0; i < 3; ++i) {
+    axis[i] = boxBasis[0][i] * capsuleBasis[0][up] + boxBasis[1][i] * capsuleBasis[1][up] +
+              boxBasis[2][i] * capsuleBasis[2][up];
+  }
+  cores.along = axis * cores.capsule->getHalfHeight();
   const btVector3 top = cores.middle + cores.along;
   const btVector3 span = cores.along * btScalar(-2);
   cores.half = cores.box->getImplicitShapeDimensions();
@@ -202,6 +210,35 @@ PairPoint Inside(const Cores& cores, const btConvexShape& first, const btConvexS
   return {};
 }
 
+// What btManifoldResult::refreshContactPoints does, sum for sum, with the one point a walker
+// keeps on the ground worked out in place: Bullet's own walk over the points costs more than the
+// point's sums. More points, or a callback to hear of each point kept, go to Bullet's own.
+void RefreshContactPoints(btManifoldResult& result) {
+  btPersistentManifold& manifold = *result.getPersistentManifold();
+  const int points = manifold.getNumContacts();
+  if (points == 0) return;
+  const bool swapped = manifold.getBody0() != result.getBody0Internal();
+  const btTransform& poseA = (swapped ? result.getBody1Internal() : result.getBody0Internal())->getWorldTransform();
+  const btTransform& poseB = (swapped ? result.getBody0Internal() : result.getBody1Internal())->getWorldTransform();
+  if (points != 1 || gContactProcessedCallback) {
+    manifold.refreshContactPoints(poseA, poseB);
+    return;
+  }
+  btManifoldPoint& point = manifold.getContactPoint(0);
+  point.m_positionWorldOnA = poseA(point.m_localPointA);
+  point.m_positionWorldOnB = poseB(point.m_localPointB);
+  point.m_distance1 = (point.m_positionWorldOnA - point.m_positionWorldOnB).dot(point.m_normalWorldOnB);
+  point.m_lifeTime++;
+  // Dropped once further apart than the threshold, or moved aside by more than it.
+  const btScalar breaking = manifold.getContactBreakingThreshold();
+  if (point.m_distance1 <= breaking) {
+    const btVector3 projected = point.m_positionWorldOnA - point.m_normalWorldOnB * point.m_distance1;
+    const btVector3 aside = point.m_positionWorldOnB - projected;
+    if (!(aside.dot(aside) > breaking * breaking)) return;
+  }
+  manifold.removeContactPoint(0);
+}
+
 // Whether one side is a trigger: an object without contact response, whose contacts the physics
 // layer reads only for "inside or not". An object keeps its flags for life (a collider turned
 // into a trigger gets a new object), so the pair's algorithm decides once.
@@ -261,7 +298,7 @@ class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
     } else {
       GeneralTest(shapeA, *first, shapeB, *second, info, *result, solver_);
     }
-    if (ownManifold_) result->refreshContactPoints();
+    if (ownManifold_) RefreshContactPoints(*result);
   }
 
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -387,7 +424,7 @@ class SinglePartAlgorithm : public btActivatingCollisionAlgorithm {
       for (int m = 0; m < manifolds.size(); ++m) {
         if (manifolds[m]->getNumContacts() == 0) continue;
         result->setPersistentManifold(manifolds[m]);
-        result->refreshContactPoints();
+        RefreshContactPoints(*result);
         result->setPersistentManifold(nullptr);
       }
     }
