@@ -210,35 +210,6 @@ PairPoint Inside(const Cores& cores, const btConvexShape& first, const btConvexS
   return {};
 }
 
-// What btManifoldResult::refreshContactPoints does, sum for sum, with the one point a walker
-// keeps on the ground worked out in place: Bullet's own walk over the points costs more than the
-// point's sums. More points, or a callback to hear of each point kept, go to Bullet's own.
-void RefreshContactPoints(btManifoldResult& result) {
-  btPersistentManifold& manifold = *result.getPersistentManifold();
-  const int points = manifold.getNumContacts();
-  if (points == 0) return;
-  const bool swapped = manifold.getBody0() != result.getBody0Internal();
-  const btTransform& poseA = (swapped ? result.getBody1Internal() : result.getBody0Internal())->getWorldTransform();
-  const btTransform& poseB = (swapped ? result.getBody0Internal() : result.getBody1Internal())->getWorldTransform();
-  if (points != 1 || gContactProcessedCallback) {
-    manifold.refreshContactPoints(poseA, poseB);
-    return;
-  }
-  btManifoldPoint& point = manifold.getContactPoint(0);
-  point.m_positionWorldOnA = poseA(point.m_localPointA);
-  point.m_positionWorldOnB = poseB(point.m_localPointB);
-  point.m_distance1 = (point.m_positionWorldOnA - point.m_positionWorldOnB).dot(point.m_normalWorldOnB);
-  point.m_lifeTime++;
-  // Dropped once further apart than the threshold, or moved aside by more than it.
-  const btScalar breaking = manifold.getContactBreakingThreshold();
-  if (point.m_distance1 <= breaking) {
-    const btVector3 projected = point.m_positionWorldOnA - point.m_normalWorldOnB * point.m_distance1;
-    const btVector3 aside = point.m_positionWorldOnB - projected;
-    if (!(aside.dot(aside) > breaking * breaking)) return;
-  }
-  manifold.removeContactPoint(0);
-}
-
 // Whether one side is a trigger: an object without contact response, whose contacts the physics
 // layer reads only for "inside or not". An object keeps its flags for life (a collider turned
 // into a trigger gets a new object), so the pair's algorithm decides once.
@@ -635,6 +606,34 @@ PairPoint OverlapBoxes(const btBoxShape& first, const btTransform& firstPose, co
   out.normalOnB = -towardsSecond;
   out.pointOnB = firstPose(corner) + out.normalOnB * least;
   return out;
+}
+
+// Sum for sum as Bullet's: its own walk over the points costs more than the one point's sums.
+// More points, or a callback to hear of each point kept, go to Bullet's own.
+void RefreshContactPoints(btManifoldResult& result) {
+  btPersistentManifold& manifold = *result.getPersistentManifold();
+  const int points = manifold.getNumContacts();
+  if (points == 0) return;
+  const bool swapped = manifold.getBody0() != result.getBody0Internal();
+  const btTransform& poseA = (swapped ? result.getBody1Internal() : result.getBody0Internal())->getWorldTransform();
+  const btTransform& poseB = (swapped ? result.getBody0Internal() : result.getBody1Internal())->getWorldTransform();
+  if (points != 1 || gContactProcessedCallback) {
+    manifold.refreshContactPoints(poseA, poseB);
+    return;
+  }
+  btManifoldPoint& point = manifold.getContactPoint(0);
+  point.m_positionWorldOnA = poseA(point.m_localPointA);
+  point.m_positionWorldOnB = poseB(point.m_localPointB);
+  point.m_distance1 = (point.m_positionWorldOnA - point.m_positionWorldOnB).dot(point.m_normalWorldOnB);
+  point.m_lifeTime++;
+  // Dropped once further apart than the threshold, or moved aside by more than it.
+  const btScalar breaking = manifold.getContactBreakingThreshold();
+  if (point.m_distance1 <= breaking) {
+    const btVector3 projected = point.m_positionWorldOnA - point.m_normalWorldOnB * point.m_distance1;
+    const btVector3 aside = point.m_positionWorldOnB - projected;
+    if (!(aside.dot(aside) > breaking * breaking)) return;
+  }
+  manifold.removeContactPoint(0);
 }
 
 void RegisterContactAlgorithms(btCollisionDispatcher& dispatcher, bool singleParts) {

@@ -31,6 +31,10 @@ PairPoint CapsuleInsideBox(const btConvexShape& first, const btTransform& firstP
 PairPoint OverlapBoxes(const btBoxShape& first, const btTransform& firstPose, const btBoxShape& second,
                        const btTransform& secondPose);
 
+// What btManifoldResult::refreshContactPoints does to the result's manifold, value for value,
+// the one point a walker keeps on the ground worked out in place.
+void RefreshContactPoints(btManifoldResult& result);
+
 // Makes the dispatcher use the exact capsule-box contact for both orders of the pair, and the
 // overlap tests above for triggers' capsule-box and box-box pairs. With `singleParts`, a compound
 // of one part (a walker's body) meets a shape of its own through a lean pair that does what

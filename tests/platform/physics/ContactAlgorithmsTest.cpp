@@ -375,3 +375,79 @@ TEST(CapsuleBoxContactTest, KeepsAndDropsPointsOverStepsAsBulletDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A walker's point on the ground refreshed as Bullet refreshes it: the same values, bit for bit,
+// and the same points kept or dropped, in either order of the pair and with more points than one.
+TEST(RefreshContactPointsTest, LeavesWhatBulletsRefreshLeaves) {
+  constexpr btScalar kBreaking = 0.02f;
+  const btTransform walkerWas = Pose({3.1f, 1.39f, -2.2f}, {0, 1, 0}, 0.7f);
+  struct RefreshCase {
+    std::string name;
+    btTransform walkerNow;
+    int kept;  // of the points there were
+    bool walkerFirst = true;
+    int points = 1;
+  };
+  const std::vector<RefreshCase> cases = {
+      {"still", walkerWas, 1},
+      {"turned and sunk a little", Pose({3.1f, 1.385f, -2.2f}, {0, 1, 0}, 0.72f), 1},
+      {"a step along, within reach", Pose({3.112f, 1.39f, -2.2f}, {0, 1, 0}, 0.7f), 1},
+      {"a step along, too far aside", Pose({3.14f, 1.39f, -2.2f}, {0, 1, 0}, 0.7f), 0},
+      {"lifted out of reach", Pose({3.1f, 1.42f, -2.2f}, {0, 1, 0}, 0.7f), 0},
+      {"ground first", Pose({3.105f, 1.388f, -2.2f}, {0, 1, 0}, 0.71f), 1, false},
+      {"two points, a turn moving one aside", Pose({3.105f, 1.388f, -2.2f}, {1, 0, 0}, 0.01f), 1, true, 2},
+  };
+  for (const RefreshCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    btCollisionObject walker;
+    btCollisionObject ground;
+    walker.setWorldTransform(walkerWas);
+    ground.setWorldTransform(Pose({0.5f, -0.5f, 0.25f}));
+    btCollisionObject* first = c.walkerFirst ? &walker : &ground;
+    btCollisionObject* second = c.walkerFirst ? &ground : &walker;
+    btPersistentManifold manifold(first, second, 0, kBreaking, kBreaking);
+    for (int p = 0; p < c.points; ++p) {
+      // The capsule's lowest point on the ground's top, as a contact found last step.
+      const btVector3 onWalker = walkerWas(btVector3(0.1f * static_cast<float>(p), -0.9f, 0));
+      const btVector3 onGround = onWalker - btVector3(0, 0.004f, 0);
+      const btCollisionObject& a = *manifold.getBody0();
+      const btCollisionObject& b = *manifold.getBody1();
+      const btVector3 normal = c.walkerFirst ? btVector3(0, 1, 0) : btVector3(0, -1, 0);
+      const btVector3 pointA = c.walkerFirst ? onWalker : onGround;
+      const btVector3 pointB = c.walkerFirst ? onGround : onWalker;
+      btManifoldPoint point(a.getWorldTransform().invXform(pointA), b.getWorldTransform().invXform(pointB), normal,
+                            (pointA - pointB).dot(normal));
+      point.m_lifeTime = 5 + p;
+      point.m_appliedImpulse = 3.5f;
+      manifold.addManifoldPoint(point);
+    }
+    walker.setWorldTransform(c.walkerNow);
+
+    btPersistentManifold expected = manifold;
+    expected.refreshContactPoints(manifold.getBody0()->getWorldTransform(), manifold.getBody1()->getWorldTransform());
+    // The result names the pair in the order the dispatcher gave it, here always walker first.
+    const btCollisionObjectWrapper walkerWrap(nullptr, nullptr, &walker, walker.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper groundWrap(nullptr, nullptr, &ground, ground.getWorldTransform(), -1, -1);
+    btManifoldResult result(&walkerWrap, &groundWrap);
+    result.setPersistentManifold(&manifold);
+    physics::detail::RefreshContactPoints(result);
+
+    ASSERT_EQ(expected.getNumContacts(), manifold.getNumContacts());
+    EXPECT_EQ(manifold.getNumContacts(), c.kept);
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+      const btManifoldPoint& want = expected.getContactPoint(p);
+      const btManifoldPoint& got = manifold.getContactPoint(p);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(want.m_positionWorldOnA[i], got.m_positionWorldOnA[i]);
+        EXPECT_EQ(want.m_positionWorldOnB[i], got.m_positionWorldOnB[i]);
+      }
+      EXPECT_EQ(want.m_distance1, got.m_distance1);
+      EXPECT_EQ(want.m_lifeTime, got.m_lifeTime);
+      EXPECT_EQ(want.m_appliedImpulse, got.m_appliedImpulse);
+    }
+  }
+}
+
+}  // namespace
