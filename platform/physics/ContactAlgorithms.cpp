@@ -278,8 +278,10 @@ class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
   }
 
   void getAllContactManifolds(btManifoldArray& manifolds) override {
-    if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
+    if (btPersistentManifold* manifold = OwnManifold()) manifolds.push_back(manifold);
   }
+
+  btPersistentManifold* OwnManifold() const { return ownManifold_ ? manifold_ : nullptr; }
 
   struct CreateFunc : btCollisionAlgorithmCreateFunc {
     btGjkEpaPenetrationDepthSolver solver;
@@ -387,17 +389,21 @@ class SinglePartAlgorithm : public btActivatingCollisionAlgorithm {
     // pair is made for one compound: this one had one part when the pair was made.
     if (compound.getNumChildShapes() != 1) return;
 
-    if (part_) {
+    auto refresh = [result](btPersistentManifold* manifold) {
+      if (manifold->getNumContacts() == 0) return;
+      result->setPersistentManifold(manifold);
+      RefreshContactPoints(*result);
+      result->setPersistentManifold(nullptr);
+    };
+    if (capsuleBox_) {
+      // A walker's part on the ground: its one manifold, without gathering a list of them.
+      if (btPersistentManifold* manifold = capsuleBox_->OwnManifold()) refresh(manifold);
+    } else if (part_) {
       btPersistentManifold* buffer[4];
       btManifoldArray manifolds;
       manifolds.initializeFromBuffer(buffer, 0, 4);
       part_->getAllContactManifolds(manifolds);
-      for (int m = 0; m < manifolds.size(); ++m) {
-        if (manifolds[m]->getNumContacts() == 0) continue;
-        result->setPersistentManifold(manifolds[m]);
-        RefreshContactPoints(*result);
-        result->setPersistentManifold(nullptr);
-      }
+      for (int m = 0; m < manifolds.size(); ++m) refresh(manifolds[m]);
     }
 
     const btCollisionShape* partShape = compound.getChildShape(0);
@@ -441,7 +447,10 @@ class SinglePartAlgorithm : public btActivatingCollisionAlgorithm {
       if (closestOnly) {
         algorithm = m_dispatcher->findAlgorithm(&partWrap, &otherWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
       } else {
-        if (!part_) part_ = m_dispatcher->findAlgorithm(&partWrap, &otherWrap, sharedManifold_, BT_CONTACT_POINT_ALGORITHMS);
+        if (!part_) {
+          part_ = m_dispatcher->findAlgorithm(&partWrap, &otherWrap, sharedManifold_, BT_CONTACT_POINT_ALGORITHMS);
+          capsuleBox_ = dynamic_cast<const CapsuleBoxAlgorithm*>(part_);
+        }
         algorithm = part_;
       }
       const bool bodyFirst = result->getBody0Internal() == bodyWrap.getCollisionObject();
@@ -503,10 +512,12 @@ class SinglePartAlgorithm : public btActivatingCollisionAlgorithm {
     part_->~btCollisionAlgorithm();
     m_dispatcher->freeCollisionAlgorithm(part_);
     part_ = nullptr;
+    capsuleBox_ = nullptr;
   }
 
   btPersistentManifold* sharedManifold_;
   btCollisionAlgorithm* part_ = nullptr;
+  const CapsuleBoxAlgorithm* capsuleBox_ = nullptr;  // the part, when it is our capsule-box pair
   int revision_;
   const bool swapped_;  // the compound is the second object
 };
