@@ -36,12 +36,18 @@ LocomotionDriver::LocomotionDriver(engine::Animator& animator) : animator_(anima
 void LocomotionDriver::Do(float speed, float direction, float deltaTime) {
   engine::Animator* animator = animator_.get();
   if (!animator) return;
+  if (speedSlot_ < 0) {
+    speedSlot_ = animator->FloatSlot("Speed");
+    angularSpeedSlot_ = animator->FloatSlot("AngularSpeed");
+    directionSlot_ = animator->FloatSlot("Direction");
+  }
   const float angularSpeed = directionResponseTime > 0 ? direction / directionResponseTime : 0.f;
-  animator->SetFloat("Speed", Damp(speedShare_, animator->GetFloat("Speed"), speed, speedDampTime, deltaTime));
-  animator->SetFloat("AngularSpeed", Damp(angularShare_, animator->GetFloat("AngularSpeed"), angularSpeed,
-                                          angularSpeedDampTime, deltaTime));
-  animator->SetFloat("Direction",
-                     Damp(speedShare_, animator->GetFloat("Direction"), direction, speedDampTime, deltaTime));
+  animator->SetFloatAt(speedSlot_,
+                       Damp(speedShare_, animator->GetFloatAt(speedSlot_), speed, speedDampTime, deltaTime));
+  animator->SetFloatAt(angularSpeedSlot_, Damp(angularShare_, animator->GetFloatAt(angularSpeedSlot_), angularSpeed,
+                                               angularSpeedDampTime, deltaTime));
+  animator->SetFloatAt(directionSlot_, Damp(speedShare_, animator->GetFloatAt(directionSlot_), direction,
+                                            speedDampTime, deltaTime));
   const char* state = kStates[0];
   if (speed > 0.1f) {
     state = kStates[1];

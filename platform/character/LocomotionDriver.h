@@ -35,6 +35,11 @@ class LocomotionDriver {
   float Damp(DampShare& cache, float value, float target, float dampTime, float deltaTime);
 
   engine::Handle<engine::Animator> animator_;
+  // The places of "Speed", "AngularSpeed" and "Direction", found at the first drive (made then in
+  // that order, as the first writes would make them): three names compared every frame otherwise.
+  int speedSlot_ = -1;
+  int angularSpeedSlot_ = -1;
+  int directionSlot_ = -1;
   const char* state_ = nullptr;  // the state it last played, so a steady walk asks nothing more
   DampShare speedShare_;
   DampShare angularShare_;

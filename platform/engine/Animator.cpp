@@ -75,6 +75,24 @@ int Animator::GetInteger(std::string_view name) const { return Read(integers_, n
 void Animator::SetFloat(std::string_view name, float value) { Write(floats_, name, value); }
 float Animator::GetFloat(std::string_view name) const { return Read(floats_, name, 0.f); }
 
+int Animator::FloatSlot(std::string_view name) {
+  for (std::size_t i = 0; i < floats_.size(); ++i) {
+    if (floats_[i].first == name) return static_cast<int>(i);
+  }
+  floats_.emplace_back(std::string(name), 0.f);
+  return static_cast<int>(floats_.size() - 1);
+}
+
+float Animator::GetFloatAt(int slot) const {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= floats_.size()) return 0.f;
+  return floats_[static_cast<std::size_t>(slot)].second;
+}
+
+void Animator::SetFloatAt(int slot, float value) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= floats_.size()) return;
+  floats_[static_cast<std::size_t>(slot)].second = value;
+}
+
 void Animator::SetTrigger(std::string_view name) { triggers_.emplace(name); }
 
 void Animator::ResetTrigger(std::string_view name) {

@@ -43,6 +43,12 @@ class Animator : public Component {
   int GetInteger(std::string_view name) const;
   void SetFloat(std::string_view name, float value);
   float GetFloat(std::string_view name) const;
+  // A float parameter's place, made at zero if it was never set, for a driver that reads and
+  // writes the same few every frame: found once, it costs no name compared after. Parameters are
+  // never removed, so a place holds for the animator's life; one out of range reads zero.
+  int FloatSlot(std::string_view name);
+  float GetFloatAt(int slot) const;
+  void SetFloatAt(int slot, float value);
   // Triggers stay set until reset or consumed by whoever acts on them.
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);

@@ -47,9 +47,11 @@ inline bool IsFinite(const engine::Quaternion& q) {
   return IsFinite(q.x) && IsFinite(q.y) && IsFinite(q.z) && IsFinite(q.w);
 }
 inline bool IsFinite(const btVector3& v) { return IsFinite(v.x()) && IsFinite(v.y()) && IsFinite(v.z()); }
+// Read off the basis: Bullet turns any finite basis into a finite quaternion, so a conversion
+// (the dearer half of a sync's checks) would tell nothing more.
 inline bool IsFinite(const btTransform& t) {
-  const btQuaternion q = t.getRotation();
-  return IsFinite(t.getOrigin()) && IsFinite(q.x()) && IsFinite(q.y()) && IsFinite(q.z()) && IsFinite(q.w());
+  const btMatrix3x3& basis = t.getBasis();
+  return IsFinite(t.getOrigin()) && IsFinite(basis[0]) && IsFinite(basis[1]) && IsFinite(basis[2]);
 }
 
 // Bullet works out a gyroscopic impulse for every dynamic body every step, about as dear as the
@@ -135,6 +137,7 @@ struct BodyEntry {
   bool continuous = false;  // the body's detection mode, kept here for the walk after every step
   std::uint64_t stamp = 0;
   bool scriptedMove = false;  // a MovePosition waits for the step; write the pose back after it
+  bool indexed = false;       // the body its transform names in the state's index
   float minHalfExtent = 0;    // of the smallest child, for continuous detection
   // Before the step: for impact velocities and continuous detection.
   btTransform preStep = btTransform::getIdentity();

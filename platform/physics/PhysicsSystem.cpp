@@ -793,10 +793,12 @@ void PhysicsSystem::State::RegisterBody(Rigidbody& body) {
   bodies.emplace(entry.id, std::move(created));
   auto at = BodyAt(bodyByTransform, entry.transform);
   if (at != bodyByTransform.end() && at->first == entry.transform) {
+    at->second->indexed = false;
     at->second = &entry;
   } else {
     bodyByTransform.insert(at, {entry.transform, &entry});
   }
+  entry.indexed = true;
   detail::Access::Registered(body) = true;
   detail::Access::Entry(body) = &entry;
 
@@ -841,7 +843,10 @@ void PhysicsSystem::State::RemoveBodyEntry(std::uint64_t id) {
   if (entry->inWorld) entry->world->dynamics.removeRigidBody(entry->rb.get());
   entry->inWorld = false;
   auto indexed = BodyAt(bodyByTransform, entry->transform);
-  if (indexed != bodyByTransform.end() && indexed->first == entry->transform) bodyByTransform.erase(indexed);
+  if (indexed != bodyByTransform.end() && indexed->first == entry->transform) {
+    indexed->second->indexed = false;
+    bodyByTransform.erase(indexed);
+  }
   // Everything that names the body as its owner: its compound's parts, its wheels, the triggers
   // riding it and the parts it refused.
   std::vector<ColliderEntry*> orphans = std::move(orphanScratch);
@@ -1144,7 +1149,10 @@ void PhysicsSystem::State::Sync() {
     const std::uint64_t stamp = transform.changeStamp();
     if (stamp == entry.stamp) return;
     entry.stamp = stamp;
-    BodyEntry* owner = OwnerOf(transform);
+    // A body's own collider (a walker's capsule) keeps the body indexed on its transform as its
+    // owner: the walk up the tree would find it first.
+    const bool onOwner = entry.owner && entry.owner->transform == &transform && entry.owner->indexed;
+    BodyEntry* owner = onOwner ? entry.owner : OwnerOf(transform);
     const engine::Vector3 scale = transform.lossyScale();
     if (owner != entry.owner || !(scale == entry.scale)) {
       Unhome(entry);
@@ -1155,7 +1163,10 @@ void PhysicsSystem::State::Sync() {
     } else if (owner && entry.childIndex >= 0 && owner->inWorld) {
       const btTransform objectPose = detail::PoseOf(*owner->transform);
       if (!IsFinite(objectPose)) return;
-      const btTransform local = objectPose.inverse() * ColliderPose(entry, *collider);
+      // On the body's own transform the collider shares the body's basis: made once, not twice.
+      const btTransform pose = onOwner ? btTransform(objectPose.getBasis(), ToBt(transform.TransformPoint(entry.center)))
+                                       : ColliderPose(entry, *collider);
+      const btTransform local = objectPose.inverse() * pose;
       if (IsFinite(local) && !NearlyEqual(local, entry.localInBody)) {
         entry.localInBody = local;
         owner->compound->updateChildTransform(entry.childIndex, owner->comOffset.inverse() * local);

@@ -61,6 +61,24 @@ TEST_F(AnimatorTest, ParametersReadBackAndUnsetOnesAreZero) {
   EXPECT_EQ(animator->GetFloat("Missing"), 0.f);
 }
 
+TEST_F(AnimatorTest, AFloatsPlaceSharesItsValueWithTheNameAndOutlivesLaterParameters) {
+  animator->SetFloat("Speed", 2.f);
+  const int speed = animator->FloatSlot("Speed");
+  const int direction = animator->FloatSlot("Direction");  // made, at zero
+  EXPECT_EQ(animator->GetFloatAt(direction), 0.f);
+  animator->SetFloatAt(direction, -30.f);
+  EXPECT_EQ(animator->GetFloat("Direction"), -30.f);
+  for (int i = 0; i < 40; ++i) animator->SetFloat("Extra" + std::to_string(i), 1.f);  // the list grows
+  EXPECT_EQ(animator->FloatSlot("Speed"), speed);
+  animator->SetFloat("Speed", 5.f);
+  EXPECT_EQ(animator->GetFloatAt(speed), 5.f);
+  // A place out of range reads zero and takes no write.
+  for (const int wrong : {-1, 1000}) {
+    animator->SetFloatAt(wrong, 9.f);
+    EXPECT_EQ(animator->GetFloatAt(wrong), 0.f);
+  }
+}
+
 TEST_F(AnimatorTest, TriggerStaysSetUntilResetOrConsumed) {
   EXPECT_FALSE(animator->IsTriggerSet("Jump"));
   animator->SetTrigger("Jump");
