@@ -161,7 +161,11 @@ void Transform::SetLocalPosition(const Vector3& position) {
 }
 void Transform::SetLocalRotation(const Quaternion& rotation) {
   localRotation_ = rotation.normalized();
+  // The world position does not hang on the local rotation: worked out already, it stays (a
+  // walker turned every frame reads it again at once).
+  const bool positionKept = !(stale_ & kWorldPositionStale);
   Touch();
+  if (positionKept) stale_ &= static_cast<std::uint8_t>(~kWorldPositionStale);
 }
 void Transform::SetLocalScale(const Vector3& scale) {
   localScale_ = scale;
@@ -169,18 +173,15 @@ void Transform::SetLocalScale(const Vector3& scale) {
 }
 
 void Transform::RefreshWorld() const {
-  if (!(stale_ & kWorldStale)) return;
-  if (parent_) {
-    parent_->RefreshWorld();
-    worldPosition_ = parent_->TransformPoint(localPosition_);
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
-    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
-  } else {
-    worldPosition_ = localPosition_;
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
+  constexpr auto kWorld = static_cast<std::uint8_t>(kWorldStale | kWorldPositionStale);
+  if (!(stale_ & kWorld)) return;
+  if (parent_) parent_->RefreshWorld();
+  if (stale_ & kWorldPositionStale) worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (stale_ & kWorldStale) {
+    worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    worldScale_ = parent_ ? Vector3::Scale(parent_->worldScale_, localScale_) : localScale_;
   }
-  stale_ &= static_cast<std::uint8_t>(~kWorldStale);
+  stale_ &= static_cast<std::uint8_t>(~kWorld);
 }
 
 Quaternion Transform::rotation() const {

@@ -203,7 +203,9 @@ class Transform final : public Component {
   static constexpr std::uint8_t kWorldStale = 1;
   static constexpr std::uint8_t kLocalInverseStale = 2;
   static constexpr std::uint8_t kWorldInverseStale = 4;
-  static constexpr std::uint8_t kAllStale = kWorldStale | kLocalInverseStale | kWorldInverseStale;
+  // The world position apart from the rest: a turn in place keeps it.
+  static constexpr std::uint8_t kWorldPositionStale = 8;
+  static constexpr std::uint8_t kAllStale = kWorldStale | kLocalInverseStale | kWorldInverseStale | kWorldPositionStale;
   mutable std::uint8_t stale_ = kAllStale;
   mutable Vector3 worldPosition_ = Vector3::zero();
   mutable Quaternion worldRotation_ = Quaternion::identity();

@@ -132,6 +132,7 @@ struct BodyEntry {
   std::vector<ColliderEntry*> children;  // solid colliders, in id order
   std::vector<ColliderEntry*> wheels;    // in id order
   btTransform comOffset = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+  btTransform comOffsetInverse = btTransform::getIdentity();  // kept beside it: every write-back needs it
   bool inWorld = false;
   bool kinematic = false;
   bool continuous = false;  // the body's detection mode, kept here for the walk after every step

@@ -919,7 +919,7 @@ void PhysicsSystem::State::RebuildBody(BodyEntry& entry) {
   btTransform objectPose = detail::PoseOf(body->transform());
   if (!IsFinite(objectPose)) {
     detail::LogRefused(*body, "Rigidbody", "a non-finite pose");
-    objectPose = rb.getWorldTransform() * entry.comOffset.inverse();
+    objectPose = rb.getWorldTransform() * entry.comOffsetInverse;
     if (!IsFinite(objectPose)) objectPose.setIdentity();
   }
   const btTransform toObject = objectPose.inverse();
@@ -971,6 +971,7 @@ void PhysicsSystem::State::RebuildBody(BodyEntry& entry) {
 
   entry.kinematic = kinematic;
   entry.comOffset = principal;
+  entry.comOffsetInverse = principal.inverse();
   if (kinematic) {
     rb.setMassProps(0, btVector3(0, 0, 0));
     rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -1025,7 +1026,7 @@ void PhysicsSystem::State::Teleport(BodyEntry& entry, const btTransform& objectP
 void PhysicsSystem::State::WriteBack(BodyEntry& entry) {
   Rigidbody* body = AllRegisteredLive() ? entry.body.unchecked() : entry.body.get();
   if (!body) return;
-  const btTransform pose = entry.rb->getWorldTransform() * entry.comOffset.inverse();
+  const btTransform pose = entry.rb->getWorldTransform() * entry.comOffsetInverse;
   const btQuaternion rotation = pose.getRotation();
   if (!IsFinite(pose.getOrigin()) || !IsFinite(FromBt(rotation))) return;
   engine::Transform& transform = entry.transform ? *entry.transform : body->transform();
@@ -1169,7 +1170,7 @@ void PhysicsSystem::State::Sync() {
       const btTransform local = objectPose.inverse() * pose;
       if (IsFinite(local) && !NearlyEqual(local, entry.localInBody)) {
         entry.localInBody = local;
-        owner->compound->updateChildTransform(entry.childIndex, owner->comOffset.inverse() * local);
+        owner->compound->updateChildTransform(entry.childIndex, owner->comOffsetInverse * local);
         owner->world->dynamics.updateSingleAabb(owner->rb.get());
       }
     }

@@ -35,7 +35,7 @@ detail::BodyEntry* VelocityEntryOf(const Rigidbody& body, bool registered) {
 PhysicsSystem::State& StateOf(const Rigidbody& body) { return PhysicsSystem::Of(body.engine()).state(); }
 
 btTransform ObjectPose(const detail::BodyEntry& entry) {
-  return entry.rb->getWorldTransform() * entry.comOffset.inverse();
+  return entry.rb->getWorldTransform() * entry.comOffsetInverse;
 }
 
 }  // namespace

@@ -83,15 +83,20 @@ class WalkClips final : public engine::Component {
   void Update() override {
     auto* walk = Own(walk_);
     auto* body = Own(body_);
+    if (!animator_.get()) speedSlot_ = -1;  // another animator: its parameters sit elsewhere
     auto* animator = Own(animator_);
     if (!walk || !body || !animator) return;
+    if (speedSlot_ < 0) {
+      speedSlot_ = animator->FloatSlot("Speed");
+      angularSpeedSlot_ = animator->FloatSlot("AngularSpeed");
+    }
     const bool walking = walk->isActiveAndEnabled();
     if (body->isKinematic() == walking) body->SetIsKinematic(!walking);
     const float dt = engine().time().deltaTime;
     float speed = 0;
     if (walking) {
-      speed = animator->GetFloat("Speed");
-      const float turn = animator->GetFloat("AngularSpeed") * dt;
+      speed = animator->GetFloatAt(speedSlot_);
+      const float turn = animator->GetFloatAt(angularSpeedSlot_) * dt;
       engine::Transform& t = transform();
       t.SetRotation(engine::Quaternion::AngleAxis(turn, Vector3::up()) * t.rotation());
       const Vector3 velocity = t.forward() * speed;
@@ -121,6 +126,9 @@ class WalkClips final : public engine::Component {
   engine::Handle<physics::Rigidbody> body_;
   engine::Handle<engine::Animator> animator_;
   engine::Handle<navigation::NavMeshAgent> agent_;
+  // Where the animator keeps "Speed" and "AngularSpeed", read every frame.
+  int speedSlot_ = -1;
+  int angularSpeedSlot_ = -1;
   float walked_ = 0;
   bool left_ = false;
 };
