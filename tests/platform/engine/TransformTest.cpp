@@ -77,6 +77,37 @@ TEST_F(TransformTest, AWorldPoseReadOnceFollowsEveryMoveAboveIt) {
   EXPECT_NE(below.changeStamp(), stamp);
 }
 
+// A turn in place keeps the world position worked out before it; one still to work out after a
+// move above is worked out all the same. Either way the reads equal a twin's read afresh, and
+// what hangs below turns with it.
+TEST_F(TransformTest, ATurnInPlaceKeepsItsPositionAndStillFollowsAMoveAbove) {
+  engine::Scene& scene = LoadScene([](engine::Scene&) {});
+  Transform& top = scene.CreateObject("Top").transform();
+  top.SetPositionAndRotation({10, 0, 0}, Quaternion::Euler({0, 30, 0}));
+  Transform& walker = scene.CreateObject("Walker", &top).transform();
+  Transform& twin = scene.CreateObject("Twin", &top).transform();
+  Transform& hand = scene.CreateObject("Hand", &walker).transform();
+  for (Transform* t : {&walker, &twin}) t->SetLocalPosition({1, 0, 2});
+  hand.SetLocalPosition({0, 1, 1});
+  const Vector3 before = walker.position();
+  const Vector3 handBefore = hand.position();
+
+  const Quaternion turn = Quaternion::Euler({0, 45, 0});
+  walker.SetLocalRotation(turn);
+  twin.SetLocalRotation(turn);
+  EXPECT_EQ(walker.position(), before);
+  EXPECT_EQ(walker.position(), twin.position());
+  ExpectNear(walker.forward(), Quaternion::Euler({0, 75, 0}) * Vector3::forward());
+  EXPECT_GT((hand.position() - handBefore).magnitude(), 0.5f);
+
+  top.SetPosition({20, 0, 0});
+  walker.SetRotation(Quaternion::Euler({0, 90, 0}));  // turned before the move above is read
+  twin.SetRotation(Quaternion::Euler({0, 90, 0}));
+  ExpectNear(walker.position(), top.TransformPoint({1, 0, 2}));
+  EXPECT_EQ(walker.position(), twin.position());
+  EXPECT_EQ(walker.rotation(), twin.rotation());
+}
+
 // Reads back into local space keep their inverses between changes: each read after a move of the
 // transform or of one above it gives what working the inverses out afresh gives, bit for bit.
 TEST_F(TransformTest, ReadsIntoLocalSpaceFollowEveryChange) {
