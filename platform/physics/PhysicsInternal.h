@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -133,6 +134,10 @@ struct BodyEntry {
   std::vector<ColliderEntry*> wheels;    // in id order
   btTransform comOffset = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
   btTransform comOffsetInverse = btTransform::getIdentity();  // kept beside it: every write-back needs it
+  // The object's pose as the sync last read it off the transform, at that change stamp: the
+  // body's own colliders read it again in the same sync.
+  btTransform syncedPose = btTransform::getIdentity();
+  std::uint64_t syncedPoseStamp = std::numeric_limits<std::uint64_t>::max();
   bool inWorld = false;
   bool kinematic = false;
   bool continuous = false;  // the body's detection mode, kept here for the walk after every step

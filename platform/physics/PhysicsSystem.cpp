@@ -1162,8 +1162,9 @@ void PhysicsSystem::State::Sync() {
     } else if (entry.object) {
       UpdateStandalonePose(entry, *collider);
     } else if (owner && entry.childIndex >= 0 && owner->inWorld) {
-      const btTransform objectPose = detail::PoseOf(*owner->transform);
-      if (!IsFinite(objectPose)) return;
+      const bool synced = owner->syncedPoseStamp == owner->transform->changeStamp();
+      const btTransform objectPose = synced ? owner->syncedPose : detail::PoseOf(*owner->transform);
+      if (!synced && !IsFinite(objectPose)) return;
       // On the body's own transform the collider shares the body's basis: made once, not twice.
       const btTransform pose = onOwner ? btTransform(objectPose.getBasis(), ToBt(transform.TransformPoint(entry.center)))
                                        : ColliderPose(entry, *collider);
@@ -1216,6 +1217,8 @@ void PhysicsSystem::State::SyncBody(BodyEntry& entry) {
   entry.stamp = stamp;
   const btTransform pose = detail::PoseOf(transform);
   if (IsFinite(pose)) {
+    entry.syncedPose = pose;
+    entry.syncedPoseStamp = stamp;
     Teleport(entry, pose);
   } else {
     detail::LogRefused(*body, "Rigidbody", "a non-finite pose");

@@ -256,6 +256,45 @@ TEST_F(ColliderTest, CollidersBelowABodyMoveWithItAsOneAndFallBackToStaticWithou
   EXPECT_EQ(nose->attachedRigidbody(), car);
 }
 
+// A walker: an upright capsule on its body's own object, under a parent, turned by hand before
+// every step. The capsule rides the body at its centre throughout, and follows the body again
+// once that is switched off and on (a new body on the same object).
+TEST_F(ColliderTest, ABodysOwnColliderTurnedEveryStepKeepsItsPlaceOnTheBody) {
+  StaticBox();
+  Rigidbody* walker = nullptr;
+  CapsuleCollider* capsule = nullptr;
+  Build([&] {
+    GameObject& crowd = Object("Crowd", {0, 0, 0});
+    GameObject& root = Object("Walker", {0, 0.05f, 0}, &crowd.transform());
+    walker = &root.AddComponent<Rigidbody>();
+    walker->SetMass(70);
+    walker->SetFreezeRotation(true);
+    capsule = &root.AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.8f);
+    capsule->SetCenter({0, 0.9f, 0});
+  });
+  auto walkAndLook = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      engine::Transform& t = walker->transform();
+      t.SetRotation(Quaternion::AngleAxis(3, Vector3::up()) * t.rotation());
+      Steps(1);
+    }
+    const Vector3 at = walker->transform().position();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vector3{5, 0.9f, 0}, Vector3::left(), hit));
+    EXPECT_EQ(hit.collider.get(), capsule);
+    EXPECT_NEAR(hit.point.x, at.x + 0.3f, 0.02f);
+  };
+  walkAndLook(60);
+  EXPECT_EQ(capsule->attachedRigidbody(), walker);
+  walker->SetEnabled(false);
+  walker->SetEnabled(true);
+  EXPECT_EQ(capsule->attachedRigidbody(), walker);
+  walkAndLook(60);
+  EXPECT_NEAR(walker->transform().position().y, 0.f, 0.05f);  // standing on the ground
+}
+
 TEST_F(ColliderTest, AColliderPutUnderABodyJoinsItAndLeavesWithIt) {
   Rigidbody& crate = BoxBody("Crate", {0, 10, 0});
   crate.SetUseGravity(false);
