@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ProfileCount.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/Collider.h"
@@ -117,7 +118,9 @@ void PhysicsLayerStep(benchmark::State& state) {
     engine.RegisterScene("Town", BuildTown);
     engine.LoadSceneNow("Town");
     for (int i = 0; i < 50; ++i) engine.RunFrame(kStep);  // on the move
+    KORVIN_PROFILE_COUNT_ON();  // only the timed steps are counted (callgrind --instr-atstart=no)
     for (auto _ : state) engine.RunFrame(kStep);
+    KORVIN_PROFILE_COUNT_OFF();
     float speed = 0;
     float height = 0;
     for (physics::Rigidbody* car : engine.FindObjectsOfType<physics::Rigidbody>()) {
@@ -350,7 +353,9 @@ struct BareTown {
 void BareBulletStep(benchmark::State& state) {
   BareTown town;
   for (int i = 0; i < 50; ++i) town.Step();
+  KORVIN_PROFILE_COUNT_ON();
   for (auto _ : state) town.Step();
+  KORVIN_PROFILE_COUNT_OFF();
   float speed = 0;
   float height = 0;
   for (const auto& body : town.bodies) {
