@@ -162,7 +162,7 @@ bool WorkerPool::Linger(std::uint32_t& seen) {
 
 void WorkerPool::Work() {
   std::uint32_t seen = 0;
-  bool joined = false;  // the last wake-up found a round: the next may follow soon
+  bool joined = false;  // woken once: before the first round there is nothing to linger for
   for (;;) {
     if (!joined || !Linger(seen)) {
       awake_.fetch_sub(1, std::memory_order_relaxed);
