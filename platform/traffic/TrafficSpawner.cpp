@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <iterator>
@@ -252,6 +253,13 @@ int TrafficSpawner::activePedestrianCount() const {
 // ---- The step -----------------------------------------------------------------------------
 
 void TrafficSpawner::FixedUpdate() {
+  // Where the next pass runs is chosen from how soon the steps come round each way, on the
+  // clock; where it runs changes nothing the pass gives.
+  if (placePassByTiming && pool_ && pool_->threadCount() > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastStepAt_) placement_.Record(std::chrono::duration<double>(now - *lastStepAt_).count());
+    lastStepAt_ = now;
+  }
   FinishPass();
   if (!isActiveAndEnabled()) return;  // a callback switched it off
   Maintain();
@@ -290,7 +298,11 @@ void TrafficSpawner::BeginPass() {
   frame_ = PassFrame{graph_.get(), &views_, &grid_, passStamp_};
   passSlots_ = count;
   passPending_ = true;
-  pool_->Start(count, [this](int begin, int end) { RunSlots(begin, end); });
+  if (!placePassByTiming || placement_.onWorkers()) {
+    pool_->Start(count, [this](int begin, int end) { RunSlots(begin, end); });
+  } else {
+    RunSlots(0, count);
+  }
 }
 
 // On a worker thread: each slot is read once; an empty one is skipped, and so is an agent that

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/traffic/AgentPass.h"
+#include "platform/traffic/PassPlacement.h"
 #include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/TrafficAI.h"
 #include "platform/traffic/WorkerPool.h"
@@ -139,6 +142,9 @@ class TrafficSpawner : public engine::Component {
   float rejoinDistance = 6;
   // Worker threads of the pass; 0 drives the agents on the main thread.
   int workerThreads = 2;
+  // Whether the pass moves to the main thread while handing it out measures slower there (see
+  // PassPlacement); off, it always goes to the workers.
+  bool placePassByTiming = true;
 
   // Another spawner of the scene, and the frame divisor of the game's move to the player.
   engine::Handle<TrafficSpawner> olderTrafficSpawner;
@@ -227,6 +233,8 @@ class TrafficSpawner : public engine::Component {
   RoadNetwork::Token nextToken_ = 1;
   std::size_t nextTemplate_[2] = {0, 0};
   std::mt19937 rng_;
+  PassPlacement placement_;
+  std::optional<std::chrono::steady_clock::time_point> lastStepAt_;  // while the pool has threads
   std::unique_ptr<WorkerPool> pool_;  // last: its threads stop before anything they read goes
 };
 

@@ -112,6 +112,7 @@ class TrafficFixture : public EngineFixture {
       spawner = &spawnerObject.AddComponent<traffic::TrafficSpawner>();
       spawner->amount = town.amount;
       spawner->workerThreads = town.workers;
+      spawner->placePassByTiming = false;  // a test of the workers keeps the pass on them
       spawner->spawnRadius = town.spawnRadius;
       spawner->despawnRadius = town.despawnRadius;
       spawner->agentTemplates.push_back({town.car});
