@@ -45,17 +45,20 @@ constexpr std::size_t kStateNameRoom = 48;
 
 float Weight(float weight) { return std::isnan(weight) ? 0.f : mathf::Clamp01(weight); }
 
-// Set in place when the parameter exists: most frames of most characters write what is already
-// there, and they should cost no key built.
+// A parameter's place, made at the end (at T{}) when it is new: most frames of most characters
+// write what is already there, and they should cost no key built.
+template <class T>
+std::size_t Place(std::vector<std::pair<std::string, T>>& list, std::string_view name) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].first == name) return i;
+  }
+  list.emplace_back(std::string(name), T{});
+  return list.size() - 1;
+}
+
 template <class T>
 void Write(std::vector<std::pair<std::string, T>>& list, std::string_view name, T value) {
-  for (auto& [key, held] : list) {
-    if (key == name) {
-      held = value;
-      return;
-    }
-  }
-  list.emplace_back(std::string(name), value);
+  list[Place(list, name)].second = value;
 }
 }  // namespace
 
@@ -75,13 +78,7 @@ int Animator::GetInteger(std::string_view name) const { return Read(integers_, n
 void Animator::SetFloat(std::string_view name, float value) { Write(floats_, name, value); }
 float Animator::GetFloat(std::string_view name) const { return Read(floats_, name, 0.f); }
 
-int Animator::FloatSlot(std::string_view name) {
-  for (std::size_t i = 0; i < floats_.size(); ++i) {
-    if (floats_[i].first == name) return static_cast<int>(i);
-  }
-  floats_.emplace_back(std::string(name), 0.f);
-  return static_cast<int>(floats_.size() - 1);
-}
+int Animator::FloatSlot(std::string_view name) { return static_cast<int>(Place(floats_, name)); }
 
 float Animator::GetFloatAt(int slot) const {
   if (slot < 0 || static_cast<std::size_t>(slot) >= floats_.size()) return 0.f;

@@ -230,15 +230,18 @@ Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target,
   return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
 }
 
-float Vector3::Angle(const Vector3& from, const Vector3& to) {
-  // atan2 keeps small angles accurate where acos of the dot would not.
-  return mathf::Atan2(Cross(from, to).magnitude(), Dot(from, to)) * mathf::Rad2Deg;
-}
+namespace {
+// The angle in degrees between two vectors, from their cross product and their dot: atan2 keeps
+// small angles accurate where acos of the dot would not.
+float DegreesBetween(const Vector3& cross, float dot) { return mathf::Atan2(cross.magnitude(), dot) * mathf::Rad2Deg; }
+}  // namespace
+
+float Vector3::Angle(const Vector3& from, const Vector3& to) { return DegreesBetween(Cross(from, to), Dot(from, to)); }
 
 float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
-  // Angle's own terms, the cross product worked out once for both the size and the sign.
+  // The cross product worked out once, for both the size and the sign.
   const Vector3 cross = Cross(from, to);
-  return mathf::Atan2(cross.magnitude(), Dot(from, to)) * mathf::Rad2Deg * mathf::Sign(Dot(axis, cross));
+  return DegreesBetween(cross, Dot(from, to)) * mathf::Sign(Dot(axis, cross));
 }
 
 Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
