@@ -1551,32 +1551,56 @@ void PhysicsSystem::State::DispatchContacts() {
   contacts.swap(contactsNow);
   if (events.empty()) return;
 
-  // Both sides of every event, taken before any handler runs.
+  using Type = ContactEvent::Type;
+  // The pair stays where the walk put it until a handler ends a contact; the table's keys are
+  // unique, so the key found there names it. Null once a handler has ended it.
+  auto touchingOf = [&](const ContactEvent& event) {
+    const bool inPlace = event.slot < contacts.size() && contacts[event.slot].first == event.key;
+    return inPlace ? &contacts[event.slot].second : FindContact(event.key);
+  };
+  // A pair with points names its entries (nothing has run since they were found).
+  auto entriesOf = [&](const ContactEvent& event) {
+    const bool withPoints = event.count > 0;
+    return std::pair{withPoints ? found[event.first].first : FindCollider(event.key.a),
+                     withPoints ? found[event.first].second : FindCollider(event.key.b)};
+  };
+
+  // Until a handler runs nothing else can change, and an event nobody hears only marks its pair
+  // entered: most pairs (a walker on the ground) are heard by neither side, and skip taking their
+  // velocities. A handler may make anything heard, so from the first event heard on every side is
+  // taken before it runs.
+  std::size_t heard = 0;
+  for (; heard < events.size() && pendingExits.empty(); ++heard) {
+    const ContactEvent& event = events[heard];
+    const auto [a, b] = entriesOf(event);
+    const Side sideA = a ? MakeSide(*a) : Side{};
+    const Side sideB = b ? MakeSide(*b) : Side{};
+    if (sideA.memory && sideB.memory && (Listens(sideA) || Listens(sideB))) break;
+    if (event.type == Type::Exit) continue;
+    Touching* touching = touchingOf(event);
+    if (touching && Registered(sideA) && Registered(sideB)) touching->entered = true;
+  }
+
+  // Both sides of every event from there on, taken before any handler runs.
   std::vector<PreparedContact>& prepared = preparedContacts;
   ReserveAtLeast(prepared, events.size());
-  prepared.assign(events.size(), PreparedContact{});
-  for (std::size_t e = 0; e < events.size(); ++e) {
-    // A pair with points names its entries (nothing has run since they were found).
-    const bool withPoints = events[e].count > 0;
-    ColliderEntry* a = withPoints ? found[events[e].first].first : FindCollider(events[e].key.a);
-    ColliderEntry* b = withPoints ? found[events[e].first].second : FindCollider(events[e].key.b);
-    if (a) prepared[e].sides[0] = MakeSide(*a);
-    if (b) prepared[e].sides[1] = MakeSide(*b);
+  prepared.assign(events.size() - heard, PreparedContact{});
+  for (std::size_t e = heard; e < events.size(); ++e) {
+    const auto [a, b] = entriesOf(events[e]);
+    PreparedContact& pair = prepared[e - heard];
+    if (a) pair.sides[0] = MakeSide(*a);
+    if (b) pair.sides[1] = MakeSide(*b);
     if (a && b && events[e].type != ContactEvent::Type::Exit && !events[e].trigger) {
       const btVector3& point = events[e].count > 0 ? found[events[e].first].point : events[e].nearPoint;
-      prepared[e].relative = PointVelocity(b->owner, point, true) - PointVelocity(a->owner, point, true);
+      pair.relative = PointVelocity(b->owner, point, true) - PointVelocity(a->owner, point, true);
     }
   }
 
-  using Type = ContactEvent::Type;
-  for (std::size_t e = 0; e < events.size(); ++e) {
+  for (std::size_t e = heard; e < events.size(); ++e) {
     const ContactEvent& event = events[e];
-    const PreparedContact& pair = prepared[e];
+    const PreparedContact& pair = prepared[e - heard];
     if (event.type != Type::Exit) {
-      // The pair stays where the walk put it until a handler ends a contact; the table's keys are
-      // unique, so the key found there names it.
-      const bool inPlace = event.slot < contacts.size() && contacts[event.slot].first == event.key;
-      Touching* touching = inPlace ? &contacts[event.slot].second : FindContact(event.key);
+      Touching* touching = touchingOf(event);
       if (!touching) continue;  // ended by a handler earlier in this step
       // A collider destroyed or switched off earlier in this step starts or keeps nothing.
       const bool bothIn = Registered(pair.sides[0]) && Registered(pair.sides[1]);

@@ -291,6 +291,43 @@ TEST_F(ContactTest, CollisionCallbacksSeeTheImpactVelocityAndTheFirstContact) {
   EXPECT_EQ(groundLog.Story(), (Story{"CollisionEnter:Ball", "CollisionExit:Ball"}));
 }
 
+// Contacts nobody hears are still kept: a listener added later hears them go on, and one added
+// by a handler during the step hears its pair that very step, with the velocity of the impact.
+TEST_F(ContactTest, AContactNobodyHearsIsKeptForAListenerAddedLaterOrMidStep) {
+  StaticBox();
+  auto quietBall = [&](const std::string& name, float x) {
+    Rigidbody* body = nullptr;
+    Build([&] {
+      GameObject& ball = Object(name, {x, 2, 0});
+      ball.AddComponent<SphereCollider>().SetRadius(0.25f);
+      body = &ball.AddComponent<Rigidbody>();
+    });
+    return body;
+  };
+  // In the step's pair order the quiet ball comes first, then the heard one, then the late one.
+  Rigidbody& quiet = *quietBall("Quiet", -2);
+  Rigidbody& heard = Ball("Heard", {0, 2, 0}, true);
+  Rigidbody& late = *quietBall("Late", 2);
+  ContactLog* lateLog = nullptr;
+  LogOf(heard).then = [&](const ContactLog::Call& call) {
+    if (call.kind == "CollisionEnter" && !lateLog) lateLog = &late.gameObject().AddComponent<ContactLog>();
+  };
+  for (int i = 0; i < 100 && !lateLog; ++i) Steps(1);
+  ASSERT_NE(lateLog, nullptr);
+  // The three landed together: the late listener heard its own landing in the same step.
+  ASSERT_EQ(lateLog->Story(), (Story{"CollisionEnter:Ground"}));
+  const physics::Collision& landing = lateLog->First("CollisionEnter")->collision;
+  EXPECT_NEAR(landing.relativeVelocity.y, LogOf(heard).First("CollisionEnter")->collision.relativeVelocity.y, 1e-4f);
+  EXPECT_GT(landing.relativeVelocity.y, 4.f);
+
+  Steps(10);
+  ContactLog& quietLog = quiet.gameObject().AddComponent<ContactLog>();
+  Steps(5);
+  EXPECT_TRUE(quietLog.Story().empty());  // no enter: the ball has rested there all along
+  EXPECT_EQ(quietLog.Count("CollisionStay", "Ground"), 5);
+  EXPECT_EQ(lateLog->Story(), (Story{"CollisionEnter:Ground"}));
+}
+
 // Resting bodies sit at zero separation, where rounding opens and closes gaps of a hair: a hop
 // of a few millimetres is one contact going on, a jump ends it and the landing starts another.
 TEST_F(ContactTest, AHopOfAFewMillimetresKeepsTheContactAndAJumpEndsIt) {
