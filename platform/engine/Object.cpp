@@ -102,6 +102,7 @@ TransformWatch::~TransformWatch() {
 void TransformWatch::Watch(const Transform& transform) {
   if (transform.watch_ && transform.watch_ != this) return;  // one watch a transform
   if (transform.watchCount_++ > 0) return;
+  transform.MarkObserved();
   transform.watch_ = this;
   transform.watchIndex_ = static_cast<std::uint32_t>(watched_.size());
   watched_.push_back(&transform);
@@ -152,7 +153,16 @@ void Transform::Touch() {
     listedMoved_ = true;
     watch_->moved_.push_back(this);
   }
-  for (Transform* child : children_) child->Touch();  // a child's world pose moved with it
+  for (Transform* child : children_) {
+    // A child's world pose moved with it. One all stale is so with everything below it (a read
+    // refreshes the parents first): unobserved, it has already been told.
+    if (child->stale_ == kAllStale && !child->observed_) continue;
+    child->Touch();
+  }
+}
+
+void Transform::MarkObserved() const {
+  for (const Transform* at = this; at && !at->observed_; at = at->parent_) at->observed_ = true;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -302,6 +312,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     newScene.rootOrder_.push_back(this);
   }
   if (&newScene != &oldScene) newScene.Adopt(oldScene.ReleaseSubtree(gameObject()));
+  if (observed_ && parent) parent->MarkObserved();
 
   if (worldPositionStays) {
     if (parent) {

@@ -169,7 +169,10 @@ class Transform final : public Component {
 
   // Bumped on every change of the local pose or the parent; systems that mirror transforms
   // (physics bodies) compare it to notice a move by hand.
-  std::uint64_t changeStamp() const { return changeStamp_; }
+  std::uint64_t changeStamp() const {
+    if (!observed_) MarkObserved();
+    return changeStamp_;
+  }
 
   ~Transform() override;
 
@@ -179,6 +182,8 @@ class Transform final : public Component {
   friend class Scene;
   friend class Engine;
   void Touch();
+  // Marks this transform and those above it as having a stamp read or a watch below them.
+  void MarkObserved() const;
   // Brings the cached world pose up to date after a change of this transform or one above it.
   void RefreshWorld() const;
   // Brings the cached inverses of the local rotation and scale up to date after a change.
@@ -195,6 +200,10 @@ class Transform final : public Component {
   // at watchIndex_.
   mutable TransformWatch* watch_ = nullptr;
   mutable bool listedMoved_ = false;
+  // Whether anything at or below this transform was ever watched or had its stamp read (once set,
+  // it stays). A move above an unobserved subtree that is still all stale has nothing to tell it:
+  // no cache to drop, no watch to list it on, no stamp anyone compares.
+  mutable bool observed_ = false;
   // The world pose, worked out on the first read after a change (Touch marks it stale) the same
   // way the parent chain gives it, so a cached read equals a fresh one. Transforms belong to the
   // main thread: a read may write the cache. stale_ holds what a change left to work out again,

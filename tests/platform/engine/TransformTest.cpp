@@ -234,4 +234,58 @@ TEST_F(TransformTest, AWatchListsEachMovedTransformOnceAndLetsGoCleanly) {
   ExpectNear(wheel.position(), {2, -2, 0});
 }
 
+// A figure moved many times between reads (a walker turned and written back by the physics
+// while nobody draws its limbs) still shows every move: in the poses read afterwards, in stamps
+// read before, and on a watch put on a limb meanwhile or on one moved under the figure.
+TEST_F(TransformTest, AnUnreadSubtreeFollowsEveryMoveAndIsNoticedOnceLookedAt) {
+  engine::Scene& scene = LoadScene([](engine::Scene&) {});
+  Transform& figure = scene.CreateObject("Figure").transform();
+  Transform& torso = scene.CreateObject("Torso", &figure).transform();
+  Transform& hand = scene.CreateObject("Hand", &torso).transform();
+  Transform& eye = scene.CreateObject("Eye", &figure).transform();
+  torso.SetLocalPosition({0, 1, 0});
+  hand.SetLocalPosition({0.5f, 0, 0});
+  eye.SetLocalPosition({0, 1.6f, 0.2f});
+  for (int i = 1; i <= 3; ++i) figure.SetPositionAndRotation({float(i), 0, 0}, Quaternion::Euler({0, 90, 0}));
+  ExpectNear(hand.position(), {3, 1, -0.5f});
+  ExpectNear(eye.position(), {3.2f, 1.6f, 0});
+  figure.SetRotation(Quaternion::identity());
+  ExpectNear(hand.position(), {3.5f, 1, 0});
+
+  // Read once, a stamp changes with every later move above, read or not in between.
+  const std::uint64_t handStamp = hand.changeStamp();
+  const std::uint64_t eyeStamp = eye.changeStamp();
+  figure.SetPosition({4, 0, 0});
+  figure.SetPosition({5, 0, 0});
+  EXPECT_NE(hand.changeStamp(), handStamp);
+  EXPECT_NE(eye.changeStamp(), eyeStamp);
+  ExpectNear(hand.position(), {5.5f, 1, 0});
+
+  // A watch put on a limb after unread moves hears the next move above it.
+  auto watch = std::make_unique<engine::TransformWatch>();
+  Transform& foot = scene.CreateObject("Foot", &torso).transform();
+  figure.SetPosition({6, 0, 0});
+  figure.SetPosition({7, 0, 0});
+  watch->Watch(foot);
+  figure.SetPosition({8, 0, 0});
+  ASSERT_EQ(watch->moved().size(), 1u);
+  EXPECT_EQ(watch->moved()[0], &foot);
+  watch->ClearMoved();
+
+  // So does a watched object moved under the figure, and one under it after unread moves.
+  Transform& prop = scene.CreateObject("Prop").transform();
+  Transform& propPart = scene.CreateObject("PropPart", &prop).transform();
+  watch->Watch(propPart);
+  Transform& stand = scene.CreateObject("Stand", &figure).transform();
+  figure.SetPosition({9, 0, 0});
+  prop.SetParent(&stand, false);
+  figure.SetPosition({10, 0, 0});
+  watch->ClearMoved();
+  figure.SetPosition({11, 0, 0});
+  ASSERT_EQ(watch->moved().size(), 2u);
+  EXPECT_EQ(watch->moved()[0], &foot);
+  EXPECT_EQ(watch->moved()[1], &propPart);
+  ExpectNear(propPart.position(), {11, 0, 0});
+}
+
 }  // namespace
