@@ -38,11 +38,11 @@ void CpuRelax() {
 }
 }  // namespace
 
-WorkerPool::WorkerPool(int threads) {
+WorkerPool::WorkerPool(int threads) : shares_(static_cast<std::size_t>(std::clamp(threads, 0, 64)) + 1) {
   const int count = std::clamp(threads, 0, 64);
   awake_.store(count, std::memory_order_relaxed);
   threads_.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+  for (int i = 1; i <= count; ++i) threads_.emplace_back([this, i] { Work(i); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -64,7 +64,8 @@ void WorkerPool::Start(int count, Job job) {
     job(0, count);
     return;
   }
-  const int chunk = std::max(kMinChunk, count / ((threadCount() + 1) * kChunksAShare));
+  const int shareCount = woken + 1;
+  const int chunk = std::max(kMinChunk, count / (shareCount * kChunksAShare));
   // Workers still awake since the last round join this one without a wake-up. None awake after
   // they lingered: this round came too late for that, so they stop for a while.
   const int awake = awake_.load(std::memory_order_relaxed);
@@ -80,10 +81,18 @@ void WorkerPool::Start(int count, Job job) {
   job_ = std::move(job);
   ++tag_;
   count_.store(count, std::memory_order_relaxed);
+  shareCount_.store(shareCount, std::memory_order_relaxed);
   chunk_.store(chunk, std::memory_order_relaxed);
   finished_.store(0, std::memory_order_relaxed);
   seats_.store(woken, std::memory_order_relaxed);
-  claim_.store(static_cast<std::uint64_t>(tag_) << 32, std::memory_order_release);
+  const std::uint64_t tag = static_cast<std::uint64_t>(tag_) << 32;
+  for (int i = 0; i < shareCount; ++i) {
+    Share& share = shares_[static_cast<std::size_t>(i)];
+    const auto begin = static_cast<std::int64_t>(count) * i / shareCount;
+    share.end.store(static_cast<int>(static_cast<std::int64_t>(count) * (i + 1) / shareCount), std::memory_order_relaxed);
+    share.claim.store(tag | static_cast<std::uint64_t>(begin), std::memory_order_release);
+  }
+  round_.store(tag_, std::memory_order_release);
   running_ = true;
   handedOut_ = true;
   // The owner wakes one worker and each woken one the next: a wake-up costs its waker several
@@ -98,7 +107,7 @@ void WorkerPool::Start(int count, Job job) {
 
 void WorkerPool::Wait() {
   if (!running_) return;
-  RunChunks(tag_);
+  RunChunks(tag_, 0);
   seats_.store(0, std::memory_order_relaxed);  // every chunk is claimed: a worker that wakes late sleeps on
   const int count = count_.load(std::memory_order_relaxed);
   int done = finished_.load(std::memory_order_acquire);
@@ -114,35 +123,48 @@ void WorkerPool::Wait() {
   running_ = false;
 }
 
-int WorkerPool::RunChunks(std::uint32_t round) {
-  const std::uint64_t tag = static_cast<std::uint64_t>(round) << 32;
-  std::uint64_t seen = claim_.load(std::memory_order_acquire);
-  if ((seen & ~0xffffffffull) != tag) return 0;  // the round is over
-  // The claim word of this round was published after these: they are the round's own, and stay
-  // so while any of its indices is unclaimed.
-  const int count = count_.load(std::memory_order_relaxed);
-  const int chunk = chunk_.load(std::memory_order_relaxed);
-  int ran = 0;
+bool WorkerPool::Claim(Share& share, std::uint64_t tag, int& begin, int& end) {
+  std::uint64_t seen = share.claim.load(std::memory_order_acquire);
   for (;;) {
-    if ((seen & ~0xffffffffull) != tag) return ran;
-    const int begin = static_cast<int>(seen & 0xffffffffu);
-    if (begin >= count) return ran;
-    const int end = std::min(begin + chunk, count);
+    // Another round's word, or this round's share all claimed. The last claim writes kClaimed,
+    // not the share's end: so a thread that read the next round's bounds never takes that end for
+    // this round's next index.
+    if ((seen & ~0xffffffffull) != tag || (seen & 0xffffffffu) == kClaimed) return false;
+    begin = static_cast<int>(seen & 0xffffffffu);
+    // Read after a word of this round: while the share has indices left, the bounds are the round's
+    // own, so a claim made with the wrong ones fails.
+    const int shareEnd = share.end.load(std::memory_order_relaxed);
+    end = std::min(begin + chunk_.load(std::memory_order_relaxed), shareEnd);
+    const std::uint32_t next = end == shareEnd ? kClaimed : static_cast<std::uint32_t>(end);
     // Release as well: a later claim of this round orders this thread's reads before the owner's
     // next round.
-    if (!claim_.compare_exchange_weak(seen, tag | static_cast<std::uint32_t>(end), std::memory_order_acq_rel,
-                                      std::memory_order_acquire)) {
-      continue;  // `seen` holds the word as it is now
+    if (share.claim.compare_exchange_weak(seen, tag | next, std::memory_order_acq_rel, std::memory_order_acquire)) {
+      return true;
     }
-    job_(begin, end);
-    const int done = end - begin;
-    ran += done;
-    if (finished_.fetch_add(done, std::memory_order_acq_rel) + done == count) {
-      // Through the mutex, so the owner cannot miss the call between its check and its sleep.
-      { std::lock_guard lock(mutex_); }
-      done_.notify_one();
+  }
+}
+
+void WorkerPool::RunChunks(std::uint32_t round, int first) {
+  const std::uint64_t tag = static_cast<std::uint64_t>(round) << 32;
+  // Published with the round's share words: its own while any of them has indices left, which a
+  // thread that claims a chunk finds.
+  const int count = count_.load(std::memory_order_relaxed);
+  const int shareCount = shareCount_.load(std::memory_order_relaxed);
+  int ran = 0;
+  for (int i = 0; i < shareCount; ++i) {
+    Share& share = shares_[static_cast<std::size_t>((first + i) % shareCount)];
+    int begin = 0, end = 0;
+    while (Claim(share, tag, begin, end)) {
+      job_(begin, end);
+      ran += end - begin;
     }
-    seen = claim_.load(std::memory_order_acquire);
+  }
+  if (ran == 0) return;
+  // Once for all its chunks: the finish count is the one word every thread of the round writes.
+  if (finished_.fetch_add(ran, std::memory_order_acq_rel) + ran == count) {
+    // Through the mutex, so the owner cannot miss the call between its check and its sleep.
+    { std::lock_guard lock(mutex_); }
+    done_.notify_one();
   }
 }
 
@@ -150,7 +172,7 @@ bool WorkerPool::Linger(std::uint32_t& seen) {
   if (!linger_.load(std::memory_order_relaxed)) return false;
   const auto until = std::chrono::steady_clock::now() + kLinger;
   for (int spin = 1;; ++spin) {
-    const auto tag = static_cast<std::uint32_t>(claim_.load(std::memory_order_acquire) >> 32);
+    const std::uint32_t tag = round_.load(std::memory_order_acquire);
     if (Later(tag, seen)) {
       seen = tag;
       return true;
@@ -160,7 +182,7 @@ bool WorkerPool::Linger(std::uint32_t& seen) {
   }
 }
 
-void WorkerPool::Work() {
+void WorkerPool::Work(int share) {
   std::uint32_t seen = 0;
   bool joined = false;  // woken once: before the first round there is nothing to linger for
   for (;;) {
@@ -177,7 +199,8 @@ void WorkerPool::Work() {
     // More threads joined than the round has chunks for (or it is long over): wait on.
     joined = true;
     if (seats_.fetch_sub(1, std::memory_order_relaxed) <= 0) continue;
-    RunChunks(seen);
+    // A round of fewer shares than threads: this one starts on another's.
+    RunChunks(seen, share);
   }
 }
 

@@ -49,24 +49,39 @@ class WorkerPool {
   // Each word the threads write on a line of its own, so a claim does not slow the finish count.
   static constexpr std::size_t kLine = 64;
 
-  void Work();
+  // The indices a round hands first to one thread (the owner's is the first): each thread runs
+  // the same share pass after pass, so what it reads and writes stays in its own core's cache.
+  // Others take from it only once their own share is claimed.
+  struct alignas(kLine) Share {
+    // The round's tag in the high half; in the low half the next index to hand out, or kClaimed.
+    std::atomic<std::uint64_t> claim{0};
+    std::atomic<int> end{0};  // one past the share's last index
+  };
+  static constexpr std::uint32_t kClaimed = 0xffffffffu;
+
+  void Work(int share);
   // Watches for the next round for a moment, while the owner says rounds come that close; whether
   // one came, and then its tag in `seen`.
   bool Linger(std::uint32_t& seen);
-  // Claims chunks of the round with this tag until none is left; the indices it ran. A thread that
-  // comes late, after the round has ended, finds another tag in the claim word and claims nothing.
-  int RunChunks(std::uint32_t tag);
+  // Claims the chunks of the round with this tag, from share `first` on, until none is left; a
+  // thread that comes late, after the round has ended, finds other tags and claims nothing.
+  void RunChunks(std::uint32_t tag, int first);
+  // Claims a chunk of a share of that round; false when the share has none left.
+  bool Claim(Share& share, std::uint64_t tag, int& begin, int& end);
 
-  // Written by the owner before a round's claim word is published; read by a worker only after it
+  // Written by the owner before a round's claim words are published; read by a worker only after it
   // has claimed a chunk of that round, so never after the round's Wait has returned.
   Job job_;
   std::uint32_t tag_ = 0;  // owner thread only: the round started last
-  // The round's size and chunk, published by the claim word.
+  std::vector<Share> shares_;  // one for the owner and each worker
+  // The round's size, its shares and their chunk, published by the round word.
   alignas(kLine) std::atomic<int> count_{0};
+  std::atomic<int> shareCount_{1};
   std::atomic<int> chunk_{1};
-  // The round's tag in the high half, the next index to hand out in the low half.
-  alignas(kLine) std::atomic<std::uint64_t> claim_{0};
-  alignas(kLine) std::atomic<int> finished_{0};  // indices of the round run to their end
+  // The tag of the round started last, stored once its shares are ready: lingering workers watch it.
+  alignas(kLine) std::atomic<std::uint32_t> round_{0};
+  // Indices of the round run to their end; a thread adds its own once it finds nothing left.
+  alignas(kLine) std::atomic<int> finished_{0};
   // The workers that may still join the round.
   alignas(kLine) std::atomic<int> seats_{0};
   // Workers not asleep on the condition variable: running a round's chunks, or lingering for the
