@@ -14,13 +14,13 @@ constexpr int kMinShare = WorkerPool::kSmallJob / 2;
 // Small chunks even out the threads' ends (a thread woken late, an uneven job); below this many
 // indices a claim costs more than it saves.
 constexpr int kMinChunk = 8;
-// Chunks a thread's share is cut into. Each claim and each finish moves a shared word between
-// cores, some 100 ns apiece across a large server's dies: 16 a share cost an 800-agent pass a
-// third of what four threads saved.
+// Chunks a thread's share is cut into: the last ones are what others take when it falls behind.
+// More (8) made an 800-agent pass no quicker: a share's word moves between cores at each theft.
 constexpr int kChunksAShare = 4;
-// How long the owner keeps its core while the last claimed chunks finish: a few chunks' worth.
-// Going to sleep instead would cost it a wake-up, and on a busy machine its place on a core.
-constexpr int kFinishSpins = 256;
+// How long the owner keeps its core while the last claimed chunks finish: several chunks' worth.
+// Going to sleep instead costs it a wake-up, tens of microseconds on a virtual machine, and on a
+// busy machine its place on a core; 256 turns sent it to sleep in one 800-agent pass of a hundred.
+constexpr int kFinishSpins = 2048;
 
 // How long a worker lingers after a round: longer than the owner's gap between two rounds it hands
 // out one after another, far shorter than a fixed step.
@@ -196,10 +196,12 @@ void WorkerPool::Work(int share) {
       lock.unlock();
       if (wakeAfter_.fetch_sub(1, std::memory_order_relaxed) > 0) wake_.notify_one();
     }
-    // More threads joined than the round has chunks for (or it is long over): wait on.
     joined = true;
-    if (seats_.fetch_sub(1, std::memory_order_relaxed) <= 0) continue;
-    // A round of fewer shares than threads: this one starts on another's.
+    // Of a round with a share for every thread, each takes its own; of a smaller one, the first to
+    // come take the seats (and start on another's share), the rest wait on. The seats' word is then
+    // left alone by rounds that have no need of it.
+    const bool everyone = shareCount_.load(std::memory_order_relaxed) == threadCount() + 1;
+    if (!everyone && seats_.fetch_sub(1, std::memory_order_relaxed) <= 0) continue;
     RunChunks(seen, share);
   }
 }

@@ -74,15 +74,16 @@ class WorkerPool {
   Job job_;
   std::uint32_t tag_ = 0;  // owner thread only: the round started last
   std::vector<Share> shares_;  // one for the owner and each worker
-  // The round's size, its shares and their chunk, published by the round word.
-  alignas(kLine) std::atomic<int> count_{0};
+  // The tag of the round started last, stored once its shares are ready: lingering workers watch
+  // it. With it on its line, so a worker that sees the round has them too: the round's size, its
+  // shares and their chunk.
+  alignas(kLine) std::atomic<std::uint32_t> round_{0};
+  std::atomic<int> count_{0};
   std::atomic<int> shareCount_{1};
   std::atomic<int> chunk_{1};
-  // The tag of the round started last, stored once its shares are ready: lingering workers watch it.
-  alignas(kLine) std::atomic<std::uint32_t> round_{0};
   // Indices of the round run to their end; a thread adds its own once it finds nothing left.
   alignas(kLine) std::atomic<int> finished_{0};
-  // The workers that may still join the round.
+  // The workers that may still join a round of fewer shares than threads.
   alignas(kLine) std::atomic<int> seats_{0};
   // Workers not asleep on the condition variable: running a round's chunks, or lingering for the
   // next round, which they join without being woken.
