@@ -14,9 +14,10 @@ constexpr int kMinShare = WorkerPool::kSmallJob / 2;
 // Small chunks even out the threads' ends (a thread woken late, an uneven job); below this many
 // indices a claim costs more than it saves.
 constexpr int kMinChunk = 8;
-// Chunks a thread's share is cut into: the last ones are what others take when it falls behind.
-// More (8) made an 800-agent pass no quicker: a share's word moves between cores at each theft.
-constexpr int kChunksAShare = 4;
+// A claim takes this part of what is left of a share: large chunks first, while a thread's claims
+// of its own share stay on its core, and small ones at the end, where others take from a share
+// that has fallen behind and the threads' ends should meet.
+constexpr int kChunkOfWhatIsLeft = 4;
 // How long the owner keeps its core while the last claimed chunks finish: several chunks' worth.
 // Going to sleep instead costs it a wake-up, tens of microseconds on a virtual machine, and on a
 // busy machine its place on a core; 256 turns sent it to sleep in one 800-agent pass of a hundred.
@@ -30,6 +31,11 @@ constexpr int kLingerRetry = 64;
 
 // Whether round tag `a` was started after round tag `b` (tags wrap around).
 bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+
+// Owner thread only, which alone writes these words.
+void StoreIfChanged(std::atomic<int>& word, int value) {
+  if (word.load(std::memory_order_relaxed) != value) word.store(value, std::memory_order_relaxed);
+}
 
 void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -65,7 +71,6 @@ void WorkerPool::Start(int count, Job job) {
     return;
   }
   const int shareCount = woken + 1;
-  const int chunk = std::max(kMinChunk, count / (shareCount * kChunksAShare));
   // Workers still awake since the last round join this one without a wake-up. None awake after
   // they lingered: this round came too late for that, so they stop for a while.
   const int awake = awake_.load(std::memory_order_relaxed);
@@ -80,16 +85,17 @@ void WorkerPool::Start(int count, Job job) {
   const int toWake = std::max(woken - awake, 0);
   job_ = std::move(job);
   ++tag_;
-  count_.store(count, std::memory_order_relaxed);
-  shareCount_.store(shareCount, std::memory_order_relaxed);
-  chunk_.store(chunk, std::memory_order_relaxed);
+  // The words a round publishes are stored only where they change: the stores go out in order, so
+  // each one that must fetch its line back from a worker's core delays the round word.
+  StoreIfChanged(count_, count);
+  StoreIfChanged(shareCount_, shareCount);
   finished_.store(0, std::memory_order_relaxed);
-  seats_.store(woken, std::memory_order_relaxed);
+  if (shareCount <= threadCount()) seats_.store(woken, std::memory_order_relaxed);
   const std::uint64_t tag = static_cast<std::uint64_t>(tag_) << 32;
   for (int i = 0; i < shareCount; ++i) {
     Share& share = shares_[static_cast<std::size_t>(i)];
     const auto begin = static_cast<std::int64_t>(count) * i / shareCount;
-    share.end.store(static_cast<int>(static_cast<std::int64_t>(count) * (i + 1) / shareCount), std::memory_order_relaxed);
+    StoreIfChanged(share.end, static_cast<int>(static_cast<std::int64_t>(count) * (i + 1) / shareCount));
     share.claim.store(tag | static_cast<std::uint64_t>(begin), std::memory_order_release);
   }
   round_.store(tag_, std::memory_order_release);
@@ -134,7 +140,7 @@ bool WorkerPool::Claim(Share& share, std::uint64_t tag, int& begin, int& end) {
     // Read after a word of this round: while the share has indices left, the bounds are the round's
     // own, so a claim made with the wrong ones fails.
     const int shareEnd = share.end.load(std::memory_order_relaxed);
-    end = std::min(begin + chunk_.load(std::memory_order_relaxed), shareEnd);
+    end = std::min(begin + std::max(kMinChunk, (shareEnd - begin) / kChunkOfWhatIsLeft), shareEnd);
     const std::uint32_t next = end == shareEnd ? kClaimed : static_cast<std::uint32_t>(end);
     // Release as well: a later claim of this round orders this thread's reads before the owner's
     // next round.

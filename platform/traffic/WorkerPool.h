@@ -75,12 +75,11 @@ class WorkerPool {
   std::uint32_t tag_ = 0;  // owner thread only: the round started last
   std::vector<Share> shares_;  // one for the owner and each worker
   // The tag of the round started last, stored once its shares are ready: lingering workers watch
-  // it. With it on its line, so a worker that sees the round has them too: the round's size, its
-  // shares and their chunk.
+  // it. With it on its line, so a worker that sees the round has them too: the round's size and
+  // its shares.
   alignas(kLine) std::atomic<std::uint32_t> round_{0};
   std::atomic<int> count_{0};
   std::atomic<int> shareCount_{1};
-  std::atomic<int> chunk_{1};
   // Indices of the round run to their end; a thread adds its own once it finds nothing left.
   alignas(kLine) std::atomic<int> finished_{0};
   // The workers that may still join a round of fewer shares than threads.
