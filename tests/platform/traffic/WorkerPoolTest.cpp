@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <latch>
+#include <map>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/traffic/WorkerPool.h"
@@ -94,6 +98,47 @@ TEST(WorkerPoolTest, TheOwnerRunsTheChunksNobodyTook) {
   pool.Wait();
   EXPECT_EQ(done.load(), 256);
   EXPECT_GT(byOwner.load(), 0);
+}
+
+// A worker begins each round on its own share, the same one round after round (so what it reads
+// and writes stays in its core's cache). Every thread holds its first chunk a while for the others
+// to come (a bounded wait: a round a worker misses is not checked); a first chunk that begins
+// before any thread has left its own first can have been taken from nobody's share but its own.
+TEST(WorkerPoolTest, EachWorkerBeginsEveryRoundOnTheSameShareOfItsOwn) {
+  constexpr int kThreads = 3;
+  constexpr int kCount = 800;
+  traffic::WorkerPool pool(kThreads);
+  const auto owner = std::this_thread::get_id();
+  std::mutex mutex;
+  std::map<std::thread::id, std::set<int>> firsts;  // of the checked rounds
+  for (int round = 0; round < 50; ++round) {
+    std::set<std::thread::id> began;
+    std::atomic<int> workersIn{0};
+    std::atomic<bool> anyLeftItsFirst{false};
+    pool.Start(kCount, [&](int begin, int) {
+      const auto self = std::this_thread::get_id();
+      {
+        std::lock_guard lock(mutex);
+        if (!began.insert(self).second) return;
+        if (self != owner) {
+          if (!anyLeftItsFirst) firsts[self].insert(begin);
+          workersIn.fetch_add(1);
+        }
+      }
+      for (int turn = 0; workersIn.load() < kThreads && turn < 100'000; ++turn) std::this_thread::yield();
+      anyLeftItsFirst = true;
+    });
+    pool.Wait();
+  }
+  std::set<int> shareStarts;
+  for (int share = 1; share <= kThreads; ++share) shareStarts.insert(kCount * share / (kThreads + 1));
+  ASSERT_FALSE(firsts.empty());
+  std::set<int> taken;
+  for (const auto& [thread, begins] : firsts) {
+    ASSERT_EQ(begins.size(), 1u) << "a worker began rounds on " << begins.size() << " different indices";
+    EXPECT_TRUE(shareStarts.contains(*begins.begin())) << "a worker began on index " << *begins.begin();
+    EXPECT_TRUE(taken.insert(*begins.begin()).second) << "two workers began on index " << *begins.begin();
+  }
 }
 
 // Round after round, late workers of a round that is over claim nothing of the next: each index
