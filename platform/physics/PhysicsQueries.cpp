@@ -160,12 +160,17 @@ struct OneRayHit : btCollisionWorld::RayResultCallback {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;  // a ray from inside a mesh does not hit it
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
+  // The point is left to Found(): most hits kept along the walk give way to a nearer one.
   void Keep(const btCollisionWorld::LocalRayResult& result, ColliderEntry* entry, bool normalInWorldSpace) {
     m_collisionObject = result.m_collisionObject;
     hit.entry = entry;
     hit.fraction = result.m_hitFraction;
-    hit.point = from.lerp(to, result.m_hitFraction);
     hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+  }
+  // The hit kept, with its point; no entry when nothing was hit.
+  const CastHit& Found() {
+    if (hit.entry) hit.point = from.lerp(to, hit.fraction);
+    return hit;
   }
   const State& state;
   const QueryFilter& filter;
@@ -180,8 +185,14 @@ struct ClosestRay final : OneRayHit {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     const btScalar fraction = result.m_hitFraction;
     if (hit.entry && fraction >= m_closestHitFraction) return m_closestHitFraction;
-    ColliderEntry* entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
-    if (!JudgedWhole(result.m_collisionObject) && !filter.Accepts(state, entry)) return m_closestHitFraction;
+    // A collider of its own was judged whole before its shape was tested (the ray walk asks
+    // first); a body's part is found and judged now.
+    const auto* ref = static_cast<const ObjectRef*>(result.m_collisionObject->getUserPointer());
+    ColliderEntry* entry = ref ? ref->collider : nullptr;
+    if (!entry) {
+      entry = state.Resolve(result.m_collisionObject, ChildOf(result.m_localShapeInfo));
+      if (!filter.Accepts(state, entry)) return m_closestHitFraction;
+    }
     m_closestHitFraction = fraction;
     Keep(result, entry, normalInWorldSpace);
     return fraction;
@@ -535,7 +546,7 @@ bool State::CastRayIn(const detail::World& world, const btVector3& from, const b
   ClosestRay callback(*this, filter, from, to);
   RayTest(world, from, to, callback);
   if (!callback.hit.entry) return false;
-  hit = callback.hit;
+  hit = callback.Found();
   return true;
 }
 
@@ -560,7 +571,7 @@ bool State::CastRayNearest(const btVector3& from, const btVector3& to, const Que
     // Static colliders first: the ground under a ray is most often one of them.
     NearestInTree(world->broadphase.m_sets[1], walk, nearest, rayStack);
     NearestInTree(world->broadphase.m_sets[0], walk, nearest, rayStack);
-    const CastHit& found = nearest.hit;
+    const CastHit& found = nearest.Found();
     if (!found.entry) continue;
     if (!any || found.fraction < hit.fraction || (found.fraction == hit.fraction && found.entry->id < hit.entry->id)) {
       hit = found;

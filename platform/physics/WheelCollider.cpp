@@ -313,7 +313,9 @@ void PhysicsSystem::State::StepWheels(float dt) {
       }
       spin = std::clamp(spin, -kMaxSpin, kMaxSpin);
       float& roll = detail::Access::WheelRoll(wheel);
-      roll = std::fmod(roll + spin * dt * engine::mathf::Rad2Deg, 360.f);
+      roll += spin * dt * engine::mathf::Rad2Deg;
+      // Within a turn fmod gives the angle back as it is: the call is only paid past one.
+      if (!(std::fabs(roll) < 360.f)) roll = std::fmod(roll, 360.f);
       if (roll < 0) roll += 360.f;
       detail::Access::WheelExtension(wheel) = extension;
       detail::Access::WheelGrounded(wheel) = step.grounded;
