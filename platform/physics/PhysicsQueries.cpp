@@ -160,17 +160,12 @@ struct OneRayHit : btCollisionWorld::RayResultCallback {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;  // a ray from inside a mesh does not hit it
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
-  // The point is left to Found(): most hits kept along the walk give way to a nearer one.
   void Keep(const btCollisionWorld::LocalRayResult& result, ColliderEntry* entry, bool normalInWorldSpace) {
     m_collisionObject = result.m_collisionObject;
     hit.entry = entry;
     hit.fraction = result.m_hitFraction;
+    hit.point = from.lerp(to, result.m_hitFraction);
     hit.normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
-  }
-  // The hit kept, with its point; no entry when nothing was hit.
-  const CastHit& Found() {
-    if (hit.entry) hit.point = from.lerp(to, hit.fraction);
-    return hit;
   }
   const State& state;
   const QueryFilter& filter;
@@ -546,18 +541,20 @@ bool State::CastRayIn(const detail::World& world, const btVector3& from, const b
   ClosestRay callback(*this, filter, from, to);
   RayTest(world, from, to, callback);
   if (!callback.hit.entry) return false;
-  hit = callback.Found();
+  hit = callback.hit;
   return true;
 }
 
 bool State::CastRay(const btVector3& from, const btVector3& to, const QueryFilter& filter, CastHit& hit) const {
   bool any = false;
   for (const auto& world : worlds) {
-    CastHit candidate;
-    if (CastRayIn(*world, from, to, filter, candidate) && (!any || candidate.fraction < hit.fraction)) {
-      hit = candidate;
-      any = true;
+    // The first world casts straight into the answer: most often there is only one.
+    if (!any) {
+      any = CastRayIn(*world, from, to, filter, hit);
+      continue;
     }
+    CastHit candidate;
+    if (CastRayIn(*world, from, to, filter, candidate) && candidate.fraction < hit.fraction) hit = candidate;
   }
   return any;
 }
@@ -571,7 +568,7 @@ bool State::CastRayNearest(const btVector3& from, const btVector3& to, const Que
     // Static colliders first: the ground under a ray is most often one of them.
     NearestInTree(world->broadphase.m_sets[1], walk, nearest, rayStack);
     NearestInTree(world->broadphase.m_sets[0], walk, nearest, rayStack);
-    const CastHit& found = nearest.Found();
+    const CastHit& found = nearest.hit;
     if (!found.entry) continue;
     if (!any || found.fraction < hit.fraction || (found.fraction == hit.fraction && found.entry->id < hit.entry->id)) {
       hit = found;

@@ -198,21 +198,24 @@ void PhysicsSystem::State::StepWheels(float dt) {
       WheelCollider* wheel = wheelOf(*entry);
       if (!wheel) continue;
       const engine::Transform& t = *entry->transform;
-      WheelStep step;
+      // Made in its place: the ray's hit is written where the second pass reads it.
+      WheelStep& step = steps.emplace_back();
       step.entry = entry;
       step.wheel = wheel;
       step.turn = t.rotation();
       step.top = ToBt(t.TransformPoint(wheel->center()));
       step.up = ToBt(step.turn * engine::Vector3::up());
       step.reach = wheel->suspensionDistance() + wheel->radius();
-      if (!IsFinite(step.top) || !IsFinite(step.up)) continue;
+      if (!IsFinite(step.top) || !IsFinite(step.up)) {
+        steps.pop_back();
+        continue;
+      }
       detail::QueryFilter filter;
       filter.hitTriggers = false;
       filter.excludeBody = &body;
       filter.asCollider = entry;
       step.grounded = CastRayIn(*body.world, step.top, step.top - step.up * step.reach, filter, step.hit);
       if (step.grounded) ++touching;
-      steps.push_back(step);
     }
     const float share = static_cast<float>(std::max(touching, 1));
     const btVector3 centreOfMass = rb.getCenterOfMassPosition();
