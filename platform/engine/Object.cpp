@@ -210,10 +210,15 @@ Vector3 Transform::position() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-  // The origin lands on the world position exactly, which is kept.
-  if (local.x == 0 && local.y == 0 && local.z == 0) return position();
-  Vector3 world = localRotation_ * Vector3::Scale(localScale_, local) + localPosition_;
-  return parent_ ? parent_->TransformPoint(world) : world;
+  // Up the chain in a loop rather than a call a level: the point stays in registers.
+  Vector3 point = local;
+  for (const Transform* at = this;;) {
+    // The origin lands on the world position exactly, which is kept.
+    if (point.x == 0 && point.y == 0 && point.z == 0) return at->position();
+    point = at->localRotation_ * Vector3::Scale(at->localScale_, point) + at->localPosition_;
+    at = at->parent_;
+    if (!at) return point;
+  }
 }
 
 namespace {
