@@ -454,13 +454,23 @@ bool RayEnds(const char* what, const engine::Vector3& origin, const engine::Vect
   return true;
 }
 
-RaycastHit ToHit(const CastHit& cast, float length) {
-  RaycastHit hit;
+// Written field by field into the caller's hit: a whole hit built aside and moved in is read back
+// in wider pieces than it was written, which stalls the move.
+void WriteHit(const CastHit& cast, float length, RaycastHit& hit) {
   hit.point = FromBt(cast.point);
   hit.normal = FromBt(cast.normal.length2() > 0 ? cast.normal.normalized() : cast.normal);
   hit.distance = cast.fraction * length;
   hit.collider = cast.entry->collider;
-  if (cast.entry->owner) hit.rigidbody = cast.entry->owner->body;
+  if (cast.entry->owner) {
+    hit.rigidbody = cast.entry->owner->body;
+  } else {
+    hit.rigidbody.Reset();
+  }
+}
+
+RaycastHit ToHit(const CastHit& cast, float length) {
+  RaycastHit hit;
+  WriteHit(cast, length, hit);
   return hit;
 }
 
@@ -659,7 +669,7 @@ bool Physics::Raycast(const engine::Vector3& origin, const engine::Vector3& dire
   State& state = Current();
   CastHit cast;
   if (!state.CastRay(from, to, state.MakeFilter(layerMask, triggers), cast)) return false;
-  hit = ToHit(cast, length);
+  WriteHit(cast, length, hit);
   return true;
 }
 
@@ -679,7 +689,7 @@ int Physics::RaycastNonAlloc(const engine::Ray& ray, std::span<RaycastHit> resul
   if (!NearestHitsPerCollider("Physics.RaycastAll", ray, maxDistance, layerMask, triggers, length)) return 0;
   const std::vector<CastHit>& hits = Current().castHits;
   const std::size_t count = std::min(hits.size(), results.size());
-  for (std::size_t i = 0; i < count; ++i) results[i] = ToHit(hits[i], length);
+  for (std::size_t i = 0; i < count; ++i) WriteHit(hits[i], length, results[i]);
   return static_cast<int>(count);
 }
 
@@ -694,7 +704,7 @@ bool Physics::RaycastPast(const engine::Ray& ray, const Rigidbody& skipped, Rayc
   filter.excludeBody = detail::Access::Entry(skipped);
   CastHit cast;
   if (!state.CastRayNearest(from, to, filter, cast)) return false;
-  hit = ToHit(cast, length);
+  WriteHit(cast, length, hit);
   return true;
 }
 
@@ -711,7 +721,7 @@ bool Physics::SphereCast(const engine::Vector3& origin, float radius, const engi
   State& state = Current();
   CastHit cast;
   if (!state.CastSphere(radius, from, to, state.MakeFilter(layerMask, triggers), cast)) return false;
-  hit = ToHit(cast, length);
+  WriteHit(cast, length, hit);
   return true;
 }
 
