@@ -183,30 +183,14 @@ void Transform::SetLocalScale(const Vector3& scale) {
 }
 
 void Transform::RefreshWorld() const {
-  constexpr auto kWorld = static_cast<std::uint8_t>(kWorldStale | kWorldPositionStale);
-  if (!(stale_ & kWorld)) return;
+  if (!(stale_ & kWorldPoseStale)) return;
   if (parent_) parent_->RefreshWorld();
   if (stale_ & kWorldPositionStale) worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
   if (stale_ & kWorldStale) {
     worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
     worldScale_ = parent_ ? Vector3::Scale(parent_->worldScale_, localScale_) : localScale_;
   }
-  stale_ &= static_cast<std::uint8_t>(~kWorld);
-}
-
-Quaternion Transform::rotation() const {
-  RefreshWorld();
-  return worldRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-  RefreshWorld();
-  return worldScale_;
-}
-
-Vector3 Transform::position() const {
-  RefreshWorld();
-  return worldPosition_;
+  stale_ &= static_cast<std::uint8_t>(~kWorldPoseStale);
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

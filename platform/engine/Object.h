@@ -131,9 +131,19 @@ class Transform final : public Component {
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(const Vector3& angles) { SetLocalRotation(Quaternion::Euler(angles)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
-  Vector3 lossyScale() const;
+  // The world pose is read in place, without a call: it is most often already worked out.
+  Vector3 position() const {
+    if (stale_ & kWorldPoseStale) RefreshWorld();
+    return worldPosition_;
+  }
+  Quaternion rotation() const {
+    if (stale_ & kWorldPoseStale) RefreshWorld();
+    return worldRotation_;
+  }
+  Vector3 lossyScale() const {
+    if (stale_ & kWorldPoseStale) RefreshWorld();
+    return worldScale_;
+  }
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetPosition(const Vector3& position);
   void SetRotation(const Quaternion& rotation);
@@ -215,6 +225,7 @@ class Transform final : public Component {
   // The world position apart from the rest: a turn in place keeps it.
   static constexpr std::uint8_t kWorldPositionStale = 8;
   static constexpr std::uint8_t kAllStale = kWorldStale | kLocalInverseStale | kWorldInverseStale | kWorldPositionStale;
+  static constexpr std::uint8_t kWorldPoseStale = kWorldStale | kWorldPositionStale;
   mutable std::uint8_t stale_ = kAllStale;
   mutable Vector3 worldPosition_ = Vector3::zero();
   mutable Quaternion worldRotation_ = Quaternion::identity();
