@@ -9,8 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kNormalizeMinimum = 1e-5f;
-
 // Float-to-int conversion outside the int range is undefined, so clamp first.
 int SaturatingToInt(float f) {
   if (std::isnan(f)) return 0;
@@ -201,14 +199,7 @@ Vector2 Vector2::Max(const Vector2& a, const Vector2& b) {
 
 // --- Vector3 ---
 
-float Vector3::magnitude() const { return std::sqrt(sqrMagnitude()); }
-
 float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
-
-Vector3 Vector3::Normalize(const Vector3& v) {
-  const float length = v.magnitude();
-  return length < kNormalizeMinimum ? zero() : v / length;
-}
 
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
   if (t >= 1.0f) return b;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -7,6 +8,9 @@
 // degrees; everything is 32-bit float. Vectors and quaternions are plain aggregates: == is exact,
 // use Approximately to compare results of arithmetic.
 namespace engine {
+
+// Vectors and quaternions shorter than this normalise to zero rather than to noise.
+inline constexpr float kNormalizeMinimum = 1e-5f;
 
 namespace mathf {
 
@@ -213,6 +217,14 @@ constexpr Vector3 operator-(const Vector3& v) { return {-v.x, -v.y, -v.z}; }
 constexpr Vector3 operator*(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
 constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
 constexpr Vector3 operator/(const Vector3& v, float s) { return {v.x / s, v.y / s, v.z / s}; }
+
+// Inline: the wheels and the walkers normalise every step, and a call hands the vector back
+// through memory.
+inline float Vector3::magnitude() const { return std::sqrt(sqrMagnitude()); }
+inline Vector3 Vector3::Normalize(const Vector3& v) {
+  const float length = v.magnitude();
+  return length < kNormalizeMinimum ? zero() : v / length;
+}
 constexpr Vector3& operator+=(Vector3& a, const Vector3& b) { return a = a + b; }
 constexpr Vector3& operator-=(Vector3& a, const Vector3& b) { return a = a - b; }
 constexpr Vector3& operator*=(Vector3& v, float s) { return v = v * s; }
