@@ -217,6 +217,11 @@ struct NearestRay final : OneRayHit {
 // ray (still to the best hit); for a ray along an axis, the ground probes', that test is already
 // exact and the slab test is left out. Visits every leaf that Bullet's own walk would visit and
 // that could still hold a hit as near as the best.
+//
+// Children are tested as their parent is opened, so one that misses is never stacked, and the
+// walk goes straight on into the nearer one. A child stacked for later is tested again when it is
+// reached only if a hit has shrunk the bounds since: the bounds only ever shrink, so a child that
+// missed once misses for good.
 void NearestInTree(const btDbvt& tree, RayWalk<NearestRay>& walk, NearestRay& nearest,
                    std::vector<const btDbvtNode*>& stack) {
   if (!tree.m_root) return;
@@ -235,34 +240,52 @@ void NearestInTree(const btDbvt& tree, RayWalk<NearestRay>& walk, NearestRay& ne
   btScalar reach = length;
   btVector3 low = from;
   btVector3 high = from;
-  stack.clear();
-  stack.push_back(tree.m_root);
-  while (!stack.empty()) {
-    const btDbvtNode* node = stack.back();
-    stack.pop_back();
-    if (nearest.m_closestHitFraction != boundedAt) {
-      boundedAt = nearest.m_closestHitFraction;
-      // A little past the best hit: rounding never cuts away a node holding a tie.
-      reach = std::min(length, boundedAt * length + btScalar(1e-4) + length * btScalar(1e-6));
-      const btVector3 end = from + direction * reach;
-      low = from;
-      high = from;
-      low.setMin(end);
-      high.setMax(end);
-    }
+  // True when the best hit moved since the bounds were made, and they were made again.
+  const auto refreshBounds = [&] {
+    if (nearest.m_closestHitFraction == boundedAt) return false;
+    boundedAt = nearest.m_closestHitFraction;
+    // A little past the best hit: rounding never cuts away a node holding a tie.
+    reach = std::min(length, boundedAt * length + btScalar(1e-4) + length * btScalar(1e-6));
+    const btVector3 end = from + direction * reach;
+    low = from;
+    high = from;
+    low.setMin(end);
+    high.setMax(end);
+    return true;
+  };
+  const auto mayHit = [&](const btDbvtNode* node) {
     const btVector3& mins = node->volume.Mins();
     const btVector3& maxs = node->volume.Maxs();
     if (mins.x() > high.x() || maxs.x() < low.x() || mins.y() > high.y() || maxs.y() < low.y() ||
         mins.z() > high.z() || maxs.z() < low.z()) {
-      continue;
+      return false;
     }
-    if (!alongAxis) {
-      const btVector3 bounds[2] = {mins, maxs};
-      btScalar entry = 0;
-      if (!btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, entry, 0, reach)) continue;
+    if (alongAxis) return true;
+    const btVector3 bounds[2] = {mins, maxs};
+    btScalar entry = 0;
+    return btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, entry, 0, reach);
+  };
+  stack.clear();
+  std::size_t staleBelow = 0;  // the stacked nodes under this index were tested with older bounds
+  refreshBounds();
+  const btDbvtNode* node = mayHit(tree.m_root) ? tree.m_root : nullptr;
+  for (;;) {
+    if (!node) {
+      if (refreshBounds()) staleBelow = stack.size();
+      if (stack.empty()) return;
+      node = stack.back();
+      stack.pop_back();
+      if (stack.size() < staleBelow) {
+        staleBelow = stack.size();
+        if (!mayHit(node)) {
+          node = nullptr;
+          continue;
+        }
+      }
     }
     if (node->isleaf()) {
       walk.process(static_cast<btDbvtProxy*>(node->data));
+      node = nullptr;
       continue;
     }
     const btDbvtNode* first = node->childs[0];
@@ -270,8 +293,15 @@ void NearestInTree(const btDbvt& tree, RayWalk<NearestRay>& walk, NearestRay& ne
     const bool secondNearer = falling ? second->volume.Maxs()[axis] > first->volume.Maxs()[axis]
                                       : second->volume.Mins()[axis] < first->volume.Mins()[axis];
     if (secondNearer) std::swap(first, second);
-    stack.push_back(second);  // opened after the nearer one
-    stack.push_back(first);
+    const bool firstMayHit = mayHit(first);
+    if (mayHit(second)) {
+      if (!firstMayHit) {
+        node = second;
+        continue;
+      }
+      stack.push_back(second);  // opened after the nearer one
+    }
+    node = firstMayHit ? first : nullptr;
   }
 }
 
