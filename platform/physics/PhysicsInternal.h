@@ -174,6 +174,25 @@ class PairFilter final : public btOverlapFilterCallback {
   const PhysicsSystem::State& state_;
 };
 
+// Bullet's world, which in its step leaves alone the bounds the layer set just before it on an
+// object Bullet updates every step but never moves itself (a kinematic body, a collider riding a
+// body): they would come out the same, a second walk of the shape and broadphase call for nothing.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Sets the object's broadphase bounds now, as updateSingleAabb does.
+  void UpdateBounds(btCollisionObject& object);
+  void updateAabbs() override;
+
+ private:
+  // The bounds set since the last step's pass still stand: neither the object nor its shape
+  // changed since.
+  bool BoundsStillSet(const btCollisionObject& object) const;
+
+  int boundsPass_ = 0;  // counts the steps' bounds passes
+};
+
 // One scene's simulation.
 struct World {
   World(engine::Scene* scene, const PhysicsSystem::State& owner, const btVector3& gravity);
@@ -188,7 +207,7 @@ struct World {
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics;
+  DynamicsWorld dynamics;
   int members = 0;  // bodies and colliders living here
   // Static colliders moved by hand since the last step. Bullet judges only pairs with an active
   // side, so a pair of one of these and a sleeping body or another static is judged by the layer.

@@ -652,7 +652,7 @@ const std::vector<ColliderEntry*>& State::Overlap(btCollisionShape& shape, const
   entries.clear();
   for (const auto& world : worlds) {
     // The queries do not change the world; Bullet's signatures just are not const.
-    auto& dynamics = const_cast<btDiscreteDynamicsWorld&>(world->dynamics);
+    auto& dynamics = const_cast<detail::DynamicsWorld&>(world->dynamics);
     if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
       BallOverlapWalk walk(*this, filter, dynamics, probe, static_cast<btSphereShape&>(shape).getRadius(), entries);
       btVector3 low;

@@ -54,6 +54,46 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   return state_.ShouldPair(*ref0, *ref1);
 }
 
+namespace {
+
+// A compound changes its bounds with its children; other shapes are replaced rather than changed.
+int ShapeRevision(const btCollisionObject& object) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  return shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : 0;
+}
+
+}  // namespace
+
+// The object's user indices hold the pass and the revisions its bounds were set at.
+void DynamicsWorld::UpdateBounds(btCollisionObject& object) {
+  updateSingleAabb(&object);
+  // Only bounds Bullet sets again in the coming pass to the same value are worth keeping: an
+  // object always awake whose pose the step leaves alone until the pass.
+  const bool keptAwake = object.getActivationState() == DISABLE_DEACTIVATION;
+  const bool steppedByBullet = object.getInternalType() == btCollisionObject::CO_RIGID_BODY && !object.isStaticOrKinematicObject();
+  if (!keptAwake || steppedByBullet) return;
+  object.setUserIndex(boundsPass_);
+  object.setUserIndex2(object.getUpdateRevisionInternal());
+  object.setUserIndex3(ShapeRevision(object));
+}
+
+bool DynamicsWorld::BoundsStillSet(const btCollisionObject& object) const {
+  return object.getUserIndex() == boundsPass_ && object.getUserIndex2() == object.getUpdateRevisionInternal() &&
+         object.getUserIndex3() == ShapeRevision(object);
+}
+
+void DynamicsWorld::updateAabbs() {
+  BT_PROFILE("updateAabbs");
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+    // Setting the same bounds again would leave the broadphase as it is.
+    if (BoundsStillSet(*object)) continue;
+    updateSingleAabb(object);
+  }
+  ++boundsPass_;
+}
+
 World::World(engine::Scene* forScene, const PhysicsSystem::State& owner, const btVector3& gravity)
     : scene(forScene),
       state(&owner),
@@ -613,7 +653,7 @@ void PhysicsSystem::State::UpdateStandalonePose(ColliderEntry& entry, Collider& 
   }
   entry.object->setWorldTransform(pose);
   entry.object->setInterpolationWorldTransform(pose);
-  entry.world->dynamics.updateSingleAabb(entry.object.get());
+  entry.world->dynamics.UpdateBounds(*entry.object);
   if (!entry.owner) entry.world->MarkMovedByHand(entry);
 }
 
@@ -1020,7 +1060,7 @@ void PhysicsSystem::State::Teleport(BodyEntry& entry, const btTransform& objectP
     rb.setInterpolationWorldTransform(centre);
     rb.activate(true);
   }
-  if (entry.inWorld) entry.world->dynamics.updateSingleAabb(&rb);
+  if (entry.inWorld) entry.world->dynamics.UpdateBounds(rb);
 }
 
 void PhysicsSystem::State::WriteBack(BodyEntry& entry) {
@@ -1172,7 +1212,7 @@ void PhysicsSystem::State::Sync() {
       if (IsFinite(local) && !NearlyEqual(local, entry.localInBody)) {
         entry.localInBody = local;
         owner->compound->updateChildTransform(entry.childIndex, owner->comOffsetInverse * local);
-        owner->world->dynamics.updateSingleAabb(owner->rb.get());
+        owner->world->dynamics.UpdateBounds(*owner->rb);
       }
     }
   };
@@ -1279,7 +1319,7 @@ void PhysicsSystem::State::ContinuousDetection(BodyEntry& entry) {
   stopped.setRotation(ToBt(engine::Quaternion::Slerp(FromBt(from.getRotation()), FromBt(to.getRotation()), at)));
   rb.setWorldTransform(stopped);
   rb.setInterpolationWorldTransform(stopped);
-  entry.world->dynamics.updateSingleAabb(&rb);
+  entry.world->dynamics.UpdateBounds(rb);
 }
 
 void PhysicsSystem::State::Step(float dt) {
