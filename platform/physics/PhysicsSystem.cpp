@@ -66,15 +66,35 @@ int ShapeRevision(const btCollisionObject& object) {
 
 // The object's user indices hold the pass and the revisions its bounds were set at.
 void DynamicsWorld::UpdateBounds(btCollisionObject& object) {
-  updateSingleAabb(&object);
-  // Only bounds Bullet sets again in the coming pass to the same value are worth keeping: an
-  // object always awake whose pose the step leaves alone until the pass.
-  const bool keptAwake = object.getActivationState() == DISABLE_DEACTIVATION;
-  const bool steppedByBullet = object.getInternalType() == btCollisionObject::CO_RIGID_BODY && !object.isStaticOrKinematicObject();
-  if (!keptAwake || steppedByBullet) return;
-  object.setUserIndex(boundsPass_);
-  object.setUserIndex2(object.getUpdateRevisionInternal());
-  object.setUserIndex3(ShapeRevision(object));
+  // Bullet's bounds of a dynamic body span both its pose and the one it is headed for.
+  const bool spansTwoPoses = getDispatchInfo().m_useContinuous &&
+                             object.getInternalType() == btCollisionObject::CO_RIGID_BODY && !object.isStaticOrKinematicObject();
+  if (!spansTwoPoses) {
+    updateSingleAabb(&object);
+    // Bullet sets these bounds again in its coming pass, to the same value, while the object is
+    // kept awake and the step leaves its pose alone until then.
+    if (object.getActivationState() != DISABLE_DEACTIVATION) return;
+    object.setUserIndex(boundsPass_);
+    object.setUserIndex2(object.getUpdateRevisionInternal());
+    object.setUserIndex3(ShapeRevision(object));
+    return;
+  }
+  if (!(object.getInterpolationWorldTransform() == object.getWorldTransform())) {
+    updateSingleAabb(&object);
+    return;
+  }
+  // Just placed, both poses are one: its bounds are worked out once rather than twice.
+  btVector3 low;
+  btVector3 high;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  low -= threshold;
+  high += threshold;
+  if ((high - low).length2() < btScalar(1e12)) {
+    getBroadphase()->setAabb(object.getBroadphaseHandle(), low, high, getDispatcher());
+  } else {
+    updateSingleAabb(&object);  // Bullet's own handling of a runaway body
+  }
 }
 
 bool DynamicsWorld::BoundsStillSet(const btCollisionObject& object) const {
@@ -91,7 +111,7 @@ void DynamicsWorld::updateAabbs() {
     if (BoundsStillSet(*object)) continue;
     updateSingleAabb(object);
   }
-  ++boundsPass_;
+  boundsPass_ = boundsPass_ == std::numeric_limits<int>::max() ? 0 : boundsPass_ + 1;
 }
 
 World::World(engine::Scene* forScene, const PhysicsSystem::State& owner, const btVector3& gravity)
