@@ -25,10 +25,6 @@ namespace scenes::mainplay {
 namespace {
 
 using menukit::AnimatedWith;
-using menukit::Panel;
-using menukit::Picture;
-using menukit::TextButton;
-using menukit::Wire;
 
 constexpr Color kAmbulanceWhite{0.95f, 0.95f, 0.93f, 1};
 constexpr Color kCrossRed{0.85f, 0.1f, 0.1f, 1};
@@ -199,20 +195,10 @@ void BuildParkingPoint(Scene& scene, AmbulanceDealer& dealer) {
 // The start panel asks whether the player takes the job; the pay panel shows a patient's pay for
 // a moment. Both on the HUD.
 void BuildPanels(CityBuild& city, AmbulanceDealer& dealer) {
-  Scene& scene = city.scene;
-  GameObject& start = Panel(scene, "AmbulanceStartPanel", city.hud, {0.5f, 0.5f}, {0, 0}, {640, 320});
-  Picture(start, "AmbulancePanelBack", {0.08f, 0.08f, 0.1f, 0.9f});
-  kit::Label(scene, "Title", start.transform(), "AMBULANCE DRIVER", {0.5f, 1}, {0, -30}, 34).color = kCrossRed;
-  kit::Label(scene, "Info", start.transform(), "Pick up patients and bring them to the hospital", {0.5f, 0.5f},
-             {0, 20}, 24);
-  engine::Button& accept =
-      TextButton(scene, "AcceptButton", start.transform(), "START", {0.25f, 0}, {0, 24}, &dealer, "StartMission");
-  Wire(accept, menukit::SwitchFor(accept.gameObject(), start), "Hide");
-  engine::Button& close =
-      TextButton(scene, "CloseButton", start.transform(), "CLOSE", {0.75f, 0}, {0, 24}, &dealer, "CloseDialog");
-  Wire(close, menukit::SwitchFor(close.gameObject(), start), "Hide");
-  start.SetActive(false);
-  dealer.startTaxiMissionPanel = start;
+  dealer.startTaxiMissionPanel =
+      BuildJobStartPanel(city, dealer,
+                         {"AmbulanceStartPanel", "AmbulancePanelBack", {0.08f, 0.08f, 0.1f, 0.9f}, "AMBULANCE DRIVER",
+                          kCrossRed, "Pick up patients and bring them to the hospital"});
 
   BuildJobPayPanel(city, dealer, "AmbulanceRewardPanel");
 }

@@ -17,6 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/JobPanels.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/RMCDriveSource.h"
@@ -29,7 +30,6 @@ using menukit::AnimatedWith;
 using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
-using menukit::Wire;
 
 constexpr Color kPizzaOrange{0.95f, 0.55f, 0.1f, 1};
 constexpr const char* kBikeTemplate = "PizzaBike";
@@ -191,19 +191,10 @@ GameObject& FlashPanel(Scene& scene, const char* name, Transform& parent, const 
 // The start panel, the pay and tip displays and the pizzas left, all on the HUD.
 void BuildPanels(CityBuild& city, PizzaDealer& dealer) {
   Scene& scene = city.scene;
-  GameObject& start = Panel(scene, "PizzaStartPanel", city.hud, {0.5f, 0.5f}, {0, 0}, {640, 320});
-  Picture(start, "PizzaPanelBack", {0.1f, 0.06f, 0.04f, 0.9f});
-  kit::Label(scene, "Title", start.transform(), "PIZZA DELIVERY", {0.5f, 1}, {0, -30}, 34).color = kPizzaOrange;
-  kit::Label(scene, "Info", start.transform(), "Collect orders at the restaurant and deliver them hot", {0.5f, 0.5f},
-             {0, 20}, 24);
-  engine::Button& accept =
-      TextButton(scene, "AcceptButton", start.transform(), "START", {0.25f, 0}, {0, 24}, &dealer, "StartMission");
-  Wire(accept, menukit::SwitchFor(accept.gameObject(), start), "Hide");
-  engine::Button& close =
-      TextButton(scene, "CloseButton", start.transform(), "CLOSE", {0.75f, 0}, {0, 24}, &dealer, "CloseDialog");
-  Wire(close, menukit::SwitchFor(close.gameObject(), start), "Hide");
-  start.SetActive(false);
-  dealer.startPizzaMissionPanel = start;
+  dealer.startPizzaMissionPanel =
+      BuildJobStartPanel(city, dealer,
+                         {"PizzaStartPanel", "PizzaPanelBack", {0.1f, 0.06f, 0.04f, 0.9f}, "PIZZA DELIVERY", kPizzaOrange,
+                          "Collect orders at the restaurant and deliver them hot"});
 
   engine::Text* label = nullptr;
   dealer.rewardPanel = FlashPanel(scene, "PizzaRewardPanel", city.hud, {0.5f, 0.72f}, {360, 110},

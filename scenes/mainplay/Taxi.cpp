@@ -28,10 +28,6 @@ namespace scenes::mainplay {
 namespace {
 
 using menukit::AnimatedWith;
-using menukit::Panel;
-using menukit::Picture;
-using menukit::TextButton;
-using menukit::Wire;
 
 constexpr int kPooledTaxis = 3;
 constexpr const char* kPooledTaxiTemplate = "PlayerTaxi";
@@ -184,20 +180,10 @@ void BuildParkingPoint(Scene& scene, TaxiDealer& dealer) {
 // The start panel asks whether the player takes the job; the pay panel shows a fare's pay for a
 // moment. Both on the HUD, which the result dialogs leave alone.
 void BuildPanels(CityBuild& city, TaxiDealer& dealer) {
-  Scene& scene = city.scene;
-  GameObject& start = Panel(scene, "TaxiStartPanel", city.hud, {0.5f, 0.5f}, {0, 0}, {640, 320});
-  Picture(start, "TaxiPanelBack", {0.08f, 0.08f, 0.1f, 0.9f});
-  kit::Label(scene, "Title", start.transform(), "TAXI DRIVER", {0.5f, 1}, {0, -30}, 34).color = kTaxiYellow;
-  kit::Label(scene, "Info", start.transform(), "Pick up passengers and drive them where they ask", {0.5f, 0.5f},
-             {0, 20}, 24);
-  engine::Button& accept =
-      TextButton(scene, "AcceptButton", start.transform(), "START", {0.25f, 0}, {0, 24}, &dealer, "StartMission");
-  Wire(accept, menukit::SwitchFor(accept.gameObject(), start), "Hide");
-  engine::Button& close =
-      TextButton(scene, "CloseButton", start.transform(), "CLOSE", {0.75f, 0}, {0, 24}, &dealer, "CloseDialog");
-  Wire(close, menukit::SwitchFor(close.gameObject(), start), "Hide");
-  start.SetActive(false);
-  dealer.startTaxiMissionPanel = start;
+  dealer.startTaxiMissionPanel =
+      BuildJobStartPanel(city, dealer,
+                         {"TaxiStartPanel", "TaxiPanelBack", {0.08f, 0.08f, 0.1f, 0.9f}, "TAXI DRIVER", kTaxiYellow,
+                          "Pick up passengers and drive them where they ask"});
 
   BuildJobPayPanel(city, dealer, "TaxiRewardPanel");
 }
