@@ -221,7 +221,7 @@ void PoliceCarBase::OnDisable() {
 
 void PoliceCarBase::OnPoliceActivated() {
   isActivated = true;
-  gameObject().SetLayer(kChasingPoliceLayer);
+  gameObject().SetLayer(layers::kChasingPolice);
   CarDriveSource* source = rCCDriveSource.get();
   if (source) {
     if (physics::Rigidbody* body = source->rigid.get()) body->SetIsKinematic(false);
@@ -328,7 +328,7 @@ void MPoliceCar::GetOutFromCar() {
 }
 
 void MPoliceCar::ChangeLayer() {
-  gameObject().SetLayer(kTrafficLayer);
+  gameObject().SetLayer(layers::kTraffic);
   SetEnabled(false);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hub/Layers.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -32,10 +33,6 @@ class Rigidbody;
 }
 class CarDriveSource;
 
-// Layers of the chase: a police car after the player, and the traffic it drops back into.
-inline constexpr int kChasingPoliceLayer = 16;
-inline constexpr int kTrafficLayer = 10;
-
 // The wanted level and the chase around the player: police cars sent from spots around him, one
 // per period up to the level, and the end of the chase once he has left the area.
 class MPoliceController : public engine::Component {
@@ -57,11 +54,12 @@ class MPoliceController : public engine::Component {
 
   // Spots nearer the player than this are never used for a car.
   static constexpr float kMinSpawnDistance = 50;
-  // Nor is a spot where a vehicle stands within this radius: the traffic's, the player's (layer
-  // 11) or a chasing police car.
+  // Nor is a spot where a vehicle stands within this radius: the traffic's, the player's or a
+  // chasing police car.
   static constexpr float kSpotClearance = 2.5f;
   static constexpr physics::LayerMask kSpotBlockers =
-      physics::LayerBit(kTrafficLayer) | physics::LayerBit(11) | physics::LayerBit(kChasingPoliceLayer);
+      physics::LayerBit(layers::kTraffic) | physics::LayerBit(layers::kPlayerVehicle) |
+      physics::LayerBit(layers::kChasingPolice);
 
   void OnEnable() override;
   void OnDisable() override;

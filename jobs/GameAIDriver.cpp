@@ -1,3 +1,4 @@
+#include "core/hub/Layers.h"
 #include "jobs/GameAIDriver.h"
 
 #include <string>
@@ -53,7 +54,7 @@ engine::Routine<> GameAIDriver::GetCloseToPlayer() {
     KorvinController* hub = KorvinController::manager.get();
     const engine::Transform* player = hub ? hub->player.get() : nullptr;
     const bool close = player && engine::Vector3::Distance(player->position(), transform().position()) < kCloseToPlayer;
-    gameObject().SetLayer(close ? kNearLayer : kFarLayer);
+    gameObject().SetLayer(close ? layers::kTraffic : layers::kFarAiCar);
     isClosedToPlayer = close;
   }
 }

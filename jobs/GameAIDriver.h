@@ -16,8 +16,6 @@ class GameAIDriver : public carphysics::CarAIController {
   static void Describe(engine::ClassBuilder<GameAIDriver>& c);
 
   static constexpr float kCloseToPlayer = 50;
-  static constexpr int kNearLayer = 10;  // the traffic's layer
-  static constexpr int kFarLayer = 19;
 
   engine::Handle<AI_DerbyCar> aiDerbyCar;  // the arena only
   bool isClosedToPlayer = false;

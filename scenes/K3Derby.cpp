@@ -42,7 +42,6 @@ using menukit::TextButton;
 
 constexpr float kHalfSize = 36;  // the walls stand this far out from the centre
 constexpr float kWallHeight = 3;
-constexpr int kMinimapLayer = 30;
 
 // The capture point's spots, spread over the floor clear of the ramps.
 const std::vector<Vector3> kCaptureSpots = {

@@ -1,3 +1,4 @@
+#include "core/hub/Layers.h"
 #include "vehicles/BoatDriveSource.h"
 
 #include "core/hub/KorvinController.h"
@@ -28,7 +29,7 @@ void BoatDriveSource::Awake() {
 
 void BoatDriveSource::EnterVehicle(engine::GameObject& character) {
   gameObject().SetTag("Player");
-  gameObject().SetLayer(kPlayerVehicleLayer);
+  gameObject().SetLayer(layers::kPlayerVehicle);
   if (engine::Animator* animator = m_Animator.get()) animator->SetEnabled(true);
   SwitchWheels(true);
   KorvinController* hub = KorvinController::manager.get();

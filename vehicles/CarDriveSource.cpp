@@ -1,3 +1,4 @@
+#include "core/hub/Layers.h"
 #include "vehicles/CarDriveSource.h"
 
 #include "core/hub/DayNightEvents.h"
@@ -39,8 +40,6 @@ void SetMarkerBox(engine::Transform* marker, bool on) {
 constexpr float kMarkerReleaseDelay = 10;
 constexpr float kControllerOffDelay = 2;
 constexpr float kResetPoseDelay = 0.25f;
-constexpr int kPlayerVehicleLayer = 11;
-constexpr int kTrafficLayer = 10;
 
 }  // namespace
 
@@ -165,7 +164,7 @@ void CarDriveSource::EnterVehicle(engine::GameObject& character) {
   }
   SetActive(interior, true);
   gameObject().SetTag(hasSiren ? "PolicePlayer" : "Player");
-  gameObject().SetLayer(kPlayerVehicleLayer);
+  gameObject().SetLayer(layers::kPlayerVehicle);
   SetMyCar();
   KorvinController* hub = KorvinController::manager.get();
   if (hub) m_Camera = hub->rccCarCamera;
@@ -420,7 +419,7 @@ engine::Routine<> CarDriveSource::DistanceCheck() {
   if (isTrafficCar) {
     SetActive(brakeSensor, true);
     gameObject().SetTag("TrafficCar");
-    gameObject().SetLayer(kTrafficLayer);
+    gameObject().SetLayer(layers::kTraffic);
     Enable(bottomCollider.get(), true);
     AddToTrafficSpawner();
     co_return;

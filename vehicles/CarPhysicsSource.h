@@ -48,8 +48,6 @@ class CarPhysicsSource : public engine::Component, public SpawnReservation {
   // Beyond this a left vehicle goes back, and the speed above which leaving it screeches.
   static constexpr float kReturnDistance = 50;
   static constexpr float kFrictionSpeed = 15;
-  static constexpr int kPlayerVehicleLayer = 11;
-  static constexpr int kTrafficLayer = 10;
 
   void Awake() override;
   void OnEnable() override;

@@ -1,3 +1,4 @@
+#include "core/hub/Layers.h"
 #include "vehicles/JetPackDriveSource.h"
 
 #include <string>
@@ -16,7 +17,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kPlayerVehicleLayer = 11;
 constexpr char kPilotSuffix[] = "JetDriver";
 
 // A spawn marker's box is off while a vehicle holds the marker, so no spawn's query finds it.
@@ -127,7 +127,7 @@ void JetPackDriveSource::EnterVehicle(engine::GameObject& character) {
   CancelInvoke("TurnOffEngine");
   if (!isJetPack) SetActive(heliBlade, true);
   gameObject().SetTag("Player");
-  gameObject().SetLayer(kPlayerVehicleLayer);
+  gameObject().SetLayer(layers::kPlayerVehicle);
   if (KorvinController* hub = KorvinController::manager.get()) hub->threshold = threshold;
   IgnoreCharacterCollisions(m_IgnoreColliders, character, true);
 }

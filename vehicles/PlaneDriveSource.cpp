@@ -1,3 +1,4 @@
+#include "core/hub/Layers.h"
 #include "vehicles/PlaneDriveSource.h"
 
 #include "core/hub/KorvinController.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr float kMarkerReleaseDelay = 10;
-constexpr int kPlayerVehicleLayer = 11;
 
 void Enable(engine::Component* component, bool on) {
   if (component) component->SetEnabled(on);
@@ -108,7 +108,7 @@ void PlaneDriveSource::EnterVehicle(engine::GameObject& character) {
   engine::SetActive(groundWheelColliders, true);
   engine::SetActive(extraWheelColliders, true);
   gameObject().SetTag("Player");
-  gameObject().SetLayer(kPlayerVehicleLayer);
+  gameObject().SetLayer(layers::kPlayerVehicle);
   if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
   if (hub) hub->threshold = threshold;
   IgnoreCharacterCollisions(m_IgnoreColliders, character, true);

@@ -1,3 +1,4 @@
+#include "core/hub/Layers.h"
 #include "vehicles/RMCDriveSource.h"
 
 #include "core/hub/DayNightEvents.h"
@@ -37,8 +38,6 @@ void SetMarkerBox(engine::Transform* marker, bool on) {
 
 constexpr float kControllerOffDelay = 2;
 constexpr float kRiderScriptDelay = 1;
-constexpr int kPlayerVehicleLayer = 11;
-constexpr int kTrafficLayer = 10;
 
 }  // namespace
 
@@ -149,7 +148,7 @@ void RMCDriveSource::EnterVehicle(engine::GameObject& character) {
   bikephysics::BikeControl* bike = m_BikeController.get();
   if (hub) SetActive(hub->boostButton, bike && bike->hasNitro);
   gameObject().SetTag("Player");
-  gameObject().SetLayer(kPlayerVehicleLayer);
+  gameObject().SetLayer(layers::kPlayerVehicle);
   if (BikeDrive::isvalid) SetMyBike();
   if (bike) {
     if (engine::GameObject* rider = bike->player.get()) {
@@ -308,7 +307,7 @@ void RMCDriveSource::ExitVehicle(engine::GameObject& character) {
 
 void RMCDriveSource::ExitedVehicle(engine::GameObject& character) {
   gameObject().SetTag("TrafficCar");
-  gameObject().SetLayer(kTrafficLayer);
+  gameObject().SetLayer(layers::kTraffic);
   KorvinController* hub = KorvinController::manager.get();
   if (hub) {
     if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag("Player");

@@ -1,3 +1,4 @@
+#include "core/hub/Layers.h"
 #include "vehicles/TankDriveSource.h"
 
 #include "core/hub/KorvinController.h"
@@ -43,7 +44,7 @@ void TankDriveSource::EnterVehicle(engine::GameObject& character) {
   SetActive(brakeButton, false);
   SetActive(fireButtonParent, true);
   gameObject().SetTag("Player");
-  gameObject().SetLayer(kPlayerVehicleLayer);
+  gameObject().SetLayer(layers::kPlayerVehicle);
   Enable(tankWheels.get(), true);
   SetActive(cursor, true);
   if (hub) hub->threshold = threshold;
@@ -87,7 +88,7 @@ void TankDriveSource::ExitVehicle(engine::GameObject& character) {
 
 void TankDriveSource::ExitedVehicle(engine::GameObject& character) {
   gameObject().SetTag("TrafficCar");
-  gameObject().SetLayer(kTrafficLayer);
+  gameObject().SetLayer(layers::kTraffic);
   TagPlayer(KorvinController::manager.get(), "Player");
   Board(character, false);
   if (m_OpenedDoor) OpenCloseDoor();

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "core/hub/MPooler.h"
 #include "core/hud/ThrustKeys.h"
 #include "platform/carphysics/CarController.h"
@@ -33,7 +34,6 @@ const Vector3 kHangarSize{20, 24, 16};
 // Where the plane spawner puts planes: at the runway's north end, facing south down it.
 const Vector3 kPlaneStand{kRunwayX, 0, 58};
 constexpr float kPlaneStandYaw = 180;
-constexpr int kPlaneMarkerLayer = 15;
 constexpr int kPlanesInPool = 2;
 // The stand is some 200 m from the station yard where a new player starts.
 constexpr float kSpawnerRadius = 220;
@@ -198,14 +198,14 @@ void BuildAirfield(CityBuild& city) {
   GameObject& markers = scene.CreateObject("PlaneSpawnPoints");
   GameObject& stand = kit::Place(scene, "PlaneSpawnPoints0", kPlaneStand, &markers.transform());
   stand.transform().SetEulerAngles({0, kPlaneStandYaw, 0});
-  stand.SetLayer(kPlaneMarkerLayer);
+  stand.SetLayer(layers::kPlaneMarker);
   auto& box = stand.AddComponent<physics::BoxCollider>();
   box.SetSize({3, 2, 5});
   box.SetIsTrigger(true);
 
   auto& spawner = scene.CreateObject("PlaneSpawner").AddComponent<MPlaneSpawner>();
   spawner.radius = kSpawnerRadius;
-  spawner.ignoreMask = physics::LayerBit(kPlaneMarkerLayer);
+  spawner.ignoreMask = physics::LayerBit(layers::kPlaneMarker);
 }
 
 }  // namespace scenes::mainplay

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -25,9 +26,11 @@ namespace {
 // The armed cars wait west of the police station's yard, facing north.
 const Vector3 kArmedCarPlaces[] = {{-24, 0, -36}, {-30, 0, -36}};
 // What the aim assist locks on to: the traffic's cars and a chasing police car.
-constexpr physics::LayerMask kAssistLayers = physics::LayerBit(10) | physics::LayerBit(16);
+constexpr physics::LayerMask kAssistLayers =
+    physics::LayerBit(layers::kTraffic) | physics::LayerBit(layers::kChasingPolice);
 // The crosshair's ray sees everything but the player's own vehicle.
-constexpr physics::LayerMask kCrossHairLayers = physics::kDefaultRaycastLayers & ~physics::LayerBit(11);
+constexpr physics::LayerMask kCrossHairLayers =
+    physics::kDefaultRaycastLayers & ~physics::LayerBit(layers::kPlayerVehicle);
 // The aim reference rides ahead of each vehicle camera, beyond the vehicle it follows, so the
 // assist's cast starts clear of it.
 constexpr float kDroneAimAhead = 16;
@@ -199,7 +202,7 @@ void BuildArmedCar(GameObject& root) {
   Scene& scene = root.scene();
   // Parked, it is a car nobody drives: a rocket can blow it up and the assist locks on to it.
   root.SetTag("TrafficCar");
-  root.SetLayer(10);
+  root.SetLayer(layers::kTraffic);
   kit::ChassisBox(root);
   kit::BuildCarBody(root, {0.3f, 0.35f, 0.25f, 1});
   kit::AddCarSource(root, false);

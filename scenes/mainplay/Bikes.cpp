@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "core/hub/MPooler.h"
 #include "platform/bikephysics/BikeCamera.h"
 #include "platform/bikephysics/BikeControl.h"
@@ -46,7 +47,7 @@ const Vector3 kTrafficRiderSeat{0, 0.32f, -0.2f};
 void BuildTrafficBike(GameObject& root) {
   Scene& scene = root.scene();
   root.SetTag("TrafficCar");
-  root.SetLayer(10);
+  root.SetLayer(layers::kTraffic);
   kit::BuildBikeBody(root, kTrafficBikeColour);
   // Taken from each wheel's object: a bike finds its wheels only once it has woken, after the build.
   for (carphysics::CarWheel* wheel : root.GetComponentsInChildren<carphysics::CarWheel>(true)) {

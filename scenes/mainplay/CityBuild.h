@@ -24,9 +24,6 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
-// The minimap's camera sees this layer only; its road line lives on it.
-inline constexpr int kMinimapLayer = 30;
-
 struct CityBuild {
   engine::Scene& scene;
   KorvinController& hub;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "jobs/ForkLifter.h"
 #include "jobs/ForklifterDriverDealer.h"
 #include "jobs/MDealers.h"
@@ -34,10 +35,6 @@ const Vector3 kPickPlaces[] = {{kLaneX, 0, 17}, {kLaneX, 0, 23}};
 const Vector3 kDropPlaces[] = {{kLaneX, 0, 33}, {kLaneX, 0, 40}};
 const Color kForkliftOrange{0.95f, 0.5f, 0.1f, 1};
 constexpr int kPalletKinds = 8;
-// A pallet falls through the fork and the forklift once it is let go, and lands on the ground.
-constexpr int kPalletLayer = 18;
-constexpr int kForkLayer = 19;
-constexpr int kPlayerVehicleLayer = 11;
 
 // Hides the pay panel a moment after it is shown.
 class HideAfterShown : public engine::Component {
@@ -52,7 +49,7 @@ class HideAfterShown : public engine::Component {
 
 void BuildPallet(GameObject& root, int kind) {
   Scene& scene = root.scene();
-  root.SetLayer(kPalletLayer);
+  root.SetLayer(layers::kPallet);
   auto& box = root.AddComponent<physics::BoxCollider>();
   box.SetCenter({0, 0.5f, 0});
   box.SetSize({1.2f, 1, 1.2f});
@@ -79,7 +76,7 @@ GameObject& BuildForklift(CityBuild& city, ForklifterDriverDealer& dealer) {
   kit::Shape(scene, "Mast", engine::Shape::Box, {0, 1.6f, 2.2f}, {1.2f, 3, 0.15f}, {0.2f, 0.2f, 0.2f, 1},
              &root.transform());
   GameObject& fork = kit::Place(scene, forklift::kForkName, {0, 0.35f, 2.3f}, &root.transform());
-  fork.SetLayer(kForkLayer);
+  fork.SetLayer(layers::kFork);
   auto& blade = fork.AddComponent<physics::BoxCollider>();
   blade.SetCenter({0, 0, 0.6f});
   blade.SetSize({1.1f, 0.1f, 1.2f});
@@ -188,8 +185,9 @@ void BuildForkliftJob(CityBuild& city) {
     scene.engine().RegisterTemplate(ForklifterDriverDealer::kPalletTemplate + std::to_string(kind),
                                     [kind](GameObject& root) { BuildPallet(root, kind); });
   }
-  physics::Physics::IgnoreLayerCollision(kPalletLayer, kForkLayer);
-  physics::Physics::IgnoreLayerCollision(kPalletLayer, kPlayerVehicleLayer);
+  // A pallet falls through the fork and the forklift once it is let go, and lands on the ground.
+  physics::Physics::IgnoreLayerCollision(layers::kPallet, layers::kFork);
+  physics::Physics::IgnoreLayerCollision(layers::kPallet, layers::kPlayerVehicle);
 
   GameObject& object = BuildDealer(city);
   auto& dealer = *object.GetComponent<ForklifterDriverDealer>();

@@ -1,4 +1,5 @@
 #include "core/hub/GameplayPerformance.h"
+#include "core/hub/Layers.h"
 #include "core/hud/CameraScripts.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
@@ -23,13 +24,13 @@ void BuildGameplayCameras(CityBuild& city) {
   watch.trafficSpawner = city.hub.trafficSpawner;
 
   auto& cull = city.scene.CreateObject("CameraCullDistance").AddComponent<CameraCullDistance>();
-  cull.layer = {kMinimapLayer};
+  cull.layer = {layers::kMinimap};
   cull.Disntace = {kMinimapLayerDistance};
   // The view distance is the table's; the mask leaves the layer out of the gameplay views
   // altogether, so not even its nearest metre shows. The minimap's camera draws every layer.
   for (const auto& handle : {city.hub.Camera_Player, city.hub.Camera_Car, city.hub.Camera_Bike, city.hub.drone_Camera,
                              city.hub.plane_Camera}) {
-    if (engine::Camera* camera = handle.get()) camera->cullingMask &= ~(1u << kMinimapLayer);
+    if (engine::Camera* camera = handle.get()) camera->cullingMask &= ~(1u << layers::kMinimap);
   }
 
   // Off until a mission shows its target through it; drawn over the gameplay cameras then.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "jobs/EnemyHitBehvaior.h"
 #include "jobs/EnemySight.h"
 #include "jobs/MEnemyAI.h"
@@ -25,9 +26,6 @@ namespace {
 
 // ---- The gangsters' data ------------------------------------------------------------------
 
-// Gangsters stand on a layer of their own, which their eyes look through: a gangster's own body
-// never hides the player behind him.
-constexpr int kGangsterLayer = 19;
 constexpr float kGangsterHealth = 80;
 constexpr float kGangsterSpeed = 4;
 // Aim of an armed gangster: a small wobble on each component of the muzzle's forward.
@@ -130,12 +128,12 @@ void BuildGangster(engine::GameObject& root) {
   engine::Scene& scene = root.scene();
   engine::Transform& body = root.transform();
   root.SetTag("Enemy");
-  root.SetLayer(kGangsterLayer);
+  root.SetLayer(layers::kGangster);
   Limb(scene, "Body", engine::Shape::Capsule, body, {0, 1.15f, 0}, {0.45f, 0.35f, 0.3f}, kJacket);
   Limb(scene, "Head", engine::Shape::Sphere, body, {0, 1.68f, 0}, {0.26f, 0.28f, 0.26f}, kSkin);
   Limb(scene, "LeftLeg", engine::Shape::Capsule, body, {-0.12f, 0.42f, 0}, {0.15f, 0.42f, 0.15f}, kJacket);
   Limb(scene, "RightLeg", engine::Shape::Capsule, body, {0.12f, 0.42f, 0}, {0.15f, 0.42f, 0.15f}, kJacket);
-  for (engine::Transform* part : body.children()) part->gameObject().SetLayer(kGangsterLayer);
+  for (engine::Transform* part : body.children()) part->gameObject().SetLayer(layers::kGangster);
 
   // Kinematic: the navigation agent carries him, and shots and cars still meet his body.
   root.AddComponent<physics::Rigidbody>().SetIsKinematic(true);
@@ -185,7 +183,9 @@ void BuildGangster(engine::GameObject& root) {
   fight.spreadFactor = kGangsterSpread;
   fight.SetEnabled(false);
   auto& sensor = root.AddComponent<MEnemyFOV>();
-  sensor.ignoreMask = physics::kAllLayers & ~physics::LayerBit(kGangsterLayer);
+  // Gangsters stand on a layer of their own, which their eyes look through: a gangster's own body
+  // never hides the player behind him.
+  sensor.ignoreMask = physics::kAllLayers & ~physics::LayerBit(layers::kGangster);
   sensor.enemyAI = fight;
   sensor.rayPoint = eye.transform();
   fight.mEnemyFOV = sensor;

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "core/hub/Layers.h"
 #include "core/hud/GuidanceIcon.h"
 #include "core/hub/KorvinController.h"
 #include "core/hud/MapPathCreator.h"
@@ -120,7 +121,7 @@ void BuildMinimap(CityBuild& city) {
   // The line on an object of its own, which the creator shows once it has a path to draw.
   GameObject& road = scene.CreateObject("MapPath");
   GameObject& roadLine = scene.CreateObject("RoadLine", &road.transform());
-  roadLine.SetLayer(kMinimapLayer);
+  roadLine.SetLayer(layers::kMinimap);
   auto& line = roadLine.AddComponent<engine::LineRenderer>();
   line.SetColors({0.2f, 0.6f, 1, 1}, {0.2f, 0.6f, 1, 1});
   roadLine.SetActive(false);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "core/hub/MPooler.h"
 #include "platform/character/Ability.h"
 #include "platform/character/Health.h"
@@ -28,8 +29,7 @@ const Vector3 kJetPackHome{20, 0, -50};
 constexpr char kJetPackMarker[] = "JetPackSpawnPoints/JetPackSpawnPoints0";
 // Helicopters the heli spawner puts out round the player.
 constexpr int kHelicoptersInPool = 2;
-// The heli spawner's marker layer, and the helipad on the police station's roof (its top at 12 m).
-constexpr int kHeliMarkerLayer = 13;
+// The helipad on the police station's roof (its top at 12 m).
 const Vector3 kHelipad{0, 12, -60};
 // Where the jet-pack's ground ray looks: the ground and the buildings.
 constexpr physics::LayerMask kGroundLayers = physics::LayerBit(0);
@@ -235,7 +235,7 @@ void BuildHoverFlight(CityBuild& city) {
                                {9, 0.04f, 9}, {0.2f, 0.2f, 0.22f, 1});
   kit::Shape(scene, "HelipadMark", engine::Shape::Box, {0, 0.03f, 0}, {1, 0.02f, 5}, Color::white(), &pad.transform());
   GameObject& padMarker = kit::Place(scene, "HelipadSpawnPoint", kHelipad);
-  padMarker.SetLayer(kHeliMarkerLayer);
+  padMarker.SetLayer(layers::kHeliMarker);
   auto& box = padMarker.AddComponent<physics::BoxCollider>();
   box.SetSize({3, 2, 5});
   box.SetIsTrigger(true);

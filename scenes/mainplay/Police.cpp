@@ -4,6 +4,7 @@
 
 #include "city/Police.h"
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "jobs/GameAIDriver.h"
 #include "platform/carphysics/CarAIController.h"
 #include "platform/character/Health.h"
@@ -35,8 +36,6 @@ using menukit::FullScreen;
 using menukit::Panel;
 using menukit::Picture;
 
-// The layer of the spots police cars are sent from, which no other spawner's markers share.
-constexpr int kPoliceSpawnLayer = 21;
 constexpr float kOfficerHealth = 100;
 // The officer's aim wanders this much off his line (the component's default spreads wide).
 constexpr float kOfficerSpread = 0.04f;
@@ -178,7 +177,7 @@ void BuildPoliceCar(GameObject& root) {
   auto& driver = root.AddComponent<GameAIDriver>();
   driver.limitSpeed = true;
   driver.maxSpeed = 110;
-  driver.obstacleLayers = ~(physics::LayerBit(kPoliceSpawnLayer) | physics::LayerBit(physics::kIgnoreRaycastLayer));
+  driver.obstacleLayers = ~(physics::LayerBit(layers::kPoliceSpawn) | physics::LayerBit(physics::kIgnoreRaycastLayer));
   driver.SetEnabled(false);
 
   auto& police = root.AddComponent<MPoliceCar>();
@@ -235,7 +234,7 @@ void BuildController(CityBuild& city) {
   auto& controller = holder.AddComponent<MPoliceController>();
   controller.policeCars = {engine::TemplateRef{"PoliceCar"}};
   controller.escapeDistance.assign(kEscapeDistances.begin(), kEscapeDistances.end());
-  controller.ignoreMask = physics::LayerBit(kPoliceSpawnLayer);
+  controller.ignoreMask = physics::LayerBit(layers::kPoliceSpawn);
 
   // Under the pause button, clear of the coins and the minimap at the top right.
   GameObject& row = Panel(scene, "WantedStars", city.hud, {0.5f, 1}, {0, -124}, {5 * 44.f, 40});
@@ -257,7 +256,7 @@ void BuildController(CityBuild& city) {
   for (std::size_t i = 0; i < places.size(); ++i) {
     GameObject& spot = kit::Place(scene, "Spot" + std::to_string(i + 1), places[i].position, &spots.transform());
     spot.transform().SetRotation(places[i].rotation);
-    spot.SetLayer(kPoliceSpawnLayer);
+    spot.SetLayer(layers::kPoliceSpawn);
     auto& zone = spot.AddComponent<physics::BoxCollider>();
     zone.SetIsTrigger(true);
     zone.SetSize({2, 2, 2});

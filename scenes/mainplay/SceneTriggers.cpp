@@ -3,6 +3,7 @@
 #include "city/Powers.h"
 #include "city/SceneTriggers.h"
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
@@ -30,9 +31,6 @@ const Vector3 kFireMuzzle{-93, 1.2f, -186};  // the ball bursts 1.2 m on, in rea
 const Vector3 kSpiritPad{-100, 0, -178};
 const Vector3 kSpiritMuzzle{-98, 1.2f, -178};  // the bomb flies on through the third
 const Vector3 kDummyPlaces[] = {{-90, 0, -188}, {-90, 0, -184}, {-88, 0, -178}};
-
-// What the powers react to and kill: the range's dummies live on a layer of their own.
-constexpr int kDummyLayer = 21;
 
 constexpr Color kFence{0.5f, 0.5f, 0.5f, 1};
 
@@ -116,8 +114,9 @@ void RegisterPowers(engine::Engine& game) {
     auto& ball = root.AddComponent<FireBallHandler>();
     ball.zSpeed = 8;
     ball.radius = 4;
-    ball.Explodelayer = physics::LayerBit(kDummyLayer);
-    ball.ExplosionTriggerLayers = physics::LayerBit(kDummyLayer);
+    // What the powers react to and kill: the range's dummies, on a layer of their own.
+    ball.Explodelayer = physics::LayerBit(layers::kDummy);
+    ball.ExplosionTriggerLayers = physics::LayerBit(layers::kDummy);
     ball.Explosion = {"FireBallBurst"};
   });
   game.RegisterTemplate("SpiritBomb", [](GameObject& root) {
@@ -131,8 +130,8 @@ void RegisterPowers(engine::Engine& game) {
     auto& bomb = root.AddComponent<SpiritBombHandler>();
     bomb.zSpeed = 8;
     bomb.radius = 3;
-    bomb.Explodelayer = physics::LayerBit(kDummyLayer);
-    bomb.ExplosionTriggerLayers = physics::LayerBit(kDummyLayer);
+    bomb.Explodelayer = physics::LayerBit(layers::kDummy);
+    bomb.ExplosionTriggerLayers = physics::LayerBit(layers::kDummy);
   });
 }
 
@@ -142,7 +141,7 @@ void BuildDummies(Scene& scene) {
   for (const Vector3& at : kDummyPlaces) {
     GameObject& dummy = kit::Shape(scene, "Dummy" + std::to_string(i++), engine::Shape::Capsule, at + Vector3{0, 0.9f, 0},
                                    {0.5f, 0.9f, 0.5f}, {0.8f, 0.75f, 0.6f, 1}, &holder.transform());
-    dummy.SetLayer(kDummyLayer);
+    dummy.SetLayer(layers::kDummy);
     dummy.AddComponent<physics::CapsuleCollider>();
     dummy.AddComponent<character::AttributeManager>();
     auto& health = dummy.AddComponent<character::Health>();

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "core/hud/InGameCheats.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/character/Ability.h"
@@ -26,9 +27,8 @@ namespace scenes::mainplay {
 
 namespace {
 
-// The tank waits on its own marker west of the grid, one of the car spawner's layer that it holds.
+// The tank waits on its own marker west of the grid, on the car spawner's layer, which it holds.
 const Vector3 kTankMarker{-150, 0, -130};
-constexpr int kCarMarkerLayer = 12;
 // The pre-placed vehicles the cheat panel brings, one of each kind, waiting switched off.
 struct CheatVehicle {
   const char* templateName;
@@ -43,7 +43,8 @@ const char* const kCheatCaptions[] = {"CAR", "BIKE", "JET-PACK", "HELICOPTER", "
 
 constexpr float kTankMass = 3000;
 // What the cannon locks onto: cars of the traffic and people.
-constexpr physics::LayerMask kCannonTargets = physics::LayerBit(10) | physics::LayerBit(16);
+constexpr physics::LayerMask kCannonTargets =
+    physics::LayerBit(layers::kTraffic) | physics::LayerBit(layers::kChasingPolice);
 
 const Color kArmour{0.32f, 0.38f, 0.22f, 1};
 const Color kTrackColour{0.12f, 0.12f, 0.12f, 1};
@@ -201,7 +202,7 @@ void BuildTankAndCheats(CityBuild& city) {
   engine::Engine& game = scene.engine();
   game.RegisterTemplate("Tank", BuildTank);
   GameObject& marker = kit::Place(scene, "TankSpawnPoint", kTankMarker);
-  marker.SetLayer(kCarMarkerLayer);
+  marker.SetLayer(layers::kCarMarker);
   auto& box = marker.AddComponent<physics::BoxCollider>();
   box.SetSize({3, 2, 5});
   box.SetIsTrigger(true);

@@ -6,6 +6,7 @@
 #include "city/CityTrafficSpawner.h"
 #include "city/TrafficCarBrake.h"
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "core/hub/MPooler.h"
 #include "core/hub/TrafficSetting.h"
 #include "platform/carphysics/CarWheel.h"
@@ -32,12 +33,6 @@ namespace scenes::mainplay {
 
 namespace {
 
-// Spawn markers of each vehicle kind sit on a layer of their own, so a spawner's query finds
-// only its kind.
-constexpr int kCarMarkerLayer = 12;
-constexpr int kHeliMarkerLayer = 13;
-constexpr int kBoatMarkerLayer = 14;
-constexpr int kJetPackMarkerLayer = 17;
 constexpr int kPlayerCarsInPool = 8;
 
 traffic::CityRoadsOptions Roads() {
@@ -59,7 +54,7 @@ traffic::CityRoadsOptions Roads() {
 void BuildTrafficCar(GameObject& root) {
   Scene& scene = root.scene();
   root.SetTag("TrafficCar");
-  root.SetLayer(10);
+  root.SetLayer(layers::kTraffic);
   physics::BoxCollider& sensor = kit::ChassisBox(root);
   kit::BuildCarBody(root, {0.2f, 0.4f, 0.8f, 1});
   // The body the player drives; the traffic's box stands in for it while the AI drives.
@@ -198,7 +193,7 @@ void BuildTraffic(CityBuild& city) {
   spawner.agentTemplates = {{"TrafficCar"}};
   spawner.spawnRadius = 150;
   spawner.despawnRadius = 220;
-  spawner.spawnBlockMask = physics::LayerBit(11);
+  spawner.spawnBlockMask = physics::LayerBit(layers::kPlayerVehicle);
   hub.trafficSpawner = spawner;
 
   if (!hub.trafficDriverPool) hub.trafficDriverPool = scene.CreateObject("TrafficDriverPool").transform();
@@ -211,16 +206,16 @@ void BuildTraffic(CityBuild& city) {
     if (car) car->SetActive(false);
   }
 
-  Markers(scene, "CarSpawnPoints", kCarMarkerLayer,
+  Markers(scene, "CarSpawnPoints", layers::kCarMarker,
           {{-44, 0, 6}, {44, 0, -30}, {30, 0, 44}, {-10, 0, 84}, {-30, 0, -84}, {84, 0, 40}, {-84, 0, -40}});
-  Markers(scene, "HeliSpawnPoints", kHeliMarkerLayer, {{30, 0, -90}, {-100, 0, 100}});
-  Markers(scene, "BoatSpawnPoints", kBoatMarkerLayer, {{180, 0, -180}, {-180, 0, -180}});
-  Markers(scene, "JetPackSpawnPoints", kJetPackMarkerLayer, {{20, 0, -50}, {-40, 0, 40}});
+  Markers(scene, "HeliSpawnPoints", layers::kHeliMarker, {{30, 0, -90}, {-100, 0, 100}});
+  Markers(scene, "BoatSpawnPoints", layers::kBoatMarker, {{180, 0, -180}, {-180, 0, -180}});
+  Markers(scene, "JetPackSpawnPoints", layers::kJetPackMarker, {{20, 0, -50}, {-40, 0, 40}});
 
   GameObject& carSpawner = scene.CreateObject("PlayerCarSpawner");
   auto& cars = carSpawner.AddComponent<MPlayerCarSpawner>();
   cars.radius = 60;
-  cars.ignoreMask = physics::LayerBit(kCarMarkerLayer);
+  cars.ignoreMask = physics::LayerBit(layers::kCarMarker);
 
   // The other kinds wait for their drive sources; their spawners already run on their markers.
   GameObject& others = scene.CreateObject("VehicleSpawners");
@@ -228,9 +223,9 @@ void BuildTraffic(CityBuild& city) {
     spawner.radius = radius;
     spawner.ignoreMask = physics::LayerBit(layer);
   };
-  Spawner(others.AddComponent<MHeliSpawner>(), 120, kHeliMarkerLayer);
-  Spawner(others.AddComponent<MBoatSpawner>(), 150, kBoatMarkerLayer);
-  Spawner(others.AddComponent<JetPackSpawner>(), 80, kJetPackMarkerLayer);
+  Spawner(others.AddComponent<MHeliSpawner>(), 120, layers::kHeliMarker);
+  Spawner(others.AddComponent<MBoatSpawner>(), 150, layers::kBoatMarker);
+  Spawner(others.AddComponent<JetPackSpawner>(), 80, layers::kJetPackMarker);
 }
 
 }  // namespace scenes::mainplay

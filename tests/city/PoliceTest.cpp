@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/Layers.h"
 #include "platform/carphysics/CarAIController.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/character/Health.h"
@@ -112,7 +113,7 @@ TEST_F(PoliceTest, AChaseSendsCarsFromFarSpotsUpToTheLevelBustsASlowCarAndEndsBe
 
   // Under the AI driver on the chase's layer it closes in on the standing car and busts it.
   GameObject& chaser = *Car(0);
-  EXPECT_EQ(chaser.layer(), kChasingPoliceLayer);
+  EXPECT_EQ(chaser.layer(), layers::kChasingPolice);
   EXPECT_TRUE(chaser.GetComponent<carphysics::CarAIController>()->isActiveAndEnabled());
   EXPECT_FALSE(chaser.GetComponent<CarDriveSource>()->enabled());
   GameObject& chaseLights = *chaser.GetComponent<MPoliceCar>()->policeObjects;
@@ -173,7 +174,7 @@ TEST_F(PoliceTest, ASpotWhereAVehicleStandsIsPassedOver) {
   engine->BeginConstruction();
   for (std::size_t i = 0; i + 1 < far.size(); ++i) {
     GameObject& parked = engine->activeScene()->CreateObject("Parked" + std::to_string(i));
-    parked.SetLayer(kTrafficLayer);
+    parked.SetLayer(layers::kTraffic);
     parked.transform().SetPosition(far[i]->position());
     parked.AddComponent<physics::BoxCollider>().SetSize({1.8f, 1.5f, 4});
   }
@@ -215,7 +216,7 @@ TEST_F(PoliceTest, APlayerOnFootAt60MetresKeepsTheChaseAt40TheCarStopsAndItsOffi
   EXPECT_TRUE(officer.enabled());
   EXPECT_FALSE(source.tDriver);
   Seconds(2.5f);
-  EXPECT_EQ(chaser.layer(), kTrafficLayer);
+  EXPECT_EQ(chaser.layer(), layers::kTraffic);
   EXPECT_FALSE(police.enabled());
 
   // The player takes the stopped car: the chase lets it go, so its end leaves the car, and its siren and lights come on.

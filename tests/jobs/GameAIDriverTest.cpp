@@ -1,3 +1,4 @@
+#include "core/hub/Layers.h"
 #include "jobs/GameAIDriver.h"
 
 #include <gtest/gtest.h>
@@ -45,20 +46,20 @@ TEST_F(GameAIDriverTest, InTheCityItFollowsThePlayerAndTakesItsLayerByHowNearHeI
   EXPECT_EQ(driver->gameObject().layer(), 16) << "the check starts five seconds after the driver first ran";
   EXPECT_FALSE(driver->isClosedToPlayer);
   engine->RunFor(1);
-  EXPECT_EQ(driver->gameObject().layer(), GameAIDriver::kNearLayer);
+  EXPECT_EQ(driver->gameObject().layer(), layers::kTraffic);
   EXPECT_TRUE(driver->isClosedToPlayer);
 
   driver->target = {};  // it stands where it is
   driver->gameObject().GetComponent<physics::Rigidbody>()->Sleep();
   hub->player->SetPosition(driver->transform().position() + Vector3{0, 0, 80});
   engine->RunFor(1.1);
-  EXPECT_EQ(driver->gameObject().layer(), GameAIDriver::kFarLayer);
+  EXPECT_EQ(driver->gameObject().layer(), layers::kFarAiCar);
   EXPECT_FALSE(driver->isClosedToPlayer);
   EXPECT_FALSE(driver->obstacleAhead());
 
   // Taken over by the player, the car keeps the layer his vehicle is given.
   driver->SetEnabled(false);
-  driver->gameObject().SetLayer(11);
+  driver->gameObject().SetLayer(layers::kPlayerVehicle);
   hub->player->SetPosition(driver->transform().position());
   engine->RunFor(2.1);
   EXPECT_EQ(driver->gameObject().layer(), 11);
