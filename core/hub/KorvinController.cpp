@@ -239,7 +239,7 @@ void KorvinController::EquipMenuWeapon() {
   engine::Transform* body = player.get();
   if (!body) return;
   // The character's equip ability takes the item set by index; a player without one ignores it.
-  body->gameObject().SendMessage("EquipItemSet", engine::Value{engine::Prefs().GetInt("SelectedWeapon", 0)});
+  body->gameObject().SendMessage("EquipItemSet", engine::Value{engine::Prefs().GetInt(saved_keys::kSelectedWeapon, 0)});
 }
 
 void KorvinController::Timeset() { engine().time().timeScale = 1; }

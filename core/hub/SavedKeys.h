@@ -18,6 +18,10 @@ inline constexpr const char* kBusRoute = "BusRoute";
 // The player's look sensitivity on both axes, and its value before the player sets one.
 inline constexpr const char* kCameraSensitivity = "CameraSens";
 inline constexpr float kDefaultCameraSensitivity = 3.5f;
+// The weapon picked on the menu, which the player takes up in the city.
+inline constexpr const char* kSelectedWeapon = "SelectedWeapon";
+// The character last picked on the menu's carousel.
+inline constexpr const char* kLastSelectedCharacter = "LastSelected";
 
 // The sold markers of the two houses whose owner starts the city at his door.
 inline constexpr const char* kMafiaHouseSold = "MafiaHouseSold";

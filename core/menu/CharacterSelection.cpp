@@ -2,6 +2,7 @@
 
 #include "core/hub/BlackBlend.h"
 #include "core/hub/MGameManager.h"
+#include "core/hub/SavedKeys.h"
 #include "core/menu/MenuController.h"
 #include "core/menu/MenuVisuals.h"
 #include "platform/engine/Engine.h"
@@ -103,7 +104,7 @@ void CharacterSelection::NextScreen() {
   switchToWeaponSelection = true;
   Trigger(anim, "BlendIn");
   count = CheckedIndex(count);
-  engine().prefs().SetInt("LastSelected", count);
+  engine().prefs().SetInt(saved_keys::kLastSelectedCharacter, count);
   if (const std::string name = CurrentName(); !name.empty()) MGameManager::Instance().playerName = name;
 }
 

@@ -1,5 +1,6 @@
 #include "core/menu/MenuController.h"
 
+#include "core/hub/SavedKeys.h"
 #include "core/menu/CharacterSelection.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
@@ -22,7 +23,7 @@ void MenuController::Awake() {
   Instance = this;
   // The carousel starts at the character chosen last.
   if (CharacterSelection* carousel = charaterSelection.get()) {
-    carousel->count = carousel->CheckedIndex(engine().prefs().GetInt("LastSelected", 0));
+    carousel->count = carousel->CheckedIndex(engine().prefs().GetInt(saved_keys::kLastSelectedCharacter, 0));
   }
 }
 

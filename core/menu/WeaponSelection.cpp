@@ -1,6 +1,7 @@
 #include "core/menu/WeaponSelection.h"
 
 #include "core/hub/BlackBlend.h"
+#include "core/hub/SavedKeys.h"
 #include "core/menu/CharacterSelection.h"
 #include "core/menu/MenuController.h"
 #include "core/hub/Wallet.h"
@@ -60,7 +61,7 @@ void WeaponSelection::Awake() {
     prefs.SetInt(name + "Price", PriceOf(static_cast<std::int32_t>(i)));
     prefs.SetInt(name + "Ad", i < AdUnlockCount.size() ? AdUnlockCount[i] : 0);
   }
-  SelectWeapon(CheckedIndex(prefs.GetInt("SelectedWeapon", 0)));
+  SelectWeapon(CheckedIndex(prefs.GetInt(saved_keys::kSelectedWeapon, 0)));
 }
 
 void WeaponSelection::OnEnable() {
@@ -164,7 +165,7 @@ void WeaponSelection::BuyWeapon() {
 
 void WeaponSelection::SelectWeapon() {
   if (MenuController* menu = Menu()) menu->NextButtonAudio();
-  engine().prefs().SetInt("SelectedWeapon", CheckedIndex(lastIndex));
+  engine().prefs().SetInt(saved_keys::kSelectedWeapon, CheckedIndex(lastIndex));
   toSpawnSelection = true;
   Trigger(anim, "BlendIn");
 }
