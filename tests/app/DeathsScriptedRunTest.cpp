@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
 #include "core/hub/KorvinController.h"
-#include "core/hub/MGameManager.h"
 #include "core/hud/PauseDialogs.h"
-#include "platform/ads/MediationSdk.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Audio.h"
@@ -21,8 +15,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "scenes/Scenes.h"
 #include "services/MaxAdManager.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/CityWithoutStory.h"
+#include "tests/support/RewardingAds.h"
+#include "tests/support/ScriptedRun.h"
 #include "vehicles/MCarController.h"
 #include "vehicles/RunOver.h"
 
@@ -30,7 +25,6 @@
 // on the whole city.
 namespace {
 
-using json = nlohmann::json;
 using engine::GameObject;
 using engine::Vector3;
 
@@ -150,71 +144,25 @@ class Probe : public engine::Component {
   int failed_ = 0;
 };
 
-class DeathsScriptedRunTest : public ::testing::Test {
+struct Dump : testsupport::SceneDump {
+  // The player's world position.
+  Vector3 Player() const { return At("BoyPlayer(Clone)", {-1000, -1000, -1000}); }
+};
+
+class DeathsScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  DeathsScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
-  }
-  ~DeathsScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MaxAdManager::OnRewardedAdCompletedEvent.Clear();
-    MGameManager::DiscardForTests();
-  }
+  DeathsScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
+  ~DeathsScriptedRunTest() override { MaxAdManager::OnRewardedAdCompletedEvent.Clear(); }
 
   int Run() {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   kScript.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, [](engine::Engine& game) {
+    return ScriptedRunTest::Run(kScript, [](engine::Engine& game) {
       testsupport::RegisterWithoutStory(game);
-      ads::MediationSettings settings;
-      settings.loadSeconds = 0;
-      settings.rewardSeconds = 1;
-      game.Service<ads::MediationSdk>().Configure(settings);
-      GameObject& services = game.persistentScene().CreateObject("MaxAdManager");
-      services.AddComponent<MaxAdManager>();
+      testsupport::AddRewardingAds(game);
       GameObject& probe = game.persistentScene().CreateObject("Probe");
       probe.AddComponent<Probe>();
     });
   }
-
-  struct Dump {
-    json root;
-    bool Shown(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return object["activeInHierarchy"].get<bool>();
-      }
-      return false;
-    }
-    // The player's world position.
-    Vector3 Player() const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == "BoyPlayer(Clone)") {
-          const json& p = object["position"];
-          return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-        }
-      }
-      return {-1000, -1000, -1000};
-    }
-    const json& Pref(const std::string& key) const { return root["prefs"][key]; }
-    float Float(const std::string& key) const { return Pref(key).is_number() ? Pref(key).get<float>() : -1.f; }
-    int Int(const std::string& key) const { return Pref(key).is_number() ? Pref(key).get<int>() : -1; }
-  };
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(DeathsScriptedRunTest, RunOversAndTheDeathDialogsWaysOut) {

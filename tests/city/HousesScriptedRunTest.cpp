@@ -1,80 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
 using json = nlohmann::json;
+using Dump = testsupport::SceneDump;
 
 const std::filesystem::path kData = std::filesystem::path(KORVIN_TESTS_DIR) / "city" / "data";
 
 // Runs korvin on a script from a folder of its own, where the dumps land, with a player past the
 // intro who has 10500 coins and the city's traffic off.
-class HousesScriptedRunTest : public ::testing::Test {
+class HousesScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  HousesScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().SetInt("IntroMission", 1);
-    settings.prefs().SetInt("coins", 10500);
-    settings.prefs().Save();
-  }
-  ~HousesScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run(const std::string& script) {
-    MGameManager::DiscardForTests();
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   (kData / script).string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    int Pref(const std::string& key) const { return root["prefs"].value(key, -1); }
-    bool HasPref(const std::string& key) const { return root["prefs"].contains(key); }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  HousesScriptedRunTest() { Seed({{"TrafficDenisty", 0}, {"IntroMission", 1}, {"coins", 10500}}); }
+  int Run(const std::string& script) { return ScriptedRunTest::Run(kData / script, testsupport::RegisterWithoutStory); }
 };
 
 TEST_F(HousesScriptedRunTest, ABoughtHouseStaysSoldAfterARestartAndThePlayerStartsAtItsDoor) {

@@ -1,31 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
 #include "city/Police.h"
 #include "core/hub/KorvinController.h"
-#include "core/hub/MGameManager.h"
 #include "platform/carphysics/CarCamera.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "scenes/Scenes.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/CityWithoutStory.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
 using engine::Vector3;
-using json = nlohmann::json;
 
 const std::filesystem::path kScript = std::filesystem::path(KORVIN_TESTS_DIR) / "city" / "data" / "police-chase.script";
 
@@ -95,69 +88,21 @@ void RegisterWithWatch(engine::Engine& engine) {
   });
 }
 
+struct Dump : testsupport::SceneDump {
+  // Where the police cars of the scene are.
+  std::vector<Vector3> PoliceCars() const { return Positions("PoliceCar(Clone)"); }
+};
+
 // Runs korvin on the chase's script from a folder of its own, where its dumps land, with the
 // city's traffic off so that no car on the road decides how the chase goes.
-class PoliceChaseRunTest : public ::testing::Test {
+class PoliceChaseRunTest : public testsupport::ScriptedRunTest {
  protected:
-  PoliceChaseRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
+  PoliceChaseRunTest() {
+    Seed({{"TrafficDenisty", 0}});
+    scene = "PoliceChaseRun";
   }
-  ~PoliceChaseRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run() {
-    const std::vector<std::string> args{"--headless", "--scene", "PoliceChaseRun", "--data", data.string(),
-                                        "--script",   kScript.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, RegisterWithWatch);
-  }
-
-  struct Dump {
-    json root;
-    bool Shown(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return object["activeInHierarchy"].get<bool>();
-      }
-      return false;
-    }
-    Vector3 At(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] != path) continue;
-        const json& p = object["position"];
-        return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-      }
-      return {};
-    }
-    // Where the police cars of the scene are.
-    std::vector<Vector3> PoliceCars() const {
-      std::vector<Vector3> found;
-      for (const json& object : root["objects"]) {
-        if (object["path"] != "PoliceCar(Clone)") continue;
-        const json& p = object["position"];
-        found.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
-      }
-      return found;
-    }
-    const json& Pref(const std::string& key) const { return root["prefs"][key]; }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  int Run() { return ScriptedRunTest::Run(kScript, RegisterWithWatch); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(PoliceChaseRunTest, ThreePeopleRunOverBringThePoliceWhoBustTheStandingCarAndLoseItBeyondTheEscapeDistance) {

@@ -12,25 +12,12 @@
 namespace {
 
 using json = nlohmann::json;
+using testsupport::Flat;
 
 const std::filesystem::path kScript =
     std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "ambulance-patient.script";
 
-struct Point {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-};
-
-float Flat(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 struct Dump : testsupport::SceneDump {
-  Point At(const std::string& path) const {
-    const json* object = Object(path);
-    if (!object) return {};
-    const json& p = (*object)["position"];
-    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-  }
   int Coins() const { return root["prefs"].value("coins", 0); }
   // The patient point the trigger stands on, or -1.
   int TriggerPoint() const {

@@ -10,11 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
@@ -23,19 +20,30 @@ using json = nlohmann::json;
 const std::filesystem::path kScript =
     std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "crane-container.script";
 
+struct Dump : testsupport::SceneDump {
+  // Empty when the object is not in the dump.
+  std::vector<float> At(const std::string& path) const {
+    const json* object = Object(path);
+    if (!object) return {};
+    return (*object)["position"].get<std::vector<float>>();
+  }
+  // Where the containers in the scene are (two made from one template share a path).
+  std::vector<std::vector<float>> Containers() const {
+    std::vector<std::vector<float>> found;
+    for (const json& object : root["objects"]) {
+      const std::string path = object["path"];
+      if (path.rfind("ContainerPrefabs/Container", 0) == 0 && path.ends_with("(Clone)")) {
+        found.push_back(object["position"].get<std::vector<float>>());
+      }
+    }
+    return found;
+  }
+};
+
 // Runs korvin on the crane's script from a folder of its own, where the dumps land, with the
 // city's traffic off so that no car decides anything.
-class CraneScriptedRunTest : public ::testing::Test {
+class CraneScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  CraneScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-  }
-  ~CraneScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
   // Runs the walk and the job's start from the script file, then what follows it.
   int Run(const std::string& then) {
     std::ifstream in(kScript, std::ios::binary);
@@ -43,58 +51,12 @@ class CraneScriptedRunTest : public ::testing::Test {
     text << in.rdbuf() << then;
     const std::filesystem::path script = folder.path() / "crane.script";
     std::ofstream(script, std::ios::binary) << text.str();
-    // A fresh player and app each run, with the traffic off, so the second run starts as the
-    // first did.
-    MGameManager::DiscardForTests();
+    // A fresh player each run, with the traffic off, so the second run starts as the first did.
     std::filesystem::remove_all(data);
-    {
-      engine::Engine settings(engine::EngineOptions{data});
-      settings.prefs().SetInt("TrafficDenisty", 0);
-      settings.prefs().Save();
-    }
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   script.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
+    Seed({{"TrafficDenisty", 0}});
+    return ScriptedRunTest::Run(script, testsupport::RegisterWithoutStory);
   }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    std::vector<float> At(const std::string& path) const {
-      const json* object = Object(path);
-      if (!object) return {};
-      return (*object)["position"].get<std::vector<float>>();
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    // Where the containers in the scene are (two made from one template share a path).
-    std::vector<std::vector<float>> Containers() const {
-      std::vector<std::vector<float>> found;
-      for (const json& object : root["objects"]) {
-        const std::string path = object["path"];
-        if (path.rfind("ContainerPrefabs/Container", 0) == 0 && path.ends_with("(Clone)")) {
-          found.push_back(object["position"].get<std::vector<float>>());
-        }
-      }
-      return found;
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 
   // The crane's moves from where the job put the container and the zone: along the rail and the
   // boom together, the magnet down onto the container, up, along the rail and the boom to the
@@ -147,13 +109,6 @@ class CraneScriptedRunTest : public ::testing::Test {
     if (a.size() != 3 || b.size() != 3) return false;
     return std::abs(a[0] - b[0]) < within && std::abs(a[2] - b[2]) < within;
   }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
 };
 
 TEST_F(CraneScriptedRunTest, OneContainerFromTheShipIntoTheZoneBringsTheNextAndPaysNothing) {

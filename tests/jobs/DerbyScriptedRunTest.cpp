@@ -2,16 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
 #include "jobs/DerbyArena.h"
-#include "platform/ads/MediationSdk.h"
 #include "platform/carphysics/CarAIController.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/engine/Engine.h"
@@ -20,13 +13,12 @@
 #include "scenes/Scenes.h"
 #include "services/MaxAdManager.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/RewardingAds.h"
+#include "tests/support/ScriptedRun.h"
 
 // The derby played through the whole program: from the city's dealer into the arena, won by ten
 // captures, or lost to the AI cars.
 namespace {
-
-using json = nlohmann::json;
 
 const std::filesystem::path kData = std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data";
 
@@ -120,72 +112,26 @@ class DerbyProbe : public engine::Component {
   bool hunting_ = false;
 };
 
-class DerbyScriptedRunTest : public ::testing::Test {
+struct Dump : testsupport::SceneDump {
+  int Coins() const { return root["prefs"].value("coins", -1); }
+  std::string Scene() const { return root["prefs"].value("probe.scene", std::string()); }
+  int Captures() const { return root["prefs"].value("probe.captures", -1); }
+};
+
+class DerbyScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  DerbyScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().SetInt("IntroMission", 1);
-    settings.prefs().SetInt("coins", 500);
-    settings.prefs().Save();
-  }
-  ~DerbyScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MaxAdManager::OnRewardedAdCompletedEvent.Clear();
-    MGameManager::DiscardForTests();
-  }
+  DerbyScriptedRunTest() { Seed({{"TrafficDenisty", 0}, {"IntroMission", 1}, {"coins", 500}}); }
+  ~DerbyScriptedRunTest() override { MaxAdManager::OnRewardedAdCompletedEvent.Clear(); }
 
   int Run(const std::string& script, const std::string& seed = "0") {
-    MGameManager::DiscardForTests();
-    std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                  "--script",   (kData / script).string(), "--seed", seed};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, [](engine::Engine& game) {
+    const auto withProbe = [](engine::Engine& game) {
       testsupport::RegisterWithoutStory(game);
-      ads::MediationSettings settings;
-      settings.loadSeconds = 0;
-      settings.rewardSeconds = 1;
-      game.Service<ads::MediationSdk>().Configure(settings);
-      game.persistentScene().CreateObject("MaxAdManager").AddComponent<MaxAdManager>();
+      testsupport::AddRewardingAds(game);
       game.persistentScene().CreateObject("Probe").AddComponent<DerbyProbe>();
-    });
+    };
+    return ScriptedRunTest::Run(kData / script, withProbe, {"--seed", seed});
   }
-
-  struct Dump {
-    json root;
-    bool Shown(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return object["activeInHierarchy"].get<bool>();
-      }
-      return false;
-    }
-    bool Has(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return true;
-      }
-      return false;
-    }
-    std::string Label(const std::string& path) const {
-      return root["labels"].contains(path) ? root["labels"][path].get<std::string>() : std::string();
-    }
-    int Coins() const { return root["prefs"].value("coins", -1); }
-    std::string Scene() const { return root["prefs"].value("probe.scene", std::string()); }
-    int Captures() const { return root["prefs"].value("probe.captures", -1); }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(DerbyScriptedRunTest, TenCapturesFromTheCitysDealerWinTheRewardAndOneAdDoublesIt) {

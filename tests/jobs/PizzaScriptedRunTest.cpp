@@ -13,25 +13,13 @@
 namespace {
 
 using json = nlohmann::json;
+using testsupport::Flat;
+using testsupport::Point;
 
 const std::filesystem::path kScript =
     std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "pizza-order.script";
 
-struct Point {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-};
-
-float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 struct Dump : testsupport::SceneDump {
-  Point At(const std::string& path) const {
-    const json* object = Object(path);
-    if (!object) return {};
-    const json& p = (*object)["position"];
-    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-  }
   // The customers shown in the scene.
   std::vector<std::string> Customers() const {
     std::vector<std::string> found;
@@ -79,12 +67,12 @@ TEST_F(PizzaScriptedRunTest, ADeliveryFromTheMapsAcceptToTheTipAndTheNextCustome
   EXPECT_FALSE(started.Shown("HUD"));
   EXPECT_TRUE(started.Shown("PizzaPickPoint"));
   ASSERT_EQ(started.Customers().size(), 1u);
-  EXPECT_LT(Distance(started.At(started.Customers()[0]), started.At("PizzaCustomerPoints/CustomerPoint0")), 9.5f);
+  EXPECT_LT(Flat(started.At(started.Customers()[0]), started.At("PizzaCustomerPoints/CustomerPoint0")), 9.5f);
 
   const Dump picked = Read("4-picked.json");
   EXPECT_FALSE(picked.Shown("PizzaPickPoint"));
   EXPECT_TRUE(picked.Shown("PizzaParkingPoint"));
-  EXPECT_LT(Distance(picked.At("PizzaParkingPoint"), picked.At("PizzaCustomerPoints/CustomerPoint0")), 0.01f);
+  EXPECT_LT(Flat(picked.At("PizzaParkingPoint"), picked.At("PizzaCustomerPoints/CustomerPoint0")), 0.01f);
   EXPECT_TRUE(picked.Shown("HUD/MissionTimer"));
   EXPECT_EQ(picked.Label("HUD/MissionTimer/MissionTimeText").rfind("04:", 0), 0u);
   const std::string kPizzas = "PIZZAS  ";
@@ -111,10 +99,10 @@ TEST_F(PizzaScriptedRunTest, ADeliveryFromTheMapsAcceptToTheTipAndTheNextCustome
   EXPECT_TRUE(paid.Shown("PizzaParkingPoint"));
   EXPECT_FALSE(paid.Shown("PizzaPickPoint"));
   const Point first = paid.At("PizzaCustomerPoints/CustomerPoint0");
-  EXPECT_GT(Distance(paid.At("PizzaParkingPoint"), first), 100.f);
+  EXPECT_GT(Flat(paid.At("PizzaParkingPoint"), first), 100.f);
   const std::vector<std::string> customers = paid.Customers();
   ASSERT_EQ(customers.size(), 1u);
-  EXPECT_LT(Distance(paid.At(customers[0]), paid.At("PizzaParkingPoint")), 9.5f);
+  EXPECT_LT(Flat(paid.At(customers[0]), paid.At("PizzaParkingPoint")), 9.5f);
   EXPECT_TRUE(paid.Shown("HUD/LeaveJobButton"));
 }
 

@@ -12,25 +12,13 @@
 namespace {
 
 using json = nlohmann::json;
+using testsupport::Distance;
+using testsupport::Point;
 
 const std::filesystem::path kScript =
     std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "taxi-fare.script";
 
-struct Point {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-};
-
-float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
-
 struct Dump : testsupport::SceneDump {
-  Point At(const std::string& path) const {
-    const json* object = Object(path);
-    if (!object) return {};
-    const json& p = (*object)["position"];
-    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-  }
   // The paths of the fares in the scene.
   std::vector<std::string> Fares() const {
     std::vector<std::string> found;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,9 +15,17 @@
 #include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "tests/support/TempFolder.h"
 
 namespace testsupport {
+
+// A position read from a dump.
+using Point = engine::Vector3;
+
+inline float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+// Along the ground only: heights differ with the ground's shape and a vehicle's springs.
+inline float Flat(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // One dump a script wrote: the scene's objects by path, the labels on screen and the saved
 // entries.
@@ -29,9 +38,18 @@ struct SceneDump {
     }
     return nullptr;
   }
+  bool Has(const std::string& path) const { return Object(path) != nullptr; }
   bool Shown(const std::string& path) const {
     const nlohmann::json* object = Object(path);
     return object && (*object)["activeInHierarchy"].get<bool>();
+  }
+  // Every object at that path (clones of one template share theirs), in the order of the scene.
+  std::vector<const nlohmann::json*> All(const std::string& path) const {
+    std::vector<const nlohmann::json*> found;
+    for (const nlohmann::json& object : root["objects"]) {
+      if (object["path"] == path) found.push_back(&object);
+    }
+    return found;
   }
   // The objects whose path is leaf or ends in "/leaf", in the order of the scene.
   std::vector<const nlohmann::json*> Named(const std::string& leaf) const {
@@ -52,6 +70,22 @@ struct SceneDump {
     const nlohmann::json* object = Object(path);
     return object ? (*object)["position"][axis].get<float>() : 0.f;
   }
+  static Point PositionOf(const nlohmann::json& object) {
+    const nlohmann::json& p = object["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  }
+  // An object's position; `missing` when it is not in the dump (a test that measures from it
+  // picks a value that no assertion can pass on by chance).
+  Point At(const std::string& path, const Point& missing = {}) const {
+    const nlohmann::json* object = Object(path);
+    return object ? PositionOf(*object) : missing;
+  }
+  // Where each of the objects at that path stands.
+  std::vector<Point> Positions(const std::string& path) const {
+    std::vector<Point> found;
+    for (const nlohmann::json* object : All(path)) found.push_back(PositionOf(*object));
+    return found;
+  }
   // How many objects stand at that path (clones of one template share theirs).
   int Count(const std::string& path) const {
     int count = 0;
@@ -66,6 +100,16 @@ struct SceneDump {
   nlohmann::json Pref(const std::string& key) const {
     return root["prefs"].contains(key) ? root["prefs"][key] : nlohmann::json();
   }
+  bool HasPref(const std::string& key) const { return root["prefs"].contains(key); }
+  // A saved number; -1, which no probe writes, when it is not there.
+  int Int(const std::string& key) const {
+    const nlohmann::json value = Pref(key);
+    return value.is_number() ? value.get<int>() : -1;
+  }
+  float Float(const std::string& key) const {
+    const nlohmann::json value = Pref(key);
+    return value.is_number() ? value.get<float>() : -1.f;
+  }
 
   static SceneDump Read(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -75,8 +119,9 @@ struct SceneDump {
   }
 };
 
-// korvin run headless on "MainPlay" with a script, from a folder of its own where the script's
-// dumps land, on a data folder seeded first with the entries a test names.
+// korvin run headless on "MainPlay" (or the scene a test names) with a script, from a folder of
+// its own where the script's dumps land, on a data folder seeded first with the entries a test
+// names.
 class ScriptedRunTest : public ::testing::Test {
  protected:
   ScriptedRunTest() : previous_(std::filesystem::current_path()) {
@@ -94,17 +139,25 @@ class ScriptedRunTest : public ::testing::Test {
     settings.prefs().Save();
   }
 
-  // With a registrar, the run's scenes are the ones it registers (probes a script calls).
-  int Run(const std::filesystem::path& script, const app::SceneRegistrar& registrar = {}) {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   script.string()};
+  // With a registrar, the run's scenes are the ones it registers (probes a script calls); more
+  // arguments follow the script's. Each run starts with a fresh game manager, as a new process
+  // would, so that a test may run twice.
+  int Run(const std::filesystem::path& script, const app::SceneRegistrar& registrar = {},
+          const std::vector<std::string>& more = {}) {
+    MGameManager::DiscardForTests();
+    std::vector<std::string> args{"--headless", "--scene",  scene,
+                                  "--data",     data.string(), "--script", script.string()};
+    args.insert(args.end(), more.begin(), more.end());
     std::ostringstream out;
     return registrar ? app::RunKorvin(args, out, err, registrar) : app::RunKorvin(args, out, err);
   }
 
+  static SceneDump Read(const std::string& name) { return SceneDump::Read(name); }
+
   engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
   TempFolder folder;
   std::filesystem::path data = folder.path() / "data";
+  std::string scene = "MainPlay";  // the scene korvin starts on
   std::ostringstream err;
 
  private:

@@ -12,28 +12,11 @@
 
 namespace {
 
-using json = nlohmann::json;
+using testsupport::Distance;
+using Dump = testsupport::SceneDump;
 
 const std::filesystem::path kScript =
     std::filesystem::path(KORVIN_TESTS_DIR) / "vehicles" / "data" / "bike-ride.script";
-
-struct Point {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-};
-
-float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
-
-struct Dump : testsupport::SceneDump {
-  bool Has(const std::string& path) const { return Object(path) != nullptr; }
-  Point At(const std::string& path) const {
-    const json* object = Object(path);
-    if (!object) return {};
-    const json& p = (*object)["position"];
-    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-  }
-};
 
 // korvin on the bike ride's script from a folder of its own, where the script's dumps land,
 // with the city's traffic set to none so that nothing on the road crosses the ride.
@@ -41,7 +24,6 @@ class BikeScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
   BikeScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
   int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
-  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(BikeScriptedRunTest, ThePlayerRidesTheTestBikeBoostsIntoAWheelieGetsOffAndWalksAwayFromIt) {

@@ -2,41 +2,30 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
 #include "core/hub/KorvinController.h"
 #include "core/hub/MAudioManager.h"
-#include "core/hub/MGameManager.h"
-#include "platform/ads/MediationSdk.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "scenes/Scenes.h"
 #include "services/MaxAdManager.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/CityWithoutStory.h"
+#include "tests/support/RewardingAds.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
-using json = nlohmann::json;
+using testsupport::Distance;
+using testsupport::Flat;
+using testsupport::Point;
 
 const std::filesystem::path kData = std::filesystem::path(KORVIN_TESTS_DIR) / "vehicles" / "data";
 
-struct Point {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-};
-
-float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
-float Flat(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// Where no object stands: far from everything an assertion measures from.
+constexpr Point kNowhere{-1000, -1000, -1000};
 
 // Writes into the saved preferences, which every dump holds, what the run's dumps cannot show:
 // the hub's boat flag, whether the player lives, the driver twin, and how often the sound of a
@@ -86,36 +75,12 @@ class Probe : public engine::Component {
   }
 };
 
-struct Dump {
-  json root;
-  std::vector<Point> All(const std::string& path) const {
-    std::vector<Point> found;
-    for (const json& object : root["objects"]) {
-      if (object["path"] != path) continue;
-      const json& p = object["position"];
-      found.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
-    }
-    return found;
-  }
-  bool Has(const std::string& path) const { return !All(path).empty(); }
-  Point At(const std::string& path) const {
-    const std::vector<Point> found = All(path);
-    return found.empty() ? Point{-1000, -1000, -1000} : found.front();
-  }
-  bool Shown(const std::string& path) const {
-    for (const json& object : root["objects"]) {
-      if (object["path"] == path) return object["activeInHierarchy"].get<bool>();
-    }
-    return false;
-  }
-  int Int(const std::string& key) const {
-    const json& value = root["prefs"][key];
-    return value.is_number() ? value.get<int>() : -1;
-  }
+struct Dump : testsupport::SceneDump {
+  Point At(const std::string& path) const { return SceneDump::At(path, kNowhere); }
   // Of several objects at one path, the one nearest a point.
   Point Nearest(const std::string& path, const Point& to) const {
-    Point best{-1000, -1000, -1000};
-    for (const Point& at : All(path)) {
+    Point best = kNowhere;
+    for (const Point& at : Positions(path)) {
       if (Distance(at, to) < Distance(best, to)) best = at;
     }
     return best;
@@ -124,49 +89,19 @@ struct Dump {
 
 // Runs korvin on a script from a folder of its own, where its dumps land, with no traffic on the
 // roads; with an ad manager that grants its rewards, or with none, as a scene started directly.
-class BoatTankCheatsScriptedRunTest : public ::testing::Test {
+class BoatTankCheatsScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  BoatTankCheatsScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
-  }
-  ~BoatTankCheatsScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MaxAdManager::OnRewardedAdCompletedEvent.Clear();
-    MGameManager::DiscardForTests();
-  }
+  BoatTankCheatsScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
+  ~BoatTankCheatsScriptedRunTest() override { MaxAdManager::OnRewardedAdCompletedEvent.Clear(); }
 
   int Run(const std::string& script, bool withAds) {
-    const std::vector<std::string> args{"--headless", "--scene",  "MainPlay",
-                                        "--data",     data.string(), "--script", (kData / script).string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, [withAds](engine::Engine& game) {
+    return ScriptedRunTest::Run(kData / script, [withAds](engine::Engine& game) {
       testsupport::RegisterWithoutStory(game);
-      if (withAds) {
-        ads::MediationSettings settings;
-        settings.loadSeconds = 0;
-        settings.rewardSeconds = 1;
-        game.Service<ads::MediationSdk>().Configure(settings);
-        game.persistentScene().CreateObject("MaxAdManager").AddComponent<MaxAdManager>();
-      }
+      if (withAds) testsupport::AddRewardingAds(game);
       game.persistentScene().CreateObject("Probe").AddComponent<Probe>();
     });
   }
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(BoatTankCheatsScriptedRunTest, ABoatIsTakenDrivenOnTheWaterRevivedInAndLeftWhereItIs) {
@@ -215,10 +150,10 @@ TEST_F(BoatTankCheatsScriptedRunTest, TheTankIsDrivenItsTurretTurnsItIsLeftAtSpe
   ASSERT_EQ(Run("tank-drive.script", false), 0) << err.str();
   const Point onItsMarker{-150, 0, -130};
   auto cheatTank = [&](const Dump& dump) {
-    for (const Point& at : dump.All("Tank(Clone)")) {
+    for (const Point& at : dump.Positions("Tank(Clone)")) {
       if (Flat(at, onItsMarker) > 1) return at;
     }
-    return Point{-1000, -1000, -1000};
+    return kNowhere;
   };
 
   const Dump landed = Read("0-landed.json");
@@ -263,7 +198,7 @@ TEST_F(BoatTankCheatsScriptedRunTest, TheTankIsDrivenItsTurretTurnsItIsLeftAtSpe
   EXPECT_GT(Flat(walked.At("BoyPlayer(Clone)"), leftAt), 50);
   ASSERT_TRUE(walked.Has("VehiclePools/PlayerCarPool/Tank(Clone)"));
   EXPECT_FALSE(walked.Shown("VehiclePools/PlayerCarPool/Tank(Clone)"));
-  EXPECT_EQ(walked.All("Tank(Clone)").size(), 1u) << "only the one on its marker is out";
+  EXPECT_EQ(walked.Positions("Tank(Clone)").size(), 1u) << "only the one on its marker is out";
 }
 
 TEST_F(BoatTankCheatsScriptedRunTest, TheTankTurnsItsTurretAndItsCannonBlowsUpATrafficCarWhoseWreckReturns) {
@@ -271,10 +206,10 @@ TEST_F(BoatTankCheatsScriptedRunTest, TheTankTurnsItsTurretAndItsCannonBlowsUpAT
   const std::string kHeld = "EffectPools/DestructiveCarHolder/DestructiveCar(Clone)";
   const Point onItsMarker{-150, 0, -130};
   auto cheatTank = [&](const Dump& dump, const std::string& part) {
-    for (const Point& at : dump.All("Tank(Clone)" + part)) {
+    for (const Point& at : dump.Positions("Tank(Clone)" + part)) {
       if (Flat(at, onItsMarker) > 5) return at;
     }
-    return Point{-1000, -1000, -1000};
+    return kNowhere;
   };
 
   const Dump aboard = Read("1-aboard.json");
@@ -295,12 +230,12 @@ TEST_F(BoatTankCheatsScriptedRunTest, TheTankTurnsItsTurretAndItsCannonBlowsUpAT
   const Point car = aimed.At("TrafficCar(Clone)");
   EXPECT_NEAR(Flat(car, cheatTank(aimed, "/Turret/GunReference")), Probe::kTargetAhead, 1);
   EXPECT_TRUE(aimed.Shown("HUD/TargetMarker")) << "the cannon has locked on to it";
-  EXPECT_TRUE(aimed.All("DestructiveCar(Clone)").empty()) << "every wreck in its holder";
+  EXPECT_TRUE(aimed.Positions("DestructiveCar(Clone)").empty()) << "every wreck in its holder";
 
   // Fired: the car is gone and its wreck stands where it stood, out of the holder, blown apart.
   const Dump hit = Read("4-hit.json");
   EXPECT_FALSE(hit.Shown("TrafficCar(Clone)"));
-  const std::vector<Point> wrecks = hit.All("DestructiveCar(Clone)");
+  const std::vector<Point> wrecks = hit.Positions("DestructiveCar(Clone)");
   ASSERT_EQ(wrecks.size(), 1u);
   EXPECT_TRUE(hit.Shown("DestructiveCar(Clone)"));
   // At the pose the car died in, which is where it was put (settled on its wheels).
@@ -316,8 +251,8 @@ TEST_F(BoatTankCheatsScriptedRunTest, TheTankTurnsItsTurretAndItsCannonBlowsUpAT
 
   // Seven seconds after the blast: back, inactive, in its holder.
   const Dump back = Read("6-back.json");
-  EXPECT_TRUE(back.All("DestructiveCar(Clone)").empty());
-  ASSERT_FALSE(back.All(kHeld).empty());
+  EXPECT_TRUE(back.Positions("DestructiveCar(Clone)").empty());
+  ASSERT_FALSE(back.Positions(kHeld).empty());
   EXPECT_FALSE(back.Shown(kHeld));
 }
 

@@ -1,98 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
 using json = nlohmann::json;
+using Dump = testsupport::SceneDump;
+using testsupport::Distance;
+using testsupport::Point;
 
 const std::filesystem::path kScript =
     std::filesystem::path(KORVIN_TESTS_DIR) / "vehicles" / "data" / "hover-flight.script";
 
-struct Point {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-};
-
-float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
-
-// What one of the run's dumps holds of an object, by its path; every object of the path when
-// several share it.
-struct Dump {
-  json root;
-  std::vector<const json*> All(const std::string& path) const {
-    std::vector<const json*> found;
-    for (const json& object : root["objects"]) {
-      if (object["path"] == path) found.push_back(&object);
-    }
-    return found;
-  }
-  const json* Object(const std::string& path) const {
-    const std::vector<const json*> found = All(path);
-    return found.empty() ? nullptr : found.front();
-  }
-  bool Shown(const std::string& path) const {
-    const json* object = Object(path);
-    return object && (*object)["activeInHierarchy"].get<bool>();
-  }
-  static Point PositionOf(const json& object) {
-    const json& p = object["position"];
-    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-  }
-  Point At(const std::string& path) const {
-    const json* object = Object(path);
-    return object ? PositionOf(*object) : Point{};
-  }
-};
-
 // Runs korvin on the flight's script from a folder of its own, where its dumps land, with no
 // traffic on the roads to get in the way.
-class HoverFlightScriptedRunTest : public ::testing::Test {
+class HoverFlightScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  HoverFlightScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
-  }
-  ~HoverFlightScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run() {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   kScript.string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
-  }
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  HoverFlightScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
+  int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
 };
 
 TEST_F(HoverFlightScriptedRunTest, TheJetPackFliesAndLandsThenAHelicopterFliesAndGoesBackToItsPool) {

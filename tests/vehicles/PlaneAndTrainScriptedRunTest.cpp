@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
@@ -20,68 +13,27 @@ using json = nlohmann::json;
 
 const std::filesystem::path kData = std::filesystem::path(KORVIN_TESTS_DIR) / "vehicles" / "data";
 
+struct Dump : testsupport::SceneDump {
+  // The one plane out of the pool, or null.
+  const json* FlownPlane() const { return Object("Plane(Clone)"); }
+  float Coordinate(const json& object, int axis) const { return object["position"][axis].get<float>(); }
+  int PooledPlanes() const {
+    int pooled = 0;
+    for (const json* plane : All("VehiclePools/PlanePool/Plane(Clone)")) {
+      pooled += !(*plane)["activeInHierarchy"].get<bool>();
+    }
+    return pooled;
+  }
+};
+
 // Runs korvin on a script from a folder of its own, where the dumps land, with the city's traffic
 // off and a player who has done the intro and owns the mansion: he starts in front of it, between
 // the airfield and the city.
-class PlaneAndTrainScriptedRunTest : public ::testing::Test {
+class PlaneAndTrainScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  PlaneAndTrainScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().SetInt("IntroMission", 1);
-    settings.prefs().SetInt("MensionSold", 1);
-    settings.prefs().Save();
-  }
-  ~PlaneAndTrainScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run(const std::string& script) {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   (kData / script).string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
-  }
-
-  struct Dump {
-    json root;
-    const json* Object(const std::string& path) const {
-      for (const json& object : root["objects"]) {
-        if (object["path"] == path) return &object;
-      }
-      return nullptr;
-    }
-    bool Shown(const std::string& path) const {
-      const json* object = Object(path);
-      return object && (*object)["activeInHierarchy"].get<bool>();
-    }
-    // The one plane out of the pool, or null.
-    const json* FlownPlane() const { return Object("Plane(Clone)"); }
-    float Coordinate(const json& object, int axis) const { return object["position"][axis].get<float>(); }
-    int PooledPlanes() const {
-      int pooled = 0;
-      for (const json& object : root["objects"]) {
-        pooled += object["path"] == "VehiclePools/PlanePool/Plane(Clone)" && !object["activeInHierarchy"].get<bool>();
-      }
-      return pooled;
-    }
-  };
-
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  PlaneAndTrainScriptedRunTest() { Seed({{"TrafficDenisty", 0}, {"IntroMission", 1}, {"MensionSold", 1}}); }
+  int Run(const std::string& script) { return ScriptedRunTest::Run(kData / script, testsupport::RegisterWithoutStory); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(PlaneAndTrainScriptedRunTest, AFlightTakesOffFromTheRunwayAndCrashesIntoTheHangarKillingPlaneAndPilot) {

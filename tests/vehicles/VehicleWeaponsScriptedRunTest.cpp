@@ -1,49 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
-#include "core/hub/MGameManager.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "tests/support/CityWithoutStory.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScriptedRun.h"
 
 namespace {
 
 using json = nlohmann::json;
+using testsupport::Distance;
+using testsupport::Point;
 
 const std::filesystem::path kData = std::filesystem::path(KORVIN_TESTS_DIR) / "vehicles" / "data";
 
-struct Point {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-};
-
-float Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
-
-Point PositionOf(const json& object) {
-  const json& p = object["position"];
-  return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-}
+Point PositionOf(const json& object) { return testsupport::SceneDump::PositionOf(object); }
 
 // One of the run's dumps, read by object path.
-struct Dump {
-  json root;
-  std::vector<const json*> All(const std::string& path) const {
-    std::vector<const json*> found;
-    for (const json& object : root["objects"]) {
-      if (object["path"] == path) found.push_back(&object);
-    }
-    return found;
-  }
+struct Dump : testsupport::SceneDump {
+  // Those of the objects at a path that are shown.
   std::vector<const json*> Shown(const std::string& path) const {
     std::vector<const json*> shown;
     for (const json* object : All(path)) {
@@ -55,38 +32,11 @@ struct Dump {
 };
 
 // Runs korvin on a script from a folder of its own, where its dumps land, with no traffic.
-class VehicleWeaponsScriptedRunTest : public ::testing::Test {
+class VehicleWeaponsScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
-  VehicleWeaponsScriptedRunTest() : previous_(std::filesystem::current_path()) {
-    MGameManager::DiscardForTests();
-    std::filesystem::current_path(folder.path());
-    engine::Engine settings(engine::EngineOptions{data});
-    settings.prefs().SetInt("TrafficDenisty", 0);
-    settings.prefs().Save();
-  }
-  ~VehicleWeaponsScriptedRunTest() override {
-    std::filesystem::current_path(previous_);
-    MGameManager::DiscardForTests();
-  }
-
-  int Run(const std::string& script) {
-    const std::vector<std::string> args{"--headless", "--scene", "MainPlay", "--data", data.string(),
-                                        "--script",   (kData / script).string()};
-    std::ostringstream out;
-    return app::RunKorvin(args, out, err, testsupport::RegisterWithoutStory);
-  }
-  static Dump Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Dump{json::parse(in, nullptr, false)};
-  }
-
-  engine::ScopedLogEnabled logRestored{true};  // the city turns the log off
-  testsupport::TempFolder folder;
-  std::filesystem::path data = folder.path() / "data";
-  std::ostringstream err;
-
- private:
-  std::filesystem::path previous_;
+  VehicleWeaponsScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
+  int Run(const std::string& script) { return ScriptedRunTest::Run(kData / script, testsupport::RegisterWithoutStory); }
+  static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
 TEST_F(VehicleWeaponsScriptedRunTest, AHelicoptersRocketsFromAnEmptyPoolAreNewCopiesThatReturnToThePool) {
