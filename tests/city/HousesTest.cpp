@@ -6,12 +6,12 @@
 #include "core/hub/KorvinController.h"
 #include "core/hub/MPooler.h"
 #include "core/hub/Wallet.h"
-#include "platform/ads/MediationSdk.h"
 #include "platform/character/Ability.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "services/MaxAdManager.h"
 #include "tests/support/CityFixture.h"
+#include "tests/support/RewardingAds.h"
 #include "vehicles/CarDriveSource.h"
 
 // The houses and the showroom in a slim city with its player, driven through its frames.
@@ -140,11 +140,7 @@ TEST_F(HousesTest, AStoredPriceStaysAndANegativeOneSellsNothing) {
 class ShowroomTest : public HousesTest {
  protected:
   void LoadWithAds() {
-    ads::MediationSettings settings;
-    settings.loadSeconds = 0;
-    settings.rewardSeconds = 1;
-    engine->Service<ads::MediationSdk>().Configure(settings);
-    engine->persistentScene().CreateObject("MaxAdManager").AddComponent<MaxAdManager>();
+    testsupport::AddRewardingAds(*engine);
     Load(0);
   }
   DealerCarUnlock& Showroom() { return *At("CarShowroom").GetComponent<DealerCarUnlock>(); }

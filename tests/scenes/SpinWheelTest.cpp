@@ -9,7 +9,6 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
-#include "platform/ads/MediationSdk.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -17,6 +16,7 @@
 #include "platform/physics2d/Physics2D.h"
 #include "services/MaxAdManager.h"
 #include "tests/support/CityFixture.h"
+#include "tests/support/RewardingAds.h"
 
 namespace {
 
@@ -33,11 +33,7 @@ class SpinWheelTest : public testsupport::CityFixture {
  protected:
   SpinWheelTest() {
     engine->prefs().SetInt("TrafficDenisty", 0);
-    ads::MediationSettings settings;
-    settings.loadSeconds = 0;
-    settings.rewardSeconds = 1;
-    engine->Service<ads::MediationSdk>().Configure(settings);
-    engine->persistentScene().CreateObject("MaxAdManager").AddComponent<MaxAdManager>();
+    testsupport::AddRewardingAds(*engine);
     hub = &LoadCity();
     engine->RunFrames(3);
     engine::Log::SetEnabled(true);  // the city switched it off

@@ -11,7 +11,6 @@
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
 #include "core/hub/MTimer.h"
-#include "platform/ads/MediationSdk.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Audio.h"
@@ -21,6 +20,7 @@
 #include "platform/engine/Ui.h"
 #include "services/MaxAdManager.h"
 #include "tests/support/CityFixture.h"
+#include "tests/support/RewardingAds.h"
 
 // The dialogs that stop the city, driven through real frames of a slim city with its ads ready.
 namespace {
@@ -40,11 +40,7 @@ class PauseDialogsTest : public testsupport::CityFixture {
   static constexpr float kStep = 1.f / 30;
 
   void Load() {
-    ads::MediationSettings settings;
-    settings.loadSeconds = 0;
-    settings.rewardSeconds = 1;
-    engine->Service<ads::MediationSdk>().Configure(settings);
-    engine->persistentScene().CreateObject("MaxAdManager").AddComponent<MaxAdManager>();
+    testsupport::AddRewardingAds(*engine);
     hub = &LoadCityWith({"PauseDialogs"});
     Seconds(0.2f);
     MGameManager::Instance().volume = 0.7f;
