@@ -74,8 +74,8 @@ struct SceneDump {
     const nlohmann::json& p = object["position"];
     return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
   }
-  // An object's position; `missing` when it is not in the dump (a test that measures from it
-  // picks a value that no assertion can pass on by chance).
+  // An object's position; `missing` when it is not in the dump, so that a test can pick a place
+  // from which no measured distance passes by chance.
   Point At(const std::string& path, const Point& missing = {}) const {
     const nlohmann::json* object = Object(path);
     return object ? PositionOf(*object) : missing;

@@ -198,7 +198,7 @@ TEST_F(BoatTankCheatsScriptedRunTest, TheTankIsDrivenItsTurretTurnsItIsLeftAtSpe
   EXPECT_GT(Flat(walked.At("BoyPlayer(Clone)"), leftAt), 50);
   ASSERT_TRUE(walked.Has("VehiclePools/PlayerCarPool/Tank(Clone)"));
   EXPECT_FALSE(walked.Shown("VehiclePools/PlayerCarPool/Tank(Clone)"));
-  EXPECT_EQ(walked.Positions("Tank(Clone)").size(), 1u) << "only the one on its marker is out";
+  EXPECT_EQ(walked.All("Tank(Clone)").size(), 1u) << "only the one on its marker is out";
 }
 
 TEST_F(BoatTankCheatsScriptedRunTest, TheTankTurnsItsTurretAndItsCannonBlowsUpATrafficCarWhoseWreckReturns) {
@@ -230,7 +230,7 @@ TEST_F(BoatTankCheatsScriptedRunTest, TheTankTurnsItsTurretAndItsCannonBlowsUpAT
   const Point car = aimed.At("TrafficCar(Clone)");
   EXPECT_NEAR(Flat(car, cheatTank(aimed, "/Turret/GunReference")), Probe::kTargetAhead, 1);
   EXPECT_TRUE(aimed.Shown("HUD/TargetMarker")) << "the cannon has locked on to it";
-  EXPECT_TRUE(aimed.Positions("DestructiveCar(Clone)").empty()) << "every wreck in its holder";
+  EXPECT_TRUE(aimed.All("DestructiveCar(Clone)").empty()) << "every wreck in its holder";
 
   // Fired: the car is gone and its wreck stands where it stood, out of the holder, blown apart.
   const Dump hit = Read("4-hit.json");
@@ -251,8 +251,8 @@ TEST_F(BoatTankCheatsScriptedRunTest, TheTankTurnsItsTurretAndItsCannonBlowsUpAT
 
   // Seven seconds after the blast: back, inactive, in its holder.
   const Dump back = Read("6-back.json");
-  EXPECT_TRUE(back.Positions("DestructiveCar(Clone)").empty());
-  ASSERT_FALSE(back.Positions(kHeld).empty());
+  EXPECT_TRUE(back.All("DestructiveCar(Clone)").empty());
+  ASSERT_FALSE(back.All(kHeld).empty());
   EXPECT_FALSE(back.Shown(kHeld));
 }
 
