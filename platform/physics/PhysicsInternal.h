@@ -405,6 +405,7 @@ struct PhysicsSystem::State {
   // ---- Queries ----
   bool CastRay(const btVector3& from, const btVector3& to, const detail::QueryFilter& filter,
                detail::CastHit& hit) const;
+  // The nearest hit in one world, written straight into `hit` (whose entry is null on a miss).
   bool CastRayIn(const detail::World& world, const btVector3& from, const btVector3& to,
                  const detail::QueryFilter& filter, detail::CastHit& hit) const;
   // The nearest hit as the first of CastRayAll's hits sorted by distance and then by id would be.

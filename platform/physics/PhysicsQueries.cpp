@@ -26,7 +26,8 @@ bool QueryFilter::Accepts(const State& state, const ColliderEntry* entry) const 
   if (!state.AllRegisteredLive() && !entry->collider.get()) return false;  // destroyed this frame
   if (entry->trigger && !hitTriggers) return false;
   if (excludeBody && entry->owner == excludeBody) return false;
-  if (asCollider && state.Ignored(asCollider->id, entry->id)) return false;
+  // Most often no pair is ignored: the look-up's call is saved.
+  if (asCollider && !state.ignoredPairs.empty() && state.Ignored(asCollider->id, entry->id)) return false;
   // The object's layer is read only when it can turn the entry down (a wheel's ray usually
   // meets every layer): it is one more object to fetch for every candidate.
   const bool meetsEveryLayer =
@@ -62,23 +63,34 @@ btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, 
   return inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
 }
 
-// Reports the hits of one ray on one box exactly: Bullet's general convex cast is iterative and
-// its error grows with the shape (centimetres on a city-sized box), and boxes are most of a city.
-// Templated on the callback so the layer's own final callbacks are called directly.
+// The hit of one ray on one box, exactly: Bullet's general convex cast is iterative and its error
+// grows with the shape (centimetres on a city-sized box), and boxes are most of a city.
+// A hit counts no farther than `fraction` as given, which then holds it; the normal is in world
+// space.
+bool RayHitsBox(const btBoxShape& box, const btTransform& pose, const btVector3& from, const btVector3& to,
+                btScalar& fraction, btVector3& normal) {
+  const btTransform toLocal = pose.inverse();
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  btVector3 face(0, 0, 0);
+  // A ray that starts inside comes back with no face: not a hit.
+  if (!btRayAabb(toLocal * from, toLocal * to, -half, half, fraction, face) || face.isZero()) return false;
+  // Bullet's slab test names the face pointing into the box.
+  normal = pose.getBasis() * -face;
+  return true;
+}
+
+// The same handed to a Bullet callback. Templated on the callback so the layer's own final
+// callbacks are called directly.
 template <class Callback>
 void RayAgainstBox(const btBoxShape& box, const btTransform& pose, const btCollisionObject* object, int child,
                    const btVector3& from, const btVector3& to, Callback& callback) {
-  const btTransform toLocal = pose.inverse();
-  const btVector3 half = box.getHalfExtentsWithMargin();
   btScalar fraction = callback.m_closestHitFraction;
-  btVector3 face(0, 0, 0);
-  // A ray that starts inside comes back with no face: not a hit.
-  if (!btRayAabb(toLocal * from, toLocal * to, -half, half, fraction, face) || face.isZero()) return;
+  btVector3 normal;
+  if (!RayHitsBox(box, pose, from, to, fraction, normal)) return;
   btCollisionWorld::LocalShapeInfo part;
   part.m_shapePart = -1;
   part.m_triangleIndex = child;
-  // Bullet's slab test names the face pointing into the box.
-  btCollisionWorld::LocalRayResult result(object, child >= 0 ? &part : nullptr, pose.getBasis() * -face, fraction);
+  btCollisionWorld::LocalRayResult result(object, child >= 0 ? &part : nullptr, normal, fraction);
   callback.addSingleResult(result, true);
 }
 
@@ -102,17 +114,25 @@ struct ChildTagger final : btCollisionWorld::RayResultCallback {
   int child;
 };
 
+// Sets a broadphase walk's ray from one end to the other, as Bullet's own ray test does.
+void AimRay(btBroadphaseRayCallback& walk, const btVector3& from, const btVector3& to) {
+  btVector3 direction = to - from;
+  direction.normalize();
+  for (int i = 0; i < 3; ++i) {
+    walk.m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+    walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+  }
+  walk.m_lambda_max = direction.dot(to - from);
+}
+
+// Bullet's general test takes the ends as poses; made only for the shapes that need them.
+btTransform Pose(const btVector3& at) { return btTransform(btMatrix3x3::getIdentity(), at); }
+
 // Bullet's own ray walk through the broadphase, with boxes (alone or in a compound) tested exactly.
 template <class Callback>
 struct RayWalk final : btBroadphaseRayCallback {
   RayWalk(const btVector3& a, const btVector3& b, Callback& to) : from(a), target(b), callback(to) {
-    btVector3 direction = target - from;
-    direction.normalize();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
-    }
-    m_lambda_max = direction.dot(target - from);
+    AimRay(*this, from, target);
   }
   bool process(const btBroadphaseProxy* proxy) override {
     if (callback.m_closestHitFraction == btScalar(0)) return false;  // nothing can be nearer
@@ -139,8 +159,6 @@ struct RayWalk final : btBroadphaseRayCallback {
     }
     return true;
   }
-  // Bullet's general test takes the ends as poses; made only for the shapes that need them.
-  static btTransform Pose(const btVector3& at) { return btTransform(btMatrix3x3::getIdentity(), at); }
   btVector3 from;
   btVector3 target;
   Callback& callback;
@@ -153,10 +171,11 @@ void RayTest(const detail::World& world, const btVector3& from, const btVector3&
   const_cast<btBroadphaseInterface*>(world.dynamics.getBroadphase())->rayTest(from, to, walk);
 }
 
-// What the one-hit ray callbacks share: the filter, the ray's ends and the hit they keep.
+// What the one-hit ray callbacks share: the filter, the ray's ends and the hit they keep, which
+// is the caller's (its entry null while there is none).
 struct OneRayHit : btCollisionWorld::RayResultCallback {
-  OneRayHit(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b)
-      : state(s), filter(f), from(a), to(b) {
+  OneRayHit(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b, CastHit& kept)
+      : state(s), filter(f), from(a), to(b), hit(kept) {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;  // a ray from inside a mesh does not hit it
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayPass(state, filter, proxy); }
@@ -171,7 +190,7 @@ struct OneRayHit : btCollisionWorld::RayResultCallback {
   const QueryFilter& filter;
   btVector3 from;
   btVector3 to;
-  CastHit hit;
+  CastHit& hit;
 };
 
 // The nearest accepted hit in the order Bullet's walk meets them: of equal hits, the first met.
@@ -192,6 +211,81 @@ struct ClosestRay final : OneRayHit {
     Keep(result, entry, normalInWorldSpace);
     return fraction;
   }
+};
+
+// ClosestRay's walk, in one: the candidates are judged and the boxes (alone or in a compound)
+// tested and kept by the walk itself, straight into the caller's hit, as most of a city is
+// boxes. Any other shape goes through Bullet's own test and a ClosestRay made for the first,
+// which carries on from the best hit so far.
+struct ClosestRayWalk final : btBroadphaseRayCallback {
+  ClosestRayWalk(const State& s, const QueryFilter& f, const btVector3& a, const btVector3& b, CastHit& kept)
+      : state(s), filter(f), from(a), target(b), hit(kept) {
+    AimRay(*this, from, target);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (best == btScalar(0)) return false;  // nothing can be nearer
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const auto* ref = object ? static_cast<const ObjectRef*>(object->getUserPointer()) : nullptr;
+    if (!ref) return true;
+    // A collider of its own is judged whole now; a body's parts one by one as they are hit.
+    ColliderEntry* own = ref->collider;
+    if (ref->body ? ref->body == filter.excludeBody : !filter.Accepts(state, own)) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      Box(*static_cast<const btBoxShape*>(shape), pose, object, own, -1);
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape* part = compound->getChildShape(i);
+        const btTransform partPose = pose * compound->getChildTransform(i);
+        if (part->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+          Box(*static_cast<const btBoxShape*>(part), partPose, object, own, i);
+        } else {
+          Other(*part, partPose, object, i);
+        }
+      }
+    } else {
+      Other(*shape, pose, object, -1);
+    }
+    return true;
+  }
+  // Any shape but a box, by Bullet's own test and the ClosestRay made for the first of them.
+  void Other(const btCollisionShape& shape, const btTransform& pose, btCollisionObject* object, int child) {
+    if (!fallback) fallback.emplace(state, filter, from, target, hit);
+    fallback->m_closestHitFraction = best;
+    if (child >= 0) {
+      ChildTagger tagger(*fallback, child);
+      btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, &shape, pose, tagger);
+    } else {
+      btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, &shape, pose, *fallback);
+    }
+    best = fallback->m_closestHitFraction;
+  }
+  // As ClosestRay keeps a hit.
+  void Box(const btBoxShape& box, const btTransform& pose, const btCollisionObject* object, ColliderEntry* entry,
+           int child) {
+    btScalar fraction = best;
+    btVector3 normal;
+    if (!RayHitsBox(box, pose, from, target, fraction, normal)) return;
+    if (hit.entry && fraction >= best) return;
+    if (!entry) {
+      entry = state.Resolve(object, child);
+      if (!filter.Accepts(state, entry)) return;
+    }
+    best = fraction;
+    hit.entry = entry;
+    hit.fraction = fraction;
+    hit.point = from.lerp(target, fraction);
+    hit.normal = normal;
+  }
+  const State& state;
+  const QueryFilter& filter;
+  btVector3 from;
+  btVector3 target;
+  CastHit& hit;
+  btScalar best = 1;  // the fraction of the best hit so far, Bullet's m_closestHitFraction
+  std::optional<ClosestRay> fallback;
 };
 
 // The nearest accepted hit, as the first of the per-collider hits sorted by distance would be:
@@ -578,11 +672,11 @@ QueryFilter State::MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) 
 
 bool State::CastRayIn(const detail::World& world, const btVector3& from, const btVector3& to,
                       const QueryFilter& filter, CastHit& hit) const {
-  ClosestRay callback(*this, filter, from, to);
-  RayTest(world, from, to, callback);
-  if (!callback.hit.entry) return false;
-  hit = callback.hit;
-  return true;
+  hit.entry = nullptr;
+  ClosestRayWalk walk(*this, filter, from, to, hit);
+  // The walk only uses the broadphase's scratch stacks.
+  const_cast<btBroadphaseInterface*>(world.dynamics.getBroadphase())->rayTest(from, to, walk);
+  return hit.entry != nullptr;
 }
 
 bool State::CastRay(const btVector3& from, const btVector3& to, const QueryFilter& filter, CastHit& hit) const {
@@ -603,12 +697,12 @@ bool State::CastRayNearest(const btVector3& from, const btVector3& to, const Que
                            CastHit& hit) const {
   bool any = false;
   for (const auto& world : worlds) {
-    NearestRay nearest(*this, filter, from, to);
+    CastHit found;
+    NearestRay nearest(*this, filter, from, to, found);
     RayWalk<NearestRay> walk(from, to, nearest);
     // Static colliders first: the ground under a ray is most often one of them.
     NearestInTree(world->broadphase.m_sets[1], walk, nearest, rayStack);
     NearestInTree(world->broadphase.m_sets[0], walk, nearest, rayStack);
-    const CastHit& found = nearest.hit;
     if (!found.entry) continue;
     if (!any || found.fraction < hit.fraction || (found.fraction == hit.fraction && found.entry->id < hit.entry->id)) {
       hit = found;

@@ -583,3 +583,66 @@ TEST_F(QueryTest, ARayPastABodyAgreesWithEveryHitThroughAClutteredYard) {
   }
   EXPECT_GT(hits, 150);
 }
+
+// The nearest hit is the first of RaycastAll's, through boxes, balls and capsules standing alone
+// and bodies whose parts mix them, so a box tested after a ball, or a ball after a box, must
+// each beat only a farther best.
+TEST_F(QueryTest, ARayFindsTheFirstHitOfAllThroughBoxesBallsCapsulesAndMixedBodies) {
+  StaticBox();
+  unsigned seed = 777;
+  auto next = [&seed](float low, float high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  Build([&] {
+    for (int i = 0; i < 90; ++i) {
+      GameObject& thing = Object("Thing" + std::to_string(i), {next(-20, 20), next(0, 3), next(-20, 20)});
+      thing.transform().SetRotation(Quaternion::Euler(next(0, 90), next(0, 90), 0));
+      switch (i % 3) {
+        case 0:
+          thing.AddComponent<BoxCollider>().SetSize({next(0.2f, 3), next(0.2f, 2), next(0.2f, 3)});
+          break;
+        case 1:
+          thing.AddComponent<physics::SphereCollider>().SetRadius(next(0.2f, 1.5f));
+          break;
+        default:
+          thing.AddComponent<physics::CapsuleCollider>().SetRadius(next(0.2f, 0.8f));
+          break;
+      }
+    }
+  });
+  for (int i = 0; i < 12; ++i) {
+    physics::Rigidbody& cart = BoxBody("Cart" + std::to_string(i), {next(-18, 18), next(0.5f, 2), next(-18, 18)},
+                                       {next(0.5f, 2), next(0.3f, 1), next(0.5f, 2)});
+    cart.SetIsKinematic(true);
+    Build([&] {
+      Vector3 at = cart.transform().position() + Vector3{next(-1, 1), next(-0.5f, 0.5f), next(-1, 1)};
+      Object("Ball" + std::to_string(i), at, &cart.transform())
+          .AddComponent<physics::SphereCollider>()
+          .SetRadius(next(0.3f, 1));
+      at = cart.transform().position() + Vector3{next(-1, 1), next(-0.5f, 0.5f), next(-1, 1)};
+      Object("Crate" + std::to_string(i), at, &cart.transform()).AddComponent<BoxCollider>().SetSize({1, 0.5f, 1});
+    });
+  }
+  Steps(1);
+  int hits = 0;
+  for (int i = 0; i < 400; ++i) {
+    const Vector3 origin{next(-22, 22), next(0.5f, 5), next(-22, 22)};
+    Vector3 direction = Vector3::down();
+    if (i % 3 == 1) direction = Vector3{next(-1, 1), 0, next(-1, 1)};
+    if (i % 3 == 2) direction = Vector3{next(-1, 1), next(-1, 0.2f), next(-1, 1)};
+    const Ray ray{origin, direction};
+    const float reach = next(1, 40);
+    SCOPED_TRACE(i);
+    const std::vector<RaycastHit> all = Physics::RaycastAll(ray, reach);
+    RaycastHit got;
+    ASSERT_EQ(Physics::Raycast(ray, got, reach), !all.empty());
+    if (all.empty()) continue;
+    ++hits;
+    EXPECT_EQ(got.distance, all[0].distance);
+    // Of two hits at one distance either may be the one met first.
+    if (all.size() > 1 && all[1].distance == all[0].distance) continue;
+    ExpectSameHit(got, all[0]);
+  }
+  EXPECT_GT(hits, 200);
+}
