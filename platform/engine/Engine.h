@@ -130,6 +130,10 @@ class Engine {
   friend class Component;
   friend class Scene;
 
+  // Service's search and creation, for a type not yet found under its number.
+  template <class T>
+  T& FindService(std::size_t number);
+
   struct ServiceSlot {
     std::type_index type;
     const std::type_info* info;
@@ -243,10 +247,17 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T& Engine::Service() {
-  // Asked many times a step: the type's own record first, which costs no name comparison; the
-  // names only where a type has more than one record (across shared libraries).
+  // Asked many times a step (every query of the physics): the type's own record, found by its
+  // number in a few instructions inline; the search only the first time.
   const std::size_t number = detail::ServiceNumber<T>();
   if (number < serviceByNumber_.size() && serviceByNumber_[number]) return *static_cast<T*>(serviceByNumber_[number]);
+  return FindService<T>(number);
+}
+
+template <class T>
+T& Engine::FindService(std::size_t number) {
+  // The type's records by address first, which costs no name comparison; the names only where a
+  // type has more than one record (across shared libraries).
   const auto remember = [&](T& found) -> T& {
     if (closing_) return found;
     if (number >= serviceByNumber_.size()) serviceByNumber_.resize(number + 1, nullptr);
