@@ -185,7 +185,17 @@ void Transform::SetLocalScale(const Vector3& scale) {
 void Transform::RefreshWorld() const {
   if (!(stale_ & kWorldPoseStale)) return;
   if (parent_) parent_->RefreshWorld();
-  if (stale_ & kWorldPositionStale) worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (stale_ & kWorldPositionStale) {
+    const Vector3& local = localPosition_;
+    if (!parent_) {
+      worldPosition_ = local;
+    } else if (!parent_->parent_ && !(local.x == 0 && local.y == 0 && local.z == 0)) {
+      // Under a root (a car's wheels) TransformPoint's walk is one step: taken here as it takes it.
+      worldPosition_ = parent_->localRotation_ * Vector3::Scale(parent_->localScale_, local) + parent_->localPosition_;
+    } else {
+      worldPosition_ = parent_->TransformPoint(local);
+    }
+  }
   if (stale_ & kWorldStale) {
     worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
     worldScale_ = parent_ ? Vector3::Scale(parent_->worldScale_, localScale_) : localScale_;
