@@ -43,11 +43,12 @@ inline btTransform ToBt(const engine::Vector3& position, const engine::Quaternio
 }
 
 inline bool IsFinite(float v) { return std::isfinite(v); }
-inline bool IsFinite(const engine::Vector3& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z); }
-inline bool IsFinite(const engine::Quaternion& q) {
-  return IsFinite(q.x) && IsFinite(q.y) && IsFinite(q.z) && IsFinite(q.w);
-}
-inline bool IsFinite(const btVector3& v) { return IsFinite(v.x()) && IsFinite(v.y()) && IsFinite(v.z()); }
+// Finite when every part is, in one test rather than a branch a part: a finite value times zero
+// is zero, an infinite or missing one is not a number, which the sum carries.
+inline bool AllFinite(float x, float y, float z, float w = 0) { return x * 0.f + y * 0.f + z * 0.f + w * 0.f == 0.f; }
+inline bool IsFinite(const engine::Vector3& v) { return AllFinite(v.x, v.y, v.z); }
+inline bool IsFinite(const engine::Quaternion& q) { return AllFinite(q.x, q.y, q.z, q.w); }
+inline bool IsFinite(const btVector3& v) { return AllFinite(v.x(), v.y(), v.z()); }
 // Read off the basis: Bullet turns any finite basis into a finite quaternion, so a conversion
 // (the dearer half of a sync's checks) would tell nothing more.
 inline bool IsFinite(const btTransform& t) {
