@@ -248,7 +248,7 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 template <class T>
 T& Engine::Service() {
   // Asked many times a step (every query of the physics): the type's own record, found by its
-  // number in a few instructions inline; the search only the first time.
+  // number in a few instructions; the search, and its set-up, only the first time.
   const std::size_t number = detail::ServiceNumber<T>();
   if (number < serviceByNumber_.size() && serviceByNumber_[number]) return *static_cast<T*>(serviceByNumber_[number]);
   return FindService<T>(number);
