@@ -147,17 +147,25 @@ Transform::~Transform() {
 }
 
 void Transform::Touch() {
-  ++changeStamp_;
-  stale_ = kAllStale;
-  if (watch_ && !listedMoved_) {
-    listedMoved_ = true;
-    watch_->moved_.push_back(this);
-  }
+  const auto moved = [](Transform& transform) {
+    ++transform.changeStamp_;
+    transform.stale_ = kAllStale;
+    if (transform.watch_ && !transform.listedMoved_) {
+      transform.listedMoved_ = true;
+      transform.watch_->moved_.push_back(&transform);
+    }
+  };
+  moved(*this);
   for (Transform* child : children_) {
     // A child's world pose moved with it. One all stale is so with everything below it (a read
     // refreshes the parents first): unobserved, it has already been told.
     if (child->stale_ == kAllStale && !child->observed_) continue;
-    child->Touch();
+    // A leaf (a car's wheel) is told here, without a call.
+    if (child->children_.empty()) {
+      moved(*child);
+    } else {
+      child->Touch();
+    }
   }
 }
 
