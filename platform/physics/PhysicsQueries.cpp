@@ -128,6 +128,30 @@ void AimRay(btBroadphaseRayCallback& walk, const btVector3& from, const btVector
 // Bullet's general test takes the ends as poses; made only for the shapes that need them.
 btTransform Pose(const btVector3& at) { return btTransform(btMatrix3x3::getIdentity(), at); }
 
+// Hands each shape of an object to a ray's tests: a box, alone or a compound's part, to `box`, any
+// other shape to `other`, each with its pose in the world and its part's number (-1: the whole).
+template <class OnBox, class OnOther>
+void VisitShapes(const btCollisionObject& object, OnBox&& box, OnOther&& other) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  const btTransform& pose = object.getWorldTransform();
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    box(*static_cast<const btBoxShape*>(shape), pose, -1);
+  } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      const btCollisionShape* part = compound->getChildShape(i);
+      const btTransform partPose = pose * compound->getChildTransform(i);
+      if (part->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        box(*static_cast<const btBoxShape*>(part), partPose, i);
+      } else {
+        other(*part, partPose, i);
+      }
+    }
+  } else {
+    other(*shape, pose, -1);
+  }
+}
+
 // Bullet's own ray walk through the broadphase, with boxes (alone or in a compound) tested exactly.
 template <class Callback>
 struct RayWalk final : btBroadphaseRayCallback {
@@ -138,25 +162,19 @@ struct RayWalk final : btBroadphaseRayCallback {
     if (callback.m_closestHitFraction == btScalar(0)) return false;  // nothing can be nearer
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!callback.needsCollision(object->getBroadphaseHandle())) return true;
-    const btCollisionShape* shape = object->getCollisionShape();
-    const btTransform& pose = object->getWorldTransform();
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      RayAgainstBox(*static_cast<const btBoxShape*>(shape), pose, object, -1, from, target, callback);
-    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-      const auto* compound = static_cast<const btCompoundShape*>(shape);
-      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-        const btCollisionShape* part = compound->getChildShape(i);
-        const btTransform partPose = pose * compound->getChildTransform(i);
-        if (part->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-          RayAgainstBox(*static_cast<const btBoxShape*>(part), partPose, object, i, from, target, callback);
-        } else {
-          ChildTagger tagger(callback, i);
-          btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, part, partPose, tagger);
-        }
-      }
-    } else {
-      btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, shape, pose, callback);
-    }
+    VisitShapes(
+        *object,
+        [&](const btBoxShape& box, const btTransform& pose, int child) {
+          RayAgainstBox(box, pose, object, child, from, target, callback);
+        },
+        [&](const btCollisionShape& shape, const btTransform& pose, int child) {
+          if (child >= 0) {
+            ChildTagger tagger(callback, child);
+            btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, &shape, pose, tagger);
+          } else {
+            btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, &shape, pose, callback);
+          }
+        });
     return true;
   }
   btVector3 from;
@@ -230,24 +248,10 @@ struct ClosestRayWalk final : btBroadphaseRayCallback {
     // A collider of its own is judged whole now; a body's parts one by one as they are hit.
     ColliderEntry* own = ref->collider;
     if (ref->body ? ref->body == filter.excludeBody : !filter.Accepts(state, own)) return true;
-    const btCollisionShape* shape = object->getCollisionShape();
-    const btTransform& pose = object->getWorldTransform();
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      Box(*static_cast<const btBoxShape*>(shape), pose, object, own, -1);
-    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-      const auto* compound = static_cast<const btCompoundShape*>(shape);
-      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-        const btCollisionShape* part = compound->getChildShape(i);
-        const btTransform partPose = pose * compound->getChildTransform(i);
-        if (part->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-          Box(*static_cast<const btBoxShape*>(part), partPose, object, own, i);
-        } else {
-          Other(*part, partPose, object, i);
-        }
-      }
-    } else {
-      Other(*shape, pose, object, -1);
-    }
+    VisitShapes(
+        *object,
+        [&](const btBoxShape& box, const btTransform& pose, int child) { Box(box, pose, object, own, child); },
+        [&](const btCollisionShape& shape, const btTransform& pose, int child) { Other(shape, pose, object, child); });
     return true;
   }
   // Any shape but a box, by Bullet's own test and the ClosestRay made for the first of them.
