@@ -29,6 +29,34 @@ class QueryTest : public testsupport::PhysicsFixture {
   Collider& Box(const std::string& name, const Vector3& position, const Vector3& size = {1, 1, 1}) {
     return *StaticBox(name, position, size).GetComponent<BoxCollider>();
   }
+  // A repeatable stream of numbers in a range, to scatter things and rays with.
+  struct Scatter {
+    unsigned seed;
+    float operator()(float low, float high) {
+      seed = seed * 1664525u + 1013904223u;
+      return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    }
+  };
+  // `count` boxes, balls and capsules of many sizes and heights, turned, over 40 m by 40 m.
+  void ClutteredYard(Scatter& next, int count) {
+    Build([&] {
+      for (int i = 0; i < count; ++i) {
+        GameObject& thing = Object("Thing" + std::to_string(i), {next(-20, 20), next(0, 3), next(-20, 20)});
+        thing.transform().SetRotation(Quaternion::Euler(next(0, 90), next(0, 90), 0));
+        switch (i % 3) {
+          case 0:
+            thing.AddComponent<BoxCollider>().SetSize({next(0.2f, 3), next(0.2f, 2), next(0.2f, 3)});
+            break;
+          case 1:
+            thing.AddComponent<physics::SphereCollider>().SetRadius(next(0.2f, 1.5f));
+            break;
+          default:
+            thing.AddComponent<physics::CapsuleCollider>().SetRadius(next(0.2f, 0.8f));
+            break;
+        }
+      }
+    });
+  }
   static std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
     std::vector<std::string> names;
     for (const Collider* collider : colliders) names.push_back(collider->gameObject().name());
@@ -538,28 +566,8 @@ TEST_F(QueryTest, ARayPastABodyAgreesWithEveryHitThroughAClutteredYard) {
   // Boxes, balls, capsules and turned crates of many heights, and a body among them: rays down,
   // along the ground and slanted must all give the first hit RaycastAll gives past the body.
   StaticBox();
-  unsigned seed = 12345;
-  auto next = [&seed](float low, float high) {
-    seed = seed * 1664525u + 1013904223u;
-    return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-  };
-  Build([&] {
-    for (int i = 0; i < 120; ++i) {
-      GameObject& thing = Object("Thing" + std::to_string(i), {next(-20, 20), next(0, 3), next(-20, 20)});
-      thing.transform().SetRotation(Quaternion::Euler(next(0, 90), next(0, 90), 0));
-      switch (i % 3) {
-        case 0:
-          thing.AddComponent<BoxCollider>().SetSize({next(0.2f, 3), next(0.2f, 2), next(0.2f, 3)});
-          break;
-        case 1:
-          thing.AddComponent<physics::SphereCollider>().SetRadius(next(0.2f, 1.5f));
-          break;
-        default:
-          thing.AddComponent<physics::CapsuleCollider>().SetRadius(next(0.2f, 0.8f));
-          break;
-      }
-    }
-  });
+  Scatter next{12345u};
+  ClutteredYard(next, 120);
   physics::Rigidbody& body = BoxBody("Body", {0, 1, 0}, {3, 2, 3});
   body.SetIsKinematic(true);
   Steps(1);
@@ -589,28 +597,8 @@ TEST_F(QueryTest, ARayPastABodyAgreesWithEveryHitThroughAClutteredYard) {
 // each beat only a farther best.
 TEST_F(QueryTest, ARayFindsTheFirstHitOfAllThroughBoxesBallsCapsulesAndMixedBodies) {
   StaticBox();
-  unsigned seed = 777;
-  auto next = [&seed](float low, float high) {
-    seed = seed * 1664525u + 1013904223u;
-    return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-  };
-  Build([&] {
-    for (int i = 0; i < 90; ++i) {
-      GameObject& thing = Object("Thing" + std::to_string(i), {next(-20, 20), next(0, 3), next(-20, 20)});
-      thing.transform().SetRotation(Quaternion::Euler(next(0, 90), next(0, 90), 0));
-      switch (i % 3) {
-        case 0:
-          thing.AddComponent<BoxCollider>().SetSize({next(0.2f, 3), next(0.2f, 2), next(0.2f, 3)});
-          break;
-        case 1:
-          thing.AddComponent<physics::SphereCollider>().SetRadius(next(0.2f, 1.5f));
-          break;
-        default:
-          thing.AddComponent<physics::CapsuleCollider>().SetRadius(next(0.2f, 0.8f));
-          break;
-      }
-    }
-  });
+  Scatter next{777u};
+  ClutteredYard(next, 90);
   for (int i = 0; i < 12; ++i) {
     physics::Rigidbody& cart = BoxBody("Cart" + std::to_string(i), {next(-18, 18), next(0.5f, 2), next(-18, 18)},
                                        {next(0.5f, 2), next(0.3f, 1), next(0.5f, 2)});
