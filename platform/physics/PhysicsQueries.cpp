@@ -128,6 +128,18 @@ void AimRay(btBroadphaseRayCallback& walk, const btVector3& from, const btVector
 // Bullet's general test takes the ends as poses; made only for the shapes that need them.
 btTransform Pose(const btVector3& at) { return btTransform(btMatrix3x3::getIdentity(), at); }
 
+// Bullet's own test of a ray on any shape, its hits marked as of compound part `child` (-1: the
+// whole object).
+void RayAgainstShape(const btCollisionShape& shape, const btTransform& pose, btCollisionObject* object, int child,
+                     const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
+  if (child >= 0) {
+    ChildTagger tagger(callback, child);
+    btCollisionWorld::rayTestSingle(Pose(from), Pose(to), object, &shape, pose, tagger);
+  } else {
+    btCollisionWorld::rayTestSingle(Pose(from), Pose(to), object, &shape, pose, callback);
+  }
+}
+
 // Hands each shape of an object to a ray's tests: a box, alone or a compound's part, to `box`, any
 // other shape to `other`, each with its pose in the world and its part's number (-1: the whole).
 template <class OnBox, class OnOther>
@@ -168,12 +180,7 @@ struct RayWalk final : btBroadphaseRayCallback {
           RayAgainstBox(box, pose, object, child, from, target, callback);
         },
         [&](const btCollisionShape& shape, const btTransform& pose, int child) {
-          if (child >= 0) {
-            ChildTagger tagger(callback, child);
-            btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, &shape, pose, tagger);
-          } else {
-            btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, &shape, pose, callback);
-          }
+          RayAgainstShape(shape, pose, object, child, from, target, callback);
         });
     return true;
   }
@@ -258,12 +265,7 @@ struct ClosestRayWalk final : btBroadphaseRayCallback {
   void Other(const btCollisionShape& shape, const btTransform& pose, btCollisionObject* object, int child) {
     if (!fallback) fallback.emplace(state, filter, from, target, hit);
     fallback->m_closestHitFraction = best;
-    if (child >= 0) {
-      ChildTagger tagger(*fallback, child);
-      btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, &shape, pose, tagger);
-    } else {
-      btCollisionWorld::rayTestSingle(Pose(from), Pose(target), object, &shape, pose, *fallback);
-    }
+    RayAgainstShape(shape, pose, object, child, from, target, *fallback);
     best = fallback->m_closestHitFraction;
   }
   // As ClosestRay keeps a hit.
