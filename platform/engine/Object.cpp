@@ -211,15 +211,15 @@ void Transform::RefreshWorld() const {
   stale_ &= static_cast<std::uint8_t>(~kWorldPoseStale);
 }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const {
+Vector3 Transform::TransformOffOrigin(const Vector3& local) const {
   // Up the chain in a loop rather than a call a level: the point stays in registers.
   Vector3 point = local;
   for (const Transform* at = this;;) {
-    // The origin lands on the world position exactly, which is kept.
-    if (point.x == 0 && point.y == 0 && point.z == 0) return at->position();
     point = at->localRotation_ * Vector3::Scale(at->localScale_, point) + at->localPosition_;
     at = at->parent_;
     if (!at) return point;
+    // The origin lands on the world position exactly, which is kept.
+    if (point.x == 0 && point.y == 0 && point.z == 0) return at->position();
   }
 }
 

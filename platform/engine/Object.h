@@ -154,7 +154,11 @@ class Transform final : public Component {
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
 
-  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 TransformPoint(const Vector3& local) const {
+    // The origin lands on the world position exactly, which is kept (a wheel's ray starts there).
+    if (local.x == 0 && local.y == 0 && local.z == 0) return position();
+    return TransformOffOrigin(local);
+  }
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
   Vector3 InverseTransformDirection(const Vector3& world) const;
@@ -196,6 +200,8 @@ class Transform final : public Component {
   void MarkObserved() const;
   // Brings the cached world pose up to date after a change of this transform or one above it.
   void RefreshWorld() const;
+  // TransformPoint of a point off this transform's origin.
+  Vector3 TransformOffOrigin(const Vector3& local) const;
   // Brings the cached inverses of the local rotation and scale up to date after a change.
   void RefreshInverse() const;
   // The inverse of the world rotation, kept beside the world pose.

@@ -203,10 +203,7 @@ void PhysicsSystem::State::StepWheels(float dt) {
       step.entry = entry;
       step.wheel = wheel;
       step.turn = t.rotation();
-      // At the object's origin (most wheels) the top is the world position, just brought up to
-      // date with the turn: as TransformPoint gives it, without the call.
-      const engine::Vector3 center = wheel->center();
-      step.top = ToBt(center == engine::Vector3::zero() ? t.position() : t.TransformPoint(center));
+      step.top = ToBt(t.TransformPoint(wheel->center()));
       step.up = ToBt(step.turn * engine::Vector3::up());
       step.reach = wheel->suspensionDistance() + wheel->radius();
       if (!IsFinite(step.top) || !IsFinite(step.up)) {
