@@ -37,6 +37,12 @@ class QueryTest : public testsupport::PhysicsFixture {
       return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     }
   };
+  // The `i`th ray's direction: down, along the ground and slanted by turns.
+  static Vector3 ScatteredDirection(Scatter& next, int i) {
+    if (i % 3 == 1) return Vector3{next(-1, 1), 0, next(-1, 1)};
+    if (i % 3 == 2) return Vector3{next(-1, 1), next(-1, 0.2f), next(-1, 1)};
+    return Vector3::down();
+  }
   // `count` boxes, balls and capsules of many sizes and heights, turned, over 40 m by 40 m.
   void ClutteredYard(Scatter& next, int count) {
     Build([&] {
@@ -574,9 +580,7 @@ TEST_F(QueryTest, ARayPastABodyAgreesWithEveryHitThroughAClutteredYard) {
   int hits = 0;
   for (int i = 0; i < 300; ++i) {
     const Vector3 origin{next(-22, 22), next(0.5f, 5), next(-22, 22)};
-    Vector3 direction = Vector3::down();
-    if (i % 3 == 1) direction = Vector3{next(-1, 1), 0, next(-1, 1)};
-    if (i % 3 == 2) direction = Vector3{next(-1, 1), next(-1, 0.2f), next(-1, 1)};
+    const Vector3 direction = ScatteredDirection(next, i);
     const Ray ray{i % 10 == 0 ? Vector3{next(-1, 1), 1, next(-1, 1)} : origin, direction};
     const float reach = next(1, 40);
     SCOPED_TRACE(i);
@@ -616,9 +620,7 @@ TEST_F(QueryTest, ARayFindsTheFirstHitOfAllThroughBoxesBallsCapsulesAndMixedBodi
   int hits = 0;
   for (int i = 0; i < 400; ++i) {
     const Vector3 origin{next(-22, 22), next(0.5f, 5), next(-22, 22)};
-    Vector3 direction = Vector3::down();
-    if (i % 3 == 1) direction = Vector3{next(-1, 1), 0, next(-1, 1)};
-    if (i % 3 == 2) direction = Vector3{next(-1, 1), next(-1, 0.2f), next(-1, 1)};
+    const Vector3 direction = ScatteredDirection(next, i);
     const Ray ray{origin, direction};
     const float reach = next(1, 40);
     SCOPED_TRACE(i);
