@@ -4,6 +4,7 @@
 #include "core/hub/MAudioManager.h"
 #include "core/hub/MGameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Network.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Rigidbody.h"
@@ -64,7 +65,7 @@ InGameCheats::Vehicles* InGameCheats::VehiclesOf(std::int32_t kind) {
 
 void InGameCheats::OnRewardDone() {
   engine::PreferenceStore& prefs = engine().prefs();
-  prefs.SetInt(kCheatAdsKey, prefs.GetInt(kCheatAdsKey) - 1);
+  prefs.SetInt(kCheatAdsKey, engine::SaturatingSub(prefs.GetInt(kCheatAdsKey), 1));
   UpdateCaption();
   xRand = static_cast<float>(engine::Random::Range(kNearest, kFurthestBeyond));
   zRand = static_cast<float>(engine::Random::Range(kNearest, kFurthestBeyond));
