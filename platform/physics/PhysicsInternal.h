@@ -360,6 +360,16 @@ void PointAt(engine::Handle<T>& handle, T* target) {
   if (handle.lifeline() != target->lifeline()) handle = engine::Handle<T>(target);
 }
 
+// Where a collider's shape sits in the world: its centre placed by its transform, turned with it.
+btTransform ColliderPose(const ColliderEntry& entry, const Collider& collider);
+
+// Inserts into a list kept sorted by id.
+template <class T>
+void InsertById(std::vector<T*>& list, T* item) {
+  auto at = std::lower_bound(list.begin(), list.end(), item, [](const T* x, const T* y) { return x->id < y->id; });
+  list.insert(at, item);
+}
+
 }  // namespace detail
 
 struct PhysicsSystem::State {
@@ -379,9 +389,19 @@ struct PhysicsSystem::State {
   void UnregisterJoint(FixedJoint& joint);
   void JointChanged(FixedJoint& joint);
 
-  detail::BodyEntry* FindBody(std::uint64_t id) const;
-  detail::ColliderEntry* FindCollider(std::uint64_t id) const;
-  detail::JointEntry* FindJoint(std::uint64_t id) const;
+  // Read inline: the step and the contact dispatch look entries up from their own sources.
+  detail::BodyEntry* FindBody(std::uint64_t id) const {
+    auto found = bodies.find(id);
+    return found == bodies.end() ? nullptr : found->second.get();
+  }
+  detail::ColliderEntry* FindCollider(std::uint64_t id) const {
+    auto found = colliders.find(id);
+    return found == colliders.end() ? nullptr : found->second.get();
+  }
+  detail::JointEntry* FindJoint(std::uint64_t id) const {
+    auto found = joints.find(id);
+    return found == joints.end() ? nullptr : found->second.get();
+  }
 
   // ---- Body settings ----
   void ApplySettings(detail::BodyEntry& body);  // drag, gravity, frozen axes, sleep thresholds
@@ -553,5 +573,24 @@ struct PhysicsSystem::State {
   mutable std::vector<detail::ColliderEntry*> overlapEntries;
   mutable std::vector<const btDbvtNode*> rayStack;  // the nearest-hit walk's nodes still to open
 };
+
+namespace detail {
+
+// Exits raised while this lives wait until the outermost scope ends.
+class DeferExits {
+ public:
+  explicit DeferExits(PhysicsSystem::State& state) : state_(state) { ++state_.deferDepth; }
+  ~DeferExits() {
+    --state_.deferDepth;
+    state_.FlushExits();
+  }
+  DeferExits(const DeferExits&) = delete;
+  DeferExits& operator=(const DeferExits&) = delete;
+
+ private:
+  PhysicsSystem::State& state_;
+};
+
+}  // namespace detail
 
 }  // namespace physics
