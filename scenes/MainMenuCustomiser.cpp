@@ -100,17 +100,22 @@ const Color kTab{0.22f, 0.24f, 0.3f, 1};
 
 // ---- The stage's view -----------------------------------------------------------------------
 
-// The stage camera draws while the customiser screen is shown, over the menu's own camera.
+// The stage camera draws while the customiser screen is shown, over the menu's own camera, and the
+// stage's lamp shines only then: a lamp anywhere in the scene would take the light from the eye
+// that lights the menu's other screens, which have no light of their own.
 class CustomiserStageView : public engine::Component {
   KORVIN_COMPONENT(CustomiserStageView, engine::Component)
 
   engine::Handle<engine::Camera> stageCamera;
+  engine::Handle<engine::GameObject> stageLight;
 
-  void OnEnable() override {
-    if (engine::Camera* camera = stageCamera.get()) camera->SetEnabled(true);
-  }
-  void OnDisable() override {
-    if (engine::Camera* camera = stageCamera.get()) camera->SetEnabled(false);
+  void OnEnable() override { Show(true); }
+  void OnDisable() override { Show(false); }
+
+ private:
+  void Show(bool on) {
+    if (engine::Camera* camera = stageCamera.get()) camera->SetEnabled(on);
+    if (engine::GameObject* light = stageLight.get()) light->SetActive(on);
   }
 };
 
@@ -223,6 +228,7 @@ void RegisterTemplates(engine::Engine& engine) {
 struct Stage {
   CleanManager* manager = nullptr;
   engine::Camera* camera = nullptr;
+  GameObject* light = nullptr;
   Transform* zoomOut = nullptr;
   Transform* zoomIn = nullptr;
 };
@@ -241,8 +247,10 @@ Stage BuildStage(Scene& scene) {
   lamp.type = engine::LightType::Point;
   lamp.range = 12;
   lamp.intensity = 1.4f;
+  light.SetActive(false);
 
   Stage built;
+  built.light = &light;
   GameObject* model = engine.Instantiate(std::string(kStylizedMaleModel), &stage.transform());
   model->SetName(std::string(SkinMeshesHandler::kModelName));
   built.manager = &model->AddComponent<CleanManager>();
@@ -416,7 +424,9 @@ CustomiserScreens BuildCustomiserScreen(Scene& scene, Transform& canvas, MenueSc
   panel.AddComponent<engine::CanvasGroup>();
   auto& screen = panel.AddComponent<MenueScreen>();
   screen.screenType = MenueScreenType::ItemSelectionScreen;
-  panel.AddComponent<CustomiserStageView>().stageCamera = *stage.camera;
+  auto& view = panel.AddComponent<CustomiserStageView>();
+  view.stageCamera = *stage.camera;
+  view.stageLight = *stage.light;
   auto& frame = panel.AddComponent<CharacterCustmization>();
   Transform& at = panel.transform();
 

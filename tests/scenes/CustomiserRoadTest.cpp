@@ -87,10 +87,17 @@ constexpr const char* kSlot0 = "Canvas/CustomiserPanel/Slots/Slot0";
 TEST_F(CustomiserRoadTest, TheSavedLookGoesFromTheCustomiserThroughTheIntroOntoThePlayerAndStaysForTheNextRun) {
   ASSERT_EQ(Run("customiser-road.script"), 0) << err.str();
 
+  // The stage's lamp shines only for the customiser: the menu's other screens are lit from the eye,
+  // which any lamp in the scene would put out.
+  const json menu = Dump("0-menu.json");
+  ASSERT_FALSE(menu.is_discarded());
+  EXPECT_FALSE(Active(menu)["CustomiserStage/StageLight"]);
+
   const json customiser = Dump("1-customiser.json");
   ASSERT_FALSE(customiser.is_discarded());
   EXPECT_EQ(customiser["activeScene"], "MainMenu");
   EXPECT_TRUE(Active(customiser)["Canvas/CustomiserPanel"]);
+  EXPECT_TRUE(Active(customiser)["CustomiserStage/StageLight"]);
   EXPECT_FALSE(Active(customiser)["Canvas/MainMenuPanel"]);
   EXPECT_TRUE(Active(customiser)["Canvas/CustomiserPanel/WearablePage/PageBody"]);
   EXPECT_EQ(customiser["labels"][std::string(kSlot0) + "/Name"], "");
