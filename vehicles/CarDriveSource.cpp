@@ -20,24 +20,15 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "vehicles/CarCameraConfig.h"
 #include "vehicles/CarIndex.h"
+#include "vehicles/HeldMarkers.h"
+#include "vehicles/PartSwitch.h"
 #include "vehicles/SeatColliders.h"
 #include "vehicles/VehicleHooks.h"
 
 namespace {
 
-void Enable(engine::Component* component, bool on) {
-  if (component) component->SetEnabled(on);
-}
-
 using engine::Vector3;
 
-// A spawn marker's box is off while a car holds the marker, so no spawn's query finds it.
-void SetMarkerBox(engine::Transform* marker, bool on) {
-  if (!marker) return;
-  if (auto* box = marker->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(on);
-}
-
-constexpr float kMarkerReleaseDelay = 10;
 constexpr float kControllerOffDelay = 2;
 constexpr float kResetPoseDelay = 0.25f;
 
@@ -55,7 +46,7 @@ void CarDriveSource::Describe(engine::ClassBuilder<CarDriveSource>& c) {
   c.Method("ResetCarPosition", &CarDriveSource::ResetCarPosition);
   c.Method("OnNightTime", &CarDriveSource::OnNightTime);
   c.Method("OnDayTime", &CarDriveSource::OnDayTime);
-  c.Method("ReleaseHeldMarker", &CarDriveSource::ReleaseHeldMarker);
+  c.Method(HeldMarkers::kReleaseMethod, &CarDriveSource::ReleaseHeldMarker);
 }
 
 void CarDriveSource::Awake() {
@@ -119,31 +110,18 @@ void CarDriveSource::SeatDriver(const engine::Handle<engine::Transform>& pool,
 }
 
 void CarDriveSource::OnDisable() {
-  // Free the marker held now, not whichever one the car holds when the delay is over.
-  if (!reservedPos || isPoliceCar) return;
-  heldMarkers_.push_back(reservedPos);
-  Invoke("ReleaseHeldMarker", kMarkerReleaseDelay);
+  if (!isPoliceCar) heldMarkers_.KeepAfterSwitchOff(*this, reservedPos);
 }
 
 void CarDriveSource::ReleaseHeldMarker() {
-  if (heldMarkers_.empty()) return;
-  TransformRef marker = heldMarkers_.front();
-  heldMarkers_.pop_front();
-  // Taken again for this very car meanwhile: it stays reserved.
-  if (marker.get() == reservedPos.get() && gameObject().activeInHierarchy()) return;
-  SetMarkerBox(marker.get(), true);
-  if (marker.get() == reservedPos.get()) reservedPos.Reset();
+  heldMarkers_.ReleaseOldest(reservedPos, gameObject().activeInHierarchy());
 }
 
 void CarDriveSource::ReservePoint(engine::Transform* point) {
-  reservedPos = point;
-  SetMarkerBox(point, false);
+  held_marker::Reserve(reservedPos, point);
 }
 
-void CarDriveSource::DeReservedPos() {
-  SetMarkerBox(reservedPos.get(), true);
-  reservedPos.Reset();
-}
+void CarDriveSource::DeReservedPos() { held_marker::Free(reservedPos); }
 
 void CarDriveSource::Isin_Forklifter(bool on) { MGameManager::Instance().Isin_Forklifter = on; }
 void CarDriveSource::Isin_taxi(bool on) { MGameManager::Instance().Isin_taxi = on; }

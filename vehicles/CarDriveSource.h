@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicles/DriveSources.h"
+#include "vehicles/HeldMarkers.h"
 #include "vehicles/SpawnReservation.h"
 
 namespace traffic {
@@ -146,6 +146,6 @@ class CarDriveSource : public engine::Component, public IDriveSource, public Spa
 
   engine::RoutineId distanceCheck_ = 0;
   engine::RoutineId policeArea_ = 0;
-  // Markers held when the car was switched off, each freed 10 s later in turn.
-  std::deque<TransformRef> heldMarkers_;
+  // Markers held when the car was switched off, each freed after a delay in turn.
+  HeldMarkers heldMarkers_;
 };

@@ -7,19 +7,11 @@
 #include "platform/character/Health.h"
 #include "platform/physics/WheelCollider.h"
 #include "vehicles/CarCameraConfig.h"
+#include "vehicles/HeldMarkers.h"
+#include "vehicles/PartSwitch.h"
 #include "vehicles/SeatColliders.h"
 
 namespace {
-
-void Enable(engine::Component* component, bool on) {
-  if (component) component->SetEnabled(on);
-}
-
-// A spawn marker's box is off while a vehicle holds the marker, so no spawn's query finds it.
-void SetMarkerBox(engine::Transform* marker, bool on) {
-  if (!marker) return;
-  if (auto* box = marker->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(on);
-}
 
 constexpr float kControllerOffDelay = 2;
 
@@ -54,14 +46,10 @@ void CarPhysicsSource::OnEnable() {
 void CarPhysicsSource::OnDisable() { DeReservedPos(); }
 
 void CarPhysicsSource::ReservePoint(engine::Transform* point) {
-  reservedPos = point;
-  SetMarkerBox(point, false);
+  held_marker::Reserve(reservedPos, point);
 }
 
-void CarPhysicsSource::DeReservedPos() {
-  SetMarkerBox(reservedPos.get(), true);
-  reservedPos.Reset();
-}
+void CarPhysicsSource::DeReservedPos() { held_marker::Free(reservedPos); }
 
 void CarPhysicsSource::DisableCarController() { Enable(m_CarController.get(), false); }
 

@@ -9,6 +9,7 @@
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "vehicles/DriveAbilities.h"
+#include "vehicles/HeldMarkers.h"
 #include "vehicles/PA_DroneCamera.h"
 #include "vehicles/PA_DroneController.h"
 #include "vehicles/SeatColliders.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr char kPilotSuffix[] = "JetDriver";
 
-// A spawn marker's box is off while a vehicle holds the marker, so no spawn's query finds it.
-void SetMarkerBox(engine::Transform* marker, bool on) {
-  if (!marker) return;
-  if (auto* box = marker->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(on);
-}
-
 }  // namespace
 
 void JetPackDriveSource::Describe(engine::ClassBuilder<JetPackDriveSource>& c) {
@@ -32,7 +27,7 @@ void JetPackDriveSource::Describe(engine::ClassBuilder<JetPackDriveSource>& c) {
   c.Method("TurnOffEngine", &JetPackDriveSource::TurnOffEngine);
   c.Method("ResetDeadDelayed", &JetPackDriveSource::ResetDeadDelayed);
   c.Method("ResetDelayed", &JetPackDriveSource::ResetDelayed);
-  c.Method("ReleaseHeldMarker", &JetPackDriveSource::ReleaseHeldMarker);
+  c.Method(HeldMarkers::kReleaseMethod, &JetPackDriveSource::ReleaseHeldMarker);
 }
 
 void JetPackDriveSource::Awake() {
@@ -62,39 +57,25 @@ void JetPackDriveSource::OnEnable() {
 }
 
 void JetPackDriveSource::OnDisable() {
-  if (reservedPos) {
-    // Free the marker held now, not whichever one the vehicle holds when the delay is over.
-    heldMarkers_.push_back(reservedPos);
-    Invoke("ReleaseHeldMarker", kMarkerReleaseDelay);
-  }
+  heldMarkers_.KeepAfterSwitchOff(*this, reservedPos);
   if (isJetPack) return;
   if (character::Health* trait = health.get()) trait->ResetMe();
   if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(true);
 }
 
 void JetPackDriveSource::ReleaseHeldMarker() {
-  if (heldMarkers_.empty()) return;
-  TransformRef marker = heldMarkers_.front();
-  heldMarkers_.pop_front();
-  // Taken again for this very vehicle meanwhile: it stays reserved.
-  if (marker.get() == reservedPos.get() && gameObject().activeInHierarchy()) return;
-  SetMarkerBox(marker.get(), true);
-  if (marker.get() == reservedPos.get()) reservedPos.Reset();
+  heldMarkers_.ReleaseOldest(reservedPos, gameObject().activeInHierarchy());
 }
 
 void JetPackDriveSource::ReservePoint(engine::Transform* point) {
-  reservedPos = point;
-  SetMarkerBox(point, false);
+  held_marker::Reserve(reservedPos, point);
   // A pooled jet-pack is made in its pool: the marker it is put on is the home it flies back to.
   if (engine::GameObject* home = jetPackInitPosition.get(); home && point) {
     home->transform().SetPositionAndRotation(point->position(), point->rotation());
   }
 }
 
-void JetPackDriveSource::DeReservedPos() {
-  SetMarkerBox(reservedPos.get(), true);
-  reservedPos.Reset();
-}
+void JetPackDriveSource::DeReservedPos() { held_marker::Free(reservedPos); }
 
 void JetPackDriveSource::ResetDeadDelayed() { Invoke("ResetDelayed", 3); }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/character/Health.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicles/DriveSources.h"
+#include "vehicles/HeldMarkers.h"
 #include "vehicles/SpawnReservation.h"
 
 class PA_DroneController;
@@ -101,7 +101,6 @@ class JetPackDriveSource : public engine::Component,
   static constexpr float kCrashSpeedAboard = 6;
   static constexpr float kCrashSpeedEmpty = 4;
   static constexpr float kMotorRunOn = 1;
-  static constexpr float kMarkerReleaseDelay = 10;
   static constexpr float kDrivenMass = 1;
   static constexpr float kParkedMass = 300;
 
@@ -142,6 +141,6 @@ class JetPackDriveSource : public engine::Component,
 
   engine::RoutineId distanceCheck_ = 0;
   engine::RoutineId approach_ = 0;
-  // Markers held when the vehicle was switched off, each freed 10 s later in turn.
-  std::deque<TransformRef> heldMarkers_;
+  // Markers held when the vehicle was switched off, each freed after a delay in turn.
+  HeldMarkers heldMarkers_;
 };

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "vehicles/PartSwitch.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -26,10 +27,6 @@ constexpr float kGroundAngularDrag = 0.5f;
 constexpr float kAirMass = 1;
 constexpr float kAirDrag = 2;
 constexpr float kAirAngularDrag = 4;
-
-void Enable(engine::Component* component, bool on) {
-  if (component) component->SetEnabled(on);
-}
 
 JetCamera* HubPlaneCamera() {
   KorvinController* hub = KorvinController::manager.get();

@@ -10,27 +10,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/physics/WheelCollider.h"
+#include "vehicles/HeldMarkers.h"
+#include "vehicles/PartSwitch.h"
 #include "vehicles/SeatColliders.h"
-
-namespace {
-
-constexpr float kMarkerReleaseDelay = 10;
-
-void Enable(engine::Component* component, bool on) {
-  if (component) component->SetEnabled(on);
-}
-
-// A spawn marker's box is off while a plane holds the marker, so no spawn's query finds it.
-void SetMarkerBox(engine::Transform* marker, bool on) {
-  if (!marker) return;
-  if (auto* box = marker->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(on);
-}
-
-}  // namespace
 
 void PlaneDriveSource::Describe(engine::ClassBuilder<PlaneDriveSource>& c) {
   c.Method("DeReservedPos", &PlaneDriveSource::DeReservedPos);
-  c.Method("ReleaseHeldMarker", &PlaneDriveSource::ReleaseHeldMarker);
+  c.Method(HeldMarkers::kReleaseMethod, &PlaneDriveSource::ReleaseHeldMarker);
 }
 
 void PlaneDriveSource::Awake() {
@@ -55,11 +41,7 @@ void PlaneDriveSource::OnEnable() {
 
 void PlaneDriveSource::OnDisable() {
   distanceCheck_ = 0;  // its routine stops with the object
-  // Free the marker held now, not whichever one the plane holds when the delay is over.
-  if (reservedPos) {
-    heldMarkers_.push_back(reservedPos);
-    Invoke("ReleaseHeldMarker", kMarkerReleaseDelay);
-  }
+  heldMarkers_.KeepAfterSwitchOff(*this, reservedPos);
   if (character::Health* own = health.get()) own->ResetMe();
   if (physics::Rigidbody* body = rigid.get()) {
     body->SetVelocity(engine::Vector3::zero());
@@ -68,24 +50,14 @@ void PlaneDriveSource::OnDisable() {
 }
 
 void PlaneDriveSource::ReleaseHeldMarker() {
-  if (heldMarkers_.empty()) return;
-  TransformRef marker = heldMarkers_.front();
-  heldMarkers_.pop_front();
-  // Taken again for this very plane meanwhile: it stays reserved.
-  if (marker.get() == reservedPos.get() && gameObject().activeInHierarchy()) return;
-  SetMarkerBox(marker.get(), true);
-  if (marker.get() == reservedPos.get()) reservedPos.Reset();
+  heldMarkers_.ReleaseOldest(reservedPos, gameObject().activeInHierarchy());
 }
 
 void PlaneDriveSource::ReservePoint(engine::Transform* point) {
-  reservedPos = point;
-  SetMarkerBox(point, false);
+  held_marker::Reserve(reservedPos, point);
 }
 
-void PlaneDriveSource::DeReservedPos() {
-  SetMarkerBox(reservedPos.get(), true);
-  reservedPos.Reset();
-}
+void PlaneDriveSource::DeReservedPos() { held_marker::Free(reservedPos); }
 
 void PlaneDriveSource::EnterVehicle(engine::GameObject& character) {
   KorvinController* hub = KorvinController::manager.get();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/engine/Handle.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicles/DriveSources.h"
+#include "vehicles/HeldMarkers.h"
 #include "vehicles/Plane.h"
 #include "vehicles/SpawnReservation.h"
 
@@ -94,6 +94,6 @@ class PlaneDriveSource : public engine::Component, public IPlaneDriveSource, pub
   void FollowOnMinimap(engine::Transform* target);
 
   engine::RoutineId distanceCheck_ = 0;
-  // Markers held when the plane was switched off, each freed 10 s later in turn.
-  std::deque<TransformRef> heldMarkers_;
+  // Markers held when the plane was switched off, each freed after a delay in turn.
+  HeldMarkers heldMarkers_;
 };

@@ -19,22 +19,15 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "vehicles/CarIndex.h"
 #include "vehicles/DriveAbilities.h"
+#include "vehicles/HeldMarkers.h"
+#include "vehicles/PartSwitch.h"
 #include "vehicles/SeatColliders.h"
 #include "vehicles/TrafficBikerAnimation.h"
 #include "vehicles/VehicleHooks.h"
 
 namespace {
 
-void Enable(engine::Component* component, bool on) {
-  if (component) component->SetEnabled(on);
-}
-
 using engine::Vector3;
-
-void SetMarkerBox(engine::Transform* marker, bool on) {
-  if (!marker) return;
-  if (auto* box = marker->gameObject().GetComponent<physics::BoxCollider>()) box->SetEnabled(on);
-}
 
 constexpr float kControllerOffDelay = 2;
 constexpr float kRiderScriptDelay = 1;
@@ -126,14 +119,10 @@ void RMCDriveSource::OnDisable() {
 }
 
 void RMCDriveSource::ReservePoint(engine::Transform* point) {
-  reservedPos = point;
-  SetMarkerBox(point, false);
+  held_marker::Reserve(reservedPos, point);
 }
 
-void RMCDriveSource::DeReservedPos() {
-  SetMarkerBox(reservedPos.get(), true);
-  reservedPos.Reset();
-}
+void RMCDriveSource::DeReservedPos() { held_marker::Free(reservedPos); }
 
 void RMCDriveSource::Isin_Pizabike(bool on) { MGameManager::Instance().Isin_Pizabike = on; }
 

@@ -3,14 +3,11 @@
 
 #include "core/hub/KorvinController.h"
 #include "platform/character/CharacterLocomotion.h"
+#include "vehicles/PartSwitch.h"
 #include "vehicles/TankWheels.h"
 #include "vehicles/VehicleHooks.h"
 
 namespace {
-
-void Enable(engine::Component* component, bool on) {
-  if (component) component->SetEnabled(on);
-}
 
 void TagPlayer(KorvinController* hub, const char* tag) {
   if (!hub) return;

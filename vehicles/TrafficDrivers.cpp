@@ -4,14 +4,11 @@
 #include "core/hub/MAudioManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/Navigation.h"
+#include "vehicles/PartSwitch.h"
 
 namespace {
 
 constexpr float kParkAfter = 10;
-
-void Enable(engine::Component* component, bool on) {
-  if (component) component->SetEnabled(on);
-}
 
 // Parks the person: collisions and running off, its body gone, back in the pool inactive.
 void Park(engine::Component& self, engine::Handle<physics::Rigidbody>& rigid, engine::Animator* animator,
