@@ -8,14 +8,13 @@
 #include "jobs/MDealers.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
-#include "platform/minimap/Minimap.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "scenes/CarKit.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/mainplay/JobPanels.h"
+#include "scenes/mainplay/JobSites.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/CarDriveSource.h"
@@ -48,18 +47,12 @@ const Vector3 kHospitalDrop{-114.5f, 0, -172};
 constexpr float kHospitalDropYaw = 180;
 const Vector3 kHospitalDoor{-123, 0, -172};
 
-// The patients' points: at a road's edge, each turned so that its left side is the pavement
-// where the crew waits with the patient. A yaw of 0 puts the pavement to the west, 90 to the
-// north, 180 to the east, 270 to the south. The first, straight down the ambulance's road, is
+// The patients' points, the crew waiting with the patient on the pavement. The first, straight down the ambulance's road, is
 // the farthest from the ambulance's place (140 m) and the others lie within 112 m of it, so the
 // first patient of a job begun there is the first point for every draw of 112 m or more (and
 // for the draws beyond every point as well). Each leaves the crew room on the navigation mesh,
 // clear of the blocks' buildings.
-struct PatientPoint {
-  Vector3 position;
-  float yaw;
-};
-const PatientPoint kPatientPoints[] = {
+const KerbPoint kPatientPoints[] = {
     {{-114.5f, 0, -150}, 180}, {{-125, 0, 50}, 0},     {{-45.5f, 0, -75}, 0},   {{-34.5f, 0, -40}, 180},
     {{-105, 0, -5}, 270},      {{-34.5f, 0, 50}, 180}, {{-34.5f, 0, -85}, 180}, {{-125, 0, -75}, 0},
     {{-125, 0, -120}, 0},      {{-5, 0, -30}, 0},      {{-45.5f, 0, 45}, 0},
@@ -135,13 +128,7 @@ GameObject& BuildDealer(CityBuild& city) {
   Scene& scene = city.scene;
   GameObject& object = kit::Place(scene, "AmbulanceDealer", kDealerPlace);
   auto& dealer = object.AddComponent<AmbulanceDealer>();
-  dealer.startingPoint = kit::Place(scene, "StartingPoint", {0, 0, 0}, &object.transform()).transform();
-  GameObject& marker = kit::Place(scene, "MapMarker", {0, 0, 0}, &object.transform());
-  auto& icon = marker.AddComponent<minimap::MinimapMarker>();
-  icon.icon = "AmbulanceDealerIcon";
-  icon.iconColor = kCrossRed;
-  dealer._mapMarker = marker;
-  if (GameObject* dialog = scene.FindByPath("DialogCanvas/LeaveJobDialog")) dealer.leaveJobDialog = *dialog;
+  BuildDealerMarks(scene, dealer, {0, 0, 0}, "AmbulanceDealerIcon", kCrossRed);
   city.hub.ambulanceDealer = dealer;
   return object;
 }
@@ -160,34 +147,12 @@ void BuildHospital(Scene& scene, AmbulanceDealer& dealer) {
   dealer.moveToAfterDrop = kit::Place(scene, "HospitalDoor", kHospitalDoor).transform();
 }
 
-void BuildPatientPoints(Scene& scene, AmbulanceDealer& dealer) {
-  GameObject& group = scene.CreateObject("PatientPoints");
-  int i = 0;
-  for (const PatientPoint& point : kPatientPoints) {
-    GameObject& at = kit::Place(scene, "PatientPoint" + std::to_string(i++), point.position, &group.transform());
-    at.transform().SetEulerAngles({0, point.yaw, 0});
-    dealer.passengerSpawnPoints.emplace_back(at.transform());
-  }
-}
-
 // The patient and hospital trigger: a pad across the kerb lane, seen on the minimap; hidden until
 // a patient waits.
 void BuildParkingPoint(Scene& scene, AmbulanceDealer& dealer) {
-  GameObject& object = scene.CreateObject("AmbulanceParkingPoint");
-  object.SetLayer(physics::kIgnoreRaycastLayer);
-  auto& box = object.AddComponent<physics::BoxCollider>();
-  box.SetCenter({0, 1.5f, 0});
-  box.SetSize({5, 3, 8});
-  box.SetIsTrigger(true);
-  GameObject& pad = kit::Shape(scene, "Pad", engine::Shape::Box, {0, 0.03f, 0}, {5, 0.05f, 8},
-                               AmbulanceParkingPoint::kWaiting, &object.transform());
-  auto& icon = object.AddComponent<minimap::MinimapMarker>();
-  icon.icon = "AmbulancePointIcon";
-  icon.showOnRim = true;
-  auto& point = object.AddComponent<AmbulanceParkingPoint>();
-  point.ambulanceDealer = dealer;
-  point.render = pad.GetComponent<engine::Renderer>();
-  point.marker = icon;
+  GameObject& object = BuildTriggerPad(scene, {"AmbulanceParkingPoint", "AmbulancePointIcon", {0, 0, 0}, kKerbPadSize,
+                                                AmbulanceParkingPoint::kWaiting, false});
+  AddPadTrigger<AmbulanceParkingPoint>(object).ambulanceDealer = dealer;
   dealer.ambulanceParkingPoint = object.transform();
   object.SetActive(false);
 }
@@ -210,7 +175,7 @@ void BuildAmbulanceJob(CityBuild& city) {
   GameObject& object = BuildDealer(city);
   auto& dealer = *object.GetComponent<AmbulanceDealer>();
   BuildHospital(scene, dealer);
-  BuildPatientPoints(scene, dealer);
+  BuildKerbPoints(scene, "PatientPoints", "PatientPoint", kPatientPoints, dealer.passengerSpawnPoints);
   BuildParkingPoint(scene, dealer);
   BuildCrew(city, dealer);
   BuildPanels(city, dealer);

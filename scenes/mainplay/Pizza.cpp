@@ -1,5 +1,3 @@
-#include <string>
-
 #include "core/hub/KorvinController.h"
 #include "core/hub/MTimer.h"
 #include "core/hud/ClipOnShow.h"
@@ -13,11 +11,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
-#include "platform/minimap/Minimap.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/mainplay/JobPanels.h"
+#include "scenes/mainplay/JobSites.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/RMCDriveSource.h"
@@ -48,15 +45,10 @@ const Vector3 kPickSize{10, 3, 6};
 const Vector3 kShopParkingPlace{33, 0, 40};
 const Vector3 kMapPlace{45, 0, 41};
 
-// The customers' points, at a road's edge, each turned so that its left side is where the
-// customer stands (yaw 0 west, 90 north, 180 east, 270 south of the point). None lies between
+// The customers' points, the customer standing on the pavement. None lies between
 // 100 and 210 m from the bike's home but the first, 204 m down the bike's road: it is the first
 // customer of every job, the nearest beyond any first draw of 100 to 200 m, wherever that falls.
-struct CustomerPoint {
-  Vector3 position;
-  float yaw;
-};
-const CustomerPoint kCustomerPoints[] = {
+const KerbPoint kCustomerPoints[] = {
     {{39.5f, 0, -148}, 180}, {{35, 0, -30}, 0},     {{-35, 0, 45}, 180},    {{4.5f, 0, 20}, 180},
     {{75, 0, -5}, 270},      {{125, 0, -150}, 180}, {{-125, 0, -150}, 0},   {{-165, 0, 150}, 0},
 };
@@ -109,13 +101,7 @@ GameObject& BuildDealer(CityBuild& city) {
   auto& dealer = object.AddComponent<PizzaDealer>();
   // The player is guided to the bike's left side.
   const Vector3 bikeSide = kBikeHome + Vector3{1.5f, 0, 0} - kDealerPlace;
-  dealer.startingPoint = kit::Place(scene, "StartingPoint", bikeSide, &object.transform()).transform();
-  GameObject& marker = kit::Place(scene, "MapMarker", {0, 0, 0}, &object.transform());
-  auto& icon = marker.AddComponent<minimap::MinimapMarker>();
-  icon.icon = "PizzaDealerIcon";
-  icon.iconColor = kPizzaOrange;
-  dealer._mapMarker = marker;
-  if (GameObject* dialog = scene.FindByPath("DialogCanvas/LeaveJobDialog")) dealer.leaveJobDialog = *dialog;
+  BuildDealerMarks(scene, dealer, bikeSide, "PizzaDealerIcon", kPizzaOrange);
   dealer._mTimer = city.hub.timer;
   for (const CustomerLook& look : kCustomers) dealer.customers.push_back({look.name});
   dealer.PizzaShopParkingPoint = kit::Place(scene, "PizzaShopParkingPoint", kShopParkingPlace).transform();
@@ -128,47 +114,16 @@ GameObject& BuildDealer(CityBuild& city) {
   return object;
 }
 
-void BuildCustomerPoints(Scene& scene, PizzaDealer& dealer) {
-  GameObject& group = scene.CreateObject("PizzaCustomerPoints");
-  int i = 0;
-  for (const CustomerPoint& point : kCustomerPoints) {
-    GameObject& at = kit::Place(scene, "CustomerPoint" + std::to_string(i++), point.position, &group.transform());
-    at.transform().SetEulerAngles({0, point.yaw, 0});
-    dealer.passengerSpawnPoints.emplace_back(at.transform());
-  }
-}
-
-// A pad the player rides into, seen on the minimap; hidden until the order loop shows it.
-GameObject& TriggerPad(Scene& scene, const char* name, const char* iconName, const Vector3& at, const Vector3& size,
-                       const Color& colour) {
-  GameObject& object = kit::Place(scene, name, at);
-  object.SetLayer(physics::kIgnoreRaycastLayer);
-  auto& box = object.AddComponent<physics::BoxCollider>();
-  box.SetCenter({0, size.y / 2, 0});
-  box.SetSize(size);
-  box.SetIsTrigger(true);
-  kit::Shape(scene, "Pad", engine::Shape::Box, {0, 0.03f, 0}, {size.x, 0.05f, size.z}, colour, &object.transform());
-  auto& icon = object.AddComponent<minimap::MinimapMarker>();
-  icon.icon = iconName;
-  icon.iconColor = colour;
-  icon.showOnRim = true;
-  return object;
-}
-
+// The pads the player rides into, hidden until the order loop shows them.
 void BuildTriggers(Scene& scene, PizzaDealer& dealer) {
-  GameObject& pick = TriggerPad(scene, "PizzaPickPoint", "PizzaPickIcon", kPickPlace, kPickSize, kPizzaOrange);
-  auto& pickPoint = pick.AddComponent<PizzaPickPoint>();
-  pickPoint._pizzaDealer = dealer;
-  pickPoint.render = pick.transform().Find("Pad")->gameObject().GetComponent<engine::Renderer>();
+  GameObject& pick = BuildTriggerPad(scene, {"PizzaPickPoint", "PizzaPickIcon", kPickPlace, kPickSize, kPizzaOrange, true});
+  AddPadTrigger<PizzaPickPoint>(pick)._pizzaDealer = dealer;
   dealer.PickPoint = pick.transform();
   pick.SetActive(false);
 
-  GameObject& drop = TriggerPad(scene, "PizzaParkingPoint", "PizzaCustomerIcon", kCustomerPoints[0].position,
-                                {5, 3, 8}, PizzaParkingPoint::kWaiting);
-  auto& dropPoint = drop.AddComponent<PizzaParkingPoint>();
-  dropPoint._pizzaDealer = dealer;
-  dropPoint.render = drop.transform().Find("Pad")->gameObject().GetComponent<engine::Renderer>();
-  dropPoint.marker = drop.GetComponent<minimap::MinimapMarker>();
+  GameObject& drop = BuildTriggerPad(scene, {"PizzaParkingPoint", "PizzaCustomerIcon", kCustomerPoints[0].position,
+                                             kKerbPadSize, PizzaParkingPoint::kWaiting, true});
+  AddPadTrigger<PizzaParkingPoint>(drop)._pizzaDealer = dealer;
   dealer.pizzaParkingPoint = drop.transform();
   drop.SetActive(false);
 }
@@ -255,7 +210,7 @@ void BuildPizzaJob(CityBuild& city) {
   BuildRestaurant(scene);
   GameObject& object = BuildDealer(city);
   auto& dealer = *object.GetComponent<PizzaDealer>();
-  BuildCustomerPoints(scene, dealer);
+  BuildKerbPoints(scene, "PizzaCustomerPoints", "CustomerPoint", kCustomerPoints, dealer.passengerSpawnPoints);
   BuildTriggers(scene, dealer);
   BuildPanels(city, dealer);
   BuildCutScene(city, dealer);

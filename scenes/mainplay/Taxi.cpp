@@ -1,5 +1,3 @@
-#include <string>
-
 #include "core/hub/KorvinController.h"
 #include "core/hub/MPooler.h"
 #include "jobs/ITaxi.h"
@@ -11,14 +9,13 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
-#include "platform/minimap/Minimap.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/CarKit.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/mainplay/JobPanels.h"
+#include "scenes/mainplay/JobSites.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/CarDriveSource.h"
@@ -38,15 +35,9 @@ constexpr Color kTaxiYellow{0.95f, 0.78f, 0.1f, 1};
 const Vector3 kJobTaxiHome{34.5f, 0, -40};
 const Vector3 kDealerPlace{32.5f, 0, -40};
 
-// The fares' points: at a road's edge, each turned so that its left side is the pavement where
-// the fare waits and where it walks off to after the ride. A yaw of 0 puts the pavement to the
-// west, 90 to the north, 180 to the east, 270 to the south. Far enough apart that drops beyond
+// The fares' points, the fare waiting on the pavement and walking off there after the ride. Far enough apart that drops beyond
 // 200, 300 and 400 m are found along the first fares, from the corners of the city.
-struct FarePoint {
-  Vector3 position;
-  float yaw;
-};
-const FarePoint kFarePoints[] = {
+const KerbPoint kFarePoints[] = {
     {{35, 0, 66}, 0},       {{35, 0, 170}, 0},     {{-35, 0, 50}, 180},   {{-35, 0, -45}, 180},
     {{-100, 0, 85}, 90},    {{125, 0, -40}, 180},  {{125, 0, 120}, 180},  {{0, 0, -85}, 270},
     {{80, 0, -85}, 270},    {{-125, 0, -140}, 0},  {{80, 0, 5}, 90},      {{-80, 0, -75}, 90},
@@ -128,13 +119,7 @@ GameObject& BuildDealer(CityBuild& city) {
   Scene& scene = city.scene;
   GameObject& object = kit::Place(scene, "TaxiDealer", kDealerPlace);
   auto& dealer = object.AddComponent<TaxiDealer>();
-  dealer.startingPoint = kit::Place(scene, "StartingPoint", {0, 0, 0}, &object.transform()).transform();
-  GameObject& marker = kit::Place(scene, "MapMarker", {0, 0, 0}, &object.transform());
-  auto& icon = marker.AddComponent<minimap::MinimapMarker>();
-  icon.icon = "TaxiDealerIcon";
-  icon.iconColor = kTaxiYellow;
-  dealer._mapMarker = marker;
-  if (GameObject* dialog = scene.FindByPath("DialogCanvas/LeaveJobDialog")) dealer.leaveJobDialog = *dialog;
+  BuildDealerMarks(scene, dealer, {0, 0, 0}, "TaxiDealerIcon", kTaxiYellow);
   auto& door = scene.CreateObject("TaxiDoorSound", &object.transform()).AddComponent<engine::AudioSource>();
   door.playOnAwake = false;
   door.SetClip("TaxiDoorOpen");
@@ -145,34 +130,16 @@ GameObject& BuildDealer(CityBuild& city) {
 }
 
 void BuildFarePoints(Scene& scene, TaxiDealer& dealer) {
-  GameObject& group = scene.CreateObject("TaxiPassengerPoints");
-  int i = 0;
-  for (const FarePoint& point : kFarePoints) {
-    GameObject& at = kit::Place(scene, "PassengerPoint" + std::to_string(i++), point.position, &group.transform());
-    at.transform().SetEulerAngles({0, point.yaw, 0});
-    dealer.passengerSpawnPoints.emplace_back(at.transform());
-  }
+  BuildKerbPoints(scene, "TaxiPassengerPoints", "PassengerPoint", kFarePoints, dealer.passengerSpawnPoints);
   dealer.moveToAfterDrop = scene.CreateObject("TaxiWalkAway").transform();
 }
 
 // The pickup and drop trigger: a pad across the kerb lane, seen on the minimap; hidden until a
 // fare waits.
 void BuildParkingPoint(Scene& scene, TaxiDealer& dealer) {
-  GameObject& object = scene.CreateObject("TaxiParkingPoint");
-  object.SetLayer(physics::kIgnoreRaycastLayer);
-  auto& box = object.AddComponent<physics::BoxCollider>();
-  box.SetCenter({0, 1.5f, 0});
-  box.SetSize({5, 3, 8});
-  box.SetIsTrigger(true);
-  GameObject& pad = kit::Shape(scene, "Pad", engine::Shape::Box, {0, 0.03f, 0}, {5, 0.05f, 8},
-                               TaxiParkingPoint::kWaiting, &object.transform());
-  auto& icon = object.AddComponent<minimap::MinimapMarker>();
-  icon.icon = "TaxiPointIcon";
-  icon.showOnRim = true;
-  auto& point = object.AddComponent<TaxiParkingPoint>();
-  point.taxiDealer = dealer;
-  point.render = pad.GetComponent<engine::Renderer>();
-  point.marker = icon;
+  GameObject& object = BuildTriggerPad(scene, {"TaxiParkingPoint", "TaxiPointIcon", {0, 0, 0}, kKerbPadSize,
+                                                TaxiParkingPoint::kWaiting, false});
+  AddPadTrigger<TaxiParkingPoint>(object).taxiDealer = dealer;
   dealer.taxiParkingPoint = object.transform();
   object.SetActive(false);
 }
