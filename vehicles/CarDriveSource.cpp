@@ -117,9 +117,7 @@ void CarDriveSource::ReleaseHeldMarker() {
   heldMarkers_.ReleaseOldest(reservedPos, gameObject().activeInHierarchy());
 }
 
-void CarDriveSource::ReservePoint(engine::Transform* point) {
-  held_marker::Reserve(reservedPos, point);
-}
+void CarDriveSource::ReservePoint(engine::Transform* point) { held_marker::Reserve(reservedPos, point); }
 
 void CarDriveSource::DeReservedPos() { held_marker::Free(reservedPos); }
 

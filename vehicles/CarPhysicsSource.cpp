@@ -45,9 +45,7 @@ void CarPhysicsSource::OnEnable() {
 
 void CarPhysicsSource::OnDisable() { DeReservedPos(); }
 
-void CarPhysicsSource::ReservePoint(engine::Transform* point) {
-  held_marker::Reserve(reservedPos, point);
-}
+void CarPhysicsSource::ReservePoint(engine::Transform* point) { held_marker::Reserve(reservedPos, point); }
 
 void CarPhysicsSource::DeReservedPos() { held_marker::Free(reservedPos); }
 

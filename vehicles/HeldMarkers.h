@@ -22,9 +22,8 @@ void Free(MarkerRef& reserved);
 
 }  // namespace held_marker
 
-// The markers a switched-off vehicle still holds. A vehicle back in its pool keeps its marker a
-// while, so that the spot it has just left is not spawned on at once; each is freed in turn, the
-// delay after its vehicle went off.
+// The markers a vehicle still holds after it was switched off: each is freed in turn, the delay
+// after its vehicle went off.
 class HeldMarkers {
  public:
   using MarkerRef = held_marker::MarkerRef;

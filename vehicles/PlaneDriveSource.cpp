@@ -53,9 +53,7 @@ void PlaneDriveSource::ReleaseHeldMarker() {
   heldMarkers_.ReleaseOldest(reservedPos, gameObject().activeInHierarchy());
 }
 
-void PlaneDriveSource::ReservePoint(engine::Transform* point) {
-  held_marker::Reserve(reservedPos, point);
-}
+void PlaneDriveSource::ReservePoint(engine::Transform* point) { held_marker::Reserve(reservedPos, point); }
 
 void PlaneDriveSource::DeReservedPos() { held_marker::Free(reservedPos); }
 

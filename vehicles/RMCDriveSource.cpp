@@ -118,9 +118,7 @@ void RMCDriveSource::OnDisable() {
   if (isTrafficCar) AddToTrafficSpawner();
 }
 
-void RMCDriveSource::ReservePoint(engine::Transform* point) {
-  held_marker::Reserve(reservedPos, point);
-}
+void RMCDriveSource::ReservePoint(engine::Transform* point) { held_marker::Reserve(reservedPos, point); }
 
 void RMCDriveSource::DeReservedPos() { held_marker::Free(reservedPos); }
 
