@@ -47,11 +47,11 @@ const Vector3 kHospitalDrop{-114.5f, 0, -172};
 constexpr float kHospitalDropYaw = 180;
 const Vector3 kHospitalDoor{-123, 0, -172};
 
-// The patients' points, the crew waiting with the patient on the pavement. The first, straight down the ambulance's road, is
-// the farthest from the ambulance's place (140 m) and the others lie within 112 m of it, so the
-// first patient of a job begun there is the first point for every draw of 112 m or more (and
-// for the draws beyond every point as well). Each leaves the crew room on the navigation mesh,
-// clear of the blocks' buildings.
+// The patients' points, the crew waiting with the patient on the pavement. The first, straight down
+// the ambulance's road, is the farthest from the ambulance's place (140 m) and the others lie
+// within 112 m of it, so the first patient of a job begun there is the first point for every draw
+// of 112 m or more (and for the draws beyond every point as well). Each leaves the crew room on the
+// navigation mesh, clear of the blocks' buildings.
 const KerbPoint kPatientPoints[] = {
     {{-114.5f, 0, -150}, 180}, {{-125, 0, 50}, 0},     {{-45.5f, 0, -75}, 0},   {{-34.5f, 0, -40}, 180},
     {{-105, 0, -5}, 270},      {{-34.5f, 0, 50}, 180}, {{-34.5f, 0, -85}, 180}, {{-125, 0, -75}, 0},

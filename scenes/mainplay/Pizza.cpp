@@ -45,9 +45,9 @@ const Vector3 kPickSize{10, 3, 6};
 const Vector3 kShopParkingPlace{33, 0, 40};
 const Vector3 kMapPlace{45, 0, 41};
 
-// The customers' points, the customer standing on the pavement. None lies between
-// 100 and 210 m from the bike's home but the first, 204 m down the bike's road: it is the first
-// customer of every job, the nearest beyond any first draw of 100 to 200 m, wherever that falls.
+// The customers' points, the customer standing on the pavement. None lies between 100 and 210 m
+// from the bike's home but the first, 204 m down the bike's road: it is the first customer of every
+// job, the nearest beyond any first draw of 100 to 200 m, wherever that falls.
 const KerbPoint kCustomerPoints[] = {
     {{39.5f, 0, -148}, 180}, {{35, 0, -30}, 0},     {{-35, 0, 45}, 180},    {{4.5f, 0, 20}, 180},
     {{75, 0, -5}, 270},      {{125, 0, -150}, 180}, {{-125, 0, -150}, 0},   {{-165, 0, 150}, 0},
@@ -116,7 +116,8 @@ GameObject& BuildDealer(CityBuild& city) {
 
 // The pads the player rides into, hidden until the order loop shows them.
 void BuildTriggers(Scene& scene, PizzaDealer& dealer) {
-  GameObject& pick = BuildTriggerPad(scene, {"PizzaPickPoint", "PizzaPickIcon", kPickPlace, kPickSize, kPizzaOrange, true});
+  GameObject& pick =
+      BuildTriggerPad(scene, {"PizzaPickPoint", "PizzaPickIcon", kPickPlace, kPickSize, kPizzaOrange, true});
   AddPadTrigger<PizzaPickPoint>(pick)._pizzaDealer = dealer;
   dealer.PickPoint = pick.transform();
   pick.SetActive(false);

@@ -35,8 +35,9 @@ constexpr Color kTaxiYellow{0.95f, 0.78f, 0.1f, 1};
 const Vector3 kJobTaxiHome{34.5f, 0, -40};
 const Vector3 kDealerPlace{32.5f, 0, -40};
 
-// The fares' points, the fare waiting on the pavement and walking off there after the ride. Far enough apart that drops beyond
-// 200, 300 and 400 m are found along the first fares, from the corners of the city.
+// The fares' points, the fare waiting on the pavement and walking off there after the ride. Far
+// enough apart that drops beyond 200, 300 and 400 m are found along the first fares, from the
+// corners of the city.
 const KerbPoint kFarePoints[] = {
     {{35, 0, 66}, 0},       {{35, 0, 170}, 0},     {{-35, 0, 50}, 180},   {{-35, 0, -45}, 180},
     {{-100, 0, 85}, 90},    {{125, 0, -40}, 180},  {{125, 0, 120}, 180},  {{0, 0, -85}, 270},
