@@ -91,8 +91,8 @@ engine::GameObject& DialogBox(engine::Scene& scene, std::string name, engine::Tr
   return box;
 }
 
-MessageDialog& ToastBox(engine::Scene& scene, engine::Transform& parent) {
-  engine::GameObject& object = Panel(scene, "MessageDialog", parent, {0.5f, 1}, {0, -90}, {820, 120});
+MessageDialog& ToastBox(engine::Scene& scene, engine::Transform& parent, float top) {
+  engine::GameObject& object = Panel(scene, "MessageDialog", parent, {0.5f, 1}, {0, -top}, kToastSize);
   auto& toast = object.AddComponent<MessageDialog>();
   auto& animator = object.AddComponent<engine::Animator>();
   animator.SetEnabled(false);  // the first message wakes it
@@ -103,7 +103,7 @@ MessageDialog& ToastBox(engine::Scene& scene, engine::Transform& parent) {
 }
 
 void ToastMessage(engine::Scene& scene, MessageDialog& toast) {
-  engine::GameObject& bg = Panel(scene, "Bg", toast.transform(), {0.5f, 0.5f}, {0, 0}, {820, 120});
+  engine::GameObject& bg = Panel(scene, "Bg", toast.transform(), {0.5f, 0.5f}, {0, 0}, kToastSize);
   Picture(bg, "MessageBack", {0, 0, 0, 0.7f});
   toast.message = kit::Label(scene, "Message", bg.transform(), "", {0.5f, 0.5f}, {0, 0}, 28);
   bg.SetActive(false);

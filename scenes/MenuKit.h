@@ -76,10 +76,11 @@ engine::Image& Picture(engine::GameObject& object, std::string sprite, const eng
 // A dialog's box: a rectangle in the middle of its parent, on the dialogs' backing picture.
 engine::GameObject& DialogBox(engine::Scene& scene, std::string name, engine::Transform& parent,
                               const engine::Vector2& size, const engine::Color& back = kDialogBack);
-// The message toast at the top of its parent: the toast and its animator, which the first
-// message wakes. The scene adds what plays the animator's clips and the toast's sound, then
-// ToastMessage adds the hidden line the messages are written on.
-MessageDialog& ToastBox(engine::Scene& scene, engine::Transform& parent);
+// The message toast near the top of its parent, its top edge `top` units below the parent's: the
+// toast and its animator, which the first message wakes. The scene adds what plays the animator's
+// clips and the toast's sound, then ToastMessage adds the hidden line the messages are written on.
+inline constexpr engine::Vector2 kToastSize{780, 96};
+MessageDialog& ToastBox(engine::Scene& scene, engine::Transform& parent, float top = 90);
 void ToastMessage(engine::Scene& scene, MessageDialog& toast);
 // A captioned button; with a target, a press calls its method by name (with the argument, if any).
 engine::Button& TextButton(engine::Scene& scene, std::string name, engine::Transform& parent, const std::string& caption,

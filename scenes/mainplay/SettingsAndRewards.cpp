@@ -10,8 +10,9 @@ void BuildSettingsAndRewards(CityBuild& city) {
   SettingsPanelParts settings = BuildSettingsPanel(city.scene, city.dialogs);
   menukit::Wire(settings.closeButton, menukit::SwitchFor(settings.closeButton.gameObject(), settings.panel), "Hide");
 
+  // Under the health bar, which ends 90 units down.
   engine::Button& open =
-      menukit::TextButton(city.scene, "SettingsButton", city.hud, "SETTINGS", {0, 1}, {24, -76}, &settings.dialog,
+      menukit::TextButton(city.scene, "SettingsButton", city.hud, "SETTINGS", {0, 1}, {24, -98}, &settings.dialog,
                           "PlayDialogOpen");
   menukit::Wire(open, menukit::SwitchFor(open.gameObject(), settings.panel), "Show");
 

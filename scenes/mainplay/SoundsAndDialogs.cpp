@@ -22,6 +22,10 @@ using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
 
+// Between the HUD's top row, whose wanted stars end 164 units down, and the buttons down the left,
+// which begin at 268.
+constexpr float kToastTop = 168;
+
 engine::AudioSource& Source(Scene& scene, std::string name, Transform& parent, std::string clip = {},
                             bool loop = false) {
   auto& source = scene.CreateObject(std::move(name), &parent).AddComponent<engine::AudioSource>();
@@ -92,11 +96,11 @@ void BuildSoundManager(CityBuild& city) {
   sounds.assaultAudioSource = Source(scene, "AssaultAudioSource", at);
 }
 
-// The message toast at the top of the screen, and the HUD button that repeats the last mission
+// The message toast under the HUD's top row, and the HUD button that repeats the last mission
 // message.
 void BuildToast(CityBuild& city) {
   Scene& scene = city.scene;
-  MessageDialog& toast = menukit::ToastBox(scene, city.hud);
+  MessageDialog& toast = menukit::ToastBox(scene, city.hud, kToastTop);
   toast.gameObject().AddComponent<ToastAnimation>().animator = toast.anim;
   toast.audioSource = Source(scene, "ToastSound", toast.transform());
   menukit::ToastMessage(scene, toast);

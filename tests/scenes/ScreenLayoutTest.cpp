@@ -1,6 +1,6 @@
 // The screens a new player opens first keep their controls apart: no two visible buttons share
-// pixels unless one sits on a dialog drawn over the other, and the big map's buttons leave its
-// area names readable.
+// pixels unless one sits on a dialog drawn over the other, the big map's buttons leave its area
+// names readable, and the city's HUD keeps its pieces and its message toast apart.
 
 #include <gtest/gtest.h>
 
@@ -231,6 +231,64 @@ TEST_F(ScreenLayoutTest, TheWeaponScreensLockPanelSitsBesideTheListAndItsStatsAr
     looks.push_back(look);
   }
   EXPECT_EQ(looks.size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// The message toast the intro opens a new game with sits clear of the HUD's top row (the pause
+// button, the wanted stars, the minimap): nothing drawn over it hides its words.
+TEST_F(ScreenLayoutTest, TheCitysMessageToastSitsClearOfTheHudsControls) {
+  engine->LoadSceneNow("MainPlay");
+  for (int second = 0; second < 20 && !Shown("HUD/MessageDialog/Bg"); ++second) engine->RunFor(1);
+  ASSERT_TRUE(Shown("HUD/MessageDialog/Bg"));
+  const std::vector<UiNode> nodes = Layout();
+  const engine::GameObject& toast = At("HUD/MessageDialog");
+  const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& node) {
+    return node.object == &At("HUD/MessageDialog/Bg");
+  });
+  ASSERT_NE(found, nodes.end());
+  const PixelRect box = found->rect;
+  const PixelRect screen{0, 0, kWidth, kHeight};
+  for (const UiNode& node : nodes) {
+    if (node.alpha <= 0 || IsAncestor(toast.transform(), node.object->transform()) || node.object == &toast) continue;
+    if (!node.object->GetComponent<engine::Button>() && !node.object->GetComponent<engine::Image>()) continue;
+    // A backdrop over the whole screen (a fade) covers everything alike.
+    if (node.rect.left <= screen.left && node.rect.right >= screen.right && node.rect.top <= screen.top &&
+        node.rect.bottom >= screen.bottom) {
+      continue;
+    }
+    EXPECT_FALSE(Intersect(box, node.rect)) << engine::PathOf(*node.object);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD's own pieces, as a new game shows them, keep apart: no bar, button or map covers
+// another.
+TEST_F(ScreenLayoutTest, TheCitysHudPiecesKeepApart) {
+  engine->LoadSceneNow("MainPlay");
+  engine->RunFor(6);
+  const std::vector<UiNode> nodes = Layout();
+  const engine::Transform& hud = At("HUD").transform();
+  std::vector<const UiNode*> pieces;
+  for (const UiNode& node : nodes) {
+    if (node.alpha <= 0 || node.object->transform().parent() != &hud) continue;
+    // Holders of whole layers (the on-foot controls, the openers) draw nothing of their own.
+    const bool draws = node.object->GetComponent<engine::Image>() || node.object->GetComponent<engine::Button>() ||
+                       node.object->GetComponent<engine::Text>();
+    if (!draws || node.rect.width() <= 0 || node.rect.height() <= 0) continue;
+    pieces.push_back(&node);
+  }
+  for (std::size_t a = 0; a < pieces.size(); ++a) {
+    for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+      EXPECT_FALSE(Intersect(pieces[a]->rect, pieces[b]->rect))
+          << engine::PathOf(*pieces[a]->object) << " and " << engine::PathOf(*pieces[b]->object);
+    }
+  }
 }
 
 }  // namespace
