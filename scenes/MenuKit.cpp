@@ -105,7 +105,12 @@ MessageDialog& ToastBox(engine::Scene& scene, engine::Transform& parent, float t
 void ToastMessage(engine::Scene& scene, MessageDialog& toast) {
   engine::GameObject& bg = Panel(scene, "Bg", toast.transform(), {0.5f, 0.5f}, {0, 0}, kToastSize);
   Picture(bg, "MessageBack", {0, 0, 0, 0.7f});
-  toast.message = kit::Label(scene, "Message", bg.transform(), "", {0.5f, 0.5f}, {0, 0}, 28);
+  engine::Text& line = kit::Label(scene, "Message", bg.transform(), "", {0.5f, 0.5f}, {0, 0}, 28);
+  // As wide as the box, so a message breaks only where the box is full.
+  if (auto* rect = line.gameObject().GetComponent<engine::RectTransform>()) {
+    rect->sizeDelta = kToastSize - engine::Vector2{40, 8};
+  }
+  toast.message = line;
   bg.SetActive(false);
   toast.bg = bg;
 }

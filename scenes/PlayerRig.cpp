@@ -125,7 +125,7 @@ void BuildPlayerRig(engine::GameObject& root) {
 
   // The abilities, in their priority order. Boats and the tank raise no animation events, so
   // their abilities jump in and out.
-  root.AddComponent<Drive>();
+  root.AddComponent<Drive>().m_DisableMeshRenderers = true;  // the car seats the driver twin
   root.AddComponent<BikeDrive>();
   root.AddComponent<BoatDrive>().m_TeleportEnterExit = true;
   root.AddComponent<TankDrive>().m_TeleportEnterExit = true;

@@ -60,7 +60,9 @@ const Vector3 kDerbyEntry = {-170, 0, -80};
 void BuildRegistry(CityBuild& city) {
   Scene& scene = city.scene;
   auto& registry = scene.CreateObject(kRegistryName).AddComponent<MDealers>();
-  engine::Button& leave = TextButton(scene, "LeaveJobButton", city.hud, "LEAVE JOB", {1, 0}, {-24, 220}, &registry, "LeaveJob");
+  // Between the map button above and the boost button below, which a job's car may show too.
+  engine::Button& leave =
+      TextButton(scene, "LeaveJobButton", city.hud, "LEAVE JOB", {1, 0}, {-24, 268}, &registry, "LeaveJob");
   leave.gameObject().SetActive(false);  // a dispatched or running job shows it
   registry.LeaveJobButton = leave.gameObject();
 }

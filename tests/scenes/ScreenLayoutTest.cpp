@@ -292,3 +292,27 @@ TEST_F(ScreenLayoutTest, TheCitysHudPiecesKeepApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Driving a job's car with nitro shows the job's LEAVE JOB and the BOOST button at once, beside
+// the HUD's own buttons: none of them covers another.
+TEST_F(ScreenLayoutTest, TheLeaveJobAndBoostButtonsKeepApartFromEachOtherAndTheHud) {
+  engine->LoadSceneNow("MainPlay");
+  engine->RunFrames(2);
+  At("HUD/LeaveJobButton").SetActive(true);
+  At("HUD/BoostButton").SetActive(true);
+  engine->RunFrames(1);
+  const std::vector<UiNode> nodes = Layout();
+  EXPECT_EQ(Overlaps(nodes), std::vector<std::string>{});
+  // The boost button is held rather than clicked: it is no engine button, so it is looked at here.
+  const engine::GameObject& boost = At("HUD/BoostButton");
+  const auto boostNode = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == &boost; });
+  ASSERT_NE(boostNode, nodes.end());
+  for (const UiNode& node : nodes) {
+    if (node.alpha <= 0 || !node.object->GetComponent<engine::Button>()) continue;
+    EXPECT_FALSE(Intersect(boostNode->rect, node.rect)) << engine::PathOf(*node.object);
+  }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "platform/character/Health.h"
 #include "platform/character/Items.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,6 +29,7 @@ class CityDriveTest : public testsupport::CityFixture {
   CityDriveTest() {
     engine->RegisterTemplate("BoyPlayer", [](engine::GameObject& root) {
       root.SetTag("Player");
+      root.scene().CreateObject("Figure", &root.transform()).AddComponent<engine::Renderer>();
       scenes::BuildPlayerRig(root);
     });
   }
@@ -75,6 +77,9 @@ class CityDriveTest : public testsupport::CityFixture {
     EXPECT_TRUE(hub->isPlayerInCar);
     ASSERT_EQ(hero->transform().parent(), &car->transform()) << hero->transform().parent()->gameObject().name();
     EXPECT_FALSE(hub->playerCamera->activeSelf());  // the car's camera takes over
+    // His figure is not drawn while he drives: the car's own seated driver shows him at the wheel.
+    const auto* figure = hero->transform().Find("Figure")->gameObject().GetComponent<engine::Renderer>();
+    EXPECT_FALSE(figure->enabled());
 
     const Vector3 parked = car->transform().position();
     Axes(0, 1);
@@ -91,6 +96,7 @@ class CityDriveTest : public testsupport::CityFixture {
     for (int frame = 0; frame < 120 && drive->IsActive(); ++frame) engine->RunFrame();  // climbing out
     EXPECT_FALSE(drive->IsActive());
     EXPECT_FALSE(hub->isPlayerInCar);
+    EXPECT_TRUE(figure->enabled());
     EXPECT_EQ(hero->transform().parent(), nullptr);
     // Out by the driver's door, which has rolled on a little since.
     EXPECT_LT(Vector3::Distance(hero->transform().position(), DriverSide()), 0.3f);
