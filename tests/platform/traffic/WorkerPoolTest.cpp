@@ -170,7 +170,27 @@ TEST(WorkerPoolTest, WorkersStopLingeringWhenRoundsComeTooLateAndTryAgainLater) 
   traffic::WorkerPool pool(2);
   std::atomic<int> done{0};
   const auto job = [&](int begin, int end) { done.fetch_add(end - begin); };
-  pool.Start(traffic::WorkerPool::kSmallJob * 2, job);
+  // Both asleep before the first round, and both up for it: each thread's first chunk waits until
+  // the two workers have each begun one. A worker counts itself awake only once it is up, so a
+  // wake-up still on its way would read as asleep below and then join the next round unasked.
+  while (pool.awakeWorkers() > 0) std::this_thread::yield();
+  const std::thread::id owner = std::this_thread::get_id();
+  std::mutex seenMutex;
+  std::set<std::thread::id> workersSeen;
+  pool.Start(traffic::WorkerPool::kSmallJob * 2, [&](int begin, int end) {
+    job(begin, end);
+    if (std::this_thread::get_id() != owner) {
+      std::lock_guard lock(seenMutex);
+      workersSeen.insert(std::this_thread::get_id());
+    }
+    for (;;) {
+      {
+        std::lock_guard lock(seenMutex);
+        if (workersSeen.size() == 2) return;
+      }
+      std::this_thread::yield();
+    }
+  });
   pool.Wait();
   ASSERT_TRUE(pool.lingering());
   // Until both have given up and gone to sleep; lingering is bounded, so this ends.
