@@ -87,13 +87,7 @@ void PhysicsSystem::State::RegisterCollider(Collider& collider) {
   // Asked for now, the object's list of contact handlers is kept current from here on, so a first
   // contact in the middle of play builds nothing.
   (void)collider.gameObject().ComponentsWith<ContactHandler>();
-  std::unique_ptr<ColliderEntry> created;
-  if (spareColliders.empty()) {
-    created = std::make_unique<ColliderEntry>();
-  } else {
-    created = std::move(spareColliders.back());
-    spareColliders.pop_back();
-  }
+  std::unique_ptr<ColliderEntry> created = detail::TakeSpare(spareColliders);
   ColliderEntry& entry = *created;
   entry.id = collider.physicsId();
   entry.collider = engine::Handle<Collider>(collider);
@@ -170,13 +164,7 @@ void PhysicsSystem::State::RegisterBody(Rigidbody& body) {
   if (detail::Access::Registered(body)) return;
   DeferExits defer(*this);
   (void)body.gameObject().ComponentsWith<ContactHandler>();  // kept current, as a collider's
-  std::unique_ptr<BodyEntry> created;
-  if (spareBodies.empty()) {
-    created = std::make_unique<BodyEntry>();
-  } else {
-    created = std::move(spareBodies.back());
-    spareBodies.pop_back();
-  }
+  std::unique_ptr<BodyEntry> created = detail::TakeSpare(spareBodies);
   BodyEntry& entry = *created;
   entry.id = body.physicsId();
   entry.body = engine::Handle<Rigidbody>(body);

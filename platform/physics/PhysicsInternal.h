@@ -363,6 +363,15 @@ void PointAt(engine::Handle<T>& handle, T* target) {
 // Where a collider's shape sits in the world: its centre placed by its transform, turned with it.
 btTransform ColliderPose(const ColliderEntry& entry, const Collider& collider);
 
+// An entry a removed collider or body left behind, its lists keeping their room, or a new one.
+template <class T>
+std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& spares) {
+  if (spares.empty()) return std::make_unique<T>();
+  std::unique_ptr<T> spare = std::move(spares.back());
+  spares.pop_back();
+  return spare;
+}
+
 // Inserts into a list kept sorted by id.
 template <class T>
 void InsertById(std::vector<T*>& list, T* item) {
