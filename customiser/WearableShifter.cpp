@@ -155,6 +155,11 @@ void LabelShifter::ToggleShiftButton(engine::Button* _button, bool _showButton) 
 }
 
 void LabelShifter::ShiftClick(ShiftDirection shiftDirection) {
+  // The bounds outlive the list they were set for (an item without colours keeps the last
+  // item's): a step lands only on an option the list now has.
+  const std::int32_t step = shiftDirection == ShiftDirection::Right ? 1 : -1;
+  const std::int32_t landing = currentIndex + step;
+  if (landing < 0 || static_cast<std::size_t>(landing) >= OptionCount()) return;
   if (shiftDirection == ShiftDirection::Right) {
     if (currentIndex >= finalIndexValue) return;
     ++currentIndex;

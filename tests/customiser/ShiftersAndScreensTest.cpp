@@ -114,6 +114,48 @@ TEST_F(ShiftersAndScreensTest, ALabelShifterClampsItsIndexAndKeepsItsChoiceWhenG
   EXPECT_EQ(shifter.materialOptions.size(), 0u);
 }
 
+// An item without colours follows one with colours: the arrows keep the last item's bounds, and
+// neither arrow may step into the now empty list.
+TEST_F(ShiftersAndScreensTest, AColourShifterLeftWithoutOptionsStepsNowhere) {
+  struct Case {
+    const char* name;
+    int startAt;          // where the earlier item's colour stood
+    bool emptiedByPanel;  // through the item panel's "nothing worn" rather than an empty item
+    bool right;
+  };
+  const Case cases[] = {
+      {"next after an item without colours", 0, false, true},
+      {"previous after an item without colours", 2, false, false},
+      {"next after the panel showed nothing worn", 0, true, true},
+  };
+  Scene& scene = Stage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& object = scene.CreateObject("Colours");
+    auto& shifter = object.AddComponent<MaterialShifter>();
+    shifter.displayedLabel = scene.CreateObject("Label").AddComponent<engine::Text>();
+    shifter.shiftPrevButton = MakeButton(scene, "Prev");
+    shifter.shiftNextButton = MakeButton(scene, "Next");
+    auto& panel = scene.CreateObject("Panel").AddComponent<WearableMenuElements>();
+    panel.wearableMaterialShifter = shifter;
+    const std::vector<MaterialRef> colours{std::make_shared<engine::Material>("Red"),
+                                           std::make_shared<engine::Material>("Green"),
+                                           std::make_shared<engine::Material>("Blue")};
+    shifter.SetCurrentShifter(&colours, c.startAt);
+    const std::vector<MaterialRef> none;
+    if (c.emptiedByPanel) {
+      panel.ShowElementsForNonEquipped();
+    } else {
+      shifter.SetCurrentShifter(&none, 0);
+    }
+    const int index = shifter.currentIndex;
+    const MaterialRef kept = shifter.currentMaterial;
+    c.right ? shifter.ShiftRight() : shifter.ShiftLeft();
+    EXPECT_EQ(shifter.currentIndex, index);
+    EXPECT_EQ(shifter.currentMaterial, kept);
+  }
+}
+
 TEST_F(ShiftersAndScreensTest, ASwatchGlowsWhileThePointerIsOverIt) {
   Scene& scene = Stage();
   GameObject& object = scene.CreateObject("Swatch");
