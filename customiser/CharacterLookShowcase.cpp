@@ -1,10 +1,22 @@
 #include "customiser/CharacterLookShowcase.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
 namespace Vantor {
+
+namespace {
+
+// The entry a look names by index; none when the list has no such entry.
+template <class T>
+const T* Entry(const std::vector<T>& list, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+}  // namespace
 
 void CharacterLookShowcase::WearLook(int look) {
   ModularCharacterManager* dresser = manager.get();
@@ -13,6 +25,10 @@ void CharacterLookShowcase::WearLook(int look) {
     return;
   }
   const CharacterLook& wanted = looks[static_cast<std::size_t>(look)];
+  if (!dresser->model()->charStyle) {
+    engine::Log::Warning("CharacterStage: the model has no style to dress it from");
+    return;
+  }
   const CharacterStyle& style = *dresser->model()->charStyle;
   dresser->RevertSetToDefaults();
   for (const auto& [name, colour] : wanted.items) {
@@ -20,17 +36,22 @@ void CharacterLookShowcase::WearLook(int look) {
       const WearableRef item = database->GetWearableByName(name);
       if (!item) continue;
       dresser->EquipWearable(item);
-      if (colour < static_cast<int>(item->availableMaterials.size())) {
-        dresser->SetWearableToNewMaterial(dresser->model()->currentSet.ItemAt(item->categoryIndex),
-                                          item->availableMaterials[static_cast<std::size_t>(colour)]);
+      if (const MaterialRef* material = Entry(item->availableMaterials, colour)) {
+        dresser->SetWearableToNewMaterial(dresser->model()->currentSet.ItemAt(item->categoryIndex), *material);
       }
     }
   }
-  const auto& skin = style.availableSkinStyles[static_cast<std::size_t>(wanted.skin)];
-  dresser->SetBodyMaterial(skin->bodyMats.front());
-  dresser->SetFaceMaterial(skin->faceMats.front());
-  dresser->SetEyeMaterial(style.availableEyeStyles.front()->styleMaterials[static_cast<std::size_t>(wanted.eyes)].styleMaterial);
-  dresser->SetBrowMaterial(style.availableBrowStyles.front()->styleMaterials[static_cast<std::size_t>(wanted.brows)].styleMaterial);
+  // A choice the style does not have leaves what the defaults put on.
+  if (const auto* skin = Entry(style.availableSkinStyles, wanted.skin); skin && *skin) {
+    if (!(*skin)->bodyMats.empty()) dresser->SetBodyMaterial((*skin)->bodyMats.front());
+    if (!(*skin)->faceMats.empty()) dresser->SetFaceMaterial((*skin)->faceMats.front());
+  }
+  if (const auto* eyes = Entry(style.availableEyeStyles, 0); eyes && *eyes) {
+    if (const StyleMaterial* choice = Entry((*eyes)->styleMaterials, wanted.eyes)) dresser->SetEyeMaterial(choice->styleMaterial);
+  }
+  if (const auto* brows = Entry(style.availableBrowStyles, 0); brows && *brows) {
+    if (const StyleMaterial* choice = Entry((*brows)->styleMaterials, wanted.brows)) dresser->SetBrowMaterial(choice->styleMaterial);
+  }
   for (const auto& [shape, weight] : wanted.morphs) dresser->SetBlendshapeOnAllMeshes(shape, weight);
   if (engine::Text* label = caption.get()) label->text = wanted.caption;
 }
