@@ -157,10 +157,11 @@ void WeaponSelection::BuyWeapon() {
     return;
   }
   const std::string name = WeaponName(lastIndex);
-  prefs.Save();
   prefs.SetInt(name + "Ad", 0);
   ShowUnlocked(true);
   prefs.SetInt(name + "Unlocked", 1);
+  // Stored at once, the coins and the unlock in one write: a crash cannot keep one without the other.
+  prefs.Save();
 }
 
 void WeaponSelection::SelectWeapon() {

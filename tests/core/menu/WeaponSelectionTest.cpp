@@ -111,7 +111,11 @@ TEST_F(WeaponSelectionTest, BuyingTakesThePriceOnlyWhenTheCoinsCoverIt) {
     // The menu's labels follow the wallet.
     EXPECT_EQ(On<engine::Text>("Canvas/CoinBar/Cash").text, "$" + std::to_string(c.coinsAfter));
   }
-  EXPECT_EQ(engine::PreferenceStore(folder.path() / "prefs.json").GetInt("coins", -1), 4000);  // stored at once
+  const engine::PreferenceStore stored(folder.path() / "prefs.json");
+  EXPECT_EQ(stored.GetInt("coins", -1), 4000);  // stored at once
+  // with what the coins paid for: a crash now costs neither
+  EXPECT_EQ(stored.GetInt("ShotgunUnlocked", 0), 1);
+  EXPECT_EQ(stored.GetInt("ShotgunAd", -1), 0);
 }
 
 TEST_F(WeaponSelectionTest, TheSameWeaponTwiceChangesNothingAndConfirmingStoresTheShownOne) {
