@@ -1,5 +1,6 @@
 #include "core/hub/PlayerControls.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "core/hub/SavedKeys.h"
@@ -22,17 +23,30 @@ float CustomPlayerInput::GetAxisRaw(std::string_view name) const {
   return Locked(name) ? 0 : Super::GetAxisRaw(name);
 }
 
+namespace {
+
+// A saved value that is no number (the store keeps "nan" and "inf" as written) would turn the
+// view into NaN at the first look, in every later run too: it counts as none saved.
+bool UsableSensitivity(const engine::PreferenceStore& prefs) {
+  return prefs.HasKey(saved_keys::kCameraSensitivity) &&
+         std::isfinite(prefs.GetFloat(saved_keys::kCameraSensitivity, saved_keys::kDefaultCameraSensitivity));
+}
+
+}  // namespace
+
 void CustomPlayerInput::Awake() {
   engine::PreferenceStore& prefs = engine().prefs();
-  if (!prefs.HasKey(saved_keys::kCameraSensitivity)) {
+  if (!UsableSensitivity(prefs)) {
     prefs.SetFloat(saved_keys::kCameraSensitivity, saved_keys::kDefaultCameraSensitivity);
   }
   ApplySavedSensitivity();
 }
 
 void CustomPlayerInput::ApplySavedSensitivity() {
-  const float sensitivity =
-      engine().prefs().GetFloat(saved_keys::kCameraSensitivity, saved_keys::kDefaultCameraSensitivity);
+  const engine::PreferenceStore& prefs = engine().prefs();
+  const float sensitivity = UsableSensitivity(prefs)
+                                ? prefs.GetFloat(saved_keys::kCameraSensitivity, saved_keys::kDefaultCameraSensitivity)
+                                : saved_keys::kDefaultCameraSensitivity;
   SetLookSensitivity({sensitivity, sensitivity});
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/hub/KorvinController.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
@@ -34,7 +37,13 @@ TEST_F(PlayerControlsTest, ThePlayersLookTakesTheSavedSensitivityAndStoresTheDef
     float value;
     float expected;
   };
-  const Case cases[] = {{"nothing saved", false, 0, 3.5f}, {"saved 6", true, 6, 6}};
+  const float infinity = std::numeric_limits<float>::infinity();
+  // A value that is no number counts as none: the look would turn into NaN and stay so.
+  const Case cases[] = {{"nothing saved", false, 0, 3.5f},
+                        {"saved 6", true, 6, 6},
+                        {"saved nan", true, std::numeric_limits<float>::quiet_NaN(), 3.5f},
+                        {"saved inf", true, infinity, 3.5f},
+                        {"saved -inf", true, -infinity, 3.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine->prefs().DeleteAll();
@@ -51,6 +60,21 @@ TEST_F(PlayerControlsTest, ThePlayersLookTakesTheSavedSensitivityAndStoresTheDef
   input.ResetCameraSensitivity();
   EXPECT_EQ(input.lookSensitivity, (Vector2{8, 8}));
   EXPECT_TRUE(log.Contains("Camera sensitivity reset to 8"));
+  engine->prefs().SetFloat("CameraSens", std::numeric_limits<float>::quiet_NaN());
+  input.ResetCameraSensitivity();
+  EXPECT_EQ(input.lookSensitivity, (Vector2{3.5f, 3.5f}));
+}
+
+// A damaged saved sensitivity never reaches the view: dragging the look keeps it a rotation.
+TEST_F(PlayerControlsTest, ALookWithANonNumberSavedSensitivityStillTurnsTheView) {
+  engine->prefs().SetFloat("CameraSens", std::numeric_limits<float>::quiet_NaN());
+  KorvinController& hub = LoadCity();
+  engine->RunFrames(5);
+  engine->input().SetAxis("Mouse X", 0.5f);
+  engine->input().SetAxis("Mouse Y", 0.25f);
+  engine->RunFrames(10);
+  const engine::Quaternion view = hub.playerCamera->transform().rotation();
+  for (float part : {view.x, view.y, view.z, view.w}) EXPECT_TRUE(std::isfinite(part));
 }
 
 // Locked, the walk axes read nothing, plain or raw, and the player stands; the look still turns.
