@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +138,23 @@ ServiceSettings::ServiceSettings(const std::filesystem::path& file) : ServiceSet
 
 void ServiceSettings::Load(const std::filesystem::path& file) {
   const std::string where = "service settings '" + file.string() + "'";
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (!std::filesystem::exists(status)) {
+    engine::Log::Info(where + " not found; using the defaults");
+    return;
+  }
+  // Opened only when it is a plain file of a settings file's size: a FIFO would block the start
+  // for good, and a link to a device would fill the memory.
+  if (!std::filesystem::is_regular_file(status)) {
+    engine::Log::Warning(where + " is not a regular file; using the defaults");
+    return;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size > kMaxFileBytes) {
+    engine::Log::Warning(where + " is larger than " + std::to_string(kMaxFileBytes / 1024) + " KB; using the defaults");
+    return;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     engine::Log::Info(where + " not found; using the defaults");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ class Engine;
 class ServiceSettings {
  public:
   static constexpr const char* kFileName = "services.json";
+  // A larger file is no settings file and is not read.
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
   // The running game's settings (Engine::Service).
   explicit ServiceSettings(engine::Engine& engine);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -158,6 +159,24 @@ bool ParseErrorCode(std::string_view text, ErrorCode& code) {
 MediationSettings LoadMediationSettings(const std::filesystem::path& file) {
   MediationSettings settings;
   const std::string where = "ad service settings '" + file.string() + "'";
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (!std::filesystem::exists(status)) {
+    engine::Log::Info(where + " not found; using the defaults");
+    return settings;
+  }
+  // Opened only when it is a plain file of a settings file's size: a FIFO would block the start
+  // for good, and a link to a device would fill the memory.
+  if (!std::filesystem::is_regular_file(status)) {
+    engine::Log::Warning(where + " is not a regular file; using the defaults");
+    return settings;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size > MediationSettings::kMaxFileBytes) {
+    engine::Log::Warning(where + " is larger than " + std::to_string(MediationSettings::kMaxFileBytes / 1024) +
+                         " KB; using the defaults");
+    return settings;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     engine::Log::Info(where + " not found; using the defaults");

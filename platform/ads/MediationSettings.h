@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ enum class RewardedShow {
 // the game.
 struct MediationSettings {
   static constexpr const char* kFileName = "ads-sdk.json";
+  // A larger file is no settings file and is not read.
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
   double initSeconds = 0;   // from initialisation to the initialised event
   double loadSeconds = 1;   // from a load request to its answer

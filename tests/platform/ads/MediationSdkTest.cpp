@@ -1,9 +1,16 @@
 #include "platform/ads/MediationSdk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -288,6 +295,73 @@ TEST_F(MediationSettingsTest, BadFilesAndEntriesKeepTheDefaultsWithOneLogLine) {
   LoadMediationSettings(folder.path() / "absent.json");
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].text.find("not found"), std::string::npos);
+}
+
+// A FIFO in the file's place with a writer waiting on it: a read that opens it finds it empty at
+// once, so a fault shows as a wrong answer instead of a hang; one that leaves it alone lets the
+// writer go when this ends.
+class WaitingFifo {
+ public:
+  explicit WaitingFifo(std::filesystem::path path) : path_(std::move(path)) {
+    made_ = ::mkfifo(path_.c_str(), 0644) == 0;
+    if (made_) writer_ = std::thread([this] {
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    });
+  }
+  ~WaitingFifo() {
+    if (!made_) return;
+    const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer_.join();
+    if (reader >= 0) ::close(reader);
+  }
+  WaitingFifo(const WaitingFifo&) = delete;
+  WaitingFifo& operator=(const WaitingFifo&) = delete;
+  bool made() const { return made_; }
+
+ private:
+  std::filesystem::path path_;
+  bool made_ = false;
+  std::thread writer_;
+};
+
+// Only a plain file of a settings file's size is read: a FIFO would block the start for good
+// and a link to a device would fill the memory.
+TEST_F(MediationSettingsTest, AFileThatIsNoPlainSettingsFileIsNotReadAndKeepsTheDefaults) {
+  const std::filesystem::path file = folder.path() / MediationSettings::kFileName;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"a FIFO", [] {}, "is not a regular file"},
+      {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "is not a regular file"},
+      {"a folder", [&] { std::filesystem::create_directory(file); }, "is not a regular file"},
+      {"larger than a settings file",
+       [&] {
+         std::ofstream(file, std::ios::binary)
+             << R"({"fillRate": 0.5})" << std::string(MediationSettings::kMaxFileBytes, ' ');
+       },
+       "is larger than 1024 KB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(file);
+    std::optional<WaitingFifo> fifo;
+    if (std::string_view(c.name) == "a FIFO") {
+      fifo.emplace(file);
+      ASSERT_TRUE(fifo->made());
+    }
+    c.make();
+    engine::LogCapture log;
+    engine::ScopedLogEnabled on(true);
+    const MediationSettings settings = LoadMediationSettings(file);
+    fifo.reset();
+    EXPECT_EQ(settings.fillRate, 1);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find(c.logged), std::string::npos) << log.lines()[0].text;
+  }
 }
 
 }  // namespace
