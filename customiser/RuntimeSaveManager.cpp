@@ -9,6 +9,7 @@
 #include "customiser/DemoUI.h"
 #include "customiser/ModularCharacterManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "services/MaxAdManager.h"
 
@@ -228,16 +229,14 @@ std::vector<RuntimeSaveManager::FileRecord> RuntimeSaveManager::ReadFolder() con
   }
   std::sort(files.begin(), files.end());
   for (const std::filesystem::path& file : files) {
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxFileBytes) {
+    std::string text;
+    std::string failure;
+    if (engine::ReadWholeFile(file, kMaxFileBytes, text, failure) != engine::ReadOutcome::Read) {
       Log::Warning("(SAVE MANAGER) Skipped " + file.filename().string() + ": not a save file (too large or unreadable).");
       continue;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string why;
-    std::optional<SlotReference> record = in ? SlotReference::FromJson(text.str(), why) : std::nullopt;
+    std::optional<SlotReference> record = SlotReference::FromJson(text, why);
     if (!record) {
       Log::Warning("(SAVE MANAGER) Skipped " + file.filename().string() + ": not a save file (" +
                    (why.empty() ? "unreadable" : why) + ").");

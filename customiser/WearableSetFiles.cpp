@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "customiser/ModularCharacterManager.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 
 namespace Vantor::WearableSetFiles {
@@ -82,11 +83,23 @@ bool LoadCharacterFromJSON(ModularCharacterManager& manager, const std::filesyst
     Log::Info("The specified file does not exist.");
     return false;
   }
-  std::ifstream in(*file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  std::string failure;
+  switch (engine::ReadWholeFile(*file, kMaxSetFileBytes, text, failure)) {
+    case engine::ReadOutcome::Read:
+      break;
+    case engine::ReadOutcome::Missing:
+      Log::Info("The specified file does not exist.");
+      return false;
+    case engine::ReadOutcome::TooBig:
+      Log::Warning("The set file " + file->string() + " is larger than a set file may be.");
+      return false;
+    case engine::ReadOutcome::Unreadable:
+      Log::Warning("The set file " + file->string() + " cannot be read (" + failure + ").");
+      return false;
+  }
   std::string why;
-  const std::optional<WearableSetData> data = WearableSetData::FromJson(text.str(), why);
+  const std::optional<WearableSetData> data = WearableSetData::FromJson(text, why);
   if (!data) {
     Log::Warning("The set file " + file->string() + " is not a set: " + why + ".");
     return false;

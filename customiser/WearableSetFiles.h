@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@ class ModularCharacterManager;
 // The customiser's named set files: folder + "/" + style name + " Saves" + "/" + name + ".json".
 // The name is what the player typed, so it only ever names a file inside that folder.
 namespace WearableSetFiles {
+
+// A larger file is no set file and is not read.
+inline constexpr std::uintmax_t kMaxSetFileBytes = 1 << 20;
 
 // Whether a typed name can be a set file's name: not empty, no separators, no "." or "..", no
 // control characters.

@@ -2,14 +2,12 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 
 namespace ads {
@@ -159,32 +157,25 @@ bool ParseErrorCode(std::string_view text, ErrorCode& code) {
 MediationSettings LoadMediationSettings(const std::filesystem::path& file) {
   MediationSettings settings;
   const std::string where = "ad service settings '" + file.string() + "'";
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (!std::filesystem::exists(status)) {
-    engine::Log::Info(where + " not found; using the defaults");
-    return settings;
+  // Only a plain file of a settings file's size is read: a FIFO would block the start for good,
+  // and a link to a device would fill the memory.
+  std::string text;
+  std::string failure;
+  switch (engine::ReadWholeFile(file, MediationSettings::kMaxFileBytes, text, failure)) {
+    case engine::ReadOutcome::Missing:
+      engine::Log::Info(where + " not found; using the defaults");
+      return settings;
+    case engine::ReadOutcome::TooBig:
+      engine::Log::Warning(where + " is larger than " + std::to_string(MediationSettings::kMaxFileBytes / 1024) +
+                           " KB; using the defaults");
+      return settings;
+    case engine::ReadOutcome::Unreadable:
+      engine::Log::Warning(where + " cannot be read (" + failure + "); using the defaults");
+      return settings;
+    case engine::ReadOutcome::Read:
+      break;
   }
-  // Opened only when it is a plain file of a settings file's size: a FIFO would block the start
-  // for good, and a link to a device would fill the memory.
-  if (!std::filesystem::is_regular_file(status)) {
-    engine::Log::Warning(where + " is not a regular file; using the defaults");
-    return settings;
-  }
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size > MediationSettings::kMaxFileBytes) {
-    engine::Log::Warning(where + " is larger than " + std::to_string(MediationSettings::kMaxFileBytes / 1024) +
-                         " KB; using the defaults");
-    return settings;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    engine::Log::Info(where + " not found; using the defaults");
-    return settings;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     engine::Log::Warning(where + " is not a JSON object; using the defaults");
     return settings;

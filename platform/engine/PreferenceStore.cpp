@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -24,94 +25,7 @@ constexpr const char* kIntTag = "int";
 constexpr const char* kFloatTag = "float";
 constexpr const char* kStringTag = "string";
 
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
-
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
-// Closes the descriptor on every way out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Close and report, since a failed close can mean lost data.
-  bool Close() {
-    int fd = std::exchange(fd_, -1);
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-enum class ReadOutcome { Read, Missing, TooBig, Unreadable };
-
-// Reads a regular file of at most `limit` bytes. Anything else there is never opened for long:
-// a FIFO or a device is refused before a read could block on it.
-ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& contents,
-                          std::string& failure) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) {
-      return ReadOutcome::Missing;
-    }
-    failure = ErrnoText(errno);
-    return ReadOutcome::Unreadable;
-  }
-  auto notRegular = [&](const struct stat& found) {
-    failure = S_ISDIR(found.st_mode) ? "it is a folder" : "it is not a regular file";
-    return ReadOutcome::Unreadable;
-  };
-  if (!S_ISREG(status.st_mode)) {
-    return notRegular(status);
-  }
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!file.valid()) {
-    if (errno == ENOENT) {
-      return ReadOutcome::Missing;
-    }
-    failure = "cannot open it: " + ErrnoText(errno);
-    return ReadOutcome::Unreadable;
-  }
-  // It may have been swapped since the first look.
-  if (::fstat(file.get(), &status) != 0) {
-    failure = ErrnoText(errno);
-    return ReadOutcome::Unreadable;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    return notRegular(status);
-  }
-  if (static_cast<std::uintmax_t>(status.st_size) > limit) {
-    return ReadOutcome::TooBig;
-  }
-  char buffer[16 * 1024];
-  for (;;) {
-    ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      failure = "cannot read it: " + ErrnoText(errno);
-      return ReadOutcome::Unreadable;
-    }
-    if (count == 0) {
-      return ReadOutcome::Read;
-    }
-    // A file growing while it is read is held to the same limit.
-    if (contents.size() + static_cast<std::size_t>(count) > limit) {
-      return ReadOutcome::TooBig;
-    }
-    contents.append(buffer, static_cast<std::size_t>(count));
-  }
-}
 
 // The file a path names once its symlinks are followed, so a save replaces the file the link
 // points to and the link stays. A link that points nowhere names the file a save will create.

@@ -190,6 +190,7 @@ TEST_F(SetDataTest, ABrokenOrUnknownSetFileChangesNothingAndSaysSoOnce) {
       {"Torn", "{\"characterStyleName\": \"StylizedMale\", \"equippedWe"},
       {"Short", json.dump()},
       {"Unknown", unknown.ToJson()},
+      {"Huge", manager->SaveCurrentSetAsData("").ToJson() + std::string(WearableSetFiles::kMaxSetFileBytes, ' ')},
   };
   manager->EquipWearable(Item("Scarf"));
   const WearableSetData before = manager->SaveCurrentSetAsData("");

@@ -120,7 +120,7 @@ TEST_F(ServiceSettingsTest, AFileThatIsNoPlainSettingsFileIsNotReadAndKeepsTheDe
   };
   const Case cases[] = {
       {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "is not a regular file"},
-      {"a folder", [&] { std::filesystem::create_directory(file); }, "is not a regular file"},
+      {"a folder", [&] { std::filesystem::create_directory(file); }, "is a folder"},
       {"larger than a settings file",
        [&] { Write(std::string(kCustom) + std::string(ServiceSettings::kMaxFileBytes, ' ')); },
        "is larger than 1024 KB"},

@@ -337,7 +337,7 @@ TEST_F(MediationSettingsTest, AFileThatIsNoPlainSettingsFileIsNotReadAndKeepsThe
   const Case cases[] = {
       {"a FIFO", [] {}, "is not a regular file"},
       {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "is not a regular file"},
-      {"a folder", [&] { std::filesystem::create_directory(file); }, "is not a regular file"},
+      {"a folder", [&] { std::filesystem::create_directory(file); }, "is a folder"},
       {"larger than a settings file",
        [&] {
          std::ofstream(file, std::ios::binary)
