@@ -71,10 +71,11 @@ void CameraBrain::LateUpdate() {
     blendFromPosition_ = view.position();
     blendFromRotation_ = view.rotation();
     blendLeft_ = defaultBlend;
+    blendTime_ = defaultBlend;
   }
   if (blendLeft_ > 0) {
     blendLeft_ = std::max(blendLeft_ - engine().time().deltaTime, 0.f);
-    const float t = 1 - blendLeft_ / defaultBlend;
+    const float t = 1 - blendLeft_ / blendTime_;
     const float eased = t * t * (3 - 2 * t);
     view.SetPositionAndRotation(engine::Vector3::Lerp(blendFromPosition_, live->ShotPosition(), eased),
                                 engine::Quaternion::Slerp(blendFromRotation_, live->ShotRotation(), eased));

@@ -61,8 +61,8 @@ class VirtualCamera : public engine::Component {
 
 // On a real camera: shows the live virtual camera after every frame's movement. When another
 // shot goes live the view blends from where it stands to the new shot, easing in and out, over
-// the blend time in scaled seconds (0 cuts); a shot that goes live during a blend blends on from
-// the pose reached so far.
+// the blend time in scaled seconds (0 cuts), as it was when the blend began; a shot that goes live
+// during a blend blends on from the pose reached so far.
 class CameraBrain : public engine::Component {
   KORVIN_COMPONENT(CameraBrain, engine::Component)
 
@@ -79,6 +79,8 @@ class CameraBrain : public engine::Component {
   engine::Vector3 blendFromPosition_;
   engine::Quaternion blendFromRotation_;
   float blendLeft_ = 0;  // seconds
+  // The blend time the blend under way began with: a change of defaultBlend waits for the next.
+  float blendTime_ = 0;
 };
 
 }  // namespace vcam

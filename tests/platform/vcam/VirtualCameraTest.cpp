@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Rendering.h"
 #include "platform/vcam/VirtualCamera.h"
@@ -125,6 +126,36 @@ TEST_F(VirtualCameraTest, AChangeOfShotBlendsFromWhereTheViewStands) {
   b.gameObject().SetActive(true);
   engine->RunFrame();
   EXPECT_EQ(Shown(), (Vector3{10, 0, 0}));
+}
+
+// The blend time changed while a blend runs counts from the next change of shot on: the blend
+// under way goes on as it began, neither cut to nothing nor running off the line between shots.
+TEST_F(VirtualCameraTest, ABlendUnderWayKeepsItsTimeWhenTheBlendTimeChanges) {
+  std::vector<float> unchanged;
+  for (const float newBlend : {1.f, 0.f, 0.2f, 3.f}) {
+    SCOPED_TRACE(newBlend);
+    brain->defaultBlend = 1;
+    VirtualCamera& a = Shot("A", {0, 0, 0}, 20);
+    engine->RunFrame(0.1f);
+    VirtualCamera& b = Shot("B", {10, 0, 0}, 30);
+    for (int i = 0; i < 3; ++i) engine->RunFrame(0.1f);
+    ASSERT_TRUE(brain->isBlending());
+
+    brain->defaultBlend = newBlend;
+    std::vector<float> shown;
+    for (int i = 0; i < 7; ++i) {
+      engine->RunFrame(0.1f);
+      shown.push_back(Shown().x);
+    }
+    if (unchanged.empty()) unchanged = shown;
+    ASSERT_EQ(shown.size(), unchanged.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], unchanged[i], 1e-5f) << "frame " << i;
+    EXPECT_EQ(Shown(), (Vector3{10, 0, 0}));
+    EXPECT_FALSE(brain->isBlending());
+    engine->Destroy(a.gameObject());
+    engine->Destroy(b.gameObject());
+    engine->RunFrame(0.1f);
+  }
 }
 
 }  // namespace
