@@ -436,8 +436,23 @@ bool UiRenderer::HandleEvent(const SDL_Event& event) {
     }
     case SDL_KEYDOWN:
       return HandleKey(event.key);
+    case SDL_WINDOWEVENT:
+      // The releases of what is held now go to whoever has the focus, so they never come here.
+      if (event.window.windowID == SDL_GetWindowID(window_) &&
+          (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+        ReleasePointers();
+      }
+      return false;
     default:
       return false;
+  }
+}
+
+void UiRenderer::ReleasePointers() {
+  const std::vector<Pointer> released = std::move(pointers_);
+  pointers_.clear();
+  for (const Pointer& pointer : released) {
+    if (engine::Selectable* pressed = pointer.pressed.get()) pressed->OnPointerUp();
   }
 }
 
@@ -465,7 +480,12 @@ bool UiRenderer::HandleKey(const SDL_KeyboardEvent& key) {
 }
 
 bool UiRenderer::PointerDown(bool finger, SDL_FingerID id, Point at) {
-  if (auto stale = FindPointer(finger, id); stale != pointers_.end()) pointers_.erase(stale);
+  // The same pointer down again: its release was lost on the way, so what it held is let go of.
+  if (auto stale = FindPointer(finger, id); stale != pointers_.end()) {
+    const engine::Handle<engine::Selectable> held = stale->pressed;
+    pointers_.erase(stale);
+    if (engine::Selectable* control = held.get()) control->OnPointerUp();
+  }
   engine::Engine* engine = engine::Engine::currentOrNull();
   if (!engine) return false;
 

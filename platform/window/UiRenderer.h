@@ -101,6 +101,8 @@ class UiRenderer {
   // The mouse's hover: pointer exit on what it left, enter on what it came over.
   void Hover(Point at);
   bool PointerUp(bool finger, SDL_FingerID id, Point at);
+  // Lets go of every press without a click, as when the window loses the focus.
+  void ReleasePointers();
   bool OverUi(Point at);
   bool AnyFingerOnUi() const;
   std::vector<Pointer>::iterator FindPointer(bool finger, SDL_FingerID id);

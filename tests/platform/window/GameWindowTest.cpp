@@ -13,6 +13,7 @@
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/touchinput/VirtualButton.h"
 #include "tests/platform/window/UiRect.h"
 #include "tests/support/TempFolder.h"
 
@@ -265,6 +266,88 @@ TEST_F(GameWindowTest, LosingTheFocusPausesTheAppWhichSavesTheProgress) {
   PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
   Frame();
   EXPECT_EQ(watcher_->pauses, (std::vector<bool>{true, false, true, false}));
+}
+
+// An on-screen control held by the mouse or a finger when the window goes: its release goes to
+// whoever has the focus now, so the control is let go of at once, as the keys are.
+TEST_F(GameWindowTest, AnOnScreenControlHeldWhenTheWindowGoesIsLetGo) {
+  for (SDL_WindowEventID gone : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    SCOPED_TRACE(gone == SDL_WINDOWEVENT_FOCUS_LOST ? "focus lost" : "minimised");
+    GameObject& canvas = *engine_->Find("Canvas");
+    GameObject& pad =
+        windowtest::Rect(*engine_->activeScene(), "Gas", canvas.transform(), {0, 0}, {0, 0}, {200, 200});
+    pad.AddComponent<engine::Image>();
+    auto& gas = pad.AddComponent<touchinput::VirtualButton>();
+    gas.key = "Gas";
+    Frame();  // the UI learns where the control is
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = window_->windowId();
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = 10;
+    press.button.y = kHeight - 10;
+    Push(press);
+    Frame();
+    ASSERT_TRUE(engine_->input().GetKey("Gas"));
+
+    PushWindowEvent(gone);
+    Frame();
+    EXPECT_FALSE(engine_->input().GetKey("Gas"));
+    EXPECT_FALSE(gas.held());
+
+    // Back again, the control is pressed anew as before.
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Push(press);
+    Frame();
+    EXPECT_TRUE(engine_->input().GetKey("Gas"));
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button.state = SDL_RELEASED;
+    Push(release);
+    Frame();
+    EXPECT_FALSE(engine_->input().GetKey("Gas"));
+    engine_->Destroy(pad);
+    Frame();
+  }
+}
+
+// A finger whose lift never came, down again: what it held before is let go of.
+TEST_F(GameWindowTest, AFingerDownAgainWithoutItsLiftLetsGoOfWhatItHeld) {
+  GameObject& canvas = *engine_->Find("Canvas");
+  auto holdAt = [&](const char* key, Vector2 anchor) -> touchinput::VirtualButton& {
+    GameObject& pad = windowtest::Rect(*engine_->activeScene(), key, canvas.transform(), anchor, {0, 0}, {200, 200});
+    pad.AddComponent<engine::Image>();
+    auto& hold = pad.AddComponent<touchinput::VirtualButton>();
+    hold.key = key;
+    return hold;
+  };
+  auto& left = holdAt("Left", {0, 0});
+  auto& right = holdAt("Right", {1, 0});
+  Frame();
+  auto finger = [&](Uint32 type, float x) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.windowID = window_->windowId();
+    event.tfinger.fingerId = 7;
+    event.tfinger.x = x;
+    event.tfinger.y = 0.97f;
+    Push(event);
+  };
+  finger(SDL_FINGERDOWN, 0.03f);
+  Frame();
+  ASSERT_TRUE(engine_->input().GetKey("Left"));
+  finger(SDL_FINGERDOWN, 0.97f);  // the lift was lost on the way
+  Frame();
+  EXPECT_FALSE(engine_->input().GetKey("Left"));
+  EXPECT_FALSE(left.held());
+  EXPECT_TRUE(engine_->input().GetKey("Right"));
+  finger(SDL_FINGERUP, 0.97f);
+  Frame();
+  EXPECT_FALSE(engine_->input().GetKey("Right"));
+  EXPECT_FALSE(right.held());
 }
 
 TEST_F(GameWindowTest, OutOfFocusTheGamesClockStandsStillUntilTheFocusComesBack) {
