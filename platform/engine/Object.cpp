@@ -299,6 +299,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Log::Warning("SetParent: " + gameObject().name() + " cannot become a child of its own subtree");
     return;
   }
+  // Destroyed with the tree above it, it is freed with that tree: taken out, it would be left
+  // behind dead, without its last handlers, until its scene went and freed it under the engine.
+  if (!gameObject().IsAlive() && parent_ && !parent_->gameObject().IsAlive()) {
+    Log::Warning("SetParent: " + gameObject().name() + " was destroyed with its parent and goes with it");
+    return;
+  }
   Vector3 worldPosition = position();
   Quaternion worldRotation = rotation();
   Vector3 worldScale = lossyScale();

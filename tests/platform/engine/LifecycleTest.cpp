@@ -275,6 +275,44 @@ TEST_F(LifecycleTest, DestroyingParentAfterChildInOneFrameFreesEachOnce) {
   EXPECT_EQ(Take(), (Lines{"child.OnDisable", "child.OnDestroy", "parent.OnDisable", "parent.OnDestroy"}));
 }
 
+// A child destroyed with its parent cannot be taken out of the tree it goes with, whether the
+// game detaches it after the destroy or the parent's own destroy handler does: it gets its last
+// handlers and is freed with the rest, so no dead object stays behind in the scene.
+TEST_F(LifecycleTest, AChildDestroyedWithItsParentGoesWithItWhereverItIsMoved) {
+  struct Case {
+    const char* name;
+    bool fromTheHandler;
+  };
+  for (const Case& detach : {Case{"after the destroy", false}, Case{"in the parent's handler", true}}) {
+    SCOPED_TRACE(detach.name);
+    GameObject* car = nullptr;
+    GameObject* seat = nullptr;
+    LoadScene([&](Scene& scene) {
+      car = &scene.CreateObject("Car");
+      seat = &scene.CreateObject("Seat", &car->transform());
+      AddProbe(*seat, "seat");
+      if (detach.fromTheHandler) {
+        AddProbe(*car, "car").onDisable = [&](Probe&) { seat->transform().SetParent(nullptr); };
+      } else {
+        AddProbe(*car, "car");
+      }
+    });
+    engine->RunFrame();
+    Take();
+
+    engine->Destroy(*car);
+    if (!detach.fromTheHandler) seat->transform().SetParent(nullptr);
+    engine->RunFrame();
+    EXPECT_EQ(Take(), (Lines{"car.OnDisable", "car.OnDestroy", "seat.OnDisable", "seat.OnDestroy"}));
+    EXPECT_TRUE(engine->AllObjects().empty());
+
+    // The next scene load has nothing of it left to free.
+    LoadScene([](Scene& scene) { AddProbe(scene.CreateObject("Next"), "next"); }, "Next");
+    engine->RunFrame();
+    EXPECT_EQ(Take(), (Lines{"next.Awake", "next.OnEnable", "next.Start", "next.Update"}));
+  }
+}
+
 TEST_F(LifecycleTest, SceneLoadReplacesSceneAtFrameEndAndKeepsPersistentObjects) {
   engine->RegisterScene("Next", [](Scene& scene) { AddProbe(scene.CreateObject("NextThing"), "next"); });
   GameObject* keeper = nullptr;
