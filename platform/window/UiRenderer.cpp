@@ -552,6 +552,7 @@ bool UiRenderer::PointerUp(bool finger, SDL_FingerID id, Point at) {
   }
   if (pointer.dragging) {
     if (engine::Slider* slider = pointer.dragging.get()) DragTo(*engine, *slider, at);
+    if (engine::Selectable* pressed = pointer.pressed.get()) pressed->OnPointerUp();
     return true;
   }
   engine::Selectable* pressed = pointer.pressed.get();

@@ -261,6 +261,25 @@ TEST_F(UiRendererTest, ToggleFlipsAndSliderDragReportsEachChangeOnce) {
   EXPECT_EQ(slider->value(), 10);
 }
 
+// A slider let go of where it was dragged shows as hovered again, no longer as pressed.
+TEST_F(UiRendererTest, ASliderReleasedUnderThePointerIsNoLongerPressed) {
+  engine::Slider* slider = nullptr;
+  Load([&](Scene& scene) {
+    GameObject& canvas = Canvas(scene, "Settings", 0);
+    slider =
+        &Rect(scene, "Volume", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {800, 100}).AddComponent<engine::Slider>();
+  });
+  DrawOnBlack();
+  Send(SDL_MOUSEMOTION, 100, 120);  // over it, nothing held
+  EXPECT_EQ(slider->currentState(), engine::SelectionState::Highlighted);
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONDOWN, 100, 120));
+  EXPECT_TRUE(Send(SDL_MOUSEMOTION, 160, 120));
+  EXPECT_EQ(slider->currentState(), engine::SelectionState::Pressed);
+  EXPECT_TRUE(Send(SDL_MOUSEBUTTONUP, 160, 120));
+  EXPECT_EQ(slider->currentState(), engine::SelectionState::Highlighted);
+  EXPECT_NEAR(slider->normalizedValue(), 0.5f, 0.01f);
+}
+
 // The touch controls that act while held: the crane's and the forklift's keys on the screen.
 TEST_F(UiRendererTest, AVirtualButtonHoldsItsKeyFromThePressToTheReleaseWhereverThePointerWent) {
   touchinput::VirtualButton* hold = nullptr;
