@@ -172,8 +172,20 @@ void Use::Reload() {
 
 void Use::AbilityStarted() {
   Super::AbilityStarted();
+  // The wait after the last shot also ran while the button was up, on the character's clock.
+  if (releasedAt_ >= 0) {
+    const CharacterLocomotion* body = locomotion();
+    const double away = engine().time().time - releasedAt_;
+    cooldown_ -= static_cast<float>(away) * (body ? body->timeScale : 1.f);
+    releasedAt_ = -1;
+  }
   // The first shot goes the moment the button is pressed, unless the last one was too recent.
   if (cooldown_ <= 0) UpdateAbility(0);
+}
+
+void Use::AbilityStopped(bool force) {
+  Super::AbilityStopped(force);
+  releasedAt_ = engine().time().time;
 }
 
 void Use::UpdateAbility(float deltaTime) {

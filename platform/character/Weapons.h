@@ -89,6 +89,7 @@ class Use : public ItemAbility {
   const UseResult& lastResult() const { return last_; }
 
   void AbilityStarted() override;
+  void AbilityStopped(bool force) override;
   void UpdateAbility(float deltaTime) override;
 
  private:
@@ -99,6 +100,7 @@ class Use : public ItemAbility {
                      engine::GameObject& attacker, UseResult& result);
 
   float cooldown_ = 0;
+  double releasedAt_ = -1;  // game time the button was last let go; the cooldown runs on meanwhile
   UseResult last_;
 };
 

@@ -105,4 +105,34 @@ TEST_F(WeaponsTest, BareHandsPunchWhatStandsWithinReachOnceASecond) {
   EXPECT_FALSE(use->IsActive());
 }
 
+// The wait between punches runs while the button is up too: a tap after it strikes at once, a tap
+// inside it waits for its end.
+TEST_F(WeaponsTest, TheWaitBetweenUsesRunsOnWhileTheButtonIsUp) {
+  struct Case {
+    float upFor;        // seconds between letting go after the first punch and pressing again
+    float expectedNow;  // health of the target one step after the second press
+  };
+  const Case cases[] = {{1.5f, 80}, {2.f, 80}, {0.3f, 90}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("up for " + std::to_string(c.upFor));
+    character::Health& near = Target("Near" + std::to_string(n++), {0, 0, 1.2f});
+    Seconds(1.2f);  // whatever the case before left to wait for is over
+    Press("Fire1");
+    Steps(1);
+    ASSERT_FLOAT_EQ(near.HealthValue(), 90);
+    ASSERT_FALSE(use->IsActive());
+    Seconds(c.upFor);
+    engine->input().SetKey("Fire1", true);
+    Steps(1);
+    EXPECT_FLOAT_EQ(near.HealthValue(), c.expectedNow);
+    Seconds(0.9f);  // held on: the wait ends a second after the first punch
+    EXPECT_FLOAT_EQ(near.HealthValue(), 80);
+    engine->input().SetKey("Fire1", false);
+    Steps(1);
+    engine->Destroy(near.gameObject());
+    Steps(1);
+  }
+}
+
 }  // namespace
