@@ -179,6 +179,8 @@ void Health::AskForDeathDialog() {
 void Health::ImmediateDeath() { Die(transform().position(), Vector3::zero(), nullptr); }
 
 void Health::ResetMe() {
+  // Brought back before its death's deactivation came due: it stays in the game.
+  CancelInvoke("DeactivateAfterDeath");
   if (Attribute* health = HealthAttribute()) health->ResetValue();
   if (Attribute* shield = ShieldAttribute()) shield->ResetValue();
   if (deathLayer != 0) gameObject().SetLayer(aliveLayer_);

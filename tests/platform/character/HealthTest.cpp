@@ -199,4 +199,45 @@ TEST_F(HealthTest, TheRespawnerRefillsFirstThenPlacesAndShowsTheObject) {
   EXPECT_EQ(hero.transform().position(), (Vector3{-8, 0, 1}));
 }
 
+// Brought back before its death's deactivation comes due, by hand or by its respawner, an object
+// stays in the game; the next death deactivates it after its own delay again.
+TEST_F(HealthTest, ARevivalBeforeTheDeactivationIsDueKeepsTheObjectInTheGame) {
+  struct Case {
+    const char* name;
+    bool byRespawner;  // else ResetMe half a second after the death
+  };
+  for (const Case& c : {Case{"by hand", false}, Case{"by its respawner", true}}) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject* made = nullptr;
+    Build([&] {
+      made = &Object(std::string("Target ") + c.name, {0, 0, 5});
+      made->AddComponent<character::AttributeManager>();
+      auto& health = made->AddComponent<character::Health>();
+      health.deactivateOnDeath = true;
+      health.deactivateOnDeathDelay = 1;
+      if (!c.byRespawner) return;
+      auto& respawner = made->AddComponent<character::Respawner>();
+      respawner.scheduleRespawnOnDeath = true;
+      respawner.minRespawnTime = respawner.maxRespawnTime = 0.5f;
+    });
+    engine::GameObject& target = *made;
+    character::Health& health = HealthOf(target);
+    health.Damage(100);
+    ASSERT_FALSE(health.alive());
+    Seconds(0.5f);
+    if (!c.byRespawner) health.ResetMe();
+    Steps(1);
+    ASSERT_TRUE(health.alive());
+    Seconds(1.f);
+    EXPECT_TRUE(target.activeSelf());
+    EXPECT_EQ(health.HealthValue(), 100);
+    if (c.byRespawner) continue;
+    health.Damage(100);
+    Seconds(0.9f);
+    EXPECT_TRUE(target.activeSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(target.activeSelf());
+  }
+}
+
 }  // namespace
