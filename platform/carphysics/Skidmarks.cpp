@@ -20,10 +20,15 @@ int Skidmarks::AddSkidMark(const engine::Vector3& position, const engine::Vector
     next_ = 0;
   }
 
+  // Until the ring is full a mark goes on its end, also when the ring was made larger after it
+  // had come round; then it takes the oldest slot.
+  const bool full = marks_.size() == capacity;
+  const int index = full ? next_ : static_cast<int>(marks_.size());
+
   const engine::Vector3 up = normal.normalized();
   const engine::Vector3 at = position + up * groundOffset;
   // The slot the new mark takes cannot also be the mark it follows.
-  const Mark* previous = lastIndex == next_ && marks_.size() == capacity ? nullptr : MarkAt(lastIndex);
+  const Mark* previous = lastIndex == index && full ? nullptr : MarkAt(lastIndex);
   if (previous && engine::Vector3::Distance(previous->position, at) < minDistance) return lastIndex;
 
   Mark mark;
@@ -46,8 +51,7 @@ int Skidmarks::AddSkidMark(const engine::Vector3& position, const engine::Vector
     mark.right = at;
   }
 
-  const int index = next_;
-  if (marks_.size() < capacity) {
+  if (!full) {
     marks_.push_back(mark);
   } else {
     // A mark that followed the one overwritten now starts its strip.

@@ -101,4 +101,30 @@ TEST_F(SkidmarksTest, AFullRingReplacesTheOldestMarksAndCutsTheStripsThatFollowe
   EXPECT_EQ(marks->MarkAt(3)->lastIndex, -1);
 }
 
+// A ring made larger after it came round grows on its end: each new mark is at the index it was
+// given, and the strip runs on from the mark before it.
+TEST_F(SkidmarksTest, ARingMadeLargerAfterComingRoundGivesEachNewMarkItsOwnIndex) {
+  marks->maxMarks = 8;
+  const int last = Strip(0, 10);
+  ASSERT_EQ(last, 1);
+  marks->maxMarks = 12;
+  int before = last;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Vector3 at{0, 0, static_cast<float>(10 + i)};
+    const int index = marks->AddSkidMark(at, Vector3::up(), 0.5f, before);
+    ASSERT_EQ(index, 8 + i);
+    const Skidmarks::Mark* mark = marks->MarkAt(index);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_NEAR(mark->position.z, at.z, 1e-4f);
+    EXPECT_EQ(mark->lastIndex, before);
+    before = index;
+  }
+  EXPECT_EQ(marks->marks().size(), 12u);
+  EXPECT_NEAR(marks->MarkAt(1)->position.z, 9, 1e-4f);  // the marks already there stay where they were
+  // Full again, the next mark takes a slot of the ring.
+  EXPECT_LT(marks->AddSkidMark({0, 0, 14}, Vector3::up(), 0.5f, before), 12);
+  EXPECT_EQ(marks->marks().size(), 12u);
+}
+
 }  // namespace
