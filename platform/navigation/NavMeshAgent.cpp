@@ -358,6 +358,9 @@ float CrowdSystem::RemainingDistance(const NavMeshAgent& agent) const {
     from = corner;
   }
   if (member->cornerFlags[member->ncorners - 1] & DT_STRAIGHTPATH_END) return length;
+  // A bake since the last sync has freed the mesh the corridor's polygons belong to: the corners
+  // are all there is to go by until the crowd is rebuilt on the new one.
+  if (world_.bakeCount() != bakeSeen_) return length;
   // The end lies beyond the corners the crowd keeps: walk the whole corridor.
   std::array<float, kMaxStraightPath * 3> points;  // filled up to count by the query
   int count = 0;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
+
+#include <DetourAlloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
@@ -316,3 +321,61 @@ TEST_F(NavMeshAgentTest, AnAgentBuiltWithItsSceneIsPlacedOnTheFirstFrameAfterOne
 }
 
 }  // namespace
+
+// Detour's memory on pages of their own that become unreadable once freed: a read of a freed mesh
+// stops the program instead of finding what the block held. Set in a child process alone, which
+// ends without freeing what it made.
+void* GuardedAlloc(std::size_t size, dtAllocHint) {
+  constexpr std::size_t kHeader = 16;  // the block's length, and the alignment Detour expects
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t total = (size + kHeader + page - 1) / page * page;
+  void* block = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+  *static_cast<std::size_t*>(block) = total;
+  return static_cast<char*>(block) + kHeader;
+}
+
+void GuardedFree(void* pointer) {
+  if (!pointer) return;
+  char* block = static_cast<char*>(pointer) - 16;
+  const std::size_t total = *reinterpret_cast<const std::size_t*>(block);
+  mprotect(block, total, PROT_NONE);
+}
+
+// Asked how far it has to go between a bake and the crowd's next frame, a walker whose way turns
+// more often than the crowd keeps corners answers from what it knows, never from the mesh the bake
+// freed, and has its whole way again once the crowd has caught up.
+TEST_F(NavMeshAgentTest, TheWayLeftReadsNothingOfAMeshABakeFreed) {
+  NavSource(*scene, "SouthWall", engine::Shape::Box, {10, 2, -25}, {80, 4, 2}, navigation::kNotWalkableArea);
+  NavSource(*scene, "NorthWall", engine::Shape::Box, {10, 2, 25}, {80, 4, 2}, navigation::kNotWalkableArea);
+  engine::GameObject& crate =
+      NavSource(*scene, "Crate", engine::Shape::Box, {-45, 0.5f, 45}, {1, 1, 1}, navigation::kNotWalkableArea);
+  ::testing::FLAGS_gtest_death_test_style = "fast";
+  EXPECT_EXIT(
+      {
+        dtAllocSetCustom(GuardedAlloc, GuardedFree);  // before the first bake: every block is a guarded one
+        auto check = [](bool holds, int code) {
+          if (!holds) std::_Exit(code);
+        };
+        NavMeshAgent& agent = Walker({40, 0, -40});
+        agent.speed = 3;
+        check(agent.SetDestination({40, 0, 40}), 2);
+        engine->RunFor(0.5);
+        const float before = agent.remainingDistance();
+        check(before > 180.f, 3);  // west round the south wall, east round the middle one, west again
+
+        crate.GetComponent<navigation::NavMeshSource>()->SetEnabled(false);
+        auto& world = engine->Service<navigation::NavigationWorld>();
+        const auto bakes = world.bakeCount();
+        navigation::NavMeshPath path;
+        check(navigation::CalculatePath({40, 0, -40}, {40, 0, -35}, navigation::kAllAreas, path), 4);
+        check(world.bakeCount() > bakes, 5);
+        const float stale = agent.remainingDistance();
+        check(stale > 0 && stale < before, 6);
+
+        engine->RunFor(0.5);
+        check(std::fabs(agent.remainingDistance() - (before - agent.speed * 0.5f)) < 1.5f, 7);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
