@@ -432,7 +432,12 @@ void CarDriverBehvaior::OnEnable() {
   Invoke("ActiveBehavior", 3);
 }
 
-void CarDriverBehvaior::OnDisable() { EndCommon(); }
+// Out of the scene before his three seconds were up (run over as he climbed out, say), he never
+// arms himself in the pool nor walks his agent from the next car's seat.
+void CarDriverBehvaior::OnDisable() {
+  CancelInvoke("ActiveBehavior");
+  EndCommon();
+}
 
 void CarDriverBehvaior::ActiveBehavior() {
   if (auto* capsule = gameObject().GetComponent<physics::CapsuleCollider>()) capsule->SetEnabled(true);

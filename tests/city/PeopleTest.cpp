@@ -23,6 +23,7 @@
 #include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/CarIndex.h"
+#include "vehicles/RunOver.h"
 
 // The city's people driven through real frames: walkers of the traffic that the player shoots or
 // punches, and who flee, shoot back or fight with their fists.
@@ -352,6 +353,37 @@ TEST_F(PeopleTest, ADriverThrownOutOfHisCarClimbsOutReactsThreeSecondsLaterAndIs
   hero->GetComponent<character::CharacterLocomotion>()->SetPosition(driver->transform().position() + Vector3{0, 0, 60});
   Seconds(10.5f);
   EXPECT_FALSE(driver);
+}
+
+TEST_F(PeopleTest, ADriverRunOverAsHeClimbsOutStaysUnarmedAndBodilessInThePool) {
+  Load();
+  CarDriveSource* source = nullptr;
+  for (int slot = 0; slot < spawner->agentCount() && !source; ++slot) {
+    traffic::TrafficAI* ai = spawner->trafficCars[slot];
+    auto* car = ai ? ai->gameObject().GetComponent<CarDriveSource>() : nullptr;
+    if (car && car->tDriver && ai->gameObject().activeInHierarchy()) source = car;
+  }
+  ASSERT_NE(source, nullptr);
+  engine::Handle<GameObject> driver = source->tDriver;
+  auto* reaction = driver->GetComponent<CarDriverBehvaior>();
+  ASSERT_NE(reaction, nullptr);
+  reaction->randomBehavior = false;
+  reaction->behaviorType = Type::Pistol;
+  const std::int32_t armed = hub->enemyShooter;
+
+  source->EnterVehicle(*hero);
+  Seconds(1);
+  run_over::Person(*driver, run_over::Counting::Counted);
+  Seconds(3);
+  ASSERT_TRUE(driver);
+  EXPECT_FALSE(driver->activeSelf());
+  EXPECT_EQ(driver->transform().parent(), hub->trafficDriverPool.get());
+  EXPECT_FALSE(reaction->isActive);
+  EXPECT_FALSE(reaction->agent->enabled()) << "no agent to walk him off the next car's seat";
+  EXPECT_FALSE(driver->GetComponent<physics::CapsuleCollider>()->enabled());
+  EXPECT_EQ(driver->GetComponent<physics::Rigidbody>(), nullptr);
+  EXPECT_FALSE(reaction->pistolObj && reaction->pistolObj->activeSelf());
+  EXPECT_EQ(hub->enemyShooter, armed) << "a dead driver arms nobody";
 }
 
 }  // namespace
