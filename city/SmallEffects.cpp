@@ -20,8 +20,15 @@ void TextureUVOffset::ChangeValueOffsetTime() { scrollOfset.x = -scrollOfset.x; 
 
 void LeanTweenAlphaChange::OnEnable() {
   if (engine::Graphic* picture = rect.get()) {
-    tween::Alpha(*picture, 0, 1).SetLoops(tween::kInfinite, tween::LoopType::Yoyo);
+    shownAlpha_ = picture->alpha();
+    fade_ = tween::Alpha(*picture, 0, 1).SetLoops(tween::kInfinite, tween::LoopType::Yoyo);
   }
+}
+
+void LeanTweenAlphaChange::OnDisable() {
+  if (!fade_.IsActive()) return;
+  fade_.Kill();
+  if (engine::Graphic* picture = rect.get()) picture->SetAlpha(shownAlpha_);
 }
 
 void RandomAudioClipOnEnable::OnEnable() {

@@ -10,6 +10,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/tween/Tween.h"
 
 // Small components that give an object a look that moves: a scrolling texture, a fading
 // picture, a random sound, the frame rate on screen.
@@ -39,6 +40,13 @@ class LeanTweenAlphaChange : public engine::Component {
   engine::Handle<engine::Graphic> rect;  // the picture that fades
 
   void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // One fade at a time: stopped when switched off, the picture back at the alpha it had, so a
+  // picture shown again fades over its whole range once, not under a pile of older fades.
+  tween::TweenHandle fade_;
+  float shownAlpha_ = 1;
 };
 
 // Plays one sound picked at random each time its object is switched on.

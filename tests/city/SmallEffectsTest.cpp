@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/tween/Tween.h"
 #include "tests/support/EngineFixture.h"
 
 // The small effect components on a bare scene, over a simulated second.
@@ -53,6 +54,28 @@ TEST_F(SmallEffectsTest, ARandomClipPlaysOnEachSwitchOnAndATimedObjectSwitchesIt
   EXPECT_TRUE(blast.activeSelf());
   for (int i = 0; i < 6; ++i) engine->RunFrame(1.f / 30);
   EXPECT_FALSE(blast.activeSelf());
+}
+
+TEST_F(SmallEffectsTest, APictureFadesOnlyWhileShownAndEachShowingFadesOverTheWholeRangeAlone) {
+  GameObject& sign = scene->CreateObject("Sign");
+  auto& picture = sign.AddComponent<engine::Image>();
+  GameObject& fader = scene->CreateObject("Fader");
+  auto& fade = fader.AddComponent<LeanTweenAlphaChange>();
+  fade.rect = picture;
+  fader.SetActive(false);
+  const tween::TweenSystem& tweens = engine->Service<tween::TweenSystem>();
+  for (int showing = 0; showing < 3; ++showing) {
+    SCOPED_TRACE(showing);
+    fader.SetActive(true);
+    for (int i = 0; i < 15; ++i) engine->RunFrame(1.f / 30);
+    EXPECT_NEAR(picture.alpha(), 0.5f, 0.05f) << "half way out after half a second";
+    EXPECT_EQ(tweens.activeCount(), 1u);
+    fader.SetActive(false);
+    EXPECT_FLOAT_EQ(picture.alpha(), 1) << "back as it was shown";
+    for (int i = 0; i < 10; ++i) engine->RunFrame(1.f / 30);
+    EXPECT_FLOAT_EQ(picture.alpha(), 1) << "still while switched off";
+    EXPECT_EQ(tweens.activeCount(), 0u);
+  }
 }
 
 TEST_F(SmallEffectsTest, TheFrameRateLineShowsTheScreenAndTheFramesPerSecondSoFar) {
