@@ -216,7 +216,11 @@ void JumpBooster::OnTriggerEnter(physics::Collider& other) {
 
 void MTRigid::Describe(engine::ClassBuilder<MTRigid>& c) { c.Method("Deactivate", &MTRigid::Deactivate); }
 
-void MTRigid::OnEnable() { Invoke("Deactivate", kLife); }
+// The wait of an earlier switch-on, cut short by hand, would switch this one off too early.
+void MTRigid::OnEnable() {
+  CancelInvoke("Deactivate");
+  Invoke("Deactivate", kLife);
+}
 
 void MTRigid::Deactivate() { gameObject().SetActive(false); }
 

@@ -78,6 +78,19 @@ TEST_F(SmallEffectsTest, APictureFadesOnlyWhileShownAndEachShowingFadesOverTheWh
   }
 }
 
+TEST_F(SmallEffectsTest, ATimedObjectSwitchedOffByHandAndOnAgainLastsTwoSecondsFromItsNewStart) {
+  GameObject& blast = scene->CreateObject("Blast");
+  blast.AddComponent<MTRigid>();
+  for (int i = 0; i < 30; ++i) engine->RunFrame(1.f / 30);
+  blast.SetActive(false);
+  for (int i = 0; i < 15; ++i) engine->RunFrame(1.f / 30);
+  blast.SetActive(true);
+  for (int i = 0; i < 57; ++i) engine->RunFrame(1.f / 30);
+  EXPECT_TRUE(blast.activeSelf()) << "1.9 s after it was switched on again";
+  for (int i = 0; i < 6; ++i) engine->RunFrame(1.f / 30);
+  EXPECT_FALSE(blast.activeSelf());
+}
+
 TEST_F(SmallEffectsTest, TheFrameRateLineShowsTheScreenAndTheFramesPerSecondSoFar) {
   GameObject& label = scene->CreateObject("Fps");
   auto& text = label.AddComponent<engine::Text>();
