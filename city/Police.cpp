@@ -257,6 +257,11 @@ void MPoliceCar::ScheduleGetOut() {
   Invoke("GetOutFromCar", 1);
 }
 
+void MPoliceCar::CancelGetOut() {
+  CancelInvoke("DisableCarController");
+  CancelInvoke("ChangeLayer");
+}
+
 void PoliceCarBase::Update() {
   KorvinController* hub = Hub();
   engine::Transform* player = HubPlayer();
@@ -306,6 +311,13 @@ engine::Routine<> PoliceCarBase::FootCheck() {
 }
 
 void PoliceCarBase::OnPlayerEntered(engine::GameObject& /*character*/) {
+  // What is left of its chase and its stop is not done under him: the car's controller switched
+  // off, the car put on the traffic's layer, the AI driver taking it back, nor a bust of the very
+  // player who drives it.
+  takenByPlayer_ = true;
+  CancelInvoke("OnPoliceActivated");
+  CancelGetOut();
+  SetEnabled(false);
   KorvinController* hub = Hub();
   engine::GameObject* holder = hub ? hub->policeController.get() : nullptr;
   if (!holder) return;
@@ -324,7 +336,7 @@ void MPoliceCar::GetOutFromCar() {
       source->tDriver.Reset();
     }
   }
-  Invoke("ChangeLayer", 2);
+  if (!takenByPlayer_) Invoke("ChangeLayer", 2);
 }
 
 void MPoliceCar::ChangeLayer() {

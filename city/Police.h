@@ -124,7 +124,7 @@ class PoliceCarBase : public engine::Component, public VehicleHook {
   // Whether this car holds the player busted now.
   bool isBustingPlayer() const { return busting_; }
 
-  // The player took this car: the chase no longer owns it.
+  // The player took this car: the chase no longer owns it, and the car no longer chases.
   void OnPlayerEntered(engine::GameObject& character) override;
 
  protected:
@@ -135,6 +135,9 @@ class PoliceCarBase : public engine::Component, public VehicleHook {
   // After the stop: the steps that hand the car over and let the officer out; the older twin has
   // none.
   virtual void ScheduleGetOut() {}
+  // The player has taken the car: of those steps only the officer's getting out still runs.
+  virtual void CancelGetOut() {}
+  bool takenByPlayer_ = false;  // the car is the player's since he got in
 
  private:
   engine::Routine<> FootCheck();
@@ -157,6 +160,7 @@ class MPoliceCar final : public PoliceCarBase {
 
  protected:
   void ScheduleGetOut() override;
+  void CancelGetOut() override;
 };
 
 // The older police car: busts below 21 m/s and never stops for the player on foot.

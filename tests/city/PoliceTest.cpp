@@ -244,6 +244,42 @@ TEST_F(PoliceTest, APlayerOnFootAt60MetresKeepsTheChaseAt40TheCarStopsAndItsOffi
 
 }
 
+TEST_F(PoliceTest, APlayerWhoTakesTheStoppedCarAtOnceDrivesItOnItsOwnLayerUnbusted) {
+  controller->escapeDistance = {1000};
+  DriveTheTestCar();
+  RunPeopleOver(3);
+  Seconds(5.6f);
+  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
+  GameObject& chaser = *Car(0);
+  auto& police = *chaser.GetComponent<MPoliceCar>();
+  CarDriveSource& source = *chaser.GetComponent<CarDriveSource>();
+  auto& car = *chaser.GetComponent<MCarController>();
+  auto& officer = *source.tDriver->GetComponent<MPoliceMan>();
+
+  // Out of his car beside the chaser, which stops for him; half a second later he sits in it.
+  hub->isPlayerInCar = false;
+  SeatPlayer(false);
+  Teleport(chaser, chaser.transform().position());
+  player().SetPosition(chaser.transform().position() + chaser.transform().right() * -4.f);
+  Seconds(0.3f);
+  ASSERT_FALSE(police.isActivated);
+  Seconds(0.5f);
+  source.EnterVehicle(player().gameObject());
+  source.EnteredVehicle(player().gameObject());
+  int bustedSteps = 0;
+  for (int i = 0; i < static_cast<int>(4 / kStep); ++i) {
+    Steps(1);
+    if (hub->isBusting) ++bustedSteps;
+  }
+  EXPECT_EQ(bustedSteps, 0) << "busted in the car he drives";
+  EXPECT_TRUE(car.enabled()) << "the stop's switch-off came under him";
+  EXPECT_TRUE(car.canControl);
+  EXPECT_EQ(chaser.layer(), layers::kPlayerVehicle);
+  EXPECT_TRUE(officer.enabled()) << "his officer still got out";
+  EXPECT_FALSE(source.tDriver);
+  EXPECT_TRUE(controller->activePoliceCars.empty());
+}
+
 TEST_F(PoliceTest, TheBustingSpeedIs30ForThePoliceCarAnd21ForItsOlderTwin) {
   struct Case {
     bool twin;
