@@ -20,4 +20,5 @@ class EnterPrompt : public engine::Component {
  private:
   void Show(bool on);
   bool shown_ = false;
+  bool riding_ = false;  // one of his drive abilities runs
 };

@@ -280,3 +280,38 @@ TEST_F(CityExitTest, WithinReachWhicheverWayHeFacesThePromptShowsAndActionGetsHi
   engine->RunFrame();
   EXPECT_FALSE(prompt->shown());
 }
+
+// Riding the test bike past the test car, the HUD never offers to get in, and the touch layout's
+// action button stays the bike's, to get off with.
+TEST_F(CityDriveTest, OnTheBikePastACarThePromptStaysHiddenAndTheActionButtonStays) {
+  Load();
+  GameObject& button = engine->activeScene()->CreateObject("ActionButton");
+  button.SetActive(false);
+  hub->ActionButton = button;
+  auto* prompt = engine->FindObjectOfType<EnterPrompt>();
+  ASSERT_NE(prompt, nullptr);
+  auto* bikeDrive = hero->GetComponent<BikeDrive>();
+  bikeDrive->m_TeleportEnterExit = true;
+  GameObject* bike = engine->Find("TestBike");
+  ASSERT_NE(bike, nullptr);
+  auto* body = hero->GetComponent<character::CharacterLocomotion>();
+  body->SetPositionAndRotation(bike->transform().Find("StartLocations/LeftSide")->position(),
+                               bike->transform().rotation(), true, false);
+  engine->RunFor(0.5);
+  ASSERT_TRUE(prompt->shown());
+  Press();
+  ASSERT_EQ(bikeDrive->m_DriveState, DriveAbility::DriveState::Drive);
+  ASSERT_TRUE(hub->isPlayerOnBike);
+  EXPECT_TRUE(button.activeSelf());
+
+  auto park = [&](const Vector3& at) {
+    car->transform().SetPosition(at);
+    if (auto* carBody = car->GetComponent<physics::Rigidbody>()) carBody->SetPosition(at);
+    engine->RunFor(0.5);
+  };
+  park(bike->transform().TransformPoint({-2.2f, 0.1f, 0}));  // the car's side beside the bike's
+  EXPECT_FALSE(prompt->shown()) << "a car in reach while he rides";
+  EXPECT_FALSE(engine->Find("EnterPrompt"));
+  park(bike->transform().position() + Vector3{0, 0.1f, 40});
+  EXPECT_TRUE(button.activeSelf()) << "the bike's button, taken away as the car went out of reach";
+}
