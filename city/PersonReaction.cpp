@@ -419,6 +419,9 @@ CarDriverBehvaior::CarDriverBehvaior() : PersonReaction(kThrownOutDriver) {}
 void CarDriverBehvaior::OnEnable() {
   BeginReaction();
   isActive = false;
+  // A driver run over before waits dead in the drivers' pool until a car seats him again: thrown
+  // out of that one, he lives, and can be killed, anew.
+  if (auto* health = gameObject().GetComponent<character::Health>()) health->ResetMe();
   if (engine::Animator* a = anim.get(); a && !a->enabled()) {
     a->SetEnabled(true);
     a->applyRootMotion = true;

@@ -386,4 +386,43 @@ TEST_F(PeopleTest, ADriverRunOverAsHeClimbsOutStaysUnarmedAndBodilessInThePool) 
   EXPECT_EQ(hub->enemyShooter, armed) << "a dead driver arms nobody";
 }
 
+TEST_F(PeopleTest, ADriverRunOverAndSeatedAgainFromThePoolLivesAndDiesAnewWhenThrownOut) {
+  Load();
+  std::vector<CarDriveSource*> cars;
+  for (int slot = 0; slot < spawner->agentCount(); ++slot) {
+    traffic::TrafficAI* ai = spawner->trafficCars[slot];
+    auto* car = ai ? ai->gameObject().GetComponent<CarDriveSource>() : nullptr;
+    if (car && car->tDriver && ai->gameObject().activeInHierarchy()) cars.push_back(car);
+  }
+  ASSERT_GE(cars.size(), 2u);
+  engine::Handle<GameObject> driver = cars[0]->tDriver;
+  cars[0]->EnterVehicle(*hero);
+  Seconds(1);
+  run_over::Person(*driver, run_over::Counting::Counted);
+  Seconds(1);
+  ASSERT_FALSE(driver->activeSelf());
+  ASSERT_EQ(driver->transform().parent(), hub->trafficDriverPool.get());
+  ASSERT_EQ(hub->trafficDriverPool->GetChild(0), &driver->transform());
+
+  // The next car to seat a driver takes him from the pool.
+  CarDriveSource& next = *cars[1];
+  engine::Handle<GameObject> former = next.tDriver;
+  next.tDriver.Reset();
+  next.SetEnabled(false);
+  next.SetEnabled(true);
+  ASSERT_EQ(next.tDriver.get(), driver.get());
+  if (former) engine->Destroy(*former);
+  auto* reaction = driver->GetComponent<CarDriverBehvaior>();
+  reaction->randomBehavior = false;
+  reaction->behaviorType = Type::Run;
+  next.EnterVehicle(*hero);
+  auto* health = driver->GetComponent<character::Health>();
+  ASSERT_NE(health, nullptr);
+  EXPECT_TRUE(health->alive());
+  run_over::Person(*driver, run_over::Counting::Counted);
+  EXPECT_FALSE(health->alive()) << "run over again, he dies again";
+  Seconds(0.5f);
+  EXPECT_FALSE(driver->activeSelf()) << "and is taken away as the dead are";
+}
+
 }  // namespace
