@@ -18,7 +18,8 @@ namespace scenes {
 namespace {
 
 void BuildCity(engine::Scene& scene) {
-  kit::Shape(scene, "Ground", engine::Shape::Plane, {0, 0, 0}, {40, 1, 40}, {0.3f, 0.5f, 0.3f, 1});
+  // As far as the ground the city's vehicles part lays out: 200 m from the centre, 212 m to the east.
+  kit::Shape(scene, "Ground", engine::Shape::Plane, {6, 0, 0}, {41.2f, 1, 40}, {0.3f, 0.5f, 0.3f, 1});
   engine::GameObject& roads = scene.CreateObject("Roads");
   kit::Shape(scene, "MainStreet", engine::Shape::Box, {0, 0.01f, 0}, {12, 0.02f, 400}, {0.25f, 0.25f, 0.27f, 1},
              &roads.transform());

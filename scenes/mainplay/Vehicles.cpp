@@ -29,9 +29,13 @@ namespace {
 const Vector3 kTestCarPosition{6, 0.16f, -34};
 
 // The city's ground, and the invisible walls round its edge that keep walkers and cars on it:
-// without them one walks off at x = 200 and falls for ever. Tall enough that a car jumping at
-// the edge meets them too.
-constexpr float kGroundSize = 400;
+// without them one walks off the edge and falls for ever. Tall enough that a car jumping at the
+// edge meets them too. It ends 200 m from the centre, but for the east, where the traffic's last
+// road runs along x = 200 and its outer lane and pavement lie up to 9 m further out.
+constexpr float kGroundWest = -200;
+constexpr float kGroundEast = 212;
+constexpr float kGroundSouth = -200;
+constexpr float kGroundNorth = 200;
 constexpr float kBorderHeight = 60;
 constexpr float kBorderThickness = 4;
 
@@ -120,24 +124,27 @@ void BuildVehicles(CityBuild& city) {
   KorvinController& hub = city.hub;
 
   // The ground the cars roll on and people walk on.
-  GameObject& ground = kit::Place(scene, "CityGround", {0, -0.5f, 0});
-  ground.AddComponent<physics::BoxCollider>().SetSize({kGroundSize, 1, kGroundSize});
+  const Vector3 centre{(kGroundWest + kGroundEast) / 2, 0, (kGroundSouth + kGroundNorth) / 2};
+  const Vector3 size{kGroundEast - kGroundWest, 1, kGroundNorth - kGroundSouth};
+  GameObject& ground = kit::Place(scene, "CityGround", centre + Vector3{0, -0.5f, 0});
+  ground.AddComponent<physics::BoxCollider>().SetSize(size);
   struct Wall {
     const char* name;
     Vector3 position;
     Vector3 size;
   };
-  constexpr float kOut = (kGroundSize + kBorderThickness) / 2;
-  constexpr float kLength = kGroundSize + 2 * kBorderThickness;
+  constexpr float kHalf = kBorderThickness / 2;
+  const float across = size.x + 2 * kBorderThickness;
+  const float along = size.z + 2 * kBorderThickness;
   const Wall walls[] = {
-      {"BorderEast", {kOut, kBorderHeight / 2, 0}, {kBorderThickness, kBorderHeight, kLength}},
-      {"BorderWest", {-kOut, kBorderHeight / 2, 0}, {kBorderThickness, kBorderHeight, kLength}},
-      {"BorderNorth", {0, kBorderHeight / 2, kOut}, {kLength, kBorderHeight, kBorderThickness}},
-      {"BorderSouth", {0, kBorderHeight / 2, -kOut}, {kLength, kBorderHeight, kBorderThickness}},
+      {"BorderEast", {kGroundEast + kHalf, kBorderHeight / 2, centre.z}, {kBorderThickness, kBorderHeight, along}},
+      {"BorderWest", {kGroundWest - kHalf, kBorderHeight / 2, centre.z}, {kBorderThickness, kBorderHeight, along}},
+      {"BorderNorth", {centre.x, kBorderHeight / 2, kGroundNorth + kHalf}, {across, kBorderHeight, kBorderThickness}},
+      {"BorderSouth", {centre.x, kBorderHeight / 2, kGroundSouth - kHalf}, {across, kBorderHeight, kBorderThickness}},
   };
   for (const Wall& wall : walls) {
     // Placed under the ground object, whose pivot is half a metre down.
-    GameObject& border = kit::Place(scene, wall.name, wall.position, &ground.transform());
+    GameObject& border = kit::Place(scene, wall.name, wall.position - centre, &ground.transform());
     border.AddComponent<physics::BoxCollider>().SetSize(wall.size);
   }
 
