@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -201,8 +202,21 @@ struct Spot {
   engine::Quaternion rotation = engine::Quaternion::identity();
 };
 
-// Police come from the streets: a spot in the middle of every car lane of the traffic's roads,
-// facing along it. A city built without its traffic has the fixed spots.
+// Whether a car stands on the city's ground there, clear of its border walls: a road that leads
+// out past the border gives no spot, or its police car would fall for ever and still count in the
+// chase. A city built without its ground takes every spot.
+bool OnTheGround(const CityBuild& city, const Vector3& at) {
+  constexpr float kCarRoom = 2.5f;  // half a car's length
+  const GameObject* ground = city.scene.FindByPath("CityGround");
+  const auto* box = ground ? ground->GetComponent<physics::BoxCollider>() : nullptr;
+  if (!box) return true;
+  const Vector3 centre = ground->transform().position() + box->center();
+  const Vector3 half = box->size() * 0.5f;
+  return std::abs(at.x - centre.x) <= half.x - kCarRoom && std::abs(at.z - centre.z) <= half.z - kCarRoom;
+}
+
+// Police come from the streets: a spot in the middle of every car lane of the traffic's roads on
+// the city's ground, facing along it. A city built without its traffic has the fixed spots.
 std::vector<Spot> SpawnSpots(const CityBuild& city) {
   std::vector<Spot> spots;
   const traffic::TrafficSpawner* spawner = city.hub.trafficSpawner.get();
@@ -213,6 +227,7 @@ std::vector<Spot> SpawnSpots(const CityBuild& city) {
       const traffic::Path& path = graph.path(lane);
       if ((path.kinds & traffic::kinds::Car) == 0) continue;
       const float middle = path.length() / 2;
+      if (!OnTheGround(city, graph.PointAt(lane, middle))) continue;
       const Vector3 heading = graph.DirectionAt(lane, middle);
       const Vector3 flat{heading.x, 0, heading.z};
       spots.push_back({graph.PointAt(lane, middle) + Vector3{0, kSpotHeight, 0},

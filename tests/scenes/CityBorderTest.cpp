@@ -93,7 +93,7 @@ class CityEdgeTrafficTest : public testsupport::CityFixture {
  protected:
   CityEdgeTrafficTest() {
     engine->prefs().SetInt("TrafficDenisty", 0);
-    LoadCityWith({"Traffic"});
+    LoadCityWith({"Traffic", "Police"});
     engine->RunFrame();
   }
 
@@ -156,6 +156,19 @@ TEST_F(CityEdgeTrafficTest, EveryLaneAndPavementOfTheTrafficGridRunsOnTheGroundI
   }
   EXPECT_GT(probed, 1000);
   EXPECT_EQ(faults, 0) << "of " << probed << " points probed";
+}
+
+// A police car made at a spot past the border would fall for ever and still count in the chase.
+TEST_F(CityEdgeTrafficTest, EveryPoliceSpawnSpotStandsOnTheGroundInsideTheBorder) {
+  engine::GameObject* spots = engine->Find("PoliceSpawnSpots");
+  ASSERT_NE(spots, nullptr);
+  ASSERT_GT(spots->transform().childCount(), 20);
+  for (int i = 0; i < spots->transform().childCount(); ++i) {
+    const engine::Transform& spot = *spots->transform().GetChild(i);
+    SCOPED_TRACE(spot.gameObject().name());
+    const Below below = Under(spot.position());
+    EXPECT_TRUE(below.ground && !below.border) << "at (" << spot.position().x << ", " << spot.position().z << ")";
+  }
 }
 
 }  // namespace
