@@ -474,7 +474,10 @@ void TrafficSpawner::Maintain() {
     }
     const bool held = car && car->addBrake;
     if (held) record->standingSince = -1;
-    const bool far = FlatDistance(ai->transform().position(), centre) > despawnRadius;
+    // Far off along the ground, or fallen as far below it (off the world's edge, say): a fall
+    // never takes it farther along the ground, and it would fall for ever out of the amount.
+    const Vector3 at = ai->transform().position();
+    const bool far = FlatDistance(at, centre) > despawnRadius || centre.y - at.y > despawnRadius;
     const bool wrecked = record->troubleSince >= 0 && now - record->troubleSince > crashedTimeout;
     const bool stuck = record->standingSince >= 0 && now - record->standingSince > stuckTimeout;
     if (far || wrecked || stuck) {

@@ -234,6 +234,19 @@ TEST_F(TrafficSpawnerTest, AgentsLeftFarBehindComeBackNearTheSpawner) {
   }
 }
 
+TEST_F(TrafficSpawnerTest, AnAgentFallenFarBelowTheRoadsComesBackOnThem) {
+  Town town = IdealTown();
+  town.despawnRadius = 160;
+  TrafficSpawner& spawner = LoadTown(town);
+  Seconds(2);
+  TrafficAI* fallen = Agents(spawner).front();
+  const Vector3 at = fallen->transform().position();
+  fallen->transform().SetPosition({at.x, -170, at.z});  // straight down from where it drove
+  Seconds(1);
+  EXPECT_EQ(spawner.activeAgentCount(), 17);
+  EXPECT_NEAR(fallen->transform().position().y, at.y, 0.5f);
+}
+
 TEST_F(TrafficSpawnerTest, TwoCarsAtACrossingGoOneAfterTheOther) {
   TrafficSpawner& spawner = LoadCrossing();
   TrafficAI& first = CarAt(spawner, {3, 0, -40}, {0, 0, 1});
