@@ -7,9 +7,12 @@
 class TrafficSetting {
  public:
   static constexpr std::int32_t kDefault = 17;
+  // The settings slider's end. A saved file can hold more, and the city would then add cars
+  // without end.
+  static constexpr std::int32_t kMost = 25;
 
   static bool IsStored();
-  // The stored amount, or the default when none is stored.
+  // The stored amount held to 0 to kMost, or the default when none is stored.
   static std::int32_t Read();
   static void Write(std::int32_t amount);
 };

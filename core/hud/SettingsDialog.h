@@ -21,7 +21,7 @@ class SettingsDialog : public engine::Component {
   KORVIN_COMPONENT(SettingsDialog, engine::Component)
   static void Describe(engine::ClassBuilder<SettingsDialog>& c);
 
-  static constexpr float kTrafficScale = 25;
+  static constexpr float kTrafficScale = TrafficSetting::kMost;
   static constexpr std::int32_t kDefaultTraffic = TrafficSetting::kDefault;
   static constexpr float kDefaultTrafficSlider = 0.7f;
   static constexpr float kDefaultSensitivity = saved_keys::kDefaultCameraSensitivity;

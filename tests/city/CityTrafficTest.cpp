@@ -37,7 +37,8 @@ TEST_F(CityTrafficTest, TheSettingDecidesTheAmountAndEveryAgentCarriesItsSlot) {
     std::optional<int> stored;
     int expected;
   };
-  for (const Case& c : {Case{9, 9}, Case{std::nullopt, 17}}) {
+  // A saved amount past the settings slider's ends is held to them.
+  for (const Case& c : {Case{9, 9}, Case{std::nullopt, 17}, Case{1'000'000, 25}, Case{-4, 0}}) {
     SCOPED_TRACE(c.expected);
     if (c.stored) {
       engine->prefs().SetInt("TrafficDenisty", *c.stored);
