@@ -1,8 +1,6 @@
 #include "customiser/RuntimeSaveManager.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "core/menu/CharacterCustmization.h"
@@ -283,20 +281,9 @@ bool RuntimeSaveManager::WriteSaveFile(const SlotReference& record) const {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   const std::filesystem::path partial = file.string() + std::string(kPartialSuffix);
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << record.ToJson();
-    out.flush();
-    if (!out) {
-      Log::Warning("(SAVE MANAGER) The save could not be written: " + file.string());
-      std::filesystem::remove(partial, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(partial, file, error);
-  if (error) {
-    Log::Warning("(SAVE MANAGER) The save could not be written: " + file.string());
-    std::filesystem::remove(partial, error);
+  std::string failure;
+  if (!engine::WriteFileAtomically(file, partial, record.ToJson(), failure)) {
+    Log::Warning("(SAVE MANAGER) The save could not be written: " + file.string() + " (" + failure + ")");
     return false;
   }
   return true;

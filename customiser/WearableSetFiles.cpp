@@ -1,7 +1,5 @@
 #include "customiser/WearableSetFiles.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "customiser/ModularCharacterManager.h"
@@ -51,20 +49,9 @@ bool SaveDataAsJSON(ModularCharacterManager& manager, const std::filesystem::pat
   std::filesystem::create_directories(file->parent_path(), error);
   // Written beside the old file first, so a failed write never leaves half a set behind.
   const std::filesystem::path partial = file->string() + ".tmp";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      Log::Warning("The set file could not be written: " + file->string());
-      std::filesystem::remove(partial, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(partial, *file, error);
-  if (error) {
-    Log::Warning("The set file could not be written: " + file->string());
-    std::filesystem::remove(partial, error);
+  std::string failure;
+  if (!engine::WriteFileAtomically(*file, partial, text, failure)) {
+    Log::Warning("The set file could not be written: " + file->string() + " (" + failure + ")");
     return false;
   }
   return true;

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #define STBI_NO_STDIO
@@ -25,6 +23,7 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 
 namespace crosspromo {
@@ -69,12 +68,10 @@ bool FileExists(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  std::string bytes;
+  std::string failure;
+  if (engine::ReadWholeFile(file, kMaxCachedFileBytes, bytes, failure) != engine::ReadOutcome::Read) return std::nullopt;
+  return bytes;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
@@ -82,22 +79,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
   std::filesystem::path temporary = file;
   temporary += ".part" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  std::string failure;
+  return engine::WriteFileAtomically(file, temporary, bytes, failure);
 }
 
 std::string SpriteFromFile(engine::Engine& engine, const std::filesystem::path& file) {

@@ -45,10 +45,13 @@ class SpriteLibrary {
 // A file of the persistent data folder.
 std::filesystem::path DataFile(engine::Engine& engine, std::string_view fileName);
 bool FileExists(const std::filesystem::path& file);
-// The whole file, or nothing when it cannot be read.
+// No download is larger, so a larger cached file is none of ours and is not read.
+inline constexpr std::uintmax_t kMaxCachedFileBytes = 1 << 20;
+// The whole file, or nothing when it cannot be read or is larger than kMaxCachedFileBytes.
 std::optional<std::string> ReadFile(const std::filesystem::path& file);
-// Writes a sibling temporary file, then renames it over the target, so a reader never sees half
-// a file. False (and the target untouched) when it cannot.
+// Writes a sibling temporary file, flushes it to the disk, then renames it over the target, so a
+// reader never sees half a file, even after a power cut. False (and the target untouched) when it
+// cannot.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 // Decodes an icon file into the run's sprite library and gives its sprite name; empty when the
 // file holds no picture.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -76,6 +77,56 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limi
     }
     contents.append(buffer, static_cast<std::size_t>(count));
   }
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, const std::filesystem::path& temporary,
+                         std::string_view bytes, std::string& failure) {
+  const std::string shown = "'" + temporary.string() + "'";
+  FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!out.valid()) {
+    failure = "cannot create " + shown + ": " + ErrnoText(errno);
+    return false;
+  }
+  // Takes a literal so errno is read before anything else can change it.
+  auto failAndRemove = [&](const char* step) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    failure = std::string(step) + " " + shown + ": " + ErrnoText(error);
+    return false;
+  };
+  if (!WriteAll(out.get(), bytes)) {
+    return failAndRemove("cannot write");
+  }
+  if (::fsync(out.get()) != 0) {
+    return failAndRemove("cannot flush");
+  }
+  if (!out.Close()) {
+    return failAndRemove("cannot close");
+  }
+  if (std::rename(temporary.c_str(), file.c_str()) != 0) {
+    return failAndRemove("cannot move into place");
+  }
+  // Makes the move itself lasting; the data is already safe, so a failure here is not one.
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.valid()) {
+    ::fsync(directory.get());
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -33,5 +34,15 @@ enum class ReadOutcome { Read, Missing, TooBig, Unreadable };
 // before a read could block on it or run without end.
 ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& contents,
                           std::string& failure);
+
+// Writes all of `bytes` to an open descriptor, through short writes and interruptions.
+bool WriteAll(int fd, std::string_view bytes);
+
+// Puts `bytes` in `file` through `temporary`, a file beside it: written and flushed to the disk
+// before it takes the file's place, and the move made lasting, so a crash or a power cut leaves
+// the old file or the new one, never half of one. On a failure the temporary is gone, the file is
+// as it was, and `failure` says which step failed ("cannot write '<temporary>': ...").
+bool WriteFileAtomically(const std::filesystem::path& file, const std::filesystem::path& temporary,
+                         std::string_view bytes, std::string& failure);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/engine/PreferenceStore.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,20 +43,6 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path) {
     current = target.is_absolute() ? target : current.parent_path() / target;
   }
   return path;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 nlohmann::json EncodeFloat(float value) {
@@ -539,37 +524,10 @@ bool PreferenceStore::Save() {
                 std::to_string(kMaxFileBytes / 1024) + " KB a preference file may hold");
   }
 
-  const std::filesystem::path temporary = temporaryFilePath();
-  FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (!file.valid()) {
-    return fail("cannot create " + Quoted(temporary) + ": " + ErrnoText(errno));
+  std::string failure;
+  if (!WriteFileAtomically(targetPath_, temporaryFilePath(), text, failure)) {
+    return fail(failure);
   }
-  // Takes a literal so errno is read before anything else can change it.
-  auto failAndRemove = [&](const char* step) {
-    int error = errno;
-    ::unlink(temporary.c_str());
-    return fail(std::string(step) + " " + Quoted(temporary) + ": " + ErrnoText(error));
-  };
-  if (!WriteAll(file.get(), text)) {
-    return failAndRemove("cannot write");
-  }
-  if (::fsync(file.get()) != 0) {
-    return failAndRemove("cannot flush");
-  }
-  if (!file.Close()) {
-    return failAndRemove("cannot close");
-  }
-  if (std::rename(temporary.c_str(), targetPath_.c_str()) != 0) {
-    return failAndRemove("cannot move into place");
-  }
-  // Make the rename itself durable; the data is already safe, so failure here is not fatal.
-  const std::filesystem::path folder =
-      targetPath_.has_parent_path() ? targetPath_.parent_path() : std::filesystem::path(".");
-  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.valid()) {
-    ::fsync(directory.get());
-  }
-
   dirty_ = false;
   return true;
 }
