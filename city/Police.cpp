@@ -115,6 +115,7 @@ void MPoliceController::SpawnPass() {
     if (!car) return;
     activePoliceCars.emplace_back(car);
     hub->policeCarCount = engine::SaturatingAdd(hub->policeCarCount, 1);
+    carsSent_ = engine::SaturatingAdd(carsSent_, 1);
     return;
   }
 }
@@ -147,16 +148,14 @@ void MPoliceController::OnDisable() {
     if (engine::Image* image = star.get()) image->color = engine::Color::white();
   }
   Show(policeEscapeArea, false);
-  std::int32_t destroyed = 0;
   for (const auto& handle : activePoliceCars) {
-    if (engine::GameObject* car = handle.get()) {
-      engine().Destroy(*car);
-      ++destroyed;
-    }
+    if (engine::GameObject* car = handle.get()) engine().Destroy(*car);
   }
   activePoliceCars.clear();
-  // The cars of this chase are gone, so the next chase may send as many again.
-  if (hub) hub->policeCarCount = std::max<std::int32_t>(0, hub->policeCarCount - destroyed);
+  // The cars of this chase are gone, so the next chase may send as many again: those destroyed
+  // here, and as well those destroyed before or taken by the player, which no longer chase.
+  if (hub) hub->policeCarCount = std::max<std::int32_t>(0, hub->policeCarCount - carsSent_);
+  carsSent_ = 0;
 }
 
 void MPoliceController::UpdateStars(std::int32_t level) {

@@ -79,6 +79,7 @@ class MPoliceController : public engine::Component {
 
   engine::RoutineId spawnRoutine_ = 0;
   engine::RoutineId escapeRoutine_ = 0;
+  std::int32_t carsSent_ = 0;  // by this chase, kept or not
 };
 
 // The two police car behaviours are one design: the table of their differences.

@@ -280,6 +280,42 @@ TEST_F(PoliceTest, APlayerWhoTakesTheStoppedCarAtOnceDrivesItOnItsOwnLayerUnbust
   EXPECT_TRUE(controller->activePoliceCars.empty());
 }
 
+// A chase's car the player took, or one destroyed before the chase ended, leaves its place: the
+// next chase, at the same level, is sent a car again.
+TEST_F(PoliceTest, ACarTakenByThePlayerOrDestroyedLeavesItsPlaceToTheNextChase) {
+  enum class Fate { TakenByThePlayer, Destroyed };
+  const Fate cases[] = {Fate::TakenByThePlayer, Fate::Destroyed};
+  DriveTheTestCar();
+  for (const Fate fate : cases) {
+    SCOPED_TRACE(fate == Fate::TakenByThePlayer ? "taken by the player" : "destroyed");
+    Teleport(*testCar, {6, 0.2f, -34});
+    RunPeopleOver(3);
+    Seconds(5.1f);
+    ASSERT_EQ(controller->activePoliceCars.size(), 1u);
+    GameObject& chaser = *Car(0);
+    if (fate == Fate::TakenByThePlayer) {
+      vehicle_hooks::AnnounceEntered(chaser, player().gameObject());
+      EXPECT_TRUE(controller->activePoliceCars.empty());
+    } else {
+      engine->Destroy(chaser);
+      Steps(1);
+    }
+
+    Teleport(*testCar, {150, 0.2f, 150});
+    Seconds(10.1f);
+    ASSERT_FALSE(controller->gameObject().activeSelf());
+    EXPECT_EQ(hub->policeCarCount, 0);
+
+    Teleport(*testCar, {6, 0.2f, -34});
+    RunPeopleOver(3);
+    Seconds(5.1f);
+    EXPECT_EQ(controller->activePoliceCars.size(), 1u);
+    Teleport(*testCar, {150, 0.2f, 150});
+    Seconds(10.1f);
+    ASSERT_FALSE(controller->gameObject().activeSelf());
+  }
+}
+
 TEST_F(PoliceTest, TheBustingSpeedIs30ForThePoliceCarAnd21ForItsOlderTwin) {
   struct Case {
     bool twin;
