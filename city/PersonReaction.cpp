@@ -436,10 +436,16 @@ void CarDriverBehvaior::OnEnable() {
 }
 
 // Out of the scene before his three seconds were up (run over as he climbed out, say), he never
-// arms himself in the pool nor walks his agent from the next car's seat.
+// arms himself in the pool nor walks his agent from the next car's seat. Out of it after them, he
+// leaves the body he was given on the street: seated again in the next car, he has none, as
+// before he was thrown out.
 void CarDriverBehvaior::OnDisable() {
   CancelInvoke("ActiveBehavior");
   EndCommon();
+  if (!isActive) return;
+  isActive = false;
+  if (auto* capsule = gameObject().GetComponent<physics::CapsuleCollider>()) capsule->SetEnabled(false);
+  if (auto* body = gameObject().GetComponent<physics::Rigidbody>()) engine().Destroy(*body);
 }
 
 void CarDriverBehvaior::ActiveBehavior() {

@@ -386,6 +386,55 @@ TEST_F(PeopleTest, ADriverRunOverAsHeClimbsOutStaysUnarmedAndBodilessInThePool) 
   EXPECT_EQ(hub->enemyShooter, armed) << "a dead driver arms nobody";
 }
 
+// Run over once he reacts, fleeing or shooting, he goes to the pool without the body he was given
+// on the street, and sits in the next car with none, as a seated driver does.
+TEST_F(PeopleTest, ADriverRunOverWhileHeReactsSitsInTheNextCarWithoutABodyOfHisOwn) {
+  Load();
+  std::vector<CarDriveSource*> cars;
+  for (int slot = 0; slot < spawner->agentCount(); ++slot) {
+    traffic::TrafficAI* ai = spawner->trafficCars[slot];
+    auto* car = ai ? ai->gameObject().GetComponent<CarDriveSource>() : nullptr;
+    if (car && car->tDriver && ai->gameObject().activeInHierarchy()) cars.push_back(car);
+  }
+  const Type cases[] = {Type::Run, Type::Pistol};
+  ASSERT_GE(cars.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i] == Type::Run ? "fleeing" : "shooting");
+    CarDriveSource& taken = *cars[2 * i];
+    CarDriveSource& next = *cars[2 * i + 1];
+    engine::Handle<GameObject> driver = taken.tDriver;
+    auto* reaction = driver->GetComponent<CarDriverBehvaior>();
+    reaction->randomBehavior = false;
+    reaction->behaviorType = cases[i];
+    taken.EnterVehicle(*hero);
+    Seconds(3.2f);
+    ASSERT_TRUE(reaction->isActive);
+    ASSERT_TRUE(driver->GetComponent<physics::CapsuleCollider>()->enabled());
+    run_over::Person(*driver, run_over::Counting::Counted);
+    Seconds(1);
+    ASSERT_FALSE(driver->activeSelf());
+    ASSERT_EQ(driver->transform().parent(), hub->trafficDriverPool.get());
+    EXPECT_FALSE(driver->GetComponent<physics::CapsuleCollider>()->enabled());
+    EXPECT_EQ(driver->GetComponent<physics::Rigidbody>(), nullptr);
+
+    // The next car to seat a driver takes him from the pool: he rides in it without a body.
+    engine::Handle<GameObject> former = next.tDriver;
+    next.tDriver.Reset();
+    while (hub->trafficDriverPool->childCount() > 0 && hub->trafficDriverPool->GetChild(0) != &driver->transform()) {
+      hub->trafficDriverPool->GetChild(0)->SetParent(nullptr);
+    }
+    next.SetEnabled(false);
+    next.SetEnabled(true);
+    ASSERT_EQ(next.tDriver.get(), driver.get());
+    if (former) engine->Destroy(*former);
+    Seconds(0.5f);
+    EXPECT_TRUE(driver->activeInHierarchy());
+    EXPECT_FALSE(driver->GetComponent<physics::CapsuleCollider>()->enabled());
+    EXPECT_EQ(driver->GetComponent<physics::Rigidbody>(), nullptr);
+    EXPECT_FALSE(reaction->enabled());
+  }
+}
+
 TEST_F(PeopleTest, ADriverRunOverAndSeatedAgainFromThePoolLivesAndDiesAnewWhenThrownOut) {
   Load();
   std::vector<CarDriveSource*> cars;
