@@ -36,6 +36,20 @@ void ComplaintMission::AfterIntroBegan() {
   if (hub && target) hub->InitScreenIndicator(&target->transform(), hub->generalIndicator);
 }
 
+void ComplaintMission::OnDisable() {
+  StoryBody::OnDisable();
+  // Ended between the bust and the win, the mission would come back busted: its car parked and
+  // unbustable, the end cut-scene over the new try. The car's parts are switched on again, so
+  // that the next showing starts the chase afresh.
+  SetActive(endCutScene, false);
+  for (const engine::Handle<engine::GameObject>& target : cars) {
+    engine::GameObject* car = target.get();
+    if (!car) continue;
+    if (auto* bust = car->GetComponent<BustMe>()) bust->SetEnabled(true);
+    if (auto* route = car->GetComponent<SpeedingCarRoute>()) route->SetEnabled(true);
+  }
+}
+
 void ComplaintMission::AtIntroEnd() {
   if (engine::GameObject* scene = cutScene.get()) engine().Destroy(*scene);
 }

@@ -35,6 +35,8 @@ class ComplaintMission : public StoryBody {
   void SpawnParkPoint();
   void SpawnEnemyCar() {}
 
+  void OnDisable() override;
+
  protected:
   void AfterIntroBegan() override;
   void AtIntroEnd() override;

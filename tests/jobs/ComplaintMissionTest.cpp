@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/hud/PauseDialogs.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/physics/Collider.h"
 #include "tests/jobs/StoryFixture.h"
@@ -123,6 +124,56 @@ TEST_F(ComplaintMissionTest, ATryAfterAFailureStartsTheChaseAfresh) {
   StartMission(complaints());
   EXPECT_EQ(bust->bustingProgress, 0);
   EXPECT_LT(engine::Vector3::Distance(car.transform().position(), start), 3.f);
+}
+
+// A mission ended while its end cut-scene runs is offered again as it was at its first try: the
+// car can be busted again and the cut-scene waits for the new bust.
+TEST_F(ComplaintMissionTest, AnEndDuringTheEndCutSceneLeavesTheRetryBustableWithoutItsCutScene) {
+  struct End {
+    const char* name;
+    void (*end)(KorvinController&);
+  };
+  const End ends[] = {
+      {"death given up",
+       [](KorvinController& hub) {
+         SetActive(hub.deadDialog, true);
+         hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+       }},
+      {"failed", [](KorvinController& hub) { hub.MissionFailed(); }},
+  };
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.name);
+    StartMission(complaints());
+    Skip();
+    Enter();
+    Updates(31);
+    ASSERT_FALSE(bust->enabled());
+    ASSERT_TRUE(Shown("ComplaintMissions/Complaint0/EndCutScene"));
+    Leave();
+    engine->RunFor(2);
+    end.end(*hub);
+    engine->RunFor(1);
+    ASSERT_FALSE(Shown("ComplaintMissions/Complaint0"));
+    SetActive(hub->canvasDialog, false);
+    SetActive(hub->dialogCanvas, false);
+    SetActive(hub->missionFailedDialog, false);
+
+    StartMission(complaints());
+    EXPECT_FALSE(Shown("ComplaintMissions/Complaint0/EndCutScene"));
+    EXPECT_TRUE(bust->enabled());
+    EXPECT_EQ(bust->bustingProgress, 0);
+    EXPECT_TRUE(bust->gameObject().GetComponent<carphysics::CarController>()->enabled());
+    Skip();
+    Enter();
+    Updates(31);
+    EXPECT_FALSE(bust->enabled());
+    EXPECT_TRUE(Shown("ComplaintMissions/Complaint0/EndCutScene"));
+    Leave();
+    engine->RunFor(5.1);
+    EXPECT_EQ(Pref("BustedDealerMission"), 1);
+    engine->prefs().SetInt("BustedDealerMission", 0);
+    ClosePassedPanel();
+  }
 }
 
 }  // namespace
