@@ -165,17 +165,24 @@ void StoryBody::GivenUp() {
     if (MTimer* countdown = hub->timer.get()) countdown->gameObject().SetActive(false);
   }
   if (JobBoard* registry = JobBoard::Current()) registry->ShowDealers();
+  // Shot down while the intro holds his controls, he would be left without them.
+  if (KorvinController* hub = Hub(); hub && !introEnded_) {
+    ClearIntro(*hub);
+    if (givesPlayerBack_) hub->DisableOrEnablePlayer(true);
+  }
   OnDisableMe();
 }
 
+void StoryBody::ClearIntro(KorvinController& hub) {
+  // An end during the intro leaves the statement up and the player switched off otherwise.
+  SetActive(hub.dialogPanel, false);
+  if (engine::Button* skip = hub.cutSceneSkipButton.get()) skip->gameObject().SetActive(false);
+  SetActive(hub.objectCamera, false);
+}
+
 void StoryBody::Failed() {
-  // A failure during the intro leaves the statement up and the player switched off otherwise.
   KorvinController* hub = Hub();
-  if (hub && !introEnded_) {
-    SetActive(hub->dialogPanel, false);
-    if (engine::Button* skip = hub->cutSceneSkipButton.get()) skip->gameObject().SetActive(false);
-    SetActive(hub->objectCamera, false);
-  }
+  if (hub && !introEnded_) ClearIntro(*hub);
   if (hub) hub->DisableOrEnablePlayer(true);
   OnFailed();
   OnDisableMe();

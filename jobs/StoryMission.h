@@ -13,6 +13,8 @@
 #include "platform/physics/ContactHandler.h"
 #include "platform/spline/Spline.h"
 
+class KorvinController;
+
 namespace minimap {
 class MinimapMarker;
 }
@@ -77,6 +79,7 @@ class StoryBody : public FlyOverMission {
   void Unsubscribe();
   void DetachSkip();
   void Failed();
+  void ClearIntro(KorvinController& hub);
 
   engine::RoutineId introRoutine_ = 0;
   engine::ListenerId skipListener_ = 0;

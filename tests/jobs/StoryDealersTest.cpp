@@ -111,6 +111,25 @@ TEST_F(StoryDealersTest, AFailureDuringTheIntroGivesTheControlsBack) {
   EXPECT_TRUE(Shown("HUD/PlayerControls"));
 }
 
+// Shot down while the intro holds his controls, the player who gives up gets them back, with the
+// statement and the skip button gone, as after a failure.
+TEST_F(StoryDealersTest, ADeathGiveUpDuringTheIntroGivesTheControlsBack) {
+  LoadStoryCity();
+  StartMission(checkPoints());
+  engine->RunFor(2.1);
+  ASSERT_TRUE(Shown("HUD/DialogPanel"));
+  ASSERT_TRUE(hub->cutSceneSkipButton->gameObject().activeInHierarchy());
+  ASSERT_FALSE(Shown("HUD/PlayerControls"));
+  SetActive(hub->deadDialog, true);
+  hub->deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+  engine->RunFor(1);
+  EXPECT_FALSE(Shown("CheckPointMissions/CarCourse"));
+  EXPECT_FALSE(Shown("HUD/DialogPanel"));
+  EXPECT_FALSE(hub->cutSceneSkipButton->gameObject().activeInHierarchy());
+  EXPECT_TRUE(Shown("HUD/PlayerControls"));
+  EXPECT_EQ(hub->currentActiveMisson, "");
+}
+
 TEST_F(StoryDealersTest, SkipEndsTheIntroAtOnceWithTheRoutinesHandOver) {
   LoadStoryCity();
   StartMission(checkPoints());
