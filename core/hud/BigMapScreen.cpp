@@ -1,6 +1,7 @@
 #include "core/hud/BigMapScreen.h"
 
 #include "core/hub/Hub.h"
+#include "core/hub/MTimer.h"
 
 void BigMapScreen::OnEnable() {
   putAway_.clear();
@@ -8,6 +9,8 @@ void BigMapScreen::OnEnable() {
   if (!hud) return;
   for (engine::Transform* piece : hud->children()) {
     if (piece == &transform() || !piece->gameObject().activeSelf()) continue;
+    // Switched off, a mission's countdown would stand still for as long as the map is open.
+    if (piece->gameObject().GetComponent<MTimer>()) continue;
     putAway_.emplace_back(piece->gameObject());
     piece->gameObject().SetActive(false);
   }
