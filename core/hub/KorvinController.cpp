@@ -297,6 +297,8 @@ void KorvinController::UpdateWarning() {
 void KorvinController::OpenPermissionDialog(const std::string& title, const std::string& info) {
   if (engine::Text* label = jobTitle.get()) label->SetText(title);
   if (engine::Text* label = jobinfo.get()) label->SetText(info);
+  // A resumed pause hid the dialogs' canvas: the prompt would open unseen and the job never start.
+  SetActive(dialogCanvas, true);
   SetActive(jobPermissionDialog, true);
   ClosePoliceRadio();
 }

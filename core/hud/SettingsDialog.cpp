@@ -150,6 +150,8 @@ void SettingsDialog::ResetSettings() {
 
 void SettingsDialog::PlayDialogOpen() {
   if (MenuController* menu = MenuController::Instance.get()) menu->OpenDialogAudio();
+  // In the city the dialog sits on the hub's dialog canvas, which a resumed pause hides.
+  if (KorvinController* hub = KorvinController::manager.get()) SetActive(hub->dialogCanvas, true);
 }
 
 void SettingsDialog::CloseDialog() {

@@ -253,6 +253,34 @@ TEST_F(PauseDialogsTest, PauseThenResumeGivesBackTheChosenVolumeAndEscapeOpensIt
   EXPECT_EQ(Scale(), 0);
 }
 
+// A resumed pause hides the dialogs' canvas; a dialog opened on it later shows it again instead
+// of opening unseen.
+TEST_F(PauseDialogsTest, ADialogOpenedAfterAResumedPauseIsSeen) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    const char* dialog;
+  };
+  hub = &LoadCityWith({"HubHooks", "PauseDialogs", "SettingsAndRewards"});
+  Seconds(0.2f);
+  const Case cases[] = {
+      {"the job prompt", [this] { hub->OpenPermissionDialog("Crane Driver", "Lift the containers"); },
+       "DialogCanvas/JobPermissionDialog"},
+      {"the settings", [this] { Press("HUD/SettingsButton"); }, "DialogCanvas/SettingsDialog/SettingsPanel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press("HUD/PauseButton");
+    Press("DialogCanvas/PauseDialog/ResumeButton");
+    Seconds(0.1f);
+    ASSERT_FALSE(At("DialogCanvas").activeSelf());
+    c.open();
+    Seconds(0.1f);
+    EXPECT_TRUE(At(c.dialog).activeInHierarchy());
+    At(c.dialog).SetActive(false);
+  }
+}
+
 TEST_F(PauseDialogsTest, LowHealthOffersARefillOnceUntilAnAdIsWatched) {
   Load();
   GameObject& offer = At("HUD/RefillHealthDialog");
