@@ -1,5 +1,6 @@
 #include "core/hud/InventorySystem.h"
 
+#include "core/hub/KorvinController.h"
 #include "core/hub/Wallet.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
@@ -14,7 +15,13 @@ void SetText(const engine::Handle<engine::Text>& label, std::string text) {
 }
 
 void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* target = object.get()) target->SetActive(shown);
+  engine::GameObject* target = object.get();
+  if (!target) return;
+  // The panels sit on the hub's dialog canvas, which a resumed pause hides.
+  if (shown) {
+    if (KorvinController* hub = KorvinController::manager.get()) engine::SetActive(hub->dialogCanvas, true);
+  }
+  target->SetActive(shown);
 }
 
 }  // namespace

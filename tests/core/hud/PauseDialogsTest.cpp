@@ -11,6 +11,7 @@
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
 #include "core/hub/MTimer.h"
+#include "core/hud/InventorySystem.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Audio.h"
@@ -261,12 +262,22 @@ TEST_F(PauseDialogsTest, ADialogOpenedAfterAResumedPauseIsSeen) {
     std::function<void()> open;
     const char* dialog;
   };
-  hub = &LoadCityWith({"HubHooks", "PauseDialogs", "SettingsAndRewards"});
+  hub = &LoadCityWith({"HubHooks", "PauseDialogs", "SettingsAndRewards", "WeaponLock"});
   Seconds(0.2f);
   const Case cases[] = {
       {"the job prompt", [this] { hub->OpenPermissionDialog("Crane Driver", "Lift the containers"); },
        "DialogCanvas/JobPermissionDialog"},
       {"the settings", [this] { Press("HUD/SettingsButton"); }, "DialogCanvas/SettingsDialog/SettingsPanel"},
+      {"a locked weapon", [] { InventorySystem::Instance->ActiveLockPanel(true, "Shotgun", 3); },
+       "DialogCanvas/LockedPanel"},
+      {"the coins offer of a weapon too dear",
+       [this] {
+         engine->prefs().SetInt("coins", 0);
+         engine->prefs().SetInt("ShotgunPrice", 1000);
+         InventorySystem::Instance->ActiveLockPanel(false, "Shotgun", 3);
+         InventorySystem::Instance->BuyWeapon();
+       },
+       "DialogCanvas/RewardPanel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
