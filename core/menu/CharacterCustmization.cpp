@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/menu/MenuController.h"
 #include "core/menu/MenueScreen.h"
+#include "core/menu/WeaponSelection.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/loading/LoadingScreen.h"
@@ -21,6 +23,13 @@ void CharacterCustmization::Awake() {
 }
 
 void CharacterCustmization::StartGame() {
+  // This road to the city passes the weapon screen by, which stores the keys the city's weapon
+  // lock reads when it first opens; without them there the free guns were locked and a locked
+  // one cost nothing.
+  if (MenuController* menu = MenuController::Instance.get()) {
+    engine::GameObject* weapons = menu->weaponSelection.get();
+    if (WeaponSelection* screen = weapons ? weapons->GetComponent<WeaponSelection>() : nullptr) screen->StoreWeaponKeys();
+  }
   engine::PreferenceStore& prefs = engine().prefs();
   auto& loader = engine().Service<loading::LoadingScreen>();
   if (prefs.HasKey(kIntroKey)) {

@@ -49,6 +49,11 @@ std::int32_t WeaponSelection::PriceOf(std::int32_t index) const {
 }
 
 void WeaponSelection::Awake() {
+  StoreWeaponKeys();
+  SelectWeapon(CheckedIndex(engine().prefs().GetInt(saved_keys::kSelectedWeapon, 0)));
+}
+
+void WeaponSelection::StoreWeaponKeys() {
   engine::PreferenceStore& prefs = engine().prefs();
   // The fist and the first two guns are always the player's.
   prefs.SetInt("PunchUnlocked", 1);
@@ -61,7 +66,6 @@ void WeaponSelection::Awake() {
     prefs.SetInt(name + "Price", PriceOf(static_cast<std::int32_t>(i)));
     prefs.SetInt(name + "Ad", i < AdUnlockCount.size() ? AdUnlockCount[i] : 0);
   }
-  SelectWeapon(CheckedIndex(prefs.GetInt(saved_keys::kSelectedWeapon, 0)));
 }
 
 void WeaponSelection::OnEnable() {

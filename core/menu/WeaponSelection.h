@@ -57,6 +57,10 @@ class WeaponSelection : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Stores the free weapons' unlocks and, once, each weapon's price and ads to watch: the keys
+  // the city's weapon lock reads. Also asked for by a road to the city that passes this screen by.
+  void StoreWeaponKeys();
+
   // A weapon button: the box animates, then shows that weapon.
   void UpdateWeapon(int wIndex);
   void WeaponChanged();

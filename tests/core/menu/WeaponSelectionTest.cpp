@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hud/InventorySystem.h"
 #include "core/menu/MenuController.h"
 #include "core/menu/MenuSounds.h"
 #include "core/menu/WeaponSelection.h"
@@ -57,6 +58,35 @@ TEST_F(WeaponSelectionTest, TheFreeWeaponsAreRewrittenOnEveryVisitAndTheCounters
   EXPECT_EQ(prefs.GetInt("PistolUnlocked"), 1);
   EXPECT_EQ(prefs.GetInt("ShotgunAd"), 1);
   EXPECT_EQ(prefs.GetInt("SniperPrice"), 7);  // an existing ad key keeps its weapon's keys
+}
+
+// The customiser's PLAY goes to the city without the weapon screen; the weapons' keys are kept
+// all the same, so there the free guns are the player's and a locked one costs its price.
+TEST_F(WeaponSelectionTest, ThroughTheCustomiserTheCityFindsTheWeaponsKeptAsTheScreenKeepsThem) {
+  LoadMenu();
+  engine::PreferenceStore& prefs = engine->prefs();
+  engine->RunFor(1);
+  Press("Canvas/MainMenuPanel/CustomiseButton");
+  engine->RunFor(1);
+  Press("Canvas/CustomiserPanel/PlayButton");
+  for (const char* free : {"PunchUnlocked", "PistolUnlocked", "RifleUnlocked"}) EXPECT_EQ(prefs.GetInt(free), 1) << free;
+  EXPECT_EQ(prefs.GetInt("ShotgunAd", -1), 2);
+  EXPECT_EQ(prefs.GetInt("ShotgunPrice", -1), 1000);
+  EXPECT_EQ(prefs.GetInt("SniperAd", -1), 3);
+  EXPECT_EQ(prefs.GetInt("SniperPrice", -1), 2500);
+  EXPECT_FALSE(prefs.HasKey("ShotgunUnlocked"));
+
+  for (int frame = 0; frame < 900 && engine->activeSceneName() != "MainPlay"; ++frame) engine->RunFrame();
+  ASSERT_EQ(engine->activeSceneName(), "MainPlay");
+  engine->RunFrames(2);
+  InventorySystem* lock = InventorySystem::Instance.get();
+  ASSERT_NE(lock, nullptr);
+  prefs.SetInt("coins", 500);
+  lock->ActiveLockPanel(true, "Shotgun", 3);
+  EXPECT_EQ(lock->weaponPriceText->text, "PRICE:$1000");
+  lock->BuyWeapon();
+  EXPECT_EQ(prefs.GetInt("coins"), 500);
+  EXPECT_FALSE(prefs.HasKey("ShotgunUnlocked"));
 }
 
 TEST_F(WeaponSelectionTest, ALockedWeaponShowsItsPriceAndAdsAndEachWatchedAdCountsDown) {
