@@ -117,6 +117,9 @@ void MDeadDialog::CloseDialog() {
   MGameManager::Instance().ResetAllValues();
   DeActivateMe();
   OnMissionFailed.RaiseIfAny();
+  // The mission is given up, not the game: left dead, he could neither move nor die again, so no
+  // dialog would ever come back.
+  Revive();
 }
 
 void MDeadDialog::Restart() { Reload(engine()); }

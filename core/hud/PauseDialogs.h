@@ -32,7 +32,7 @@ class MDeadDialog : public engine::Component {
   void DeActivateMe();
   // The rewarded-ad button's reward: the player lives again.
   void OnRewardedAdCompleted();
-  // Give up.
+  // Give up: the mission fails and the player lives again, as after a revive.
   void CloseDialog();
   void Restart();
   void GoHome();

@@ -154,6 +154,30 @@ TEST_F(PauseDialogsTest, GivingUpFailsTheMissionRestartReloadsTheCityAndHomeGoes
   }
 }
 
+TEST_F(PauseDialogsTest, GivingUpAfterADeathStandsThePlayerUpAndTheNextDeathOpensTheDialogAgain) {
+  Load();
+  GameObject& dialog = At("DialogCanvas/DeadDialog");
+  auto* feet = hero->GetComponent<character::CharacterLocomotion>();
+  for (int death = 1; death <= 2; ++death) {
+    SCOPED_TRACE(death);
+    feet->SetPosition(spawn + Vector3{12, 0, 0});
+    Seconds(0.1f);
+    PlayerHealth().Damage(1000);
+    hub->isPlayerAlive = false;
+    Seconds(2.6f);
+    ASSERT_TRUE(dialog.activeSelf());
+    Press("DialogCanvas/DeadDialog/GiveUpButton");
+    EXPECT_EQ(Scale(), 1);
+    EXPECT_TRUE(PlayerHealth().alive());
+    EXPECT_FLOAT_EQ(PlayerHealth().HealthValue(), 100);
+    EXPECT_TRUE(hub->isPlayerAlive);
+    EXPECT_TRUE(feet->enabled());
+    EXPECT_LT(Vector3::Distance(hero->transform().position(), spawn), 1.f);
+    Seconds(0.6f);
+    EXPECT_FALSE(dialog.activeSelf());
+  }
+}
+
 TEST_F(PauseDialogsTest, ADeathInACarRevivesAsOnFoot) {
   Load();
   hub->isPlayerInCar = true;
