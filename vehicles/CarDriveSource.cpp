@@ -215,6 +215,10 @@ void CarDriveSource::EnteredVehicle(engine::GameObject& character) {
   }
   if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
   m_Character = character;
+  // Back in before the last exit's check let it go: it is driven again, so neither pooled nor
+  // handed back to the traffic under him once it lands on its roof.
+  if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
+  distanceCheck_ = 0;
   EnableDisableVehicle(true);
   if (isTrafficCar) tDriver.Reset();  // he has left
   if (IsMyPolice) {

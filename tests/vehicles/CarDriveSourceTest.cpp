@@ -181,6 +181,33 @@ TEST_F(CarDriveSourceTest, GettingBackInWithinTwoSecondsKeepsTheController) {
   EXPECT_FALSE(source.m_CarController->enabled());
 }
 
+TEST_F(CarDriveSourceTest, ACarDrivenAgainAfterAnExitStaysWithItsDriverOnItsRoofOrBelowTheWorld) {
+  for (const bool onItsRoof : {true, false}) {
+    SCOPED_TRACE(onItsRoof ? "on its roof" : "below the world");
+    CarDriveSource& source = PoolCar();
+    GameObject& car = source.gameObject();
+    GetIn(source);
+    GetOut(source);
+    Seconds(0.5f);
+    GetIn(source);
+    EXPECT_FALSE(source.distanceCheckRunning());
+    if (onItsRoof) {
+      car.transform().SetEulerAngles({0, 0, 180});
+    } else {
+      car.transform().SetPosition({0, -40, 0});
+    }
+    Seconds(1.1f);
+    EXPECT_TRUE(car.activeSelf());
+    EXPECT_NE(car.transform().parent(), hub.playerCarPool.get());
+    EXPECT_TRUE(hub.isPlayerInCar);
+    // Left again, the car goes back as any car left there does.
+    GetOut(source);
+    Seconds(1.1f);
+    EXPECT_FALSE(car.activeSelf());
+    EXPECT_EQ(car.transform().parent(), hub.playerCarPool.get());
+  }
+}
+
 // Whoever rides along on a car hears of the player getting in and out, in that order.
 class RideAlong : public engine::Component, public VehicleHook {
   KORVIN_COMPONENT(RideAlong, engine::Component)
