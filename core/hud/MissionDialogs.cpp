@@ -97,9 +97,16 @@ void MMissionPassed::OnEnable() {
 }
 
 void MMissionPassed::OnDisable() {
-  // Ready for the next time.
-  if (engine::CanvasGroup* caption = missionPassedText.get()) caption->SetAlpha(0);
-  if (engine::Text* line = rewardText.get()) line->transform().SetLocalScale(engine::Vector3::one());
+  // Ready for the next time: a fade or a growth hidden midway (a pause's resume hides the whole
+  // canvas) stops here, or it would end hidden and the next showing would start from its end.
+  if (engine::CanvasGroup* caption = missionPassedText.get()) {
+    tween::KillAll(caption->gameObject());
+    caption->SetAlpha(0);
+  }
+  if (engine::Text* line = rewardText.get()) {
+    tween::KillAll(line->gameObject());
+    line->transform().SetLocalScale(engine::Vector3::one());
+  }
 }
 
 void MMissionPassed::DeActivateMe() {

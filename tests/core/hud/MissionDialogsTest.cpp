@@ -9,6 +9,7 @@
 #include "core/hub/MGameManager.h"
 #include "core/hub/MTimer.h"
 #include "core/hud/MessageDialog.h"
+#include "core/hud/PauseDialogs.h"
 #include "platform/loading/LoadingScreen.h"
 #include "tests/support/CityFixture.h"
 
@@ -118,6 +119,28 @@ TEST_F(MissionDialogsTest, ThePassedPanelWaitsOutAPause) {
   engine->time().timeScale = 1;
   engine->RunFor(3.1);
   EXPECT_FALSE(Passed().gameObject().activeSelf());
+}
+
+TEST_F(MissionDialogsTest, APassedPanelHiddenMidwayByAPauseFadesInAfreshNextTime) {
+  MMissionPassed& passed = Passed();
+  StartAMission();
+  hub->MissionComplete();
+  engine->RunFor(0.5);
+  // Paused and resumed while the caption still fades in: the resume hides the dialogs canvas.
+  engine::GameObject& pause = *engine->activeScene()->FindByPath("DialogCanvas/PauseDialog");
+  pause.SetActive(true);
+  pause.GetComponent<MPauseDialog>()->ResumeGam();
+  ASSERT_FALSE(passed.gameObject().activeInHierarchy());
+  engine->RunFor(5);
+  EXPECT_EQ(passed.missionPassedText->alpha(), 0.f);
+  EXPECT_EQ(passed.rewardText->transform().localScale(), engine::Vector3::one());
+
+  StartAMission();
+  hub->MissionComplete();
+  ASSERT_TRUE(passed.gameObject().activeInHierarchy());
+  engine->RunFor(1);
+  EXPECT_NEAR(passed.missionPassedText->alpha(), 0.5f, 0.02f);
+  EXPECT_NEAR(passed.rewardText->transform().localScale().x, 1.25f, 0.01f);
 }
 
 TEST_F(MissionDialogsTest, TheFailedPanelResetsTheMissionStateEvenWithNoMissionRunning) {
