@@ -77,7 +77,12 @@ void JetPackDriveSource::ReservePoint(engine::Transform* point) {
 
 void JetPackDriveSource::DeReservedPos() { held_marker::Free(reservedPos); }
 
-void JetPackDriveSource::ResetDeadDelayed() { Invoke("ResetDelayed", 3); }
+void JetPackDriveSource::ResetDeadDelayed() {
+  // The player revived aboard after its crash: a helicopter lives again with him at once, and a
+  // crash kills it again once the revive's grace is over.
+  if (character::Health* trait = health.get(); trait && !isJetPack) trait->ResetMe();
+  Invoke("ResetDelayed", 3);
+}
 
 // ---- Getting in ---------------------------------------------------------------------------
 

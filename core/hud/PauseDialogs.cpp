@@ -96,8 +96,10 @@ void MDeadDialog::Revive() {
         const auto& [component, seat] = ride.ComponentsWith<ReviveSeat>()[i];
         if (component->IsAlive()) static_cast<ReviveSeat*>(seat)->SetFakePlayer();
       }
-    } else if (FollowCamera* camera = hub->heliCamera.get()) {
-      camera->ResetTransform();
+    } else {
+      // A helicopter that crashed with him lives again with him.
+      ride.SendMessage("ResetDeadDelayed");
+      if (FollowCamera* camera = hub->heliCamera.get()) camera->ResetTransform();
     }
     ride.SetActive(true);
     if (auto* body = ride.GetComponent<physics::Rigidbody>()) body->SetIsKinematic(false);

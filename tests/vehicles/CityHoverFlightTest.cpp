@@ -154,6 +154,35 @@ TEST_F(CityHoverFlightTest, RevivedAfterACrashHeFliesOnInTheHelicopter) {
   EXPECT_LT(Vector3::Distance(hub->heliCamera->transform().position(), heli.transform().position()), 20);
 }
 
+// Revived in the helicopter he crashed, it lives again with him: a crash once the revive's few
+// seconds of grace are over kills it, and him, as the first did.
+TEST_F(CityHoverFlightTest, RevivedAfterACrashTheHelicopterLivesAgainAndASecondCrashKillsItAgain) {
+  Load();
+  JetPackDriveSource& heli = Helicopter({40, 0, -10});
+  Board(heli);
+  engine->input().SetAxis("Mouse Y", 1);
+  Seconds(1);
+  engine->input().SetAxis("Mouse Y", 0);
+  HitWallAhead(heli, 8);
+  ASSERT_TRUE(Dead(heli));
+  engine->RunFor(3);
+  ASSERT_TRUE(hub->deadDialog->activeInHierarchy());
+  hub->deadDialog->GetComponent<MDeadDialog>()->OnRewardedAdCompleted();
+  Frames(2);
+  EXPECT_FALSE(Dead(heli));
+  ASSERT_EQ(hero->transform().parent(), &heli.transform());
+
+  Seconds(4);
+  ASSERT_FALSE(hub->deadDialog->activeInHierarchy());
+  EXPECT_FALSE(heli.deadDelayed);
+  heli.transform().SetRotation(Quaternion::identity());
+  heli.rigid->SetRotation(Quaternion::identity());
+  HitWallAhead(heli, 8);
+  EXPECT_TRUE(Dead(heli));
+  engine->RunFor(3);
+  EXPECT_TRUE(hub->deadDialog->activeInHierarchy());
+}
+
 TEST_F(CityHoverFlightTest, AnEmptyHelicopterDiesAboveFourWithinASecondOfTheExitUnlessThePlayerFliesAgain) {
   struct Row {
     const char* name;
