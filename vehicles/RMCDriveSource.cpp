@@ -138,6 +138,8 @@ void RMCDriveSource::EnterVehicle(engine::GameObject& character) {
   gameObject().SetLayer(layers::kPlayerVehicle);
   if (BikeDrive::isvalid) SetMyBike();
   if (bike) {
+    // Knocked over before he took it: he stands it up and rides it.
+    bike->uprightHold = true;
     if (engine::GameObject* rider = bike->player.get()) {
       engine::Transform* seat = bike->enterLocation.get();
       if (!seat) seat = &transform();

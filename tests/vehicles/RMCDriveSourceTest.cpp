@@ -454,4 +454,28 @@ TEST_F(RMCDriveSourceTest, WithOneWheeliePoseTheDrawAlwaysGivesPoseZero) {
   }
 }
 
+// A bike knocked over and then taken by the player stands up under him and can be ridden: the
+// knock-over's release of its upright hold lasts only until somebody rides it again.
+TEST_F(RMCDriveSourceTest, AKnockedOverBikeTakenByThePlayerStandsUpAndRides) {
+  RMCDriveSource* pooled = PoolBike();
+  ASSERT_NE(pooled, nullptr);
+  RMCDriveSource& bike = *pooled;
+  auto& hit = *bike.gameObject().GetComponent<BikeHit>();
+  Seconds(0.5f);
+  hit.IAmHit(Vector3::right());
+  Seconds(3);
+  ASSERT_TRUE(hit.isHit);
+  ASSERT_LT(Vector3::Dot(bike.transform().up(), Vector3::up()), 0.7f) << "lying on its side";
+
+  GetIn(bike);
+  EXPECT_TRUE(bike.m_BikeController->uprightHold);
+  const Vector3 from = bike.transform().position();
+  engine->input().SetAxis("Vertical", 1);
+  Seconds(4);
+  engine->input().SetAxis("Vertical", 0);
+  EXPECT_GT(Vector3::Dot(bike.transform().up(), Vector3::up()), 0.9f);
+  EXPECT_GT(Vector3::Distance(bike.transform().position(), from), 5.f);
+  GetOut(bike);
+}
+
 }  // namespace
