@@ -21,14 +21,34 @@ void TankDriveSource::Awake() {
   if (KorvinController* hub = KorvinController::manager.get()) m_Camera = hub->rccCarCamera;
 }
 
-void TankDriveSource::GoingForVehicle(engine::GameObject&) {
+void TankDriveSource::GoingForVehicle(engine::GameObject& character) {
   KorvinController* hub = KorvinController::manager.get();
   if (!hub) return;
   hub->firePoint = firingPoint;
   TagPlayer(hub, "CarPlayer");
+  approacher_ = character.GetComponent<TankDrive>();
+  // A wait stopped with the tank's object left its id behind: each approach starts its own.
+  if (approach_ != 0) StopRoutine(approach_);
+  approach_ = StartRoutine(ApproachEnds());
+}
+
+engine::Routine<> TankDriveSource::ApproachEnds() {
+  // His drive re-arms once no tank is in reach; getting in ends the wait before that.
+  co_await engine::WaitUntil([this] {
+    const TankDrive* drive = approacher_.get();
+    return !drive || drive->isValid;
+  });
+  approach_ = 0;
+  if (!approacher_) co_return;
+  // Walked off without driving: he is on foot again, not the body of a driver.
+  KorvinController* hub = KorvinController::manager.get();
+  engine::Transform* body = hub ? hub->player.get() : nullptr;
+  if (body && body->gameObject().CompareTag("CarPlayer")) body->gameObject().SetTag("Player");
 }
 
 void TankDriveSource::EnterVehicle(engine::GameObject& character) {
+  if (approach_ != 0) StopRoutine(approach_);
+  approach_ = 0;
   Enable(bottomCollider.get(), false);
   KorvinController* hub = KorvinController::manager.get();
   if (hub) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vehicles/CarPhysicsSource.h"
+#include "vehicles/DriveAbilities.h"
 #include "vehicles/DriveSources.h"
 
 class TankWheels;
@@ -42,5 +43,9 @@ class TankDriveSource : public CarPhysicsSource, public ITankDriveSource {
 
  private:
   engine::Routine<> DistanceCheck();
+  engine::Routine<> ApproachEnds();
   engine::RoutineId distanceCheck_ = 0;
+  engine::RoutineId approach_ = 0;
+  // The drive of the character who came up to it last.
+  engine::Handle<TankDrive> approacher_;
 };

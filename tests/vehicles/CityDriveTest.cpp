@@ -16,6 +16,7 @@
 #include "vehicles/DriveAbilities.h"
 #include "vehicles/EnterPrompt.h"
 #include "vehicles/MPlayerCarSpawner.h"
+#include "vehicles/TankDriveSource.h"
 
 namespace {
 
@@ -156,6 +157,36 @@ TEST_F(CityDriveTest, TheHubRefillsThePlayerAndEquipsTheChosenWeaponByName) {
   hub->EquipMenuWeapon();  // "SelectedWeapon" 0: bare hands
   engine->RunFor(0.5);
   EXPECT_EQ(hero->GetComponent<character::ItemSetManager>()->activeItemSetIndex(), 0);
+}
+
+// Near the tank he counts as its driver-to-be; walked off without driving it, he is on foot
+// again, as the city's triggers for a player on foot (job dealers, houses, the station's door)
+// need him to be. Back beside it is a new approach.
+TEST_F(CityDriveTest, WalkingOffFromTheTankWithoutDrivingItLeavesHimOnFoot) {
+  Load();
+  auto* tank = engine->FindObjectOfType<TankDriveSource>();
+  ASSERT_NE(tank, nullptr);
+  auto* door = tank->gameObject().GetComponentInChildren<character::StartLocation>();
+  ASSERT_NE(door, nullptr);
+  auto* body = hero->GetComponent<character::CharacterLocomotion>();
+  for (int approach = 0; approach < 2; ++approach) {
+    SCOPED_TRACE(approach);
+    body->SetPosition(door->transform().position());
+    Run(0.3f);
+    EXPECT_EQ(hero->tag(), "CarPlayer");
+    EXPECT_EQ(hub->firePoint.get(), tank->firingPoint.get());
+    body->SetPosition(door->transform().position() + Vector3{0, 0, 15});
+    Run(0.3f);
+    EXPECT_EQ(hero->tag(), "Player");
+  }
+  // Up to it and in: he stays its driver while he drives.
+  body->SetPosition(door->transform().position());
+  Run(0.3f);
+  Press();
+  auto* tankDrive = hero->GetComponent<TankDrive>();
+  ASSERT_TRUE(tankDrive->IsActive());
+  Run(1);
+  EXPECT_EQ(hero->tag(), "CarPlayer");
 }
 
 }  // namespace
