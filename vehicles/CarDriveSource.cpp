@@ -133,6 +133,10 @@ void CarDriveSource::DestrutivePooler() {
 void CarDriveSource::DisableCarController() { Enable(m_CarController.get(), false); }
 
 void CarDriveSource::EnterVehicle(engine::GameObject& character) {
+  // Back in before the last exit's check let it go: from his first step in it is driven again,
+  // so neither pooled nor handed back to the traffic under him once it lands on its roof.
+  if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
+  distanceCheck_ = 0;
   Enable(bottomCollider.get(), false);
   if (isTrafficCar) {
     SetActive(tDriver, true);
@@ -215,10 +219,6 @@ void CarDriveSource::EnteredVehicle(engine::GameObject& character) {
   }
   if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
   m_Character = character;
-  // Back in before the last exit's check let it go: it is driven again, so neither pooled nor
-  // handed back to the traffic under him once it lands on its roof.
-  if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
-  distanceCheck_ = 0;
   EnableDisableVehicle(true);
   if (isTrafficCar) tDriver.Reset();  // he has left
   if (IsMyPolice) {
