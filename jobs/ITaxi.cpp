@@ -38,7 +38,14 @@ void ITaxi::AskForPermission() {
 // or another job runs, or while the taxi job runs with another taxi, leaves them alone.
 void ITaxi::MissionFailed() {
   TaxiDealer* dealer = Dealer();
-  if (!dealer || !dealer->HeldBy(*this)) return;
+  if (!dealer) return;
+  if (!dealer->HeldBy(*this)) {
+    // The job was left in this pooled taxi already: the marker it hid is still to come back, and
+    // a pooled taxi never goes home to bring it.
+    const bool leftInThis = dealer->hold() == TaxiDealer::Hold::None && dealer->currentTaxi.get() == &transform();
+    if (leftInThis && !isFixedJobTaxi) SetActive(dealer->_mapMarker, true);
+    return;
+  }
   engine::Handle<TaxiDealer> kept(dealer);
   dealer->MissionDrop();
   if (!isFixedJobTaxi && kept) SetActive(kept->_mapMarker, true);

@@ -95,6 +95,39 @@ TEST_F(TaxiLeaveTest, GettingOutOfAPooledTaxiMidFareShowsTheMarkerAtOnceAndTheTa
   EXPECT_FALSE(taxi.gameObject().activeSelf());
 }
 
+// The job left by the button or the leave dialog while seated in a pooled taxi: nothing runs any
+// more when he gets out, but the dealer's marker, hidden since the taxi asked, comes back then,
+// for a pooled taxi never goes home to bring it back later.
+TEST_F(TaxiLeaveTest, GettingOutOfAPooledTaxiAfterLeavingTheJobInItShowsTheMarkerAgain) {
+  for (const bool byDialog : {false, true}) {
+    SCOPED_TRACE(byDialog ? "the leave dialog's yes" : "the leave-job button");
+    CarDriveSource& taxi = PooledTaxi();
+    GetIn(taxi);
+    Press("HUD/TaxiStartPanel/AcceptButton");
+    engine->RunFrame();
+    ASSERT_EQ(dealer->hold(), TaxiDealer::Hold::Running);
+    ASSERT_FALSE(MarkerShown());
+    if (byDialog) {
+      taxi.gameObject().GetComponent<ITaxi>()->AskedLeaveJobDialog();
+      Press("DialogCanvas/LeaveJobDialog/YesButton");
+    } else {
+      Press("HUD/LeaveJobButton");
+    }
+    engine->RunFrame();
+    ASSERT_EQ(dealer->hold(), TaxiDealer::Hold::None);
+    ClearToast();
+
+    GetOut(taxi);
+    EXPECT_TRUE(MarkerShown());
+    EXPECT_EQ(Toast(), "");  // the job was over already
+    WalkAwayFrom(taxi);
+    Run(1.2f);
+    EXPECT_EQ(taxi.transform().parent(), hub->playerCarPool.get());
+    EXPECT_TRUE(MarkerShown());
+    player->transform().SetPosition(jobTaxi->transform().position() + Vector3{-4, 0, 0});
+  }
+}
+
 TEST_F(TaxiLeaveTest, LeavingATaxiAskedForButNeverStartedRunsTheLeaveHandler) {
   for (const bool answered : {false, true}) {
     SCOPED_TRACE(answered ? "the start panel closed" : "the start panel left unanswered");
