@@ -3,6 +3,7 @@
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
 #include "jobs/BusDealer.h"
+#include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
 
 void BusManager::Describe(engine::ClassBuilder<BusManager>& c) {
@@ -87,7 +88,7 @@ void BusManager::IDestroyed() {
 
 void BusManager::AskedLeaveJobDialog() {
   if (!MGameManager::Instance().isInMission) return;
-  if (BusDealer* dealer = busDealer.get()) SetActive(dealer->leaveJobDialog, true);
+  if (BusDealer* dealer = busDealer.get()) jobs::ShowDialog(dealer->leaveJobDialog.get());
 }
 
 void BusManager::PlayDoorOpenAudio() {

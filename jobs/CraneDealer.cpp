@@ -8,6 +8,7 @@
 #include "core/hub/MGameManager.h"
 #include "core/hud/MissionDialogs.h"
 #include "jobs/CraneController.h"
+#include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
 #include "jobs/PortContainer.h"
 #include "platform/character/CharacterLocomotion.h"
@@ -242,5 +243,5 @@ void CraneDealer::SwitchCamera() {
 }
 
 void CraneDealer::AskedLeaveJobDialog() {
-  if (MGameManager::Instance().isInMission) SetActive(leaveJobDialog, true);
+  if (MGameManager::Instance().isInMission) jobs::ShowDialog(leaveJobDialog.get());
 }

@@ -5,6 +5,7 @@
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
 #include "jobs/ForklifterDriverDealer.h"
+#include "jobs/JobKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 
@@ -66,5 +67,5 @@ void ForkLifter::IDestroyed() {
 
 void ForkLifter::AskedLeaveJobDialog() {
   if (!MGameManager::Instance().isInMission) return;
-  if (ForklifterDriverDealer* dealer = _Dealer.get()) SetActive(dealer->leaveJobDialog, true);
+  if (ForklifterDriverDealer* dealer = _Dealer.get()) jobs::ShowDialog(dealer->leaveJobDialog.get());
 }

@@ -70,5 +70,5 @@ void IAmbulance::IDestroyed() {
 
 void IAmbulance::AskedLeaveJobDialog() {
   if (!MGameManager::Instance().isInMission) return;
-  if (AmbulanceDealer* dealer = Dealer()) SetActive(dealer->leaveJobDialog, true);
+  if (AmbulanceDealer* dealer = Dealer()) jobs::ShowDialog(dealer->leaveJobDialog.get());
 }

@@ -71,5 +71,5 @@ void ITaxi::IDestroyed() {
 
 void ITaxi::AskedLeaveJobDialog() {
   if (!MGameManager::Instance().isInMission) return;
-  if (TaxiDealer* dealer = Dealer()) SetActive(dealer->leaveJobDialog, true);
+  if (TaxiDealer* dealer = Dealer()) jobs::ShowDialog(dealer->leaveJobDialog.get());
 }

@@ -66,6 +66,14 @@ void ShowReward(engine::GameObject* panel, engine::Text* label, std::int32_t amo
   ShowJobPanel(panel);
 }
 
+void ShowDialog(engine::GameObject* dialog) {
+  if (!dialog) return;
+  KorvinController* hub = KorvinController::manager.get();
+  engine::GameObject* canvas = hub ? hub->dialogCanvas.get() : nullptr;
+  if (canvas && dialog->transform().IsChildOf(canvas->transform())) canvas->SetActive(true);
+  dialog->SetActive(true);
+}
+
 void ShowJobPanel(engine::GameObject* panel) {
   if (!panel) return;
   panel->SetActive(true);

@@ -34,6 +34,10 @@ void GuideTo(engine::Transform* lineTarget, engine::Transform* indicatorTarget);
 // Shows a job's panel; the police radio's panel gives way to it.
 void ShowJobPanel(engine::GameObject* panel);
 
+// Shows a job's dialog. One on the hub's dialog canvas shows the canvas too: the pausing dialogs
+// hide it as they close, and it would hold the dialog out of sight.
+void ShowDialog(engine::GameObject* dialog);
+
 // Shows the pay panel with "$" and the amount.
 void ShowReward(engine::GameObject* panel, engine::Text* label, std::int32_t amount);
 

@@ -64,5 +64,5 @@ void PizzaBike::IDestroyed() {
 
 void PizzaBike::AskedLeaveJobDialog() {
   if (!MGameManager::Instance().isInMission) return;
-  if (PizzaDealer* dealer = Dealer()) SetActive(dealer->leaveJobDialog, true);
+  if (PizzaDealer* dealer = Dealer()) jobs::ShowDialog(dealer->leaveJobDialog.get());
 }

@@ -95,7 +95,7 @@ void PizzaDealer::StartMission() {
   FindStartClosestIndex(DrawDistance());
   SetPassengerEnterPoint();
   SetActive(_mapMarker, false);
-  SetActive(pizzaCutScene, true);
+  jobs::ShowDialog(pizzaCutScene.get());
   if (MDealers* registry = MDealers::Instance.get()) registry->DeActivateDealer(DealerNumber);
   ActicePickPoint();
   hub::PointIndicator(pizzaParkingPoint.get());
