@@ -362,10 +362,14 @@ void KorvinController::UpdateCopBar(float value) {
 void KorvinController::Busting(bool b) {
   isBusting = b;
   // Only ever shown here; the busted screen hides itself.
-  if (b) SetActive(bustedObj, true);
+  if (b) ActiveBusted();
 }
 
-void KorvinController::ActiveBusted() { SetActive(bustedObj, true); }
+void KorvinController::ActiveBusted() {
+  // On the dialogs' canvas, which a resumed pause hides.
+  SetActive(dialogCanvas, true);
+  SetActive(bustedObj, true);
+}
 
 void KorvinController::StartTimer() { normalPeopleKilled = engine::SaturatingAdd(normalPeopleKilled, 1); }
 

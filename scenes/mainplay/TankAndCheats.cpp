@@ -183,6 +183,8 @@ void BuildCheatPanel(CityBuild& city, const TankControls& controls) {
   engine::Button& close = menukit::TextButton(scene, "CloseButton", panel.transform(), "CLOSE", {0.5f, 0}, {130, 60});
   menukit::Wire(close, menukit::SwitchFor(close.gameObject(), panel), "Hide");
   engine::Button& open = menukit::TextButton(scene, "CheatsButton", city.hud, "CHEATS", {0, 0.5f}, {130, -20});
+  // A resumed pause hides the dialogs' canvas: the button shows it with the panel.
+  menukit::Wire(open, menukit::SwitchFor(open.gameObject(), city.dialogs.gameObject()), "Show");
   menukit::Wire(open, menukit::SwitchFor(open.gameObject(), panel), "Show");
 
   GameObject& holder = scene.CreateObject("CheatVehicles");

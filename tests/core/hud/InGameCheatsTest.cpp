@@ -61,6 +61,17 @@ class InGameCheatsTest : public testsupport::CityFixture {
   engine::Scene* scene = nullptr;
 };
 
+// A resumed pause hides the dialogs' canvas the panel sits on: the button shows it again.
+TEST_F(InGameCheatsTest, AfterAResumedPauseThePanelOpensInSight) {
+  Load(false);
+  At("HUD/PauseButton").GetComponent<engine::Button>()->Press();
+  At("DialogCanvas/PauseDialog/ResumeButton").GetComponent<engine::Button>()->Press();
+  Seconds(0.1f);
+  ASSERT_FALSE(At("DialogCanvas").activeSelf());
+  Open();
+  EXPECT_TRUE(At("DialogCanvas/CheatPanel").activeInHierarchy());
+}
+
 TEST_F(InGameCheatsTest, WithoutAnAdManagerEveryButtonDeliversItsVehicleAtOnce) {
   Load(false);
   engine->prefs().SetInt(InGameCheats::kCheatAdsKey, 7);  // left by an earlier run

@@ -302,6 +302,7 @@ TEST_F(PauseDialogsTest, ADialogOpenedAfterAResumedPauseIsSeen) {
          InventorySystem::Instance->BuyWeapon();
        },
        "DialogCanvas/RewardPanel"},
+      {"the busted screen", [this] { hub->Busting(true); }, "DialogCanvas/BustedScreen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
