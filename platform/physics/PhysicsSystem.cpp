@@ -213,6 +213,9 @@ PhysicsSystem::State::State(engine::Engine& forEngine) : engine(forEngine) {
   layerCollides.fill(kAllLayers);
   // Room for a crowded overlap from the start: its scratch does not grow in a steady frame.
   overlapEntries.reserve(64);
+  // A ray's walk holds at most a node a level of the broadphase's tree, which is far shallower
+  // than this for any city: the first deep walk of a steady frame does not grow it.
+  rayStack.reserve(64);
   if (detail::liveStates++ == 0) {
     detail::previousCompoundCallback = gCompoundChildShapePairCallback;
     detail::previousCompoundCompoundCallback = gCompoundCompoundChildShapePairCallback;
