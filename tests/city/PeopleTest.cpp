@@ -68,6 +68,15 @@ class PeopleTest : public testsupport::CityFixture {
     body->SetPositionAndRotation(at, engine::Quaternion::LookRotation(person.transform().forward()));
   }
   character::Health& PlayerHealth() { return *hero->GetComponent<character::Health>(); }
+  // A traffic car out on the road with its driver seated at the wheel.
+  CarDriveSource* CarWithItsDriver() {
+    for (int slot = 0; slot < spawner->agentCount(); ++slot) {
+      traffic::TrafficAI* ai = spawner->trafficCars[slot];
+      auto* car = ai ? ai->gameObject().GetComponent<CarDriveSource>() : nullptr;
+      if (car && car->tDriver && ai->gameObject().activeInHierarchy()) return car;
+    }
+    return nullptr;
+  }
 
   KorvinController* hub = nullptr;
   traffic::TrafficSpawner* spawner = nullptr;
@@ -322,12 +331,7 @@ TEST_F(PeopleTest, TheThreeDeathPosesComeWithEqualChanceAndEmptyListsChangeNothi
 
 TEST_F(PeopleTest, ADriverThrownOutOfHisCarClimbsOutReactsThreeSecondsLaterAndIsGoneOnceHeEscaped) {
   Load();
-  CarDriveSource* source = nullptr;
-  for (int slot = 0; slot < spawner->agentCount() && !source; ++slot) {
-    traffic::TrafficAI* ai = spawner->trafficCars[slot];
-    auto* car = ai ? ai->gameObject().GetComponent<CarDriveSource>() : nullptr;
-    if (car && car->tDriver && ai->gameObject().activeInHierarchy()) source = car;
-  }
+  CarDriveSource* source = CarWithItsDriver();
   ASSERT_NE(source, nullptr);
   engine::Handle<GameObject> driver = source->tDriver;
   auto* reaction = driver->GetComponent<CarDriverBehvaior>();
@@ -357,12 +361,7 @@ TEST_F(PeopleTest, ADriverThrownOutOfHisCarClimbsOutReactsThreeSecondsLaterAndIs
 
 TEST_F(PeopleTest, ADriverRunOverAsHeClimbsOutStaysUnarmedAndBodilessInThePool) {
   Load();
-  CarDriveSource* source = nullptr;
-  for (int slot = 0; slot < spawner->agentCount() && !source; ++slot) {
-    traffic::TrafficAI* ai = spawner->trafficCars[slot];
-    auto* car = ai ? ai->gameObject().GetComponent<CarDriveSource>() : nullptr;
-    if (car && car->tDriver && ai->gameObject().activeInHierarchy()) source = car;
-  }
+  CarDriveSource* source = CarWithItsDriver();
   ASSERT_NE(source, nullptr);
   engine::Handle<GameObject> driver = source->tDriver;
   auto* reaction = driver->GetComponent<CarDriverBehvaior>();

@@ -1,20 +1,17 @@
 #include "services/ServiceSettings.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "services/FirebaseInit.h"
 #include "services/MaxAdManager.h"
 #include "services/SolarEnginManager.h"
 #include "tests/services/ServicesFixture.h"
+#include "tests/support/WaitingFifo.h"
 
 namespace {
 
@@ -81,34 +78,6 @@ TEST_F(ServiceSettingsTest, AMissingOrBadFileKeepsTheDefaultsWithOneLogLineAndNo
   }
 }
 
-// A FIFO in a file's place with a writer waiting on it: a read that opens it finds it empty at
-// once, so a fault shows as a wrong answer instead of a hang; one that leaves it alone lets the
-// writer go when this ends.
-class WaitingFifo {
- public:
-  explicit WaitingFifo(std::filesystem::path path) : path_(std::move(path)) {
-    made_ = ::mkfifo(path_.c_str(), 0644) == 0;
-    if (made_) writer_ = std::thread([this] {
-      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd >= 0) ::close(fd);
-    });
-  }
-  ~WaitingFifo() {
-    if (!made_) return;
-    const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    writer_.join();
-    if (reader >= 0) ::close(reader);
-  }
-  WaitingFifo(const WaitingFifo&) = delete;
-  WaitingFifo& operator=(const WaitingFifo&) = delete;
-  bool made() const { return made_; }
-
- private:
-  std::filesystem::path path_;
-  bool made_ = false;
-  std::thread writer_;
-};
-
 // Only a plain file of a settings file's size is read: a FIFO would block the start for good
 // and a link to a device would fill the memory.
 TEST_F(ServiceSettingsTest, AFileThatIsNoPlainSettingsFileIsNotReadAndKeepsTheDefaults) {
@@ -140,7 +109,7 @@ TEST_F(ServiceSettingsTest, AFileThatIsNoPlainSettingsFileIsNotReadAndKeepsTheDe
   std::filesystem::remove_all(file);
   log.Clear();
   {
-    WaitingFifo fifo(file);
+    testsupport::WaitingFifo fifo(file);
     ASSERT_TRUE(fifo.made());
     const ServiceSettings read(file);
     EXPECT_EQ(read.RewardedAdUnitId, ServiceSettings().RewardedAdUnitId);

@@ -1,21 +1,18 @@
 #include "platform/ads/MediationSdk.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/WaitingFifo.h"
 
 namespace ads {
 namespace {
@@ -297,34 +294,6 @@ TEST_F(MediationSettingsTest, BadFilesAndEntriesKeepTheDefaultsWithOneLogLine) {
   EXPECT_NE(log.lines()[0].text.find("not found"), std::string::npos);
 }
 
-// A FIFO in the file's place with a writer waiting on it: a read that opens it finds it empty at
-// once, so a fault shows as a wrong answer instead of a hang; one that leaves it alone lets the
-// writer go when this ends.
-class WaitingFifo {
- public:
-  explicit WaitingFifo(std::filesystem::path path) : path_(std::move(path)) {
-    made_ = ::mkfifo(path_.c_str(), 0644) == 0;
-    if (made_) writer_ = std::thread([this] {
-      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd >= 0) ::close(fd);
-    });
-  }
-  ~WaitingFifo() {
-    if (!made_) return;
-    const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    writer_.join();
-    if (reader >= 0) ::close(reader);
-  }
-  WaitingFifo(const WaitingFifo&) = delete;
-  WaitingFifo& operator=(const WaitingFifo&) = delete;
-  bool made() const { return made_; }
-
- private:
-  std::filesystem::path path_;
-  bool made_ = false;
-  std::thread writer_;
-};
-
 // Only a plain file of a settings file's size is read: a FIFO would block the start for good
 // and a link to a device would fill the memory.
 TEST_F(MediationSettingsTest, AFileThatIsNoPlainSettingsFileIsNotReadAndKeepsTheDefaults) {
@@ -348,7 +317,7 @@ TEST_F(MediationSettingsTest, AFileThatIsNoPlainSettingsFileIsNotReadAndKeepsThe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(file);
-    std::optional<WaitingFifo> fifo;
+    std::optional<testsupport::WaitingFifo> fifo;
     if (std::string_view(c.name) == "a FIFO") {
       fifo.emplace(file);
       ASSERT_TRUE(fifo->made());
