@@ -95,7 +95,7 @@ class Probe : public engine::Component {
       hub->isPlayerAlive = false;
     }
   }
-  // Giving up leaves the player down for the missions to deal with; the next round stands him up.
+  // Stands the player up for the next round, whichever way the round before left him.
   void StandUp() {
     KorvinController* hub = KorvinController::manager.get();
     if (engine::Transform* player = hub ? hub->player.get() : nullptr) {
