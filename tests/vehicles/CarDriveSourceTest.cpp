@@ -52,6 +52,14 @@ class CarDriveSourceTest : public testsupport::CityFixture {
     hub.player->SetPosition(source.transform().position() + Vector3{distance, 0, 0});
   }
 
+  // The two ways a car is lost to its driver: rolled onto its roof, or fallen below the world.
+  static void Tip(GameObject& car, bool onItsRoof) {
+    if (onItsRoof) {
+      car.transform().SetEulerAngles({0, 0, 180});
+    } else {
+      car.transform().SetPosition({0, -40, 0});
+    }
+  }
   CarDriveSource& PoolCar() {
     engine::Transform* car = hub.playerCarPool->GetChild(0);
     car->SetParent(nullptr);
@@ -142,11 +150,7 @@ TEST_F(CarDriveSourceTest, APooledCarLeftOnItsRoofOrBelowTheWorldGoesBackToItsPo
     GetIn(source);
     GetOut(source);
     StandAway(source, 5);
-    if (onItsRoof) {
-      car.transform().SetEulerAngles({0, 0, 180});
-    } else {
-      car.transform().SetPosition({0, -40, 0});
-    }
+    Tip(car, onItsRoof);
     Seconds(1.1f);
     EXPECT_FALSE(car.activeSelf());
     EXPECT_EQ(car.transform().parent(), hub.playerCarPool.get());
@@ -191,11 +195,7 @@ TEST_F(CarDriveSourceTest, ACarDrivenAgainAfterAnExitStaysWithItsDriverOnItsRoof
     Seconds(0.5f);
     GetIn(source);
     EXPECT_FALSE(source.distanceCheckRunning());
-    if (onItsRoof) {
-      car.transform().SetEulerAngles({0, 0, 180});
-    } else {
-      car.transform().SetPosition({0, -40, 0});
-    }
+    Tip(car, onItsRoof);
     Seconds(1.1f);
     EXPECT_TRUE(car.activeSelf());
     EXPECT_NE(car.transform().parent(), hub.playerCarPool.get());

@@ -94,6 +94,18 @@ class CityHoverFlightTest : public testsupport::CityFixture {
     Frames(1);
   }
   bool Dead(const JetPackDriveSource& heli) const { return !heli.health->alive(); }
+  // He boards it, climbs for a second and flies into a wall: it dies with him, and the death
+  // dialog opens after its real-time delay.
+  void FlyIntoAWallAndDie(JetPackDriveSource& heli) {
+    Board(heli);
+    engine->input().SetAxis("Mouse Y", 1);
+    Seconds(1);
+    engine->input().SetAxis("Mouse Y", 0);
+    HitWallAhead(heli, 8);
+    ASSERT_TRUE(Dead(heli));
+    engine->RunFor(3);
+    ASSERT_TRUE(hub->deadDialog->activeInHierarchy());
+  }
 
   KorvinController* hub = nullptr;
   GameObject* hero = nullptr;
@@ -128,14 +140,7 @@ TEST_F(CityHoverFlightTest, AboardAHelicopterAWallAtSixSurvivesAndJustAboveKills
 TEST_F(CityHoverFlightTest, RevivedAfterACrashHeFliesOnInTheHelicopter) {
   Load();
   JetPackDriveSource& heli = Helicopter({40, 0, -10});
-  Board(heli);
-  engine->input().SetAxis("Mouse Y", 1);
-  Seconds(1);
-  engine->input().SetAxis("Mouse Y", 0);
-  HitWallAhead(heli, 8);
-  ASSERT_TRUE(Dead(heli));
-  engine->RunFor(3);
-  ASSERT_TRUE(hub->deadDialog->activeInHierarchy());
+  ASSERT_NO_FATAL_FAILURE(FlyIntoAWallAndDie(heli));
   auto* dialog = hub->deadDialog->GetComponent<MDeadDialog>();
   ASSERT_NE(dialog, nullptr);
   dialog->OnRewardedAdCompleted();
@@ -159,14 +164,7 @@ TEST_F(CityHoverFlightTest, RevivedAfterACrashHeFliesOnInTheHelicopter) {
 TEST_F(CityHoverFlightTest, RevivedAfterACrashTheHelicopterLivesAgainAndASecondCrashKillsItAgain) {
   Load();
   JetPackDriveSource& heli = Helicopter({40, 0, -10});
-  Board(heli);
-  engine->input().SetAxis("Mouse Y", 1);
-  Seconds(1);
-  engine->input().SetAxis("Mouse Y", 0);
-  HitWallAhead(heli, 8);
-  ASSERT_TRUE(Dead(heli));
-  engine->RunFor(3);
-  ASSERT_TRUE(hub->deadDialog->activeInHierarchy());
+  ASSERT_NO_FATAL_FAILURE(FlyIntoAWallAndDie(heli));
   hub->deadDialog->GetComponent<MDeadDialog>()->OnRewardedAdCompleted();
   Frames(2);
   EXPECT_FALSE(Dead(heli));
