@@ -39,6 +39,12 @@ engine::Transform* HubPlayer() {
   return hub ? hub->player.get() : nullptr;
 }
 
+MPoliceController* Chase() {
+  KorvinController* hub = Hub();
+  engine::GameObject* holder = hub ? hub->policeController.get() : nullptr;
+  return holder ? holder->GetComponent<MPoliceController>() : nullptr;
+}
+
 void Show(const engine::Handle<engine::GameObject>& object, bool on) {
   if (engine::GameObject* o = object.get()) o->SetActive(on);
 }
@@ -152,6 +158,11 @@ void MPoliceController::OnDisable() {
     if (engine::GameObject* car = handle.get()) engine().Destroy(*car);
   }
   activePoliceCars.clear();
+  // Out of their cars they no longer go with them: without this they would hunt the player on.
+  for (const auto& handle : officers_) {
+    if (engine::GameObject* officer = handle.get()) engine().Destroy(*officer);
+  }
+  officers_.clear();
   // The cars of this chase are gone, so the next chase may send as many again: those destroyed
   // here, and as well those destroyed before or taken by the player, which no longer chase.
   if (hub) hub->policeCarCount = std::max<std::int32_t>(0, hub->policeCarCount - carsSent_);
@@ -176,6 +187,11 @@ void MPoliceController::UpdateStars(std::int32_t level) {
 
 void MPoliceController::RemoveFromList(engine::GameObject& car) {
   std::erase_if(activePoliceCars, [&](const engine::Handle<engine::GameObject>& h) { return h.get() == &car || !h; });
+}
+
+void MPoliceController::AddOfficer(engine::GameObject& officer) {
+  std::erase_if(officers_, [](const engine::Handle<engine::GameObject>& h) { return !h; });
+  officers_.emplace_back(&officer);
 }
 
 // ---- Police cars ----------------------------------------------------------------------------
@@ -331,6 +347,7 @@ void MPoliceCar::GetOutFromCar() {
       if (auto* man = officer->GetComponent<MPoliceMan>()) {
         engine::Transform* at = spawnPoint.get();
         man->PoliceDriver(at ? at->position() : transform().position());
+        if (MPoliceController* chase = Chase()) chase->AddOfficer(*officer);
       }
       source->tDriver.Reset();
     }

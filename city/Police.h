@@ -66,6 +66,8 @@ class MPoliceController : public engine::Component {
 
   void UpdateStars(std::int32_t level);
   void RemoveFromList(engine::GameObject& car);
+  // An officer out of one of this chase's cars: he leaves with them when the chase ends.
+  void AddOfficer(engine::GameObject& officer);
 
   // One pass of each routine, as the routines run them every period.
   void SpawnPass();
@@ -80,6 +82,7 @@ class MPoliceController : public engine::Component {
   engine::RoutineId spawnRoutine_ = 0;
   engine::RoutineId escapeRoutine_ = 0;
   std::int32_t carsSent_ = 0;  // by this chase, kept or not
+  std::vector<engine::Handle<engine::GameObject>> officers_;  // out of their cars, on foot
 };
 
 // The two police car behaviours are one design: the table of their differences.

@@ -280,6 +280,45 @@ TEST_F(PoliceTest, APlayerWhoTakesTheStoppedCarAtOnceDrivesItOnItsOwnLayerUnbust
   EXPECT_TRUE(controller->activePoliceCars.empty());
 }
 
+// An officer out of his car goes when his chase ends, whether the player walked away from the
+// stopped car or drove off in it: none stays behind to hunt him.
+TEST_F(PoliceTest, AnOfficerOutOfHisCarLeavesWithTheChase) {
+  enum class Then { WalksAway, DrivesOffInIt };
+  for (const Then then : {Then::WalksAway, Then::DrivesOffInIt}) {
+    SCOPED_TRACE(then == Then::WalksAway ? "walks away" : "drives off in it");
+    DriveTheTestCar();
+    Teleport(*testCar, {6, 0.2f, -34});
+    RunPeopleOver(3);
+    Seconds(5.6f);
+    ASSERT_EQ(controller->activePoliceCars.size(), 1u);
+    GameObject& chaser = *Car(0);
+    CarDriveSource& source = *chaser.GetComponent<CarDriveSource>();
+    ASSERT_TRUE(source.tDriver);
+    const engine::Handle<GameObject> officer(source.tDriver.get());
+
+    // On foot beside the chaser: it stops and lets him out.
+    hub->isPlayerInCar = false;
+    SeatPlayer(false);
+    Teleport(chaser, chaser.transform().position());
+    player().SetPosition(chaser.transform().position() + chaser.transform().right() * -10.f);
+    Seconds(1.6f);
+    ASSERT_TRUE(officer);
+    ASSERT_TRUE(officer->GetComponent<MPoliceMan>()->isActiveAndEnabled());
+
+    const Vector3 farOff{150, 0.2f, 150};
+    if (then == Then::DrivesOffInIt) {
+      source.EnterVehicle(player().gameObject());
+      source.EnteredVehicle(player().gameObject());
+      Teleport(chaser, farOff);
+    }
+    player().SetPosition(farOff);
+    Seconds(5.1f);
+    ASSERT_FALSE(controller->gameObject().activeSelf());
+    Steps(1);
+    EXPECT_FALSE(officer) << "he still hunts the player after the chase";
+  }
+}
+
 // A chase's car the player took, or one destroyed before the chase ended, leaves its place: the
 // next chase, at the same level, is sent a car again.
 TEST_F(PoliceTest, ACarTakenByThePlayerOrDestroyedLeavesItsPlaceToTheNextChase) {
