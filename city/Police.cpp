@@ -256,6 +256,8 @@ void PoliceCarBase::OnPoliceActivated() {
 }
 
 void PoliceCarBase::OnPoliceDeActivated() {
+  // Stopped before its chase began: it must not begin it after, with its foot check over.
+  CancelInvoke("OnPoliceActivated");
   isActivated = false;
   carphysics::CarController* car = rCC_CarController.get();
   if (car && variant_.releasesExternalControl) car->externalController = false;

@@ -319,6 +319,41 @@ TEST_F(PoliceTest, AnOfficerOutOfHisCarLeavesWithTheChase) {
   }
 }
 
+// A car that stops for the player on foot before it has begun its chase stays stopped: its lights
+// off, its AI driver off, its door open to the player.
+TEST_F(PoliceTest, ACarThatStopsBeforeItsChaseBeginsStaysStopped) {
+  // Every spot but one taken, the player on foot just beyond the nearest distance a car comes from.
+  engine::Transform& spots = engine->Find("PoliceSpawnSpots")->transform();
+  ASSERT_GE(spots.childCount(), 2);
+  const Vector3 spot = spots.GetChild(spots.childCount() - 1)->position();
+  engine->BeginConstruction();
+  for (int i = 0; i + 1 < spots.childCount(); ++i) {
+    GameObject& parked = engine->activeScene()->CreateObject("Parked" + std::to_string(i));
+    parked.SetLayer(layers::kTraffic);
+    parked.transform().SetPosition(spots.GetChild(i)->position());
+    parked.AddComponent<physics::BoxCollider>().SetSize({1.8f, 1.5f, 4});
+  }
+  engine->EndConstruction();
+  const Vector3 start = player().position();
+  const Vector3 away = Vector3{start.x - spot.x, 0, start.z - spot.z}.normalized();
+  const auto standAt = [&](float metres) { player().SetPosition(Vector3{spot.x, start.y, spot.z} + away * metres); };
+  standAt(MPoliceController::kMinSpawnDistance + 0.5f);
+  RunPeopleOver(3);
+  for (int i = 0; i < 400 && controller->activePoliceCars.empty(); ++i) Steps(1);
+  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
+
+  // A step nearer before the car's first foot check: it stops at once.
+  standAt(MPoliceController::kMinSpawnDistance - 1.5f);
+  GameObject& chaser = *Car(0);
+  auto& police = *chaser.GetComponent<MPoliceCar>();
+  Seconds(4);
+  EXPECT_FALSE(police.isActivated);
+  EXPECT_FALSE(police.policeObjects->activeSelf()) << "its lights and siren on for good";
+  EXPECT_FALSE(chaser.GetComponent<carphysics::CarAIController>()->enabled());
+  EXPECT_TRUE(chaser.GetComponent<CarDriveSource>()->enabled()) << "the player cannot take it";
+  EXPECT_EQ(chaser.layer(), layers::kTraffic);
+}
+
 // A chase's car the player took, or one destroyed before the chase ended, leaves its place: the
 // next chase, at the same level, is sent a car again.
 TEST_F(PoliceTest, ACarTakenByThePlayerOrDestroyedLeavesItsPlaceToTheNextChase) {
