@@ -8,6 +8,7 @@
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"
+#include "vehicles/DriveSourceParts.h"
 #include "vehicles/VehicleHooks.h"
 
 namespace {
@@ -52,22 +53,10 @@ void BoatDriveSource::EnteredVehicle(engine::GameObject& character) {
   if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
   m_Character = character;
   SwitchOn(true);
-  if (hub) {
-    SetActive(hub->ActionButton, true);
-    if (MGameManager::Instance().isInMission) hub->UpdateWarning();
-  }
+  drive_parts::ShowActionButton(hub);
 }
 
-void BoatDriveSource::SetFakePlayer() {
-  KorvinController* hub = KorvinController::manager.get();
-  engine::GameObject* twin = hub ? hub->CarDrive.get() : nullptr;
-  if (!twin) return;
-  engine::Transform* seat = enterLocation.get();
-  if (!seat) seat = &transform();
-  twin->transform().SetParent(&transform());
-  twin->transform().SetPositionAndRotation(seat->position(), seat->rotation());
-  twin->SetActive(true);
-}
+void BoatDriveSource::SetFakePlayer() { drive_parts::SeatDriverTwin(transform(), enterLocation.get()); }
 
 void BoatDriveSource::ExitVehicle(engine::GameObject& character) {
   KorvinController* hub = KorvinController::manager.get();
@@ -76,10 +65,7 @@ void BoatDriveSource::ExitVehicle(engine::GameObject& character) {
   if (hub) {
     hub->isPlayerInBoat = false;
     SetActive(hub->boostButton, false);  // no boosting on foot
-    if (engine::GameObject* twin = hub->CarDrive.get()) {
-      twin->SetActive(false);
-      twin->transform().SetParent(nullptr);
-    }
+    drive_parts::ReleaseDriverTwin(*hub);
     hub->CurrentActiveCamera();
   }
   SwitchOn(false);
@@ -88,10 +74,8 @@ void BoatDriveSource::ExitVehicle(engine::GameObject& character) {
 }
 
 void BoatDriveSource::ExitedVehicle(engine::GameObject& character) {
+  drive_parts::TagHubPlayer("Player");
   KorvinController* hub = KorvinController::manager.get();
-  if (hub) {
-    if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag("Player");
-  }
   Board(character, false);
   if (m_OpenedDoor) OpenCloseDoor();
   if (hub) SetActive(hub->ActionButton, false);

@@ -20,6 +20,7 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "vehicles/CarCameraConfig.h"
 #include "vehicles/CarIndex.h"
+#include "vehicles/DriveSourceParts.h"
 #include "vehicles/HeldMarkers.h"
 #include "vehicles/PartSwitch.h"
 #include "vehicles/SeatColliders.h"
@@ -29,7 +30,6 @@ namespace {
 
 using engine::Vector3;
 
-constexpr float kControllerOffDelay = 2;
 constexpr float kResetPoseDelay = 0.25f;
 
 }  // namespace
@@ -61,10 +61,7 @@ void CarDriveSource::Awake() {
     if (!m_SensorBoxCollider) m_SensorBoxCollider = gameObject().GetComponent<physics::BoxCollider>();
     if (!m_MeshCollider) m_MeshCollider = gameObject().GetComponent<physics::MeshCollider>();
   } else {
-    m_IgnoreColliders.clear();
-    for (physics::Collider* collider : gameObject().GetComponentsInChildren<physics::Collider>(true)) {
-      m_IgnoreColliders.emplace_back(collider);
-    }
+    CollectVehicleColliders(gameObject(), m_IgnoreColliders);
   }
   if (!m_CarController) return;
   if (!rcc_Config) rcc_Config = gameObject().GetComponent<CarCameraConfig>();
@@ -93,20 +90,13 @@ void CarDriveSource::SeatDriver(const engine::Handle<engine::Transform>& pool,
                                 const std::vector<engine::TemplateRef>& templates, bool hidden) {
   engine::Transform* seat = trafficDriverLocation.get();
   if (!seat) seat = &transform();
-  engine::GameObject* driver = nullptr;
-  if (engine::Transform* drivers = pool.get(); drivers && drivers->childCount() > 0) {
-    engine::Transform* taken = drivers->GetChild(0);
-    taken->SetPositionAndRotation(seat->position(), seat->rotation());
-    taken->SetParent(seat);
-    taken->gameObject().SetActive(true);
-    driver = &taken->gameObject();
-  } else if (!templates.empty()) {
-    const int count = static_cast<int>(templates.size());
-    const auto& pick = templates[static_cast<std::size_t>(count > 1 ? engine::Random::Range(0, count) : 0)];
-    driver = engine().Instantiate(pick.name, seat->position(), seat->rotation(), seat);
-    if (driver && hidden) driver->SetActive(false);
+  const drive_parts::TakenDriver taken = drive_parts::TakeDriver(engine(), *seat, pool, templates);
+  if (taken.pooled) {
+    taken.driver->SetActive(true);
+  } else if (taken.driver && hidden) {
+    taken.driver->SetActive(false);
   }
-  tDriver = driver;
+  tDriver = taken.driver;
 }
 
 void CarDriveSource::OnDisable() {
@@ -167,10 +157,7 @@ void CarDriveSource::SetMyCar() {
       ai->SetEnabled(false);
       ai->UnReseverCustom();
     }
-    KorvinController* hub = KorvinController::manager.get();
-    traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
-    CarIndex* index = gameObject().GetComponent<CarIndex>();
-    if (spawner && index) spawner->trafficCars.Empty(index->myIndex);
+    drive_parts::LeaveTrafficSlot(gameObject());
     Enable(m_MeshCollider.get(), true);
     SetActive(trafficCarObject, false);
     Enable(m_SensorBoxCollider.get(), false);
@@ -179,16 +166,7 @@ void CarDriveSource::SetMyCar() {
   SwitchWheels(true);
 }
 
-void CarDriveSource::SwitchWheels(bool on) {
-  carphysics::CarController* car = m_CarController.get();
-  if (!car) return;
-  for (const auto& handle : car->wheels()) {
-    carphysics::CarWheel* wheel = handle.get();
-    if (!wheel) continue;
-    wheel->SetEnabled(on);
-    Enable(wheel->wheelCollider(), on);
-  }
-}
+void CarDriveSource::SwitchWheels(bool on) { drive_parts::SwitchWheels(m_CarController.get(), on); }
 
 void CarDriveSource::IgnoreCharacter(engine::GameObject& character, bool ignore) {
   IgnoreCharacterCollisions(m_IgnoreColliders, character, ignore);
@@ -201,13 +179,7 @@ void CarDriveSource::SetBodyMaterial(const std::shared_ptr<engine::Material>& ma
   }
 }
 
-void CarDriveSource::CallHooks(const std::vector<std::string>& methods) {
-  for (const std::string& method : methods) {
-    for (const auto& component : gameObject().components()) {
-      if (component.get() != this && component->CallMethod(method)) break;
-    }
-  }
-}
+void CarDriveSource::CallHooks(const std::vector<std::string>& methods) { drive_parts::CallHooks(*this, methods); }
 
 void CarDriveSource::EnteredVehicle(engine::GameObject& character) {
   KorvinController* hub = KorvinController::manager.get();
@@ -231,10 +203,7 @@ void CarDriveSource::EnteredVehicle(engine::GameObject& character) {
     SetActive(policelights, true);
     SetActive(siranbtn, true);
   }
-  if (hub) {
-    SetActive(hub->ActionButton, true);
-    if (MGameManager::Instance().isInMission) hub->UpdateWarning();
-  }
+  drive_parts::ShowActionButton(hub);
 }
 
 engine::Routine<> CarDriveSource::PoliceAreaFollow() {
@@ -245,50 +214,15 @@ engine::Routine<> CarDriveSource::PoliceAreaFollow() {
 }
 
 void CarDriveSource::EnableDisableVehicle(bool on) {
-  KorvinController* hub = KorvinController::manager.get();
-  if (hub) {
-    SetActive(hub->playerController, !on);
-    SetActive(hub->carController, on);
-  }
-  CancelInvoke("DisableCarController");
-  carphysics::CarController* car = m_CarController.get();
-  if (!car) return;
-  if (on) {
-    if (hub) {
-      if (engine::GameObject* twin = hub->CarDrive.get()) {
-        engine::Transform* seat = enterLocation.get();
-        if (!seat) seat = &transform();
-        twin->transform().SetParent(&transform());
-        twin->transform().SetPositionAndRotation(seat->position(), seat->rotation());
-        twin->SetActive(true);
-      }
-    }
-    car->SetEnabled(true);
-    car->canControl = true;
-    car->StartEngine();
-  } else {
-    car->KillEngine();
-    const physics::Rigidbody* body = rigid.get();
-    if (body && body->velocity().magnitude() > kFrictionSpeed) {
-      if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayExitCarFrictionClip();
-    }
-    Invoke("DisableCarController", kControllerOffDelay);
-  }
-  carphysics::CarCamera* camera = m_Camera.get();
-  if (!m_UseCarCameraController || !camera) return;
-  if (m_Character) {
-    // The character's own camera is hidden while he drives.
-    if (hub) SetActive(hub->playerCamera, !on);
-  }
-  Enable(rcc_Config.get(), on);
-  camera->SetTarget(on ? car : nullptr);
-  if (on) {
-    camera->autoFocus = m_AutoFocus;
-  } else {
-    m_AutoFocus = camera->autoFocus;
-    camera->autoFocus = false;
-  }
-  camera->gameObject().SetActive(on);
+  const drive_parts::CarSwitch parts{*this,
+                                     m_CarController.get(),
+                                     rigid.get(),
+                                     m_UseCarCameraController ? m_Camera.get() : nullptr,
+                                     rcc_Config.get(),
+                                     static_cast<bool>(m_Character),
+                                     m_AutoFocus,
+                                     kFrictionSpeed};
+  drive_parts::SwitchCar(parts, on, [this] { drive_parts::SeatDriverTwin(transform(), enterLocation.get()); });
 }
 
 void CarDriveSource::ExitVehicle(engine::GameObject&) {
@@ -296,10 +230,7 @@ void CarDriveSource::ExitVehicle(engine::GameObject&) {
   if (hub) {
     hub->isPlayerInCar = false;
     SetActive(hub->boostButton, false);  // no boosting on foot
-    if (engine::GameObject* twin = hub->CarDrive.get()) {
-      twin->SetActive(false);
-      twin->transform().SetParent(nullptr);
-    }
+    drive_parts::ReleaseDriverTwin(*hub);
     hub->CurrentActiveCamera();
   }
   EnableDisableVehicle(false);
@@ -317,10 +248,8 @@ void CarDriveSource::ExitVehicle(engine::GameObject&) {
 
 void CarDriveSource::ExitedVehicle(engine::GameObject& character) {
   gameObject().SetTag("TrafficCar");
+  drive_parts::TagHubPlayer("Player");
   KorvinController* hub = KorvinController::manager.get();
-  if (hub) {
-    if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag("Player");
-  }
   if (auto* bus = character::EventBus::Of(character)) {
     bus->Unregister("OnAnimatorOpenCloseDoor", this, &CarDriveSource::OpenCloseDoor);
   }
@@ -337,16 +266,7 @@ void CarDriveSource::ExitedVehicle(engine::GameObject& character) {
 }
 
 void CarDriveSource::OpenCloseDoor() {
-  const bool wasOpen = m_OpenedDoor;
-  m_OpenedDoor = !m_OpenedDoor;
-  if (MAudioManager* sounds = MAudioManager::Instance.get()) {
-    if (wasOpen) {
-      sounds->CloseCarDoorClip();
-    } else {
-      sounds->OpenCarDoorClip();
-    }
-  }
-  if (engine::Animator* animator = m_Animator.get()) animator->SetTrigger("OpenCloseDoor");
+  drive_parts::ToggleDoor(m_OpenedDoor, m_Animator.get());
   if (!isTrafficCar) {
     if (engine::GameObject* officer = tDriver.get()) {
       officer->transform().SetParent(nullptr);
@@ -356,8 +276,7 @@ void CarDriveSource::OpenCloseDoor() {
 }
 
 void CarDriveSource::ResetCarPosition() {
-  KorvinController* hub = KorvinController::manager.get();
-  engine::Transform* player = hub ? hub->player.get() : nullptr;
+  engine::Transform* player = drive_parts::HubPlayer();
   if (!player) return;
   const float yaw = player->eulerAngles().y;
   if (auto* body = player->gameObject().GetComponent<character::CharacterLocomotion>()) {
@@ -387,8 +306,7 @@ void CarDriveSource::BeginDistanceCheck() {
 engine::Routine<> CarDriveSource::DistanceCheck() {
   for (;;) {
     co_await engine::WaitForSeconds(midWait);
-    KorvinController* hub = KorvinController::manager.get();
-    engine::Transform* player = hub ? hub->player.get() : nullptr;
+    engine::Transform* player = drive_parts::HubPlayer();
     if (!player) continue;
     // Left on its roof or fallen out of the world, it goes back at once, as a far one does.
     const bool lost = transform().position().y < kLostBelow || Vector3::Dot(transform().up(), Vector3::up()) < 0;
@@ -415,15 +333,8 @@ engine::Routine<> CarDriveSource::DistanceCheck() {
 }
 
 void CarDriveSource::AddToTrafficSpawner() {
-  Enable(m_TSSimpleCar.get(), true);
-  traffic::TrafficAI* ai = m_TSTrafficAI.get();
-  Enable(ai, true);
-  KorvinController* hub = KorvinController::manager.get();
-  traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
-  CarIndex* index = gameObject().GetComponent<CarIndex>();
-  if (spawner && index && ai) spawner->trafficCars.Set(index->myIndex, ai);
-  SetActive(trafficCarObject, true);
-  Enable(m_SensorBoxCollider.get(), true);
+  drive_parts::RejoinTraffic(gameObject(), m_TSSimpleCar.get(), m_TSTrafficAI.get(), trafficCarObject,
+                             m_SensorBoxCollider.get());
   Enable(m_MeshCollider.get(), false);
   SwitchWheels(false);
   Enable(m_Animator.get(), false);

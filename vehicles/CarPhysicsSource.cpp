@@ -7,15 +7,10 @@
 #include "platform/character/Health.h"
 #include "platform/physics/WheelCollider.h"
 #include "vehicles/CarCameraConfig.h"
+#include "vehicles/DriveSourceParts.h"
 #include "vehicles/HeldMarkers.h"
 #include "vehicles/PartSwitch.h"
 #include "vehicles/SeatColliders.h"
-
-namespace {
-
-constexpr float kControllerOffDelay = 2;
-
-}  // namespace
 
 const std::int32_t CarPhysicsSource::s_OpenCloseDoorParameter = engine::Animator::StringToHash("OpenCloseDoor");
 
@@ -31,10 +26,7 @@ void CarPhysicsSource::Awake() {
   if (!m_Transform) m_Transform = transform();
   if (!m_Animator) m_Animator = gameObject().GetComponent<engine::Animator>();
   if (!m_CarController) m_CarController = gameObject().GetComponent<carphysics::CarController>();
-  m_IgnoreColliders.clear();
-  for (physics::Collider* collider : gameObject().GetComponentsInChildren<physics::Collider>(true)) {
-    m_IgnoreColliders.emplace_back(collider);
-  }
+  CollectVehicleColliders(gameObject(), m_IgnoreColliders);
   if (!rcc_Config) rcc_Config = gameObject().GetComponent<CarCameraConfig>();
 }
 
@@ -51,29 +43,9 @@ void CarPhysicsSource::DeReservedPos() { held_marker::Free(reservedPos); }
 
 void CarPhysicsSource::DisableCarController() { Enable(m_CarController.get(), false); }
 
-void CarPhysicsSource::OpenCloseDoor() {
-  const bool wasOpen = m_OpenedDoor;
-  m_OpenedDoor = !m_OpenedDoor;
-  if (MAudioManager* sounds = MAudioManager::Instance.get()) {
-    if (wasOpen) {
-      sounds->CloseCarDoorClip();
-    } else {
-      sounds->OpenCarDoorClip();
-    }
-  }
-  if (engine::Animator* animator = m_Animator.get()) animator->SetTrigger("OpenCloseDoor");
-}
+void CarPhysicsSource::OpenCloseDoor() { drive_parts::ToggleDoor(m_OpenedDoor, m_Animator.get()); }
 
-void CarPhysicsSource::SwitchWheels(bool on) {
-  carphysics::CarController* car = m_CarController.get();
-  if (!car) return;
-  for (const auto& handle : car->wheels()) {
-    carphysics::CarWheel* wheel = handle.get();
-    if (!wheel) continue;
-    wheel->SetEnabled(on);
-    Enable(wheel->wheelCollider(), on);
-  }
-}
+void CarPhysicsSource::SwitchWheels(bool on) { drive_parts::SwitchWheels(m_CarController.get(), on); }
 
 void CarPhysicsSource::Board(engine::GameObject& character, bool aboard) {
   if (auto* bus = character::EventBus::Of(character)) {
@@ -87,45 +59,15 @@ void CarPhysicsSource::Board(engine::GameObject& character, bool aboard) {
 }
 
 void CarPhysicsSource::SwitchOn(bool on) {
-  KorvinController* hub = KorvinController::manager.get();
-  if (hub) {
-    SetActive(hub->playerController, !on);
-    SetActive(hub->carController, on);
-  }
-  CancelInvoke("DisableCarController");
-  carphysics::CarController* car = m_CarController.get();
-  if (!car) return;
-  if (on) {
-    SeatDriverTwin();
-    car->SetEnabled(true);
-    car->canControl = true;
-    car->StartEngine();
-  } else {
-    car->KillEngine();
-    const physics::Rigidbody* body = rigid.get();
-    if (body && body->velocity().magnitude() > kFrictionSpeed) {
-      if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayExitCarFrictionClip();
-    }
-    Invoke("DisableCarController", kControllerOffDelay);
-  }
-  carphysics::CarCamera* camera = m_Camera.get();
-  if (!m_UseCarCameraController || !camera) return;
-  // The character's own camera is hidden while he drives.
-  if (m_Character && hub) SetActive(hub->playerCamera, !on);
-  Enable(rcc_Config.get(), on);
-  camera->SetTarget(on ? car : nullptr);
-  if (on) {
-    camera->autoFocus = m_AutoFocus;
-  } else {
-    m_AutoFocus = camera->autoFocus;
-    camera->autoFocus = false;
-  }
-  camera->gameObject().SetActive(on);
+  const drive_parts::CarSwitch parts{*this,
+                                     m_CarController.get(),
+                                     rigid.get(),
+                                     m_UseCarCameraController ? m_Camera.get() : nullptr,
+                                     rcc_Config.get(),
+                                     static_cast<bool>(m_Character),
+                                     m_AutoFocus,
+                                     kFrictionSpeed};
+  drive_parts::SwitchCar(parts, on, [this] { SeatDriverTwin(); });
 }
 
-bool CarPhysicsSource::PlayerFarAway() const {
-  KorvinController* hub = KorvinController::manager.get();
-  engine::Transform* player = hub ? hub->player.get() : nullptr;
-  if (!player) return false;
-  return engine::Vector3::Distance(player->position(), transform().position()) > kReturnDistance;
-}
+bool CarPhysicsSource::PlayerFarAway() const { return drive_parts::PlayerBeyond(transform(), kReturnDistance); }

@@ -9,6 +9,7 @@
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "vehicles/DriveAbilities.h"
+#include "vehicles/DriveSourceParts.h"
 #include "vehicles/HeldMarkers.h"
 #include "vehicles/PA_DroneCamera.h"
 #include "vehicles/PA_DroneController.h"
@@ -33,10 +34,7 @@ void JetPackDriveSource::Describe(engine::ClassBuilder<JetPackDriveSource>& c) {
 void JetPackDriveSource::Awake() {
   if (!m_GameObject) m_GameObject = gameObject();
   if (!m_Transform) m_Transform = transform();
-  m_IgnoreColliders.clear();
-  for (physics::Collider* collider : gameObject().GetComponentsInChildren<physics::Collider>(true)) {
-    m_IgnoreColliders.emplace_back(collider);
-  }
+  CollectVehicleColliders(gameObject(), m_IgnoreColliders);
   if (!rigid) rigid = gameObject().GetComponent<physics::Rigidbody>();
   if (!health) health = gameObject().GetComponent<character::Health>();
   m_DroneController = gameObject().GetComponent<PA_DroneController>();
@@ -92,7 +90,7 @@ void JetPackDriveSource::GoingForVehicle(engine::GameObject&) {
   KorvinController* hub = KorvinController::manager.get();
   if (!hub) return;
   hub->firePoint = firePoint;
-  if (engine::Transform* body = hub->player.get()) body->gameObject().SetTag("CarPlayer");
+  drive_parts::TagHubPlayer("CarPlayer");
   if (approach_ == 0) approach_ = StartRoutine(ApproachEnds());
 }
 
@@ -101,8 +99,7 @@ engine::Routine<> JetPackDriveSource::ApproachEnds() {
   co_await engine::WaitUntil([this] { return JetPackDrive::isvalid || m_Character; });
   approach_ = 0;
   if (m_Character) co_return;
-  KorvinController* hub = KorvinController::manager.get();
-  engine::Transform* body = hub ? hub->player.get() : nullptr;
+  engine::Transform* body = drive_parts::HubPlayer();
   // Walked off without flying: he is on foot again, not the body of a rider.
   if (body && body->gameObject().CompareTag("CarPlayer")) body->gameObject().SetTag("Player");
 }
@@ -140,10 +137,7 @@ void JetPackDriveSource::EnteredVehicle(engine::GameObject& character) {
     const std::string name = MGameManager::Instance().playerName + kPilotSuffix;
     player = engine().Instantiate(name, seat->position(), seat->rotation(), &transform());
   }
-  if (hub) {
-    SetActive(hub->ActionButton, true);
-    if (MGameManager::Instance().isInMission) hub->UpdateWarning();
-  }
+  drive_parts::ShowActionButton(hub);
 }
 
 void JetPackDriveSource::EnableDisableVehicle(bool on) {
@@ -183,10 +177,8 @@ void JetPackDriveSource::ExitedVehicle(engine::GameObject& character) {
   IgnoreCharacterCollisions(m_IgnoreColliders, character, false);
   if (gameObject().activeInHierarchy()) BeginDistanceCheck();
   JetPackDrive::isvalid = true;
+  drive_parts::TagHubPlayer("Player");
   KorvinController* hub = KorvinController::manager.get();
-  if (hub) {
-    if (engine::Transform* body = hub->player.get()) body->gameObject().SetTag("Player");
-  }
   if (!isJetPack) {
     if (character::Health* trait = health.get()) trait->playerCharacter.Reset();
   }
@@ -209,12 +201,9 @@ void JetPackDriveSource::StopDistanceCheck() {
 }
 
 engine::Routine<> JetPackDriveSource::DistanceCheck() {
-  for (;;) {
+  do {
     co_await engine::WaitForSeconds(midWait);
-    KorvinController* hub = KorvinController::manager.get();
-    engine::Transform* body = hub ? hub->player.get() : nullptr;
-    if (body && Vector3::Distance(body->position(), transform().position()) > kReturnDistance) break;
-  }
+  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance));
   distanceCheck_ = 0;
   if (isJetPack) {
     if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(true);

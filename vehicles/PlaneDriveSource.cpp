@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/physics/WheelCollider.h"
+#include "vehicles/DriveSourceParts.h"
 #include "vehicles/HeldMarkers.h"
 #include "vehicles/PartSwitch.h"
 #include "vehicles/SeatColliders.h"
@@ -22,10 +23,7 @@ void PlaneDriveSource::Describe(engine::ClassBuilder<PlaneDriveSource>& c) {
 void PlaneDriveSource::Awake() {
   if (!m_GameObject) m_GameObject = gameObject();
   if (!m_Transform) m_Transform = transform();
-  m_IgnoreColliders.clear();
-  for (physics::Collider* collider : gameObject().GetComponentsInChildren<physics::Collider>(true)) {
-    m_IgnoreColliders.emplace_back(collider);
-  }
+  CollectVehicleColliders(gameObject(), m_IgnoreColliders);
   if (!m_ControlSwitch) m_ControlSwitch = gameObject().GetComponent<ControlSwitch>();
   if (!rigid) rigid = gameObject().GetComponent<physics::Rigidbody>();
 }
@@ -65,16 +63,7 @@ void PlaneDriveSource::EnterVehicle(engine::GameObject& character) {
     if (engine::AudioSource* sound = controls->audio.get()) sound->Play();
   }
   StopDistanceCheck();
-  if (controls) {
-    if (carphysics::CarController* car = controls->rcc.get()) {
-      for (const auto& handle : car->wheels()) {
-        carphysics::CarWheel* wheel = handle.get();
-        if (!wheel) continue;
-        wheel->SetEnabled(true);
-        Enable(wheel->wheelCollider(), true);
-      }
-    }
-  }
+  if (controls) drive_parts::SwitchWheels(controls->rcc.get(), true);
   engine::SetActive(groundWheelColliders, true);
   engine::SetActive(extraWheelColliders, true);
   gameObject().SetTag("Player");
@@ -97,10 +86,7 @@ void PlaneDriveSource::EnteredVehicle(engine::GameObject& character) {
     hub->CurrentActiveCamera();
   }
   if (character::Health* own = health.get()) own->playerCharacter = character.transform();
-  if (hub) {
-    engine::SetActive(hub->ActionButton, true);
-    if (MGameManager::Instance().isInMission) hub->UpdateWarning();
-  }
+  drive_parts::ShowActionButton(hub);
 }
 
 void PlaneDriveSource::EnableDisableVehicle(bool on) {
@@ -163,13 +149,9 @@ void PlaneDriveSource::StopDistanceCheck() {
 }
 
 engine::Routine<> PlaneDriveSource::DistanceCheck() {
-  for (;;) {
+  do {
     co_await engine::WaitForSeconds(midWait);
-    KorvinController* hub = KorvinController::manager.get();
-    engine::Transform* player = hub ? hub->player.get() : nullptr;
-    if (!player) continue;
-    if (engine::Vector3::Distance(player->position(), transform().position()) > kReturnDistance) break;
-  }
+  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance));
   distanceCheck_ = 0;
   if (auto* pooler = gameObject().GetComponent<MPooler>()) pooler->Pooler();
   gameObject().SetActive(false);

@@ -19,6 +19,7 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "vehicles/CarIndex.h"
 #include "vehicles/DriveAbilities.h"
+#include "vehicles/DriveSourceParts.h"
 #include "vehicles/HeldMarkers.h"
 #include "vehicles/PartSwitch.h"
 #include "vehicles/SeatColliders.h"
@@ -26,8 +27,6 @@
 #include "vehicles/VehicleHooks.h"
 
 namespace {
-
-using engine::Vector3;
 
 constexpr float kControllerOffDelay = 2;
 constexpr float kRiderScriptDelay = 1;
@@ -56,10 +55,7 @@ void RMCDriveSource::Awake() {
     m_TSTrafficAI = gameObject().GetComponent<traffic::TrafficAI>();
     m_TSSimpleCar = gameObject().GetComponent<traffic::SimpleCar>();
   }
-  m_IgnoreColliders.clear();
-  for (physics::Collider* collider : gameObject().GetComponentsInChildren<physics::Collider>(true)) {
-    m_IgnoreColliders.emplace_back(collider);
-  }
+  CollectVehicleColliders(gameObject(), m_IgnoreColliders);
   if (!m_BikeController) return;
   if (KorvinController* hub = KorvinController::manager.get()) m_Camera = hub->bikeMSKCamera;
   // Never taken off: the events skip a bike that is gone, and a pooled bike keeps listening.
@@ -87,17 +83,7 @@ void RMCDriveSource::SeatDriver(const TransformRef& pool, const std::vector<engi
                                 bool traffic) {
   engine::Transform* seat = trafficDriverLocation.get();
   if (!seat) seat = &transform();
-  engine::GameObject* driver = nullptr;
-  if (engine::Transform* idle = pool.get(); idle && idle->childCount() > 0) {
-    engine::Transform* taken = idle->GetChild(0);
-    taken->SetPositionAndRotation(seat->position(), seat->rotation());
-    taken->SetParent(seat);
-    driver = &taken->gameObject();
-  } else if (!templates.empty()) {
-    const int count = static_cast<int>(templates.size());
-    const auto& pick = templates[static_cast<std::size_t>(count > 1 ? engine::Random::Range(0, count) : 0)];
-    driver = engine().Instantiate(pick.name, seat->position(), seat->rotation(), seat);
-  }
+  engine::GameObject* driver = drive_parts::TakeDriver(engine(), *seat, pool, templates).driver;
   tDriver = driver;
   if (!driver) return;
   if (traffic) {
@@ -168,14 +154,9 @@ engine::Routine<> RMCDriveSource::EnableRiderScript() {
 void RMCDriveSource::SetMyBike() {
   // Once between two exits: leaving a bike arms the take-over again.
   BikeDrive::isvalid = false;
-  KorvinController* hub = KorvinController::manager.get();
-  if (hub) {
-    if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag("CarPlayer");
-  }
+  drive_parts::TagHubPlayer("CarPlayer");
   if (isTrafficCar) {
-    traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
-    CarIndex* index = gameObject().GetComponent<CarIndex>();
-    if (spawner && index) spawner->trafficCars.Empty(index->myIndex);
+    drive_parts::LeaveTrafficSlot(gameObject());
     DisableBikeAIComponent();
   }
   SwitchWheels(true);
@@ -191,16 +172,7 @@ void RMCDriveSource::DisableBikeAIComponent() {
   Enable(m_SensorBoxCollider.get(), false);
 }
 
-void RMCDriveSource::SwitchWheels(bool on) {
-  bikephysics::BikeControl* bike = m_BikeController.get();
-  if (!bike) return;
-  for (const auto& handle : bike->wheels()) {
-    carphysics::CarWheel* wheel = handle.get();
-    if (!wheel) continue;
-    wheel->SetEnabled(on);
-    Enable(wheel->wheelCollider(), on);
-  }
-}
+void RMCDriveSource::SwitchWheels(bool on) { drive_parts::SwitchWheels(m_BikeController.get(), on); }
 
 void RMCDriveSource::OpenCloseDoor() {
   if (!isTrafficCar) return;
@@ -212,13 +184,7 @@ void RMCDriveSource::OpenCloseDoor() {
   }
 }
 
-void RMCDriveSource::CallHooks(const std::vector<std::string>& methods) {
-  for (const std::string& method : methods) {
-    for (const auto& component : gameObject().components()) {
-      if (component.get() != this && component->CallMethod(method)) break;
-    }
-  }
-}
+void RMCDriveSource::CallHooks(const std::vector<std::string>& methods) { drive_parts::CallHooks(*this, methods); }
 
 void RMCDriveSource::EnteredVehicle(engine::GameObject& character) {
   KorvinController* hub = KorvinController::manager.get();
@@ -230,10 +196,7 @@ void RMCDriveSource::EnteredVehicle(engine::GameObject& character) {
   m_Character = character;
   HideFigure(character, true);
   EnableDisableVehicle(true);
-  if (hub) {
-    SetActive(hub->ActionButton, true);
-    if (MGameManager::Instance().isInMission) hub->UpdateWarning();
-  }
+  drive_parts::ShowActionButton(hub);
 }
 
 void RMCDriveSource::EnableDisableVehicle(bool on) {
@@ -297,10 +260,8 @@ void RMCDriveSource::ExitVehicle(engine::GameObject& character) {
 void RMCDriveSource::ExitedVehicle(engine::GameObject& character) {
   gameObject().SetTag("TrafficCar");
   gameObject().SetLayer(layers::kTraffic);
+  drive_parts::TagHubPlayer("Player");
   KorvinController* hub = KorvinController::manager.get();
-  if (hub) {
-    if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag("Player");
-  }
   IgnoreCharacterCollisions(m_IgnoreColliders, character, false);
   BeginDistanceCheck();
   if (hub) SetActive(hub->ActionButton, false);
@@ -318,13 +279,9 @@ void RMCDriveSource::BeginDistanceCheck() {
 }
 
 engine::Routine<> RMCDriveSource::DistanceCheck() {
-  for (;;) {
+  do {
     co_await engine::WaitForSeconds(midWait);
-    KorvinController* hub = KorvinController::manager.get();
-    engine::Transform* player = hub ? hub->player.get() : nullptr;
-    if (!player) continue;
-    if (Vector3::Distance(player->position(), transform().position()) > kReturnDistance) break;
-  }
+  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance));
   distanceCheck_ = 0;
   SwitchWheels(false);
   if (isTrafficCar) {
@@ -342,15 +299,8 @@ void RMCDriveSource::AddToTrafficSpawner() {
   returning_ = true;
   ++returnsToTraffic_;
   if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
-  Enable(m_TSSimpleCar.get(), true);
-  traffic::TrafficAI* ai = m_TSTrafficAI.get();
-  Enable(ai, true);
-  KorvinController* hub = KorvinController::manager.get();
-  traffic::TrafficSpawner* spawner = hub ? hub->trafficSpawner.get() : nullptr;
-  CarIndex* index = gameObject().GetComponent<CarIndex>();
-  if (spawner && index && ai) spawner->trafficCars.Set(index->myIndex, ai);
-  SetActive(trafficCarObject, true);
-  Enable(m_SensorBoxCollider.get(), true);
+  drive_parts::RejoinTraffic(gameObject(), m_TSSimpleCar.get(), m_TSTrafficAI.get(), trafficCarObject,
+                             m_SensorBoxCollider.get());
   if (bikephysics::BikeControl* bike = m_BikeController.get()) {
     for (const auto& handle : bike->wheels()) {
       carphysics::CarWheel* wheel = handle.get();

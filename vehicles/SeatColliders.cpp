@@ -22,3 +22,10 @@ void IgnoreCharacterCollisions(const std::vector<engine::Handle<physics::Collide
     body->RemoveIgnoredColliders(own);
   }
 }
+
+void CollectVehicleColliders(engine::GameObject& vehicle, std::vector<engine::Handle<physics::Collider>>& colliders) {
+  colliders.clear();
+  for (physics::Collider* collider : vehicle.GetComponentsInChildren<physics::Collider>(true)) {
+    colliders.emplace_back(collider);
+  }
+}

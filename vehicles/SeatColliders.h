@@ -15,3 +15,6 @@ class Collider;
 // other apart: this switches the ignoring between them on or off.
 void IgnoreCharacterCollisions(const std::vector<engine::Handle<physics::Collider>>& vehicleColliders,
                                engine::GameObject& character, bool ignore);
+
+// Every collider under the vehicle, inactive ones too, in place of what colliders held before.
+void CollectVehicleColliders(engine::GameObject& vehicle, std::vector<engine::Handle<physics::Collider>>& colliders);

@@ -3,18 +3,10 @@
 
 #include "core/hub/KorvinController.h"
 #include "platform/character/CharacterLocomotion.h"
+#include "vehicles/DriveSourceParts.h"
 #include "vehicles/PartSwitch.h"
 #include "vehicles/TankWheels.h"
 #include "vehicles/VehicleHooks.h"
-
-namespace {
-
-void TagPlayer(KorvinController* hub, const char* tag) {
-  if (!hub) return;
-  if (engine::Transform* player = hub->player.get()) player->gameObject().SetTag(tag);
-}
-
-}  // namespace
 
 void TankDriveSource::Awake() {
   CarPhysicsSource::Awake();
@@ -25,7 +17,7 @@ void TankDriveSource::GoingForVehicle(engine::GameObject& character) {
   KorvinController* hub = KorvinController::manager.get();
   if (!hub) return;
   hub->firePoint = firingPoint;
-  TagPlayer(hub, "CarPlayer");
+  drive_parts::TagHubPlayer("CarPlayer");
   approacher_ = character.GetComponent<TankDrive>();
   // A wait stopped with the tank's object left its id behind: each approach starts its own.
   if (approach_ != 0) StopRoutine(approach_);
@@ -41,8 +33,7 @@ engine::Routine<> TankDriveSource::ApproachEnds() {
   approach_ = 0;
   if (!approacher_) co_return;
   // Walked off without driving: he is on foot again, not the body of a driver.
-  KorvinController* hub = KorvinController::manager.get();
-  engine::Transform* body = hub ? hub->player.get() : nullptr;
+  engine::Transform* body = drive_parts::HubPlayer();
   if (body && body->gameObject().CompareTag("CarPlayer")) body->gameObject().SetTag("Player");
 }
 
@@ -56,7 +47,7 @@ void TankDriveSource::EnterVehicle(engine::GameObject& character) {
     // One fire panel serves every tank: it aims from the turret of the tank just entered.
     if (gunReference) hub->orgionalFireRotation = gunReference;
   }
-  TagPlayer(hub, "CarPlayer");
+  drive_parts::TagHubPlayer("CarPlayer");
   SwitchWheels(true);
   SetActive(brakeButton, false);
   SetActive(fireButtonParent, true);
@@ -106,7 +97,7 @@ void TankDriveSource::ExitVehicle(engine::GameObject& character) {
 void TankDriveSource::ExitedVehicle(engine::GameObject& character) {
   gameObject().SetTag("TrafficCar");
   gameObject().SetLayer(layers::kTraffic);
-  TagPlayer(KorvinController::manager.get(), "Player");
+  drive_parts::TagHubPlayer("Player");
   Board(character, false);
   if (m_OpenedDoor) OpenCloseDoor();
   if (distanceCheck_ != 0) StopRoutine(distanceCheck_);

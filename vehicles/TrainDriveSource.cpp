@@ -4,6 +4,7 @@
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"
+#include "vehicles/DriveSourceParts.h"
 
 namespace {
 constexpr float kLeftRunningPitch = 0.7f;
@@ -68,13 +69,9 @@ void TrainDriveSource::ExitedVehicle(engine::GameObject& character) {
 }
 
 engine::Routine<> TrainDriveSource::DistanceCheck() {
-  for (;;) {
+  do {
     co_await engine::WaitForSeconds(kCheckWait);
-    KorvinController* hub = KorvinController::manager.get();
-    const engine::Transform* player = hub ? hub->player.get() : nullptr;
-    if (!player) continue;
-    if (engine::Vector3::Distance(player->position(), transform().position()) > kResumeDistance) break;
-  }
+  } while (!drive_parts::PlayerBeyond(transform(), kResumeDistance));
   distanceCheck_ = 0;
   if (K3Train* train = k3Train.get()) train->MoveAgain();
 }

@@ -1,0 +1,175 @@
+#include "vehicles/DriveSourceParts.h"
+
+#include "core/hub/KorvinController.h"
+#include "core/hub/MAudioManager.h"
+#include "core/hub/MGameManager.h"
+#include "platform/carphysics/CarCamera.h"
+#include "platform/carphysics/CarController.h"
+#include "platform/carphysics/CarWheel.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/traffic/SimpleCar.h"
+#include "platform/traffic/TrafficAI.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "vehicles/CarCameraConfig.h"
+#include "vehicles/CarIndex.h"
+#include "vehicles/PartSwitch.h"
+
+namespace drive_parts {
+
+namespace {
+
+constexpr float kControllerOffDelay = 2;
+
+traffic::TrafficSpawner* HubTrafficSpawner() {
+  KorvinController* hub = KorvinController::manager.get();
+  return hub ? hub->trafficSpawner.get() : nullptr;
+}
+
+}  // namespace
+
+engine::Transform* HubPlayer() {
+  KorvinController* hub = KorvinController::manager.get();
+  return hub ? hub->player.get() : nullptr;
+}
+
+bool PlayerBeyond(const engine::Transform& vehicle, float distance) {
+  const engine::Transform* player = HubPlayer();
+  if (!player) return false;
+  return engine::Vector3::Distance(player->position(), vehicle.position()) > distance;
+}
+
+void TagHubPlayer(const char* tag) {
+  if (engine::Transform* player = HubPlayer()) player->gameObject().SetTag(tag);
+}
+
+void SwitchWheels(carphysics::CarController* controller, bool on) {
+  if (!controller) return;
+  for (const auto& handle : controller->wheels()) {
+    carphysics::CarWheel* wheel = handle.get();
+    if (!wheel) continue;
+    wheel->SetEnabled(on);
+    Enable(wheel->wheelCollider(), on);
+  }
+}
+
+void CallHooks(engine::Component& source, const std::vector<std::string>& methods) {
+  for (const std::string& method : methods) {
+    for (const auto& component : source.gameObject().components()) {
+      if (component.get() != &source && component->CallMethod(method)) break;
+    }
+  }
+}
+
+void ToggleDoor(bool& opened, engine::Animator* animator) {
+  const bool wasOpen = opened;
+  opened = !opened;
+  if (MAudioManager* sounds = MAudioManager::Instance.get()) {
+    if (wasOpen) {
+      sounds->CloseCarDoorClip();
+    } else {
+      sounds->OpenCarDoorClip();
+    }
+  }
+  if (animator) animator->SetTrigger("OpenCloseDoor");
+}
+
+void ShowActionButton(KorvinController* hub) {
+  if (!hub) return;
+  engine::SetActive(hub->ActionButton, true);
+  if (MGameManager::Instance().isInMission) hub->UpdateWarning();
+}
+
+void SeatDriverTwin(engine::Transform& vehicle, engine::Transform* seat) {
+  KorvinController* hub = KorvinController::manager.get();
+  engine::GameObject* twin = hub ? hub->CarDrive.get() : nullptr;
+  if (!twin) return;
+  if (!seat) seat = &vehicle;
+  twin->transform().SetParent(&vehicle);
+  twin->transform().SetPositionAndRotation(seat->position(), seat->rotation());
+  twin->SetActive(true);
+}
+
+void ReleaseDriverTwin(KorvinController& hub) {
+  if (engine::GameObject* twin = hub.CarDrive.get()) {
+    twin->SetActive(false);
+    twin->transform().SetParent(nullptr);
+  }
+}
+
+void SwitchCar(const CarSwitch& parts, bool on, const std::function<void()>& seatTwin) {
+  KorvinController* hub = KorvinController::manager.get();
+  if (hub) {
+    engine::SetActive(hub->playerController, !on);
+    engine::SetActive(hub->carController, on);
+  }
+  parts.source.CancelInvoke("DisableCarController");
+  carphysics::CarController* car = parts.car;
+  if (!car) return;
+  if (on) {
+    seatTwin();
+    car->SetEnabled(true);
+    car->canControl = true;
+    car->StartEngine();
+  } else {
+    car->KillEngine();
+    if (parts.body && parts.body->velocity().magnitude() > parts.frictionSpeed) {
+      if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayExitCarFrictionClip();
+    }
+    parts.source.Invoke("DisableCarController", kControllerOffDelay);
+  }
+  carphysics::CarCamera* camera = parts.camera;
+  if (!camera) return;
+  // The character's own camera is hidden while he drives.
+  if (parts.hasCharacter && hub) engine::SetActive(hub->playerCamera, !on);
+  Enable(parts.cameraConfig, on);
+  camera->SetTarget(on ? car : nullptr);
+  if (on) {
+    camera->autoFocus = parts.autoFocus;
+  } else {
+    parts.autoFocus = camera->autoFocus;
+    camera->autoFocus = false;
+  }
+  camera->gameObject().SetActive(on);
+}
+
+TakenDriver TakeDriver(engine::Engine& engine, engine::Transform& seat, const engine::Handle<engine::Transform>& pool,
+                       const std::vector<engine::TemplateRef>& templates) {
+  if (engine::Transform* idle = pool.get(); idle && idle->childCount() > 0) {
+    engine::Transform* taken = idle->GetChild(0);
+    taken->SetPositionAndRotation(seat.position(), seat.rotation());
+    taken->SetParent(&seat);
+    return {&taken->gameObject(), true};
+  }
+  if (templates.empty()) return {};
+  const int count = static_cast<int>(templates.size());
+  const auto& pick = templates[static_cast<std::size_t>(count > 1 ? engine::Random::Range(0, count) : 0)];
+  return {engine.Instantiate(pick.name, seat.position(), seat.rotation(), &seat), false};
+}
+
+void LeaveTrafficSlot(engine::GameObject& vehicle) {
+  traffic::TrafficSpawner* spawner = HubTrafficSpawner();
+  CarIndex* index = vehicle.GetComponent<CarIndex>();
+  if (spawner && index) spawner->trafficCars.Empty(index->myIndex);
+}
+
+void TakeTrafficSlot(engine::GameObject& vehicle, traffic::TrafficAI* ai) {
+  traffic::TrafficSpawner* spawner = HubTrafficSpawner();
+  CarIndex* index = vehicle.GetComponent<CarIndex>();
+  if (spawner && index && ai) spawner->trafficCars.Set(index->myIndex, ai);
+}
+
+void RejoinTraffic(engine::GameObject& vehicle, traffic::SimpleCar* simpleCar, traffic::TrafficAI* ai,
+                   const engine::Handle<engine::GameObject>& trafficParts, physics::BoxCollider* sensor) {
+  Enable(simpleCar, true);
+  Enable(ai, true);
+  TakeTrafficSlot(vehicle, ai);
+  engine::SetActive(trafficParts, true);
+  Enable(sensor, true);
+}
+
+}  // namespace drive_parts

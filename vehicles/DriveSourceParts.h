@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+
+namespace carphysics {
+class CarCamera;
+class CarController;
+}  // namespace carphysics
+namespace engine {
+class Animator;
+}
+namespace physics {
+class BoxCollider;
+class Rigidbody;
+}  // namespace physics
+namespace traffic {
+class SimpleCar;
+class TrafficAI;
+}  // namespace traffic
+
+class CarCameraConfig;
+class KorvinController;
+
+// The steps the drive sources of the different vehicle families take alike, each in one place.
+namespace drive_parts {
+
+// The hub's player, or null while there is no hub or no player.
+engine::Transform* HubPlayer();
+// Whether the hub's player stands further than distance from the vehicle; false without him.
+bool PlayerBeyond(const engine::Transform& vehicle, float distance);
+// Tags the hub's player, where there is one.
+void TagHubPlayer(const char* tag);
+
+// Every wheel behaviour and wheel collider of the controller (a bike's or a plane's too).
+void SwitchWheels(carphysics::CarController* controller, bool on);
+// Each named job hook is called on the first other component of the source's object that has it.
+void CallHooks(engine::Component& source, const std::vector<std::string>& methods);
+// The door flips open or shut: its sound and the animator's door trigger.
+void ToggleDoor(bool& opened, engine::Animator* animator);
+// The action button shows while the player drives, and a mission's warning is brought up to date.
+void ShowActionButton(KorvinController* hub);
+
+// The hub's driver twin sits in the vehicle at seat (the vehicle itself where it has none).
+void SeatDriverTwin(engine::Transform& vehicle, engine::Transform* seat);
+// The hub's driver twin is put away and let go of by the vehicle.
+void ReleaseDriverTwin(KorvinController& hub);
+
+// What getting into or out of a vehicle on the car physics switches.
+struct CarSwitch {
+  engine::Component& source;
+  carphysics::CarController* car;
+  const physics::Rigidbody* body;
+  // Null where the source keeps its hands off the car camera.
+  carphysics::CarCamera* camera;
+  CarCameraConfig* cameraConfig;
+  // Somebody drives: the character's own camera is his while he does not.
+  bool hasCharacter;
+  // The camera's auto focus, kept between two rides.
+  bool& autoFocus;
+  // Left faster than this, the tyres screech.
+  float frictionSpeed;
+};
+// The player's panels, the engine, the controller and the car camera. On seats the driver twin
+// through seatTwin before the engine starts; off switches the controller off a little later.
+void SwitchCar(const CarSwitch& parts, bool on, const std::function<void()>& seatTwin);
+
+// A driver for a seat: the first idle one under pool, placed on the seat and parented to it as
+// the pool left him, or else a new one made on the seat from a template picked at random.
+struct TakenDriver {
+  engine::GameObject* driver = nullptr;
+  bool pooled = false;
+};
+TakenDriver TakeDriver(engine::Engine& engine, engine::Transform& seat, const engine::Handle<engine::Transform>& pool,
+                       const std::vector<engine::TemplateRef>& templates);
+
+// The vehicle leaves its traffic slot, or takes it again for ai.
+void LeaveTrafficSlot(engine::GameObject& vehicle);
+void TakeTrafficSlot(engine::GameObject& vehicle, traffic::TrafficAI* ai);
+// The traffic's own parts of the vehicle come back on and it takes its slot again.
+void RejoinTraffic(engine::GameObject& vehicle, traffic::SimpleCar* simpleCar, traffic::TrafficAI* ai,
+                   const engine::Handle<engine::GameObject>& trafficParts, physics::BoxCollider* sensor);
+
+}  // namespace drive_parts
