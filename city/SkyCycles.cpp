@@ -49,6 +49,33 @@ void Tint(engine::RenderSettings& settings, const Color& from, const Color& to, 
   if (engine::Material* sky = settings.skybox.get()) sky->SetColor("_Tint", LerpColor(from, to, factor));
 }
 
+// How one stage looks: the sky tint it fades between, and the fog it fades towards (from the fog
+// as it stands where fogFrom is null; the fog is left alone where fogTo is null).
+struct StageLook {
+  const Color& tintFrom;
+  const Color& tintTo;
+  const Color* fogFrom;
+  const Color* fogTo;
+};
+
+// One step of a stage component in its stage: the time is summed, the sky and the fog fade, and
+// once the stage is through the next one begins.
+template <class Sky>
+void StepStage(Sky& sky, const StageLook& look, typename Sky::DayStageEnum next) {
+  engine::Engine& game = sky.engine();
+  engine::RenderSettings& settings = game.Service<engine::RenderSettings>();
+  Advance(settings, sky.lerpValue, sky.exposure, sky.duration, sky.duration2, sky.lerpFactor, sky.lerpFactor2,
+          game.time().deltaTime);
+  Tint(settings, look.tintFrom, look.tintTo, sky.lerpFactor);
+  if (look.fogTo) {
+    settings.fogColor = LerpColor(look.fogFrom ? *look.fogFrom : settings.fogColor, *look.fogTo, sky.lerpFactor);
+  }
+  if (sky.lerpFactor >= 1) {
+    sky.DayStage = next;
+    sky.lerpValue = 0;
+  }
+}
+
 }  // namespace
 
 // ---- DayNightLightController ----------------------------------------------------------------
@@ -130,31 +157,20 @@ void SkyFullDay::Update() {
 }
 
 void SkyFullDay::Step() {
-  if (DayStage != DayStageEnum::toMidDay && DayStage != DayStageEnum::toEvening && DayStage != DayStageEnum::toNight) {
-    return;
-  }
-  engine::RenderSettings& settings = engine().Service<engine::RenderSettings>();
-  Advance(settings, lerpValue, exposure, duration, duration2, lerpFactor, lerpFactor2, engine().time().deltaTime);
-  DayStageEnum next = DayStage;
   switch (DayStage) {
     case DayStageEnum::toMidDay:
-      Tint(settings, morningDaySkyTintColor, midDaySkyTintColor, lerpFactor);
-      next = DayStageEnum::toEvening;
+      StepStage(*this, {morningDaySkyTintColor, midDaySkyTintColor, nullptr, nullptr}, DayStageEnum::toEvening);
       break;
     case DayStageEnum::toEvening:
-      Tint(settings, midDaySkyTintColor, eveningSkyTintColor, lerpFactor);
-      settings.fogColor = LerpColor(settings.fogColor, skyEveningFogColorEnding, lerpFactor);
-      next = DayStageEnum::toNight;
+      StepStage(*this, {midDaySkyTintColor, eveningSkyTintColor, nullptr, &skyEveningFogColorEnding},
+                DayStageEnum::toNight);
+      break;
+    case DayStageEnum::toNight:
+      StepStage(*this, {eveningSkyTintColor, nightSkyTintColor, nullptr, &skyNightFogColorEnding},
+                DayStageEnum::toMorning);
       break;
     default:
-      Tint(settings, eveningSkyTintColor, nightSkyTintColor, lerpFactor);
-      settings.fogColor = LerpColor(settings.fogColor, skyNightFogColorEnding, lerpFactor);
-      next = DayStageEnum::toMorning;
-      break;
-  }
-  if (lerpFactor >= 1) {
-    DayStage = next;
-    lerpValue = 0;
+      break;  // the day is over
   }
 }
 
@@ -169,32 +185,22 @@ void UpdateSkyDome::Update() {
 }
 
 void UpdateSkyDome::Step() {
-  if (DayStage != DayStageEnum::toMidDay && DayStage != DayStageEnum::toNight && DayStage != DayStageEnum::toMorning) {
-    return;
-  }
-  engine::RenderSettings& settings = engine().Service<engine::RenderSettings>();
-  Advance(settings, lerpValue, exposure, duration, duration2, lerpFactor, lerpFactor2, engine().time().deltaTime);
-  DayStageEnum next = DayStage;
   switch (DayStage) {
     case DayStageEnum::toMidDay:
-      Tint(settings, morningDaySkyTintColor, midDaySkyTintColor, lerpFactor);
-      settings.fogColor = LerpColor(skyFogColorStarting, skyFogColorEnding, lerpFactor);
-      next = DayStageEnum::toNight;
+      StepStage(*this, {morningDaySkyTintColor, midDaySkyTintColor, &skyFogColorStarting, &skyFogColorEnding},
+                DayStageEnum::toNight);
       break;
     case DayStageEnum::toNight:
-      Tint(settings, midDaySkyTintColor, nightDaySkyTintColor, lerpFactor);
-      settings.fogColor = LerpColor(skyNightFogColorStarting, skyNightFogColorEnding, lerpFactor);
-      next = DayStageEnum::toMorning;
+      StepStage(*this, {midDaySkyTintColor, nightDaySkyTintColor, &skyNightFogColorStarting, &skyNightFogColorEnding},
+                DayStageEnum::toMorning);
+      break;
+    case DayStageEnum::toMorning:
+      StepStage(*this,
+                {nightDaySkyTintColor, morningDaySkyTintColor, &skyMorningFogColorStarting, &skyMorningFogColorEnding},
+                DayStageEnum::toMidDay);
       break;
     default:
-      Tint(settings, nightDaySkyTintColor, morningDaySkyTintColor, lerpFactor);
-      settings.fogColor = LerpColor(skyMorningFogColorStarting, skyMorningFogColorEnding, lerpFactor);
-      next = DayStageEnum::toMidDay;
-      break;
-  }
-  if (lerpFactor >= 1) {
-    DayStage = next;
-    lerpValue = 0;
+      break;  // toDay: nothing walks from there
   }
 }
 

@@ -8,7 +8,7 @@
 // splash shown while driven, the siren switched on a police boat, and the hub's driver twin seated
 // at the helm, again after a revive. A boat left behind stays where it is, tagged the player's,
 // until the boat spawner's far check puts it back in its pool.
-class BoatDriveSource : public CarPhysicsSource, public IBoatDriveSource, public ReviveSeat {
+class BoatDriveSource : public CarPhysicsSource, public DriveSourceOf<IBoatDriveSource, BoatDriveSource>, public ReviveSeat {
   KORVIN_COMPONENT(BoatDriveSource, CarPhysicsSource)
   static void Describe(engine::ClassBuilder<BoatDriveSource>& c);
 
@@ -20,16 +20,10 @@ class BoatDriveSource : public CarPhysicsSource, public IBoatDriveSource, public
 
   void Awake() override;
 
-  engine::GameObject* GameObject() const override { return m_GameObject.get(); }
-  engine::Transform* Transform() const override { return m_Transform.get(); }
-  engine::Transform* DriverLocation() const override { return m_DriverLocation.get(); }
-  std::int32_t AnimatorID() const override { return m_AnimatorID; }
-  float EnteringDelay() const override { return m_EnteringDelay; }
   void EnterVehicle(engine::GameObject& character) override;
   void EnteredVehicle(engine::GameObject& character) override;
   void ExitVehicle(engine::GameObject& character) override;
   void ExitedVehicle(engine::GameObject& character) override;
-  void GoingForVehicle(engine::GameObject&) override {}
 
   void SetFakePlayer() override;
 

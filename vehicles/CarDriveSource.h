@@ -27,7 +27,7 @@ class CarCameraConfig;
 // The drive source of every car. It switches the hub's panels and the car camera, seats the
 // hub's driver twin, takes a traffic car out of the traffic and lets its driver out, and once the
 // player has walked away sends the car back to its traffic slot, its job or its pool.
-class CarDriveSource : public engine::Component, public IDriveSource, public SpawnReservation {
+class CarDriveSource : public engine::Component, public DriveSourceOf<IDriveSource, CarDriveSource>, public SpawnReservation {
   KORVIN_COMPONENT(CarDriveSource, engine::Component)
   static void Describe(engine::ClassBuilder<CarDriveSource>& c);
 
@@ -102,16 +102,10 @@ class CarDriveSource : public engine::Component, public IDriveSource, public Spa
   void OnEnable() override;
   void OnDisable() override;
 
-  engine::GameObject* GameObject() const override { return m_GameObject.get(); }
-  engine::Transform* Transform() const override { return m_Transform.get(); }
-  engine::Transform* DriverLocation() const override { return m_DriverLocation.get(); }
-  std::int32_t AnimatorID() const override { return m_AnimatorID; }
-  float EnteringDelay() const override { return m_EnteringDelay; }
   void EnterVehicle(engine::GameObject& character) override;
   void EnteredVehicle(engine::GameObject& character) override;
   void ExitVehicle(engine::GameObject& character) override;
   void ExitedVehicle(engine::GameObject& character) override;
-  void GoingForVehicle(engine::GameObject&) override {}
 
   void ReservePoint(engine::Transform* point) override;
   void DeReservedPos() override;

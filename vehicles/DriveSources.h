@@ -50,6 +50,23 @@ class ITrainDriveSource : public drive_detail::DriveSourceMembers<ITrainDriveSou
 // Taken by no ability: helicopters are entered through the jet-pack family.
 class IHeliDriveSource : public drive_detail::DriveSourceMembers<IHeliDriveSource> {};
 
+// A family's interface with its five plain members read from the fields every drive source names
+// alike (m_GameObject, m_Transform, m_DriverLocation, m_AnimatorID, m_EnteringDelay), and no
+// interest in the walk-up unless the source says otherwise.
+template <class Family, class Source>
+class DriveSourceOf : public Family {
+ public:
+  engine::GameObject* GameObject() const final { return self().m_GameObject.get(); }
+  engine::Transform* Transform() const final { return self().m_Transform.get(); }
+  engine::Transform* DriverLocation() const final { return self().m_DriverLocation.get(); }
+  std::int32_t AnimatorID() const final { return self().m_AnimatorID; }
+  float EnteringDelay() const final { return self().m_EnteringDelay; }
+  void GoingForVehicle(engine::GameObject&) override {}
+
+ private:
+  const Source& self() const { return static_cast<const Source&>(*this); }
+};
+
 // A reference to a drive source that reads as missing once the source's component is destroyed.
 // Sources are components that also implement one of the interfaces above.
 template <class I>

@@ -24,7 +24,7 @@ class PA_DroneCamera;
 // left far behind; a helicopter spins its blades, shares its health with the player aboard,
 // crashes when it hits something too fast and goes back to its pool once left far behind.
 class JetPackDriveSource : public engine::Component,
-                           public IJetDriveSource,
+                           public DriveSourceOf<IJetDriveSource, JetPackDriveSource>,
                            public SpawnReservation,
                            public physics::ContactHandler {
   KORVIN_COMPONENT(JetPackDriveSource, engine::Component)
@@ -108,11 +108,6 @@ class JetPackDriveSource : public engine::Component,
   void OnEnable() override;
   void OnDisable() override;
 
-  engine::GameObject* GameObject() const override { return m_GameObject.get(); }
-  engine::Transform* Transform() const override { return m_Transform.get(); }
-  engine::Transform* DriverLocation() const override { return m_DriverLocation.get(); }
-  std::int32_t AnimatorID() const override { return m_AnimatorID; }
-  float EnteringDelay() const override { return m_EnteringDelay; }
   void EnterVehicle(engine::GameObject& character) override;
   void EnteredVehicle(engine::GameObject& character) override;
   void ExitVehicle(engine::GameObject& character) override;

@@ -20,7 +20,7 @@ class Health;
 // The drive source of a plane: it switches the plane's control panel and camera, arms its gun
 // through the hub's fire point, shares the plane's health with the pilot and, once he has walked
 // away, hands a left plane back to its pool.
-class PlaneDriveSource : public engine::Component, public IPlaneDriveSource, public SpawnReservation {
+class PlaneDriveSource : public engine::Component, public DriveSourceOf<IPlaneDriveSource, PlaneDriveSource>, public SpawnReservation {
   KORVIN_COMPONENT(PlaneDriveSource, engine::Component)
   static void Describe(engine::ClassBuilder<PlaneDriveSource>& c);
 
@@ -69,16 +69,10 @@ class PlaneDriveSource : public engine::Component, public IPlaneDriveSource, pub
   void OnEnable() override;
   void OnDisable() override;
 
-  engine::GameObject* GameObject() const override { return m_GameObject.get(); }
-  engine::Transform* Transform() const override { return m_Transform.get(); }
-  engine::Transform* DriverLocation() const override { return m_DriverLocation.get(); }
-  std::int32_t AnimatorID() const override { return m_AnimatorID; }
-  float EnteringDelay() const override { return m_EnteringDelay; }
   void EnterVehicle(engine::GameObject& character) override;
   void EnteredVehicle(engine::GameObject& character) override;
   void ExitVehicle(engine::GameObject& character) override;
   void ExitedVehicle(engine::GameObject& character) override;
-  void GoingForVehicle(engine::GameObject&) override {}
 
   void ReservePoint(engine::Transform* point) override;
   void DeReservedPos() override;

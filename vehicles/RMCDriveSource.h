@@ -24,7 +24,7 @@ class TrafficAI;
 // officer, the pizza bike and the player's pooled bikes. It switches the hub's panels and the
 // bike camera, takes a traffic bike out of the traffic and throws its rider off, and once the
 // player has walked away sends the bike back to its traffic slot, its job or its pool.
-class RMCDriveSource : public engine::Component, public IBikeDriveSource, public SpawnReservation {
+class RMCDriveSource : public engine::Component, public DriveSourceOf<IBikeDriveSource, RMCDriveSource>, public SpawnReservation {
   KORVIN_COMPONENT(RMCDriveSource, engine::Component)
   static void Describe(engine::ClassBuilder<RMCDriveSource>& c);
 
@@ -76,16 +76,10 @@ class RMCDriveSource : public engine::Component, public IBikeDriveSource, public
   void OnEnable() override;
   void OnDisable() override;
 
-  engine::GameObject* GameObject() const override { return m_GameObject.get(); }
-  engine::Transform* Transform() const override { return m_Transform.get(); }
-  engine::Transform* DriverLocation() const override { return m_DriverLocation.get(); }
-  std::int32_t AnimatorID() const override { return m_AnimatorID; }
-  float EnteringDelay() const override { return m_EnteringDelay; }
   void EnterVehicle(engine::GameObject& character) override;
   void EnteredVehicle(engine::GameObject& character) override;
   void ExitVehicle(engine::GameObject& character) override;
   void ExitedVehicle(engine::GameObject& character) override;
-  void GoingForVehicle(engine::GameObject&) override {}
 
   void ReservePoint(engine::Transform* point) override;
   void DeReservedPos() override;

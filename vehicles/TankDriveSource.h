@@ -11,7 +11,7 @@ class TankWheels;
 // its aim threshold, the fire
 // buttons and the aim cursor), the turret and tracks turning with it. Left behind more than 50
 // units away, it waits inactive under the hub's car pool.
-class TankDriveSource : public CarPhysicsSource, public ITankDriveSource {
+class TankDriveSource : public CarPhysicsSource, public DriveSourceOf<ITankDriveSource, TankDriveSource> {
   KORVIN_COMPONENT(TankDriveSource, CarPhysicsSource)
 
   TransformRef firingPoint;
@@ -27,11 +27,6 @@ class TankDriveSource : public CarPhysicsSource, public ITankDriveSource {
 
   void Awake() override;
 
-  engine::GameObject* GameObject() const override { return m_GameObject.get(); }
-  engine::Transform* Transform() const override { return m_Transform.get(); }
-  engine::Transform* DriverLocation() const override { return m_DriverLocation.get(); }
-  std::int32_t AnimatorID() const override { return m_AnimatorID; }
-  float EnteringDelay() const override { return m_EnteringDelay; }
   void EnterVehicle(engine::GameObject& character) override;
   void EnteredVehicle(engine::GameObject& character) override;
   void ExitVehicle(engine::GameObject& character) override;

@@ -12,7 +12,7 @@
 // The drive source of the city train: the player drives it forward on the stick under his own
 // camera, pulled back for the ride, and once he has walked far away the train runs its route
 // again. To the hub he stays on foot meanwhile.
-class TrainDriveSource : public engine::Component, public ITrainDriveSource {
+class TrainDriveSource : public engine::Component, public DriveSourceOf<ITrainDriveSource, TrainDriveSource> {
   KORVIN_COMPONENT(TrainDriveSource, engine::Component)
 
   using Object = engine::Handle<engine::GameObject>;
@@ -42,16 +42,10 @@ class TrainDriveSource : public engine::Component, public ITrainDriveSource {
 
   void Awake() override;
 
-  engine::GameObject* GameObject() const override { return m_GameObject.get(); }
-  engine::Transform* Transform() const override { return m_Transform.get(); }
-  engine::Transform* DriverLocation() const override { return m_DriverLocation.get(); }
-  std::int32_t AnimatorID() const override { return m_AnimatorID; }
-  float EnteringDelay() const override { return m_EnteringDelay; }
   void EnterVehicle(engine::GameObject& character) override;
   void EnteredVehicle(engine::GameObject& character) override;
   void ExitVehicle(engine::GameObject& character) override;
   void ExitedVehicle(engine::GameObject& character) override;
-  void GoingForVehicle(engine::GameObject&) override {}
 
   // A distance check is waiting for its next look.
   bool distanceCheckRunning() const { return distanceCheck_ != 0; }
