@@ -214,15 +214,8 @@ engine::Routine<> CarDriveSource::PoliceAreaFollow() {
 }
 
 void CarDriveSource::EnableDisableVehicle(bool on) {
-  const drive_parts::CarSwitch parts{*this,
-                                     m_CarController.get(),
-                                     rigid.get(),
-                                     m_UseCarCameraController ? m_Camera.get() : nullptr,
-                                     rcc_Config.get(),
-                                     static_cast<bool>(m_Character),
-                                     m_AutoFocus,
-                                     kFrictionSpeed};
-  drive_parts::SwitchCar(parts, on, [this] { drive_parts::SeatDriverTwin(transform(), enterLocation.get()); });
+  drive_parts::SwitchCar(drive_parts::CarSwitchOf(*this), on,
+                         [this] { drive_parts::SeatDriverTwin(transform(), enterLocation.get()); });
 }
 
 void CarDriveSource::ExitVehicle(engine::GameObject&) {

@@ -59,15 +59,7 @@ void CarPhysicsSource::Board(engine::GameObject& character, bool aboard) {
 }
 
 void CarPhysicsSource::SwitchOn(bool on) {
-  const drive_parts::CarSwitch parts{*this,
-                                     m_CarController.get(),
-                                     rigid.get(),
-                                     m_UseCarCameraController ? m_Camera.get() : nullptr,
-                                     rcc_Config.get(),
-                                     static_cast<bool>(m_Character),
-                                     m_AutoFocus,
-                                     kFrictionSpeed};
-  drive_parts::SwitchCar(parts, on, [this] { SeatDriverTwin(); });
+  drive_parts::SwitchCar(drive_parts::CarSwitchOf(*this), on, [this] { SeatDriverTwin(); });
 }
 
 bool CarPhysicsSource::PlayerFarAway() const { return drive_parts::PlayerBeyond(transform(), kReturnDistance); }

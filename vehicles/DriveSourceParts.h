@@ -66,6 +66,19 @@ struct CarSwitch {
   // Left faster than this, the tyres screech.
   float frictionSpeed;
 };
+// The parts of a source that names the car fields alike (m_CarController, rigid, m_Camera and the
+// others): a car's, or a boat's or a tank's.
+template <class Source>
+CarSwitch CarSwitchOf(Source& source) {
+  return {source,
+          source.m_CarController.get(),
+          source.rigid.get(),
+          source.m_UseCarCameraController ? source.m_Camera.get() : nullptr,
+          source.rcc_Config.get(),
+          static_cast<bool>(source.m_Character),
+          source.m_AutoFocus,
+          Source::kFrictionSpeed};
+}
 // The player's panels, the engine, the controller and the car camera. On seats the driver twin
 // through seatTwin before the engine starts; off switches the controller off a little later.
 void SwitchCar(const CarSwitch& parts, bool on, const std::function<void()>& seatTwin);

@@ -50,6 +50,14 @@ void ShootRay(const engine::Transform* from, float range) {
   }
 }
 
+// What a sphere of the radius sent along the axis from the origin hits first within range.
+const engine::Transform* AimedAt(const Vector3& origin, const Vector3& axis, float radius, float range,
+                                 physics::LayerMask mask) {
+  physics::RaycastHit hit;
+  if (!physics::Physics::SphereCast(origin, radius, axis, hit, range, mask)) return nullptr;
+  return HitObject(hit);
+}
+
 bool OutsideCone(const Vector3& axis, const Vector3& towards, float cone) {
   return Vector3::Angle(towards, axis) + kAngleSlack >= cone;
 }
@@ -117,9 +125,7 @@ void AssistedWeapon::AimAssist() {
   if (!reference) return;
   const Vector3 origin = reference->position();
   const Vector3 axis = reference->forward();
-  physics::RaycastHit hit;
-  const engine::Transform* target = nullptr;
-  if (physics::Physics::SphereCast(origin, aimAssistSize, axis, hit, range, ignoreMask)) target = HitObject(hit);
+  const engine::Transform* target = AimedAt(origin, axis, aimAssistSize, range, ignoreMask);
   if (!target) {
     assisted_ = false;
     ShowMarker(enemyIdicator.get(), false);
@@ -239,9 +245,7 @@ void FireTankRocket::Update() {
   if (!reference) return;
   const Vector3 origin = reference->position();
   const Vector3 axis = reference->forward();
-  physics::RaycastHit hit;
-  const engine::Transform* target = nullptr;
-  if (physics::Physics::SphereCast(origin, aimAssistSize, axis, hit, range, ignoreMask)) target = HitObject(hit);
+  const engine::Transform* target = AimedAt(origin, axis, aimAssistSize, range, ignoreMask);
   engine::Transform* aim = fireRotation.get();
   // The aim turns about the muzzle, so what it looks at is what a rocket from there flies to.
   if (const engine::Transform* muzzle = firePoint.get(); aim && muzzle) aim->SetPosition(muzzle->position());
