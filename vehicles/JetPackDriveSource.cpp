@@ -55,6 +55,11 @@ void JetPackDriveSource::OnEnable() {
 }
 
 void JetPackDriveSource::OnDisable() {
+  // The approach's wait stops with the object: switched off while he stood by it, he walked off.
+  if (approach_ != 0) {
+    approach_ = 0;
+    EndApproach();
+  }
   heldMarkers_.KeepAfterSwitchOff(*this, reservedPos);
   if (isJetPack) return;
   if (character::Health* trait = health.get()) trait->ResetMe();
@@ -98,7 +103,11 @@ engine::Routine<> JetPackDriveSource::ApproachEnds() {
   // The ability re-arms once no jet-pack or helicopter is in reach; nobody rode this one meanwhile.
   co_await engine::WaitUntil([this] { return JetPackDrive::isvalid || m_Character; });
   approach_ = 0;
-  if (m_Character) co_return;
+  EndApproach();
+}
+
+void JetPackDriveSource::EndApproach() {
+  if (m_Character) return;
   engine::Transform* body = drive_parts::HubPlayer();
   // Walked off without flying: he is on foot again, not the body of a rider.
   if (body && body->gameObject().CompareTag("CarPlayer")) body->gameObject().SetTag("Player");

@@ -132,6 +132,7 @@ class JetPackDriveSource : public engine::Component,
   void StopDistanceCheck();
   engine::Routine<> DistanceCheck();
   engine::Routine<> ApproachEnds();
+  void EndApproach();
   void ReleaseHeldMarker();
 
   engine::RoutineId distanceCheck_ = 0;

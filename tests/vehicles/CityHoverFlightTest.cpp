@@ -339,6 +339,33 @@ TEST_F(CityHoverFlightTest, APooledJetPackTakesTheMarkerItIsPutOnAsItsHome) {
   EXPECT_TRUE(engine::Approximately(source.jetPackInitPosition->transform().rotation(), marker.transform().rotation()));
 }
 
+// A helicopter he stands by goes back to its pool (or is switched off some other way): he is not
+// its flier-to-be any more, and once it is placed again, walking up to it and off is an approach
+// like any other.
+TEST_F(CityHoverFlightTest, AHelicopterPooledWhileHeStandsByItLeavesHimOnFoot) {
+  Load();
+  JetPackDriveSource& heli = Helicopter({40, 0, -10});
+  for (int placing = 0; placing < 2; ++placing) {
+    SCOPED_TRACE(placing);
+    hero->transform().SetPosition(Door(heli));
+    Frames(3);
+    ASSERT_EQ(hero->tag(), "CarPlayer");
+    heli.gameObject().GetComponent<MPooler>()->Pooler();
+    Frames(3);
+    EXPECT_EQ(hero->tag(), "Player");
+    // Out of its pool again, as a spawner puts it on a marker, and a walk up to it and off.
+    heli.transform().SetParent(nullptr);
+    heli.transform().SetPositionAndRotation({40, 0, -10}, Quaternion::identity());
+    heli.gameObject().SetActive(true);
+    hero->transform().SetPosition(Door(heli));
+    Frames(3);
+    ASSERT_EQ(hero->tag(), "CarPlayer");
+    hero->transform().SetPosition(Door(heli) + Vector3{0, 0, 10});
+    Frames(3);
+    EXPECT_EQ(hero->tag(), "Player");
+  }
+}
+
 TEST_F(CityHoverFlightTest, AHelicopterLeftFarBehindGoesBackToItsPool) {
   Load({"HoverFlight", "Traffic"});
   Seconds(4.5f);  // the heli spawner's first pass
