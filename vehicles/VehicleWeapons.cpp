@@ -311,14 +311,25 @@ void TurretGun::Update() {
   }
   if (input.GetButtonUp("Fire1")) {
     engine::Log::Info("Up");
-    CancelInvoke("StartDelay");
-    if (engine::Animator* animator = anim.get()) animator->SetBool("Fire", false);
-    if (engine::ParticleSystem* flash = muzzle.get()) flash->Stop();
-    ready_ = false;
-    looping_ = false;
-    if (sound) sound->SetLoop(false);
-    PlayClip(sound, endClip);
+    ReleaseTrigger();
   }
+}
+
+void TurretGun::OnDisable() {
+  // Put away with the button still held (the player got out firing): nobody is left to let go of
+  // it, so its loop would play on and a pending ready call would arm it behind his back.
+  if (ready_ || IsInvoking("StartDelay")) ReleaseTrigger();
+}
+
+void TurretGun::ReleaseTrigger() {
+  CancelInvoke("StartDelay");
+  if (engine::Animator* animator = anim.get()) animator->SetBool("Fire", false);
+  if (engine::ParticleSystem* flash = muzzle.get()) flash->Stop();
+  ready_ = false;
+  looping_ = false;
+  engine::AudioSource* sound = audioSource.get();
+  if (sound) sound->SetLoop(false);
+  PlayClip(sound, endClip);
 }
 
 // ---- Plane gun ------------------------------------------------------------------------------

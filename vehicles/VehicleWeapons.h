@@ -170,6 +170,7 @@ class TurretGun : public engine::Component {
   float mouseY = 0;
 
   void Update() override;
+  void OnDisable() override;
   void StartDelay();
 
   bool ready() const { return ready_; }
@@ -177,6 +178,9 @@ class TurretGun : public engine::Component {
   int shots() const { return shots_; }
 
  private:
+  // What letting go of "Fire1" does.
+  void ReleaseTrigger();
+
   bool ready_ = false;
   bool looping_ = false;
   double nextShot_ = 0;

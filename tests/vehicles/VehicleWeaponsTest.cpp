@@ -415,4 +415,55 @@ TEST_F(VehicleWeaponsTest, AnArmedCarArmsItsPanelAndTurretWhileDrivenAndItsRocke
   EXPECT_FALSE(turret->enabled());
 }
 
+// Getting out of the armed car with the fire button still held puts the turret away as a
+// release would: its loop no longer plays on with nobody left to let go of the button, and a
+// ready call still pending from a press just before does not arm it behind his back.
+TEST_F(VehicleWeaponsTest, GettingOutOfTheArmedCarFiringLetsGoOfTheTurretsTrigger) {
+  auto* drive = hero->GetComponent<Drive>();
+  drive->m_TeleportEnterExit = true;
+  GameObject& car = Find("ArmedCar0");
+  auto* turret = car.transform().Find("Turret")->gameObject().GetComponent<TurretGun>();
+  auto& sound = turret->gameObject().AddComponent<engine::AudioSource>();
+  sound.playOnAwake = false;
+  turret->audioSource = sound;
+  turret->startClip = "TurretStart";
+  turret->loopShooting = "TurretLoop";
+  turret->endClip = "TurretEnd";
+  auto* flash = turret->muzzle.get();
+  ASSERT_NE(flash, nullptr);
+  const struct {
+    const char* name;
+    float firedFor;  // seconds the button is held before he gets out
+    bool readyBeforeExit;
+  } kCases[] = {{"firing", 2, true}, {"still readying", 0.5f, false}};
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.name);
+    hero->transform().SetPosition(car.transform().Find("StartLocations/DriverSide")->position());
+    Frames(2);
+    Key("Action", true);
+    Key("Action", false);
+    ASSERT_EQ(drive->m_DriveState, DriveAbility::DriveState::Drive);
+    ASSERT_TRUE(turret->enabled());
+    Key("Fire1", true);
+    Seconds(row.firedFor);
+    ASSERT_EQ(turret->ready(), row.readyBeforeExit);
+    Key("Action", true);
+    Key("Action", false);
+    for (int frame = 0; frame < 120 && drive->IsActive(); ++frame) Frames(1);
+    ASSERT_FALSE(drive->IsActive());
+    ASSERT_FALSE(turret->enabled());
+    Seconds(2);
+    Key("Fire1", false);
+    Seconds(0.5f);
+    EXPECT_FALSE(turret->ready());
+    EXPECT_FALSE(turret->looping());
+    EXPECT_FALSE(sound.loop);
+    EXPECT_FALSE(sound.isPlaying() && sound.clip == "TurretLoop");
+    EXPECT_FALSE(flash->isPlaying());
+    hero->transform().SetPosition(car.transform().Find("StartLocations/DriverSide")->position() +
+                                  Vector3{0, 0, 8});
+    Frames(2);
+  }
+}
+
 }  // namespace
