@@ -140,6 +140,8 @@ void CarDriveSource::EnterVehicle(engine::GameObject& character) {
   if (hub) m_Camera = hub->rccCarCamera;
   if (isTrafficCar) {
     if (engine::GameObject* driver = tDriver.get()) vehicle_hooks::AnnounceThrownOut(*driver);
+    // He has left, whether or not the player gets to sit: the car seats a new one on its return.
+    tDriver.Reset();
   }
   if (auto* bus = character::EventBus::Of(character)) bus->Register("OnAnimatorOpenCloseDoor", this, &CarDriveSource::OpenCloseDoor);
   IgnoreCharacter(character, true);
@@ -192,7 +194,6 @@ void CarDriveSource::EnteredVehicle(engine::GameObject& character) {
   if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(false);
   m_Character = character;
   EnableDisableVehicle(true);
-  if (isTrafficCar) tDriver.Reset();  // he has left
   if (IsMyPolice) {
     if (engine::GameObject* area = PoliceArea.get()) {
       area->transform().SetPosition(transform().position());

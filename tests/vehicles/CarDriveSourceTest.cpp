@@ -129,6 +129,33 @@ TEST_F(CarDriveSourceTest, ATakenTrafficCarLeavesItsSlotAndGoesBackBeyondAHundre
   EXPECT_GT(ai->drivenSteps(), driven);
 }
 
+// The player is stopped while he climbs into a traffic car (shot, say): its driver is out and gone
+// all the same, so the car back in the traffic seats a driver of its own again rather than
+// keeping the one who ran off, to throw him out of wherever he is the next time it is taken.
+TEST_F(CarDriveSourceTest, ATrafficCarLeftBeforeTheDriverSatSeatsANewDriverOnItsReturn) {
+  traffic::TrafficAI* ai = Traffic().trafficCars[3];
+  ASSERT_NE(ai, nullptr);
+  GameObject& car = ai->gameObject();
+  auto& source = *car.GetComponent<CarDriveSource>();
+  GameObject* thrownOut = source.tDriver.get();
+  ASSERT_NE(thrownOut, nullptr);
+  source.EnterVehicle(*player);
+  engine->RunFrame(kStep);
+  EXPECT_TRUE(thrownOut->activeSelf());  // he comes out
+  GetOut(source);                        // stopped before he sat
+  // Walked far off from it, wherever it rolls on to.
+  for (int look = 0; look < 40 && Traffic().trafficCars[3] != ai; ++look) {
+    StandAway(source, 150);
+    Seconds(0.1f);
+  }
+  ASSERT_EQ(Traffic().trafficCars[3], ai);
+  Seconds(10);  // the traffic puts it on the road again
+  ASSERT_TRUE(car.activeSelf());
+  GameObject* driver = source.tDriver.get();
+  ASSERT_NE(driver, nullptr);
+  EXPECT_TRUE(driver->transform().IsChildOf(car.transform()));
+}
+
 TEST_F(CarDriveSourceTest, APooledCarLeftBehindGoesBackToItsPool) {
   CarDriveSource& source = PoolCar();
   GameObject& car = source.gameObject();
