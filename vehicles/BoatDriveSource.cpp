@@ -2,9 +2,7 @@
 #include "vehicles/BoatDriveSource.h"
 
 #include "core/hub/KorvinController.h"
-#include "core/hub/MGameManager.h"
 #include "core/hub/MPooler.h"
-#include "platform/carphysics/CarWheel.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"

@@ -1,11 +1,7 @@
 #include "vehicles/CarPhysicsSource.h"
 
-#include "core/hub/KorvinController.h"
-#include "core/hub/MAudioManager.h"
-#include "platform/carphysics/CarWheel.h"
 #include "platform/character/EventBus.h"
 #include "platform/character/Health.h"
-#include "platform/physics/WheelCollider.h"
 #include "vehicles/CarCameraConfig.h"
 #include "vehicles/DriveSourceParts.h"
 #include "vehicles/HeldMarkers.h"

@@ -2,9 +2,7 @@
 #include "vehicles/PlaneDriveSource.h"
 
 #include "core/hub/KorvinController.h"
-#include "core/hub/MGameManager.h"
 #include "core/hub/MPooler.h"
-#include "platform/carphysics/CarWheel.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Engine.h"
