@@ -273,6 +273,8 @@ void StoryDealer::TriggerMission() {
   engine::GameObject* mission = missions[static_cast<std::size_t>(Progress())].get();
   if (!mission) return;
   starting_ = true;
+  // The body hears a give-up only once it is shown; until then its dealer does.
+  MDeadDialog::OnMissionFailed.Add(this, &StoryDealer::GivenUpBeforeStart);
   KorvinController* hub = Hub();
   if (hub) hub->currentActiveMisson = kind().key;
   currentMission = mission->GetComponent<StoryBody>();
@@ -313,8 +315,21 @@ void StoryDealer::DeActivatePlayer() {
 
 void StoryDealer::CancelPlayerSwitch() { CancelInvoke("SwitchPlayer"); }
 
-void StoryDealer::ActivateMission() {
+void StoryDealer::StopStarting() {
   starting_ = false;
+  MDeadDialog::OnMissionFailed.Remove(this, &StoryDealer::GivenUpBeforeStart);
+}
+
+void StoryDealer::GivenUpBeforeStart() {
+  if (!starting_) return;
+  StopStarting();
+  CancelInvoke("DeActivatePlayer");
+  KorvinController* hub = Hub();
+  if (hub && hub->currentActiveMisson == kind().key) hub->currentActiveMisson.clear();
+}
+
+void StoryDealer::ActivateMission() {
+  StopStarting();
   if (Exhausted()) return;
   SetActive(missions[static_cast<std::size_t>(Progress())], true);
 }

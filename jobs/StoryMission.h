@@ -133,6 +133,8 @@ class StoryDealer : public engine::Component, public physics::ContactHandler {
   void ActivateMission();
   // A mission over before the delayed player switch: the switch is not made after it.
   void CancelPlayerSwitch();
+  // A death given up during the entry fade: the mission is not started after it.
+  void GivenUpBeforeStart();
   // What a goal of the running mission tells its dealer.
   virtual void UpdateMissionProgress() {}
 
@@ -143,6 +145,7 @@ class StoryDealer : public engine::Component, public physics::ContactHandler {
  private:
   // The player's controls off, and him at the mission's spawn position where the kind says so.
   void SwitchPlayer();
+  void StopStarting();
   bool starting_ = false;  // a walk-in began and its mission has not been shown yet
 };
 

@@ -130,6 +130,27 @@ TEST_F(StoryDealersTest, ADeathGiveUpDuringTheIntroGivesTheControlsBack) {
   EXPECT_EQ(hub->currentActiveMisson, "");
 }
 
+// Shot down during the walk-in's fade, before the mission shows: given up, it never starts, and
+// the dealer offers it again.
+TEST_F(StoryDealersTest, ADeathGiveUpDuringTheEntryFadeStartsNoMission) {
+  LoadStoryCity();
+  checkPoints().TriggerMission();
+  engine->RunFor(1);
+  ASSERT_EQ(hub->currentActiveMisson, "CheckPointDealer");
+  SetActive(hub->deadDialog, true);
+  hub->deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+  engine->RunFor(3);
+  EXPECT_FALSE(Shown("CheckPointMissions/CarCourse"));
+  EXPECT_EQ(hub->currentActiveMisson, "");
+  EXPECT_FALSE(MGameManager::Instance().isInMission);
+  EXPECT_TRUE(Shown("HUD/PlayerControls"));
+  EXPECT_TRUE(Shown("MissionDealers/CheckPointDealer/Visual"));
+
+  StartMission(checkPoints());
+  EXPECT_TRUE(Shown("CheckPointMissions/CarCourse"));
+  EXPECT_EQ(hub->currentActiveMisson, "CheckPointDealer");
+}
+
 TEST_F(StoryDealersTest, SkipEndsTheIntroAtOnceWithTheRoutinesHandOver) {
   LoadStoryCity();
   StartMission(checkPoints());
