@@ -129,8 +129,17 @@ Scene* Engine::BuildScene(const std::string& name, bool additive) {
 }
 
 void Engine::DestroySceneNow(Scene& scene) {
-  // Destroy handlers may create objects again; a few rounds settle it.
-  for (int round = 0; round < 8 && !scene.objects_.empty(); ++round) {
+  // Destroy handlers may create objects again; a few rounds settle it. What they still make after
+  // those goes without handlers, so a handler that always makes another cannot hold the teardown,
+  // and nothing the scene owns outlives it in the update lists.
+  constexpr int kHandlerRounds = 8;
+  for (int round = 0; round <= kHandlerRounds && !scene.objects_.empty(); ++round) {
+    if (round == kHandlerRounds) {
+      Log::Warning("Scene " + scene.name() + ": objects made while it was torn down go without their handlers");
+      for (const auto& object : scene.objects_) {
+        for (const auto& component : object->components_) component->finalised_ = true;
+      }
+    }
     for (GameObject* root : scene.roots()) Destroy(*root);
     FreeDestroyed();
   }

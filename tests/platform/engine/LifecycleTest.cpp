@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -34,6 +35,17 @@ class Probe : public Component {
   void Note(const char* handler, const std::function<void(Probe&)>& hook) {
     journal.push_back(label + "." + handler);
     if (hook) hook(*this);
+  }
+};
+
+// Makes the next link of a chain in its scene as it is destroyed, up to link 20.
+class Link : public Component {
+  KORVIN_COMPONENT(Link, Component)
+  explicit Link(int number) : number(number) {}
+  int number;
+  void Update() override { journal.push_back("link" + std::to_string(number) + ".Update"); }
+  void OnDestroy() override {
+    if (number < 20) gameObject().scene().CreateObject("Link").AddComponent<Link>(number + 1);
   }
 };
 
@@ -331,6 +343,23 @@ TEST_F(LifecycleTest, SceneLoadReplacesSceneAtFrameEndAndKeepsPersistentObjects)
   EXPECT_EQ(engine->activeSceneName(), "Next");
   EXPECT_EQ(engine->Find("Thing"), nullptr);
   EXPECT_TRUE(keeperHandle);
+}
+
+// Each link's destroy handler makes the next one in its scene, a chain longer than the teardown's
+// rounds of handlers: the links past them go with the scene all the same, and none is updated after.
+TEST_F(LifecycleTest, ASceneWhoseDestroyHandlersKeepMakingObjectsLeavesNothingBehind) {
+  engine->RegisterScene("Next", [](Scene& scene) { scene.CreateObject("NextThing"); });
+  LoadScene([](Scene& scene) { scene.CreateObject("Link").AddComponent<Link>(0); });
+  engine->RunFrame();
+  Take();
+  const engine::LogCapture quiet;
+  engine->LoadScene("Next");
+  engine->RunFrame();  // the old scene's last update, then the load
+  EXPECT_EQ(Take(), Lines{"link0.Update"});
+  engine->RunFrame();
+  EXPECT_EQ(Take(), Lines{});
+  ASSERT_EQ(engine->AllObjects().size(), 1u);
+  EXPECT_EQ(engine->AllObjects().front()->name(), "NextThing");
 }
 
 TEST_F(LifecycleTest, UnknownSceneNameChangesNothing) {
