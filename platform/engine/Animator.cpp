@@ -109,7 +109,7 @@ bool Animator::ConsumeTrigger(std::string_view name) {
 // ---- Layers ---------------------------------------------------------------------------------
 
 int Animator::AddLayer(std::string name, float weight) {
-  layers_.push_back(Layer{std::move(name), Weight(weight), {}, 0, {}, Now()});
+  layers_.push_back(Layer{std::move(name), Weight(weight), {}, 0, {}, 0, Now()});
   return layerCount() - 1;
 }
 
@@ -150,6 +150,20 @@ double Animator::Now() const {
   return running ? running->time().time : 0.0;
 }
 
+float Animator::Rate() const { return std::isfinite(speed_) ? speed_ : 0.f; }
+
+float Animator::PlaceOf(const Layer& layer) const {
+  return layer.anchorPlace + static_cast<float>((Now() - layer.anchorTime) * static_cast<double>(Rate()));
+}
+
+void Animator::SetSpeed(float value) {
+  for (Layer& layer : layers_) {
+    layer.anchorPlace = PlaceOf(layer);
+    layer.anchorTime = Now();
+  }
+  speed_ = value;
+}
+
 int Animator::StringToHash(std::string_view name) {
   // The same number on every machine and run.
   return static_cast<int>(HashOn(kHashStart, name));
@@ -160,11 +174,8 @@ void Animator::Enter(Layer& layer, std::string_view state, float normalizedTime)
   if (layer.state.capacity() < kStateNameRoom) layer.state.reserve(kStateNameRoom);
   layer.state.assign(state);
   layer.crossFadeDuration = 0;
-  const float at = std::isfinite(normalizedTime) ? normalizedTime : 0.f;
-  const float rate = std::isfinite(speed) ? speed : 0.f;
-  // Kept as the moment the state began, so that reading the time costs nothing per frame. A
-  // stopped animator (speed 0) holds its place: the time is stored as the start itself.
-  layer.enteredAt = rate != 0 ? Now() - static_cast<double>(at / rate) : static_cast<double>(-at);
+  layer.anchorPlace = std::isfinite(normalizedTime) ? normalizedTime : 0.f;
+  layer.anchorTime = Now();
   if (!layer.state.empty()) Remember(layer, layer.state);
 }
 
@@ -215,9 +226,7 @@ void Animator::CrossFade(std::string_view state, float duration, int layer) {
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   const Layer* found = LayerAt(layer);
   if (!found) return {};
-  const float rate = std::isfinite(speed) ? speed : 0.f;
-  const double elapsed = rate != 0 ? (Now() - found->enteredAt) * rate : -found->enteredAt;
-  return AnimatorStateInfo{found->state, StringToHash(found->name + "." + found->state), static_cast<float>(elapsed)};
+  return AnimatorStateInfo{found->state, StringToHash(found->name + "." + found->state), PlaceOf(*found)};
 }
 
 void Animator::SetDefaultState(int layer, std::string_view state) {

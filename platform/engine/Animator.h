@@ -33,8 +33,12 @@ class Animator : public Component {
 
   static constexpr int kIKGoalCount = 4;
 
-  float speed = 1;
   bool applyRootMotion = false;
+
+  // How fast the states play; 0 holds them where they are. A change keeps each layer at the
+  // point it has reached and goes on from there at the new rate.
+  float speed() const { return speed_; }
+  void SetSpeed(float value);
 
   // Parameters exist once set; reading one that was never set gives its zero.
   void SetBool(std::string_view name, bool value);
@@ -113,7 +117,10 @@ class Animator : public Component {
     std::string state;
     float crossFadeDuration = 0;
     std::string defaultState;
-    double enteredAt = 0;  // scaled time at which the state's start was (or would have been)
+    // The point reached (in state lengths) at a moment of scaled time: the state's start, or
+    // the last speed change. Reading the time costs nothing per frame.
+    float anchorPlace = 0;
+    double anchorTime = 0;
   };
   struct IKGoal {
     Vector3 position = Vector3::zero();
@@ -126,13 +133,14 @@ class Animator : public Component {
   void PlayState(std::string state) { Play(state); }
   void SetTriggerByName(std::string name) { SetTrigger(name); }
   void ResetTriggerByName(std::string name) { ResetTrigger(name); }
-  void SetSpeed(float value) { speed = value; }
   void FireEventByName(std::string name) { FireEvent(name); }
 
   Layer* LayerAt(int layer, std::string_view what);
   void Enter(Layer& layer, std::string_view state, float normalizedTime);
   void Remember(const Layer& layer, std::string_view state);
   double Now() const;
+  float Rate() const;
+  float PlaceOf(const Layer& layer) const;
   const Layer* LayerAt(int layer) const;
   IKGoal* GoalAt(AvatarIKGoal goal, std::string_view what);
   const IKGoal* GoalAt(AvatarIKGoal goal) const;
@@ -142,7 +150,8 @@ class Animator : public Component {
   std::vector<std::pair<std::string, int>> integers_;
   std::vector<std::pair<std::string, float>> floats_;
   std::set<std::string, std::less<>> triggers_;
-  std::vector<Layer> layers_{Layer{"Base Layer", 1, {}, 0, {}, 0}};
+  std::vector<Layer> layers_{Layer{"Base Layer", 1, {}, 0, {}, 0, 0}};
+  float speed_ = 1;
   std::array<IKGoal, kIKGoalCount> ik_{};
   Vector3 lookAtPosition_ = Vector3::zero();
   float lookAtWeight_ = 0;

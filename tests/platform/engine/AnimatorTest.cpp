@@ -210,4 +210,24 @@ TEST_F(AnimatorTest, AStateMadeKnownOnALayerCanBePlayedByItsHashBeforeItWasEverE
   EXPECT_EQ(animator->GetCurrentState(0), "Locomotion.PlantNTurnLeft");
 }
 
+// A speed change in the middle of a state keeps the point reached and goes on at the new rate,
+// however the speed was before: set by the game or by a scene's call by name.
+TEST_F(AnimatorTest, ASpeedChangeMidStateGoesOnFromThePointReached) {
+  struct Case {
+    float before, after;
+  };
+  for (const Case c : {Case{1, 2}, Case{1, 0}, Case{0, 1}, Case{2, 0.5f}, Case{1, -1}}) {
+    animator->gameObject().SendMessage("SetSpeed", Value{c.before});
+    animator->Play("Walk", 0, 0.25f);
+    engine->RunFor(0.5);
+    const float reached = 0.25f + 0.5f * c.before;
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, reached, 0.05f) << c.before;
+    animator->gameObject().SendMessage("SetSpeed", Value{c.after});
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, reached, 1e-4f) << c.before << " " << c.after;
+    engine->RunFor(0.5);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, reached + 0.5f * c.after, 0.05f)
+        << c.before << " " << c.after;
+  }
+}
+
 }  // namespace
