@@ -52,6 +52,8 @@ void ScarvelMission::HandOver() {
 }
 
 void ScarvelMission::BeginRun() {
+  // A retry takes off from the runway, not from wherever the last run left the plane.
+  if (ScarvelPlane* plane = _scarvelPlane.get()) plane->BackToRunway();
   SetActive(cutScene, true);
   // The goal belongs to this run: it goes with the run's holder, and a later run gets its own.
   engine::GameObject* holder = objectHolder.get();
@@ -89,6 +91,22 @@ void ScarvelMission::EndRun() {
 }
 
 // ---- ScarvelPlane -------------------------------------------------------------------------
+
+void ScarvelPlane::BackToRunway() {
+  if (!runwayKnown_) {
+    runwayKnown_ = true;
+    runwayPosition_ = transform().position();
+    runwayRotation_ = transform().rotation();
+    return;
+  }
+  if (auto* body = gameObject().GetComponent<physics::Rigidbody>()) {
+    body->SetPosition(runwayPosition_);
+    body->SetRotation(runwayRotation_);
+    body->SetVelocity(engine::Vector3::zero());
+    body->SetAngularVelocity(engine::Vector3::zero());
+  }
+  transform().SetPositionAndRotation(runwayPosition_, runwayRotation_);
+}
 
 void ScarvelPlane::OnEnable() {
   KorvinController* hub = Hub();

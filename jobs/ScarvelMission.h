@@ -4,6 +4,7 @@
 
 #include "jobs/DockMission.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/ContactHandler.h"
@@ -60,9 +61,15 @@ class ScarvelPlane : public engine::Component {
   void OnDisable() override;
   void Update() override;
 
+  // A run begins: the first finds the plane on its runway, a later one puts it back there, at rest.
+  void BackToRunway();
+
  private:
   engine::Handle<engine::Transform> cameraParent_;  // where the camera was before the flight
   bool flying_ = false;
+  bool runwayKnown_ = false;
+  engine::Vector3 runwayPosition_ = engine::Vector3::zero();
+  engine::Quaternion runwayRotation_ = engine::Quaternion::identity();
 };
 
 // A ring in the sky: the player's plane flying through it reaches the goal on the same object.

@@ -14,6 +14,7 @@
 #include "jobs/ScarvelMission.h"
 #include "jobs/StoryMission.h"
 #include "platform/character/Health.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "tests/jobs/StoryFixture.h"
 #include "vehicles/MPlayerCarSpawner.h"
@@ -273,6 +274,41 @@ TEST_F(DockMissionsTest, ThePlaneMissionThinsTheTrafficAndGivesEverythingBackAtI
   EXPECT_GT(spawner.passes(), passes);
   EXPECT_EQ(traffic.amount, 12);
   EXPECT_FALSE(hub->isPlayerFlyingInPlane);
+}
+
+// Flown off and crashed, or left anywhere by a give-up or a failure, the airfield's plane is back
+// on its runway, at rest, for the retry.
+TEST_F(DockMissionsTest, APlaneMissionTriedAgainStartsWithThePlaneOnItsRunway) {
+  engine::GameObject* plane = Find("DockMissions/HistoricalPlane/ScarvelPlane");
+  ASSERT_NE(plane, nullptr);
+  const engine::Vector3 runway = plane->transform().position();
+  const engine::Quaternion facing = plane->transform().rotation();
+  for (void (*end)(KorvinController&) : {GiveUp, Fail}) {
+    StartDock(2);
+    engine->RunFor(3.1);
+    hub->cutSceneSkipButton->Press();
+    engine->RunFor(1);
+    auto* body = plane->GetComponent<physics::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->SetPosition({-40, 60, 30});
+    body->SetRotation(engine::Quaternion::Euler({0, 90, 80}));
+    body->SetVelocity({30, -5, 0});
+    engine->RunFor(0.5);
+    end(*hub);
+    engine->RunFor(6);
+
+    StartDock(2);
+    engine->RunFrame();
+    EXPECT_LT(engine::Vector3::Distance(plane->transform().position(), runway), 0.5f);
+    EXPECT_LT(engine::Quaternion::Angle(plane->transform().rotation(), facing), 1.f);
+    EXPECT_LT(body->velocity().magnitude(), 0.1f);
+    engine->RunFor(3.1);
+    hub->cutSceneSkipButton->Press();
+    engine->RunFor(1);
+    EXPECT_LT(engine::Vector3::Distance(plane->transform().position(), runway), 2.f);
+    GiveUp(*hub);
+    engine->RunFor(6);
+  }
 }
 
 }  // namespace
