@@ -209,6 +209,33 @@ class ExitClip final : public engine::Component {
   float left_ = 0;
 };
 
+// Keeps a rider of the traffic's bikes out of the car drivers' pool, where a run-over puts every
+// thrown-out person: a car would seat him, or a bike and a car would both hold the one rider once
+// his own run parks him. Still running off, he is put back on the street at once, and his run
+// parks him in the riders' pool; dead, he goes there as the dead are taken away, so that no bike
+// seats him before.
+class RidersPoolKeeper final : public engine::Component {
+  KORVIN_COMPONENT(RidersPoolKeeper, engine::Component)
+
+  void Update() override {
+    if (!InDriversPool()) return;
+    const auto* runner = gameObject().GetComponent<MBikeTrafficDriver>();
+    if (runner && runner->enabled()) transform().SetParent(nullptr);
+  }
+  void OnDisable() override {
+    KorvinController* hub = KorvinController::manager.get();
+    Transform* riders = hub ? hub->bikeTrafficDriverPool.get() : nullptr;
+    if (riders && InDriversPool()) transform().SetParent(riders);
+  }
+
+ private:
+  bool InDriversPool() const {
+    KorvinController* hub = KorvinController::manager.get();
+    const Transform* drivers = hub ? hub->trafficDriverPool.get() : nullptr;
+    return drivers && transform().parent() == drivers;
+  }
+};
+
 // A corpse lies a while, then is cleared away.
 class CorpseLifetime final : public engine::Component {
   KORVIN_COMPONENT(CorpseLifetime, engine::Component)
@@ -411,6 +438,7 @@ void BuildThrownOutBiker(GameObject& root, bool male) {
   BuildThrownOutDriver(root, male);
   root.AddComponent<character::HumanoidIK>();
   root.AddComponent<TrafficBikerAnimation>().SetEnabled(false);
+  root.AddComponent<RidersPoolKeeper>();
 }
 
 // A rider of the traffic's bikes who only runs off once thrown off, and waits in the riders' pool
@@ -433,6 +461,7 @@ void BuildRunningBiker(GameObject& root) {
   root.AddComponent<ExitClip>();
   root.AddComponent<character::HumanoidIK>();
   root.AddComponent<TrafficBikerAnimation>().SetEnabled(false);
+  root.AddComponent<RidersPoolKeeper>();
 }
 
 // A corpse of a gender: lying on its back in one of the three death poses.

@@ -24,6 +24,7 @@
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/CarIndex.h"
 #include "vehicles/RunOver.h"
+#include "vehicles/VehicleHooks.h"
 
 // The city's people driven through real frames: walkers of the traffic that the player shoots or
 // punches, and who flee, shoot back or fight with their fists.
@@ -471,6 +472,41 @@ TEST_F(PeopleTest, ADriverRunOverAndSeatedAgainFromThePoolLivesAndDiesAnewWhenTh
   EXPECT_FALSE(health->alive()) << "run over again, he dies again";
   Seconds(0.5f);
   EXPECT_FALSE(driver->activeSelf()) << "and is taken away as the dead are";
+}
+
+// A run-over puts a thrown-out person in the car drivers' pool; a rider of the traffic's bikes goes
+// to the riders' pool instead, dead or, still running off, once his run has parked him.
+TEST_F(PeopleTest, ARiderRunOverEndsInTheRidersPoolAndNeverInTheCarDriversPool) {
+  Load();
+  struct Case {
+    const char* rider;
+    bool dies;
+  };
+  const Case cases[] = {{"MaleTrafficBiker", true}, {"FemaleTrafficBiker", true}, {"RunningTrafficBiker", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rider);
+    const Vector3 at = hero->transform().position() + Vector3{3, 0, 3};
+    engine::Handle<GameObject> rider(engine->Instantiate(c.rider, at, engine::Quaternion::identity()));
+    ASSERT_TRUE(rider);
+    if (auto* reaction = rider->GetComponent<CarDriverBehvaior>()) {
+      reaction->randomBehavior = false;
+      reaction->behaviorType = Type::Run;
+    }
+    vehicle_hooks::AnnounceThrownOut(*rider);
+    Seconds(3.2f);
+    ASSERT_TRUE(rider);
+    ASSERT_TRUE(rider->activeSelf());
+    run_over::Person(*rider, run_over::Counting::Counted);
+    Seconds(0.5f);
+    EXPECT_NE(rider->transform().parent(), hub->trafficDriverPool.get()) << "no car seats a rider";
+    if (!c.dies) {
+      EXPECT_TRUE(rider->activeSelf()) << "he runs on";
+      EXPECT_EQ(rider->transform().parent(), nullptr);
+      Seconds(7);
+    }
+    EXPECT_FALSE(rider->activeSelf());
+    EXPECT_EQ(rider->transform().parent(), hub->bikeTrafficDriverPool.get());
+  }
 }
 
 }  // namespace
