@@ -209,23 +209,29 @@ class ExitClip final : public engine::Component {
   float left_ = 0;
 };
 
-// Keeps a rider of the traffic's bikes out of the car drivers' pool, where a run-over puts every
-// thrown-out person: a car would seat him, or a bike and a car would both hold the one rider once
-// his own run parks him. Still running off, he is put back on the street at once, and his run
-// parks him in the riders' pool; dead, he goes there as the dead are taken away, so that no bike
-// seats him before.
-class RidersPoolKeeper final : public engine::Component {
-  KORVIN_COMPONENT(RidersPoolKeeper, engine::Component)
+// Keeps a thrown-out person of the traffic in the pool of his kind once he is out of the game, so
+// that the next car or bike seats him again. Taken away on the street (shot dead, or outliving the
+// player), he used to stay there inactive for ever, and every vehicle after made a new person.
+// A rider is also kept out of the car drivers' pool, where a run-over puts every thrown-out person:
+// a car would seat him, or a bike and a car would both hold the one rider once his own run parks
+// him. Still running off, he is put back on the street at once, and his run parks him in the
+// riders' pool; dead, he goes there as the dead are taken away, so that no bike seats him before.
+class ThrownOutPool final : public engine::Component {
+  KORVIN_COMPONENT(ThrownOutPool, engine::Component)
+
+  bool rider = false;
 
   void Update() override {
-    if (!InDriversPool()) return;
+    if (!rider || !InDriversPool()) return;
     const auto* runner = gameObject().GetComponent<MBikeTrafficDriver>();
     if (runner && runner->enabled()) transform().SetParent(nullptr);
   }
   void OnDisable() override {
+    if (!gameObject().IsAlive()) return;  // destroyed: he goes nowhere
     KorvinController* hub = KorvinController::manager.get();
-    Transform* riders = hub ? hub->bikeTrafficDriverPool.get() : nullptr;
-    if (riders && InDriversPool()) transform().SetParent(riders);
+    Transform* own = hub ? (rider ? hub->bikeTrafficDriverPool : hub->trafficDriverPool).get() : nullptr;
+    if (!own) return;
+    if (!transform().parent() || (rider && InDriversPool())) transform().SetParent(own);
   }
 
  private:
@@ -430,6 +436,7 @@ void BuildThrownOutDriver(GameObject& root, bool male) {
   root.AddComponent<ExitClip>();
   root.AddComponent<engine::AudioSource>();
   root.AddComponent<PersonWiring>();
+  root.AddComponent<ThrownOutPool>();
 }
 
 // A rider of the traffic's bikes: the traffic driver's person, who sits pinned to his bike's
@@ -438,7 +445,7 @@ void BuildThrownOutBiker(GameObject& root, bool male) {
   BuildThrownOutDriver(root, male);
   root.AddComponent<character::HumanoidIK>();
   root.AddComponent<TrafficBikerAnimation>().SetEnabled(false);
-  root.AddComponent<RidersPoolKeeper>();
+  root.GetComponent<ThrownOutPool>()->rider = true;
 }
 
 // A rider of the traffic's bikes who only runs off once thrown off, and waits in the riders' pool
@@ -461,7 +468,7 @@ void BuildRunningBiker(GameObject& root) {
   root.AddComponent<ExitClip>();
   root.AddComponent<character::HumanoidIK>();
   root.AddComponent<TrafficBikerAnimation>().SetEnabled(false);
-  root.AddComponent<RidersPoolKeeper>();
+  root.AddComponent<ThrownOutPool>().rider = true;
 }
 
 // A corpse of a gender: lying on its back in one of the three death poses.

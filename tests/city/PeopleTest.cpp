@@ -509,4 +509,45 @@ TEST_F(PeopleTest, ARiderRunOverEndsInTheRidersPoolAndNeverInTheCarDriversPool) 
   }
 }
 
+// Out of the game on the street, shot dead or outliving the player, a thrown-out person waits in
+// the pool of his kind, where the next car or bike seats him, not inactive in the street for ever.
+TEST_F(PeopleTest, AThrownOutPersonTakenAwayInTheStreetWaitsInThePoolOfHisKind) {
+  Load();
+  PlayerHealth().invincible = true;
+  struct Case {
+    const char* what;
+    const char* person;
+    bool playerDies;
+    bool rider;
+  };
+  const Case cases[] = {{"a driver shot dead", "MaleTrafficDriver", false, false},
+                        {"a driver outliving the player", "FemaleTrafficDriver", true, false},
+                        {"a rider shot dead", "MaleTrafficBiker", false, true},
+                        {"a rider outliving the player", "FemaleTrafficBiker", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hub->isPlayerAlive = true;
+    const Vector3 at = hero->transform().position() + Vector3{4, 0, 4};
+    engine::Handle<GameObject> person(engine->Instantiate(c.person, at, engine::Quaternion::identity()));
+    ASSERT_TRUE(person);
+    auto* reaction = person->GetComponent<CarDriverBehvaior>();
+    reaction->randomBehavior = false;
+    reaction->behaviorType = Type::Pistol;  // a shooter notices the player's death
+    vehicle_hooks::AnnounceThrownOut(*person);
+    Seconds(3.2f);
+    ASSERT_TRUE(reaction->isActive);
+    if (c.playerDies) {
+      hub->isPlayerAlive = false;
+      Seconds(3.5f);
+    } else {
+      person->GetComponent<character::Health>()->Damage(100);
+      Seconds(0.5f);
+    }
+    ASSERT_TRUE(person);
+    EXPECT_FALSE(person->activeSelf());
+    EXPECT_EQ(person->transform().parent(), (c.rider ? hub->bikeTrafficDriverPool : hub->trafficDriverPool).get());
+  }
+  hub->isPlayerAlive = true;
+}
+
 }  // namespace
