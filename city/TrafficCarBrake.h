@@ -16,4 +16,9 @@ class TrafficCarBrake : public engine::Component, public physics::ContactHandler
 
   void OnTriggerEnter(physics::Collider& other) override;
   void OnTriggerExit(physics::Collider& other) override;
+
+ private:
+  // The player's collider that set the hold: leaving, it lets the car go even once it has become
+  // the body of a rider (a jet-pack or a tank he went for in the zone).
+  engine::Handle<physics::Collider> holder_;
 };

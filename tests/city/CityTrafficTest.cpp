@@ -134,4 +134,17 @@ TEST_F(BrakeZoneTest, OnlyThePlayerHoldsTheCarAndSwitchingTheCarOnAgainLetsItGo)
   EXPECT_FALSE(simple->addBrake);
 }
 
+// The player who holds the car may leave the zone as the body of a rider: he went for a jet-pack or
+// a tank standing in it, and the approach tagged him so. He still lets the car go.
+TEST_F(BrakeZoneTest, ThePlayerWhoHeldTheCarLetsItGoAlsoLeavingAsARidersBody) {
+  walker->SetTag("Player");
+  walker->transform().SetPosition(car->transform().TransformPoint({0, 1, 4.5f}));
+  Seconds(0.1f);
+  ASSERT_TRUE(simple->addBrake);
+  walker->SetTag("CarPlayer");
+  walker->transform().SetPosition({-170, 1, -170});
+  Seconds(0.1f);
+  EXPECT_FALSE(simple->addBrake);
+}
+
 }  // namespace
