@@ -61,7 +61,10 @@ void MDeadDialog::Describe(engine::ClassBuilder<MDeadDialog>& c) {
   c.Method("GoHome", &MDeadDialog::GoHome);
 }
 
-void MDeadDialog::OnEnable() { PauseGame(); }
+void MDeadDialog::OnEnable() {
+  closing_ = false;
+  PauseGame();
+}
 
 void MDeadDialog::PauseGame() { Pause(engine(), true); }
 
@@ -70,10 +73,14 @@ void MDeadDialog::ResumeGame() {
   DeActivateMe();
 }
 
-void MDeadDialog::DeActivateMe() { StartRoutine(HideLater()); }
+void MDeadDialog::DeActivateMe() {
+  closing_ = true;
+  StartRoutine(HideLater());
+}
 
 engine::Routine<> MDeadDialog::HideLater() {
   co_await engine::WaitForSecondsRealtime(hideAfter);
+  closing_ = false;
   gameObject().SetActive(false);
 }
 
@@ -134,9 +141,18 @@ void DeadDialogAlternate::Describe(engine::ClassBuilder<DeadDialogAlternate>& c)
   c.Method("ActiveDeadDialog", &DeadDialogAlternate::ActiveDeadDialog);
 }
 
+namespace {
+
+bool Closing(const engine::GameObject& dialog) {
+  const auto* dead = dialog.GetComponent<MDeadDialog>();
+  return dead && dead->closing();
+}
+
+}  // namespace
+
 void DeadDialogAlternate::ActiveDeadDialog() {
   engine::GameObject* dialog = deadDialog.get();
-  if (pending_ || (dialog && dialog->activeInHierarchy())) return;
+  if (pending_ || (dialog && dialog->activeInHierarchy() && !Closing(*dialog))) return;
   pending_ = true;
   StartRoutine(ActivateDialouge());
 }
@@ -145,7 +161,11 @@ engine::Routine<> DeadDialogAlternate::ActivateDialouge() {
   co_await engine::WaitForSecondsRealtime(delay);
   pending_ = false;
   if (engine::GameObject* canvas = dialogCanvas.get()) canvas->SetActive(true);
-  if (engine::GameObject* dialog = deadDialog.get()) dialog->SetActive(true);
+  if (engine::GameObject* dialog = deadDialog.get()) {
+    // Still closing after the last death: it opens anew, pausing the city again.
+    if (dialog->activeSelf() && Closing(*dialog)) dialog->SetActive(false);
+    dialog->SetActive(true);
+  }
 }
 
 // ---- MOutOfTimeDialog ---------------------------------------------------------------------

@@ -36,10 +36,13 @@ class MDeadDialog : public engine::Component {
   void CloseDialog();
   void Restart();
   void GoHome();
+  // Shown, but on its way out after a revive or a give-up.
+  bool closing() const { return closing_; }
 
  private:
   engine::Routine<> HideLater();
   void Revive();
+  bool closing_ = false;
 };
 
 // Opens the death dialog a moment after the player fell, so that his fall is seen first.
@@ -52,7 +55,8 @@ class DeadDialogAlternate : public engine::Component {
   float delay = 2.5f;  // seconds of real time
 
   // Asked by the player's health trait on his death, maybe more than once for one death: a
-  // dialog already on its way or showing is not opened again.
+  // dialog already on its way or showing is not opened again. One still closing after the last
+  // death is: the new death needs it.
   void ActiveDeadDialog();
 
  private:

@@ -110,6 +110,31 @@ TEST_F(PauseDialogsTest, ThePlayerShotDeadSeesTheDeathDialogOnceAndARewardedAdRe
   EXPECT_FALSE(dialog.activeSelf());
 }
 
+// Shot dead again while the dialog is still closing after the revive: the new death gets its
+// dialog, whether it comes after the closing (the city's own delay) or before it ends.
+class DeathWhileClosingTest : public PauseDialogsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(DeathWhileClosingTest, ADeathWhileTheDialogClosesAfterARevivalOpensItAgain) {
+  const float delay = GetParam();
+  Load();
+  GameObject& dialog = At("DialogCanvas/DeadDialog");
+  engine->FindObjectOfType<DeadDialogAlternate>()->delay = delay;
+  PlayerHealth().Damage(1000);
+  hub->isPlayerAlive = false;
+  Seconds(delay + 0.2f);
+  ASSERT_TRUE(dialog.activeSelf());
+  WatchAd("DialogCanvas/DeadDialog/WatchAdButton", [&] { return hub->isPlayerAlive; });
+  ASSERT_TRUE(dialog.activeSelf());  // closing
+  PlayerHealth().Damage(1000);
+  hub->isPlayerAlive = false;
+  Seconds(delay + 0.7f);
+  EXPECT_TRUE(dialog.activeSelf());
+  EXPECT_EQ(Scale(), 0);
+  Seconds(1);
+  EXPECT_TRUE(dialog.activeSelf());
+}
+INSTANTIATE_TEST_SUITE_P(Delays, DeathWhileClosingTest, ::testing::Values(2.5f, 0.2f));
+
 TEST_F(PauseDialogsTest, GivingUpFailsTheMissionRestartReloadsTheCityAndHomeGoesToTheMenu) {
   struct Case {
     const char* dialog;
