@@ -27,9 +27,10 @@ void BuildDeadDialog(CityBuild& city) {
   auto& dialog = panel.AddComponent<MDeadDialog>();
   kit::Label(scene, "Title", panel.transform(), "WASTED", {0.5f, 1}, {0, -50}, 48);
   AdButton(scene, panel.transform(), "REVIVE (AD)", {0.5f, 0.5f}, {0, 0}, dialog, "OnRewardedAdCompleted");
-  TextButton(scene, "GiveUpButton", panel.transform(), "GIVE UP", {0.2f, 0}, {0, 40}, &dialog, "CloseDialog");
+  // Three across: pinned to the two bottom corners and the middle, so they keep apart.
+  TextButton(scene, "GiveUpButton", panel.transform(), "GIVE UP", {0, 0}, {40, 40}, &dialog, "CloseDialog");
   TextButton(scene, "RestartButton", panel.transform(), "RESTART", {0.5f, 0}, {0, 40}, &dialog, "Restart");
-  TextButton(scene, "HomeButton", panel.transform(), "HOME", {0.8f, 0}, {0, 40}, &dialog, "GoHome");
+  TextButton(scene, "HomeButton", panel.transform(), "HOME", {1, 0}, {-40, 40}, &dialog, "GoHome");
   panel.SetActive(false);
   city.hub.deadDialog = panel;
 

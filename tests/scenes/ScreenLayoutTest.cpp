@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/hud/PauseDialogs.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Ui.h"
@@ -91,6 +92,17 @@ class ScreenLayoutTest : public testsupport::MenuFixture {
     return overlaps;
   }
 
+  // The city as a player who has just died finds it: the death dialog over the HUD. Public, for
+  // the tables' lambdas.
+ public:
+  void OpenDeathDialog() {
+    engine->LoadSceneNow("MainPlay");
+    engine->RunFrames(2);
+    engine->FindObjectOfType<DeadDialogAlternate>()->ActiveDeadDialog();
+    engine->RunFor(3);
+  }
+
+ protected:
   std::size_t Buttons(const std::vector<UiNode>& nodes, const std::string& under) const {
     const engine::Transform& parent = At(under).transform();
     return static_cast<std::size_t>(std::count_if(nodes.begin(), nodes.end(), [&](const UiNode& node) {
@@ -149,6 +161,7 @@ TEST_F(ScreenLayoutTest, NoTwoVisibleButtonsOverlapOnTheFirstScreens) {
          t.engine->RunFrames(2);
        },
        "HUD/BigMap/JobButtons", 8},
+      {"death dialog", [](ScreenLayoutTest& t) { t.OpenDeathDialog(); }, "DialogCanvas/DeadDialog", 4},
   };
   int run = 0;
   for (const Case& c : cases) {
