@@ -48,6 +48,7 @@ const Vector3 kZoomIn{-0.3f, 1.62f, 1.6f};
 constexpr float kZoomOutPitch = 4;
 constexpr float kZoomInPitch = 6;
 constexpr int kSlotCount = 9;
+constexpr int kHalfCellCaption = 16;  // a caption that fits a button of half a save slot
 constexpr float kRowWidth = 440;
 
 constexpr const char* kItemButton = "CustomiserItemButton";
@@ -128,6 +129,12 @@ GameObject& Box(Scene& scene, std::string name, Transform& parent, const Vector2
   return box;
 }
 
+void SetCaptionSize(engine::Button& button, int size) {
+  if (auto* label = button.gameObject().transform().Find("Caption")) {
+    if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->fontSize = size;
+  }
+}
+
 engine::Button& SmallButton(Scene& scene, std::string name, Transform& parent, const std::string& caption,
                             const Vector2& anchor, const Vector2& offset, const Vector2& size,
                             engine::Component* target = nullptr, std::string method = {},
@@ -135,9 +142,7 @@ engine::Button& SmallButton(Scene& scene, std::string name, Transform& parent, c
   engine::Button& button = TextButton(scene, std::move(name), parent, caption, anchor, offset, target,
                                       std::move(method), std::move(argument));
   if (auto* rect = button.gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta = size;
-  if (auto* label = button.gameObject().transform().Find("Caption")) {
-    if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->fontSize = 20;
-  }
+  SetCaptionSize(button, 20);
   return button;
 }
 
@@ -401,10 +406,14 @@ RuntimeSaveManager& BuildSaveSlots(Scene& scene, Transform& panel, const std::sh
     auto& slot = cell.AddComponent<SaveSlot>();
     slot.nameField = kit::Label(scene, "Name", cell.transform(), "", {0.5f, 1}, {0, -14}, 15);
     slot.styleField = kit::Label(scene, "Style", cell.transform(), "", {0.5f, 1}, {0, -34}, 12);
-    slot.saveButton = SmallButton(scene, "SaveButton", cell.transform(), "SAVE", {0.5f, 0}, {-31, 62}, {58, 30});
+    // Save and update share the cell's width, so their captions are smaller than the others'.
+    engine::Button& save = SmallButton(scene, "SaveButton", cell.transform(), "SAVE", {0.5f, 0}, {-31, 62}, {58, 30});
+    SetCaptionSize(save, kHalfCellCaption);
+    slot.saveButton = save;
     slot.loadButton = SmallButton(scene, "LoadButton", cell.transform(), "LOAD", {0.5f, 0}, {0, 22}, {120, 30});
     engine::Button& overwrite =
         SmallButton(scene, "OverwriteButton", cell.transform(), "UPDATE", {0.5f, 0}, {31, 62}, {58, 30});
+    SetCaptionSize(overwrite, kHalfCellCaption);
     overwrite.gameObject().SetActive(false);
     slot.overwriteButton = overwrite;
     saves.saveSlots[static_cast<std::size_t>(i)] = slot;

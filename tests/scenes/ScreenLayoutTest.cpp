@@ -1,10 +1,13 @@
 // The screens a new player opens first keep their controls apart: no two visible buttons share
 // pixels unless one sits on a dialog drawn over the other, the big map's buttons leave its area
-// names readable, and the city's HUD keeps its pieces and its message toast apart.
+// names readable, the city's HUD keeps its pieces and its message toast apart, and every button's
+// caption stays inside it.
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,6 +17,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Ui.h"
+#include "platform/window/UiFonts.h"
 #include "platform/window/UiLayout.h"
 #include "tests/core/menu/MenuFixture.h"
 
@@ -325,6 +329,148 @@ TEST_F(ScreenLayoutTest, TheLeaveJobAndBoostButtonsKeepApartFromEachOtherAndTheH
   for (const UiNode& node : nodes) {
     if (node.alpha <= 0 || !node.object->GetComponent<engine::Button>()) continue;
     EXPECT_FALSE(Intersect(boostNode->rect, node.rect)) << engine::PathOf(*node.object);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The widest line a caption takes once its words flow into its rectangle, and how many lines,
+// measured with the face the window draws with.
+struct CaptionFit {
+  float widest = 0;
+  int lines = 0;
+};
+
+CaptionFit FlowCaption(window::UiFonts& fonts, const std::string& text, float pixels, float maxWidth) {
+  ImFont* font = fonts.For(pixels);
+  auto width = [&](std::string_view words) {
+    return font->CalcTextSizeA(pixels, FLT_MAX, 0.f, words.data(), words.data() + words.size()).x;
+  };
+  CaptionFit fit;
+  std::string line;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
+    const std::string word = text.substr(at, end - at);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && width(longer) > maxWidth) {
+      fit.widest = std::max(fit.widest, width(line));
+      ++fit.lines;
+      line = word;
+    } else {
+      line = longer;
+    }
+    if (end < text.size() && text[end] == '\n') {
+      fit.widest = std::max(fit.widest, width(line));
+      ++fit.lines;
+      line.clear();
+    }
+    at = end + 1;
+  }
+  if (!line.empty()) {
+    fit.widest = std::max(fit.widest, width(line));
+    ++fit.lines;
+  }
+  return fit;
+}
+
+// Every visible button's caption stays inside the button: no word runs past its edges and its
+// lines fit its height, on the screens a new player opens first.
+TEST_F(ScreenLayoutTest, EveryVisibleButtonsCaptionFitsInsideTheButton) {
+  ImFontAtlas atlas;
+  window::UiFonts fonts(atlas);
+  ASSERT_TRUE(fonts.trueType()) << "fonts-dejavu-core is installed by scripts/setup";
+  for (int size = 8; size <= 48; ++size) fonts.For(static_cast<float>(size));
+  fonts.Bake();
+  ASSERT_TRUE(atlas.Build());
+
+  struct Case {
+    const char* screen;
+    std::function<void(ScreenLayoutTest&)> open;
+  };
+  const Case cases[] = {
+      {"main menu", [](ScreenLayoutTest& t) { t.LoadMenu(); }},
+      {"spawn screen and its dialog",
+       [](ScreenLayoutTest& t) {
+         t.LoadMenu();
+         t.GoTo("spawn");
+         t.Press("Canvas/SpawnPanel/Icons/Icon1");
+         t.engine->RunFrames(2);
+       }},
+      {"weapon screen, a locked weapon",
+       [](ScreenLayoutTest& t) {
+         t.LoadMenu();
+         t.GoTo("weapon");
+         t.Press("Canvas/WeaponPanel/Weapons/ShotgunButton");
+         t.engine->RunFor(1);
+       }},
+      {"customiser with an unsaved jacket",
+       [](ScreenLayoutTest& t) {
+         t.LoadMenu();
+         t.Press("Canvas/MainMenuPanel/CustomiseButton");
+         t.engine->RunFrames(30);
+         t.Press("Canvas/CustomiserPanel/WearablePage/PageBody/TopCategories/CLOTHESButton");
+         t.Press("Canvas/CustomiserPanel/WearablePage/PageBody/CLOTHESMenu/CHESTButton");
+         t.engine->RunFrames(2);
+         t.Press("Canvas/CustomiserPanel/WearablePage/PageBody/Rows/CHESTRow/Content/Jacket");
+         t.engine->RunFrames(2);
+       }},
+      {"city HUD", [](ScreenLayoutTest& t) {
+         t.engine->LoadSceneNow("MainPlay");
+         t.engine->RunFor(6);
+       }},
+      {"city settings",
+       [](ScreenLayoutTest& t) {
+         t.engine->LoadSceneNow("MainPlay");
+         t.engine->RunFrames(2);
+         t.Press("HUD/SettingsButton");
+         t.engine->RunFrames(2);
+       }},
+      {"pause dialog",
+       [](ScreenLayoutTest& t) {
+         t.engine->LoadSceneNow("MainPlay");
+         t.engine->RunFrames(2);
+         t.Press("HUD/PauseButton");
+         t.engine->RunFrames(2);
+       }},
+      {"big map",
+       [](ScreenLayoutTest& t) {
+         t.engine->LoadSceneNow("MainPlay");
+         t.engine->RunFrames(2);
+         t.Press("HUD/MapButton");
+         t.engine->RunFrames(2);
+       }},
+      {"death dialog", [](ScreenLayoutTest& t) { t.OpenDeathDialog(); }},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    engine.reset();
+    BlackBlend::OnDone.Clear();
+    MGameManager::DiscardForTests();
+    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path() / ("fit" + std::to_string(run++))});
+    scenes::RegisterAll(*engine);
+    c.open(*this);
+    const std::vector<UiNode> nodes = Layout();
+    std::size_t captions = 0;
+    for (const UiNode& node : nodes) {
+      const auto* text = node.object->GetComponent<engine::Text>();
+      if (!text || text->text.empty() || node.alpha <= 0) continue;
+      const engine::Transform* parent = node.object->transform().parent();
+      if (!parent || !parent->gameObject().GetComponent<engine::Button>()) continue;
+      const auto button = std::find_if(nodes.begin(), nodes.end(),
+                                       [&](const UiNode& other) { return other.object == &parent->gameObject(); });
+      if (button == nodes.end()) continue;
+      ++captions;
+      const float pixels = static_cast<float>(text->fontSize) * node.pixelsPerUnit;
+      const CaptionFit fit = FlowCaption(fonts, text->text, pixels, node.rect.width());
+      const std::string where = engine::PathOf(*node.object) + " \"" + text->text + "\"";
+      EXPECT_LE(fit.widest, button->rect.width()) << where;
+      EXPECT_LE(static_cast<float>(fit.lines) * pixels, button->rect.height() + 1) << where;
+    }
+    EXPECT_GT(captions, 0u);
   }
 }
 
