@@ -11,6 +11,20 @@ using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
 
+namespace {
+
+// A dialog's close button: a square in its top right corner, clear of the title beside it.
+const engine::Vector2 kCloseSize{64, 64};
+
+engine::Button& CloseButton(engine::Scene& scene, engine::Transform& dialog, engine::Component& target,
+                            const char* method) {
+  engine::Button& close = TextButton(scene, "CloseButton", dialog, "X", {1, 1}, {-20, -20}, &target, method);
+  close.gameObject().GetComponent<engine::RectTransform>()->sizeDelta = kCloseSize;
+  return close;
+}
+
+}  // namespace
+
 SettingsPanelParts BuildSettingsPanel(engine::Scene& scene, engine::Transform& parent) {
   engine::GameObject& holder = Panel(scene, "SettingsDialog", parent, {0.5f, 0.5f}, {0, 0}, {760, 560});
   auto& dialog = holder.AddComponent<SettingsDialog>();
@@ -27,7 +41,7 @@ SettingsPanelParts BuildSettingsPanel(engine::Scene& scene, engine::Transform& p
   // Pinned to the two bottom corners, so they stay apart.
   TextButton(scene, "SaveButton", at, "SAVE", {0, 0}, {120, 40}, &dialog, "SaveSettings");
   TextButton(scene, "ResetButton", at, "RESET", {1, 0}, {-120, 40}, &dialog, "ResetSettings");
-  engine::Button& close = TextButton(scene, "CloseButton", at, "X", {1, 1}, {-20, -20}, &dialog, "CloseDialog");
+  engine::Button& close = CloseButton(scene, at, dialog, "CloseDialog");
   panel.SetActive(false);
   return {dialog, panel, close};
 }
@@ -42,7 +56,7 @@ RewardPanelParts BuildRewardPanel(engine::Scene& scene, engine::Transform& paren
   ad.watchAdButton = watch;
   ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&reward), "OnRewardDone");
 
-  engine::Button& close = TextButton(scene, "CloseButton", panel.transform(), "X", {1, 1}, {-20, -20}, &reward, "DialogClose");
+  engine::Button& close = CloseButton(scene, panel.transform(), reward, "DialogClose");
   menukit::Wire(close, menukit::SwitchFor(close.gameObject(), panel), "Hide");
   panel.SetActive(false);
   return {reward, panel, watch};

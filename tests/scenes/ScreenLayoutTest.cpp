@@ -475,3 +475,90 @@ TEST_F(ScreenLayoutTest, EveryVisibleButtonsCaptionFitsInsideTheButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog's buttons leave its own words readable: no button of the dialog lies over a title or
+// a line of it, the close buttons in the top right corners included.
+TEST_F(ScreenLayoutTest, NoDialogsButtonCoversItsOwnWords) {
+  struct Case {
+    const char* dialog;
+    std::function<void(ScreenLayoutTest&)> open;
+  };
+  auto inCity = [](const char* dialog) {
+    return [dialog](ScreenLayoutTest& t) {
+      t.engine->LoadSceneNow("MainPlay");
+      t.engine->RunFrames(2);
+      t.At("DialogCanvas").SetActive(true);
+      t.At(dialog).SetActive(true);
+      t.engine->RunFrames(2);
+    };
+  };
+  const Case cases[] = {
+      {"Canvas/RewardPanel",
+       [](ScreenLayoutTest& t) {
+         t.LoadMenu();
+         t.GoTo("weapon");
+         t.Press("Canvas/WeaponPanel/Weapons/SniperButton");
+         t.engine->RunFor(0.5);
+         t.Press("Canvas/WeaponPanel/LockedPanel/BuyButton");
+         t.engine->RunFrames(2);
+       }},
+      {"Canvas/SettingsDialog/SettingsPanel",
+       [](ScreenLayoutTest& t) {
+         t.LoadMenu();
+         t.Press("Canvas/MainMenuPanel/SettingsButton");
+         t.engine->RunFor(1);
+       }},
+      {"Canvas/ExitDialog",
+       [](ScreenLayoutTest& t) {
+         t.LoadMenu();
+         t.Press("Canvas/MainMenuPanel/ExitButton");
+         t.engine->RunFrames(2);
+       }},
+      {"DialogCanvas/RewardPanel", inCity("DialogCanvas/RewardPanel")},
+      {"DialogCanvas/SettingsDialog/SettingsPanel", inCity("DialogCanvas/SettingsDialog/SettingsPanel")},
+      {"DialogCanvas/PauseDialog", inCity("DialogCanvas/PauseDialog")},
+      {"DialogCanvas/OutOfTimeDialog", inCity("DialogCanvas/OutOfTimeDialog")},
+      {"DialogCanvas/DeadDialog", [](ScreenLayoutTest& t) { t.OpenDeathDialog(); }},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    engine.reset();
+    BlackBlend::OnDone.Clear();
+    MGameManager::DiscardForTests();
+    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path() / ("words" + std::to_string(run++))});
+    scenes::RegisterAll(*engine);
+    c.open(*this);
+    ASSERT_TRUE(Shown(c.dialog));
+    const engine::Transform& dialog = At(c.dialog).transform();
+    const std::vector<UiNode> nodes = Layout();
+    auto onButton = [](const engine::Transform& of) {
+      for (const engine::Transform* at = &of; at; at = at->parent()) {
+        if (at->gameObject().GetComponent<engine::Button>()) return true;
+      }
+      return false;
+    };
+    std::size_t lines = 0;
+    for (const UiNode& words : nodes) {
+      const auto* text = words.object->GetComponent<engine::Text>();
+      if (!text || text->text.empty() || words.alpha <= 0 || !IsAncestor(dialog, words.object->transform()) ||
+          onButton(words.object->transform())) {
+        continue;
+      }
+      ++lines;
+      const PixelRect box = WordsOf(words, *text);
+      for (const UiNode& button : nodes) {
+        if (button.alpha <= 0 || !button.object->GetComponent<engine::Button>() ||
+            !IsAncestor(dialog, button.object->transform())) {
+          continue;
+        }
+        EXPECT_FALSE(Intersect(box, button.rect)) << text->text << " under " << engine::PathOf(*button.object);
+      }
+    }
+    EXPECT_GT(lines, 0u);
+  }
+}
+
+}  // namespace
