@@ -105,17 +105,20 @@ void BuildToast(CityBuild& city) {
   toast.audioSource = Source(scene, "ToastSound", toast.transform());
   menukit::ToastMessage(scene, toast);
 
+  // A square beside the minimap's top left corner: at the full button width it lay over the map.
   engine::Button& help =
-      TextButton(scene, "ObjectiveHelpButton", city.hud, "?", {1, 1}, {-24, -90}, &toast, "ShowMessageAgain");
+      TextButton(scene, "ObjectiveHelpButton", city.hud, "?", {1, 1}, {-254, -84}, &toast, "ShowMessageAgain");
+  help.gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {64, 64};
   help.gameObject().SetActive(false);  // a job or mission shows it
   toast.objectiveHelpButton = help.gameObject();
   city.hub.objectHelpButton = help.gameObject();
 }
 
-// The mission countdown at the top of the screen, hidden until a mission starts it.
+// The mission countdown at the top of the screen, left of the pause button, which would hide its
+// digits drawn behind it; hidden until a mission starts it.
 void BuildTimer(CityBuild& city) {
   Scene& scene = city.scene;
-  GameObject& object = Panel(scene, "MissionTimer", city.hud, {0.5f, 1}, {0, -24}, {200, 56});
+  GameObject& object = Panel(scene, "MissionTimer", city.hud, {0.5f, 1}, {-250, -50}, {200, 56});
   auto& timer = object.AddComponent<MTimer>();
   timer.mission_time_text = kit::Label(scene, "MissionTimeText", object.transform(), "00:00", {0.5f, 0.5f}, {0, 0}, 40);
   // The beep repeats through the last ten seconds, until the count stops it.

@@ -562,3 +562,43 @@ TEST_F(ScreenLayoutTest, NoDialogsButtonCoversItsOwnWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mission's countdown and its objective help button, once a mission shows them, keep clear of
+// everything else the HUD draws: the countdown's digits stay readable and the button stays whole.
+TEST_F(ScreenLayoutTest, TheMissionCountdownAndObjectiveHelpKeepClearOfTheHud) {
+  engine->LoadSceneNow("MainPlay");
+  engine->RunFor(6);
+  At("HUD/MissionTimer").SetActive(true);
+  At("HUD/ObjectiveHelpButton").SetActive(true);
+  engine->RunFrames(1);
+  const std::vector<UiNode> nodes = Layout();
+  const engine::Transform& hud = At("HUD").transform();
+  const PixelRect screen{0, 0, kWidth, kHeight};
+  for (const char* path : {"HUD/MissionTimer/MissionTimeText", "HUD/ObjectiveHelpButton"}) {
+    SCOPED_TRACE(path);
+    const engine::GameObject& piece = At(path);
+    const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == &piece; });
+    ASSERT_NE(found, nodes.end());
+    const auto* text = piece.GetComponent<engine::Text>();
+    const PixelRect box = text ? WordsOf(*found, *text) : found->rect;
+    for (const UiNode& node : nodes) {
+      const engine::Transform& other = node.object->transform();
+      if (node.alpha <= 0 || node.object == &piece || !IsAncestor(hud, other) || IsAncestor(other, piece.transform()) ||
+          IsAncestor(piece.transform(), other)) {
+        continue;
+      }
+      const bool draws = node.object->GetComponent<engine::Image>() || node.object->GetComponent<engine::Button>();
+      if (!draws || node.rect.width() <= 0 || node.rect.height() <= 0) continue;
+      // A backdrop over the whole screen (a fade) covers everything alike.
+      if (node.rect.left <= screen.left && node.rect.right >= screen.right && node.rect.top <= screen.top &&
+          node.rect.bottom >= screen.bottom) {
+        continue;
+      }
+      EXPECT_FALSE(Intersect(box, node.rect)) << engine::PathOf(*node.object);
+    }
+  }
+}
+
+}  // namespace
