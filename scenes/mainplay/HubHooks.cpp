@@ -135,8 +135,10 @@ void BuildDialogs(CityBuild& city) {
   GameObject& prompt = menukit::DialogBox(scene, "JobPermissionDialog", city.dialogs, {640, 360}, {0.1f, 0.12f, 0.2f, 0.95f});
   hub.jobTitle = kit::Label(scene, "JobTitle", prompt.transform(), "", {0.5f, 1}, {0, -24}, 36);
   hub.jobinfo = kit::Label(scene, "JobInfo", prompt.transform(), "", {0.5f, 0.5f}, {0, 20}, 24);
-  hub.jobStartButton = TextButton(scene, "StartButton", prompt.transform(), "START", {0.25f, 0}, {0, 24});
-  hub.jobCloseButton = TextButton(scene, "CloseButton", prompt.transform(), "CLOSE", {0.75f, 0}, {0, 24});
+  // Pinned to the two bottom corners: anchored at a quarter and three quarters, the two buttons
+  // overlapped on a box of this width.
+  hub.jobStartButton = TextButton(scene, "StartButton", prompt.transform(), "START", {0, 0}, {60, 24});
+  hub.jobCloseButton = TextButton(scene, "CloseButton", prompt.transform(), "CLOSE", {1, 0}, {-60, 24});
   // Each job adds its own handlers to the two buttons when it opens the prompt.
   prompt.SetActive(false);
   hub.jobPermissionDialog = prompt;

@@ -29,10 +29,11 @@ GameObject& BuildJobStartPanel(CityBuild& city, JobDealer& dealer, const JobStar
   menukit::Picture(start, look.backName, look.back);
   kit::Label(scene, "Title", start.transform(), look.title, {0.5f, 1}, {0, -30}, 34).color = look.titleColor;
   kit::Label(scene, "Info", start.transform(), look.info, {0.5f, 0.5f}, {0, 20}, 24);
-  engine::Button& accept = menukit::TextButton(scene, "AcceptButton", start.transform(), "START", {0.25f, 0}, {0, 24},
+  // Pinned to the two bottom corners, so they keep apart on a panel of this width.
+  engine::Button& accept = menukit::TextButton(scene, "AcceptButton", start.transform(), "START", {0, 0}, {60, 24},
                                                &dealer, "StartMission");
   menukit::Wire(accept, menukit::SwitchFor(accept.gameObject(), start), "Hide");
-  engine::Button& close = menukit::TextButton(scene, "CloseButton", start.transform(), "CLOSE", {0.75f, 0}, {0, 24},
+  engine::Button& close = menukit::TextButton(scene, "CloseButton", start.transform(), "CLOSE", {1, 0}, {-60, 24},
                                               &dealer, "CloseDialog");
   menukit::Wire(close, menukit::SwitchFor(close.gameObject(), start), "Hide");
   start.SetActive(false);

@@ -105,6 +105,14 @@ class ScreenLayoutTest : public testsupport::MenuFixture {
     engine->FindObjectOfType<DeadDialogAlternate>()->ActiveDeadDialog();
     engine->RunFor(3);
   }
+  // The city with one of its panels shown as a job or a dealer shows it.
+  void ShowInCity(const std::string& panel) {
+    engine->LoadSceneNow("MainPlay");
+    engine->RunFrames(2);
+    At("DialogCanvas").SetActive(true);
+    At(panel).SetActive(true);
+    engine->RunFrames(2);
+  }
 
  protected:
   std::size_t Buttons(const std::vector<UiNode>& nodes, const std::string& under) const {
@@ -166,6 +174,12 @@ TEST_F(ScreenLayoutTest, NoTwoVisibleButtonsOverlapOnTheFirstScreens) {
        },
        "HUD/BigMap/JobButtons", 8},
       {"death dialog", [](ScreenLayoutTest& t) { t.OpenDeathDialog(); }, "DialogCanvas/DeadDialog", 4},
+      {"job prompt", [](ScreenLayoutTest& t) { t.ShowInCity("DialogCanvas/JobPermissionDialog"); },
+       "DialogCanvas/JobPermissionDialog", 2},
+      {"taxi start panel", [](ScreenLayoutTest& t) { t.ShowInCity("HUD/TaxiStartPanel"); }, "HUD/TaxiStartPanel", 2},
+      {"pizza start panel", [](ScreenLayoutTest& t) { t.ShowInCity("HUD/PizzaStartPanel"); }, "HUD/PizzaStartPanel", 2},
+      {"ambulance start panel", [](ScreenLayoutTest& t) { t.ShowInCity("HUD/AmbulanceStartPanel"); },
+       "HUD/AmbulanceStartPanel", 2},
   };
   int run = 0;
   for (const Case& c : cases) {
