@@ -36,8 +36,9 @@ void BuildDerbyDealer(CityBuild& city) {
   GameObject& dialog = menukit::DialogBox(scene, "DerbyStartDialog", city.hud, {620, 320});
   kit::Label(scene, "Title", dialog.transform(), "DEMOLITION DERBY", {0.5f, 1}, {0, -46}, 40);
   kit::Label(scene, "Info", dialog.transform(), "10 captures before the clock runs out", {0.5f, 0.5f}, {0, 20}, 24);
-  menukit::TextButton(scene, "StartButton", dialog.transform(), "START", {0.3f, 0}, {0, 40}, &dealer, "StartButton");
-  engine::Button& close = menukit::TextButton(scene, "CloseButton", dialog.transform(), "CLOSE", {0.7f, 0}, {0, 40});
+  // Pinned to the two bottom corners, so they keep apart on a box of this width.
+  menukit::TextButton(scene, "StartButton", dialog.transform(), "START", {0, 0}, {60, 40}, &dealer, "StartButton");
+  engine::Button& close = menukit::TextButton(scene, "CloseButton", dialog.transform(), "CLOSE", {1, 0}, {-60, 40});
   menukit::Wire(close, menukit::SwitchFor(close.gameObject(), dialog), "Hide");
   dialog.SetActive(false);
   dealer.derbyStartDialog = dialog;

@@ -164,8 +164,9 @@ void BuildLeaveJobDialog(CityBuild& city) {
   GameObject& panel = menukit::DialogBox(scene, "LeaveJobDialog", city.dialogs, {640, 320}, {0.1f, 0.12f, 0.2f, 0.95f});
   auto& dialog = panel.AddComponent<LeaveJobDialog>();
   kit::Label(scene, "Question", panel.transform(), "Do you want to leave the job?", {0.5f, 1}, {0, -50}, 32);
-  TextButton(scene, "YesButton", panel.transform(), "YES", {0.25f, 0}, {0, 30}, &dialog, "Yes");
-  TextButton(scene, "NoButton", panel.transform(), "NO", {0.75f, 0}, {0, 30}, &dialog, "No");
+  // Pinned to the two bottom corners, so they keep apart on a box of this width.
+  TextButton(scene, "YesButton", panel.transform(), "YES", {0, 0}, {60, 30}, &dialog, "Yes");
+  TextButton(scene, "NoButton", panel.transform(), "NO", {1, 0}, {-60, 30}, &dialog, "No");
   panel.SetActive(false);  // a job vehicle shows it
 }
 

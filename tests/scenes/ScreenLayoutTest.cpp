@@ -180,6 +180,9 @@ TEST_F(ScreenLayoutTest, NoTwoVisibleButtonsOverlapOnTheFirstScreens) {
       {"pizza start panel", [](ScreenLayoutTest& t) { t.ShowInCity("HUD/PizzaStartPanel"); }, "HUD/PizzaStartPanel", 2},
       {"ambulance start panel", [](ScreenLayoutTest& t) { t.ShowInCity("HUD/AmbulanceStartPanel"); },
        "HUD/AmbulanceStartPanel", 2},
+      {"leave job question", [](ScreenLayoutTest& t) { t.ShowInCity("DialogCanvas/LeaveJobDialog"); },
+       "DialogCanvas/LeaveJobDialog", 2},
+      {"derby entry", [](ScreenLayoutTest& t) { t.ShowInCity("HUD/DerbyStartDialog"); }, "HUD/DerbyStartDialog", 2},
   };
   int run = 0;
   for (const Case& c : cases) {
