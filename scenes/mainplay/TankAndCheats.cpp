@@ -149,7 +149,8 @@ TankControls BuildTankControls(CityBuild& city) {
   Scene& scene = city.scene;
   engine::Text& cursor = kit::Label(scene, "TankCursor", city.hud, "[ + ]", {0.5f, 0.5f}, {0, 40}, 44);
   cursor.gameObject().SetActive(false);
-  GameObject& buttons = kit::AnchoredRect(scene, "TankFireButtons", &city.hud, {1, 0}, {-24, 300}, {220, 64});
+  // Under the BOOST button's row, clear of the MAP and LEAVE JOB buttons above it.
+  GameObject& buttons = kit::AnchoredRect(scene, "TankFireButtons", &city.hud, {1, 0}, {-24, 116}, {220, 64});
   auto& cannon = buttons.AddComponent<FireTankRocket>();
   cannon.ignoreMask = kCannonTargets;
   // Cars stand on their origin: the aim goes to their bodies' middle.

@@ -619,3 +619,29 @@ TEST_F(ScreenLayoutTest, TheMissionCountdownAndObjectiveHelpKeepClearOfTheHud) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the cheat tank the FIRE button joins the HUD's own buttons, a job's LEAVE JOB and the BOOST
+// button included: none of them covers another.
+TEST_F(ScreenLayoutTest, TheTanksFireButtonKeepsClearOfTheHudsButtons) {
+  engine->LoadSceneNow("MainPlay");
+  engine->RunFrames(2);
+  At("HUD/TankFireButtons").SetActive(true);
+  At("HUD/LeaveJobButton").SetActive(true);
+  At("HUD/BoostButton").SetActive(true);
+  engine->RunFrames(1);
+  const std::vector<UiNode> nodes = Layout();
+  EXPECT_EQ(Overlaps(nodes), std::vector<std::string>{});
+  const auto nodeOf = [&](const std::string& path) {
+    const engine::GameObject& object = At(path);
+    return std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == &object; });
+  };
+  const auto fire = nodeOf("HUD/TankFireButtons/TankFireButton");
+  const auto boost = nodeOf("HUD/BoostButton");
+  ASSERT_NE(fire, nodes.end());
+  ASSERT_NE(boost, nodes.end());
+  EXPECT_FALSE(Intersect(fire->rect, boost->rect));
+}
+
+}  // namespace
