@@ -70,7 +70,9 @@ void BuildRegistry(CityBuild& city) {
 // The radio panel the city tick opens after idle time; it closes itself when unanswered.
 void BuildPoliceRadio(CityBuild& city) {
   Scene& scene = city.scene;
-  GameObject& panel = Panel(scene, "PoliceRadio", city.hud, {0, 0.5f}, {24, 0}, {520, 260});
+  // In the bottom left corner, under the SPIN and CHEATS buttons, which the panel covered at the
+  // left edge's middle, and left of the centre's prompts and the vehicles' controls.
+  GameObject& panel = Panel(scene, "PoliceRadio", city.hud, {0, 0}, {24, 24}, {440, 240});
   Picture(panel, "RadioBack", {0.05f, 0.08f, 0.14f, 0.9f});
   kit::Label(scene, "Title", panel.transform(), "POLICE RADIO", {0.5f, 1}, {0, -20}, 30).color = Color::yellow();
   // On the panel itself and before the radio, so it is awake when the radio plays a call.
@@ -78,7 +80,7 @@ void BuildPoliceRadio(CityBuild& city) {
   voice.playOnAwake = false;
   auto& radio = panel.AddComponent<PoliceRadio>();
   radio.audioSource = voice;
-  radio.text = kit::Label(scene, "Caption", panel.transform(), "", {0.5f, 0.5f}, {0, 10}, 22);
+  radio.text = kit::Label(scene, "Caption", panel.transform(), "", {0.5f, 0.5f}, {0, 24}, 22);  // above the pulsing button
   for (const Call& call : kCalls) {
     radio.wirelessClip.push_back(Clips{call.caption, call.clip});
     engine::AudioClips::Register(call.clip, call.seconds);

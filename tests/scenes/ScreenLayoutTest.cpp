@@ -645,3 +645,45 @@ TEST_F(ScreenLayoutTest, TheTanksFireButtonKeepsClearOfTheHudsButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// The police radio calls in the open city, on foot or in any vehicle (never during a job): its
+// panel, its words and its ACCEPT button stay clear of every button the HUD shows then.
+TEST_F(ScreenLayoutTest, ThePoliceRadioKeepsClearOfTheHudsButtonsInEveryVehicle) {
+  struct Case {
+    const char* mode;
+    std::vector<const char*> shown;  // what the mode adds to the HUD
+  };
+  const Case cases[] = {
+      {"on foot", {"HUD/EnterPrompt", "HUD/EnterPoliceStationButton"}},
+      {"car with nitro", {"HUD/BoostButton"}},
+      {"armed car", {"HUD/CarWeapons"}},
+      {"helicopter", {"HUD/DroneControls"}},
+      {"plane", {"HUD/PlaneControls"}},
+      {"train", {"HUD/TrainControls"}},
+      {"tank", {"HUD/TankFireButtons", "HUD/TankCursor"}},
+  };
+  engine->LoadSceneNow("MainPlay");
+  engine->RunFor(6);
+  const engine::Transform& radio = At("HUD/PoliceRadio").transform();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    for (const char* path : c.shown) At(path).SetActive(true);
+    At("HUD/PoliceRadio").SetActive(true);
+    engine->RunFrames(1);
+    const std::vector<UiNode> nodes = Layout();
+    const auto panel = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == &radio.gameObject(); });
+    ASSERT_NE(panel, nodes.end());
+    for (const UiNode& node : nodes) {
+      if (node.alpha <= 0 || !node.object->GetComponent<engine::Button>() || IsAncestor(radio, node.object->transform())) {
+        continue;
+      }
+      EXPECT_FALSE(Intersect(panel->rect, node.rect)) << engine::PathOf(*node.object);
+    }
+    for (const char* path : c.shown) At(path).SetActive(false);
+    At("HUD/PoliceRadio").SetActive(false);
+  }
+}
+
+}  // namespace
