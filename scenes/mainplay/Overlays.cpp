@@ -13,18 +13,23 @@ constexpr const char* kLookHint = "DRAG TO LOOK AROUND";
 constexpr int kLoadingCoverOrder = 20;
 
 // The city's first seconds under a cover while everything settles at 5 % speed; it goes by itself.
-void BuildLoadingCover(Scene& scene) {
+// Returns the cover's canvas.
+Transform& BuildLoadingCover(Scene& scene) {
   GameObject& canvas = kit::Canvas(scene, "LoadingCanvas", kLoadingCoverOrder);
   GameObject& cover = menukit::FullScreen(scene, "LoadingCover", canvas.transform());
   menukit::Picture(cover, "LoadingBack", {0.04f, 0.05f, 0.08f, 1});
   kit::Label(scene, "Caption", cover.transform(), "LOADING...", {0.5f, 0.5f}, {0, 0}, 44).raycastTarget = false;
   cover.AddComponent<loadingdisable>();
+  return canvas.transform();
 }
 
 void BuildOverlays(CityBuild& city) {
   Scene& scene = city.scene;
-  // How to look round, over the first seconds of the city; it goes by itself.
-  engine::Text& hint = kit::Label(scene, "LookHint", city.hud, kLookHint, {0.5f, 0.5f}, {0, 140}, 30);
+  // How to look round, over the first seconds of the city; it goes by itself. It goes before the
+  // loading cover does, so with the cover it is shown on the cover, where it can be read, rather
+  // than on the HUD underneath.
+  Transform* cover = scene.engine().Service<RunSettings>().loadingCover ? &BuildLoadingCover(scene) : nullptr;
+  engine::Text& hint = kit::Label(scene, "LookHint", cover ? *cover : city.hud, kLookHint, {0.5f, 0.5f}, {0, 140}, 30);
   hint.raycastTarget = false;
   hint.gameObject().AddComponent<handdisable>();
 
@@ -34,8 +39,6 @@ void BuildOverlays(CityBuild& city) {
     pulse.actionButton = prompt->gameObject();
     pulse.droneController = city.hub.droneControls;
   }
-
-  if (scene.engine().Service<RunSettings>().loadingCover) BuildLoadingCover(scene);
 }
 
 }  // namespace scenes::mainplay

@@ -19,6 +19,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/window/UiFonts.h"
 #include "platform/window/UiLayout.h"
+#include "scenes/RunSettings.h"
 #include "tests/core/menu/MenuFixture.h"
 
 namespace {
@@ -684,6 +685,30 @@ TEST_F(ScreenLayoutTest, ThePoliceRadioKeepsClearOfTheHudsButtonsInEveryVehicle)
     for (const char* path : c.shown) At(path).SetActive(false);
     At("HUD/PoliceRadio").SetActive(false);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A person's city opens under the loading cover, and the look hint's seconds run out before the
+// cover goes: the hint is drawn over the cover, or nobody would ever read it.
+TEST_F(ScreenLayoutTest, TheLookHintIsReadOverTheLoadingCover) {
+  engine->Service<scenes::RunSettings>().loadingCover = true;
+  engine->LoadSceneNow("MainPlay");
+  engine->RunFrames(2);
+  const std::vector<UiNode> nodes = Layout();
+  auto indexOf = [&](const std::string& name) {
+    const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) {
+      return n.alpha > 0 && n.object->name() == name;
+    });
+    return found == nodes.end() ? -1 : static_cast<int>(found - nodes.begin());
+  };
+  const int cover = indexOf("LoadingCover");
+  const int hint = indexOf("LookHint");
+  ASSERT_GE(cover, 0);
+  ASSERT_GE(hint, 0);
+  EXPECT_GT(hint, cover) << "the cover is drawn over the hint";
 }
 
 }  // namespace
