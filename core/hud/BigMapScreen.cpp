@@ -2,19 +2,25 @@
 
 #include "core/hub/Hub.h"
 #include "core/hub/MTimer.h"
+#include "platform/engine/Ui.h"
 
 void BigMapScreen::OnEnable() {
   putAway_.clear();
+  PutAwayShownPieces(false);
+  LateUpdate();
+}
+
+void BigMapScreen::PutAwayShownPieces(bool buttonsOnly) {
   engine::Transform* hud = transform().parent();
   if (!hud) return;
   for (engine::Transform* piece : hud->children()) {
     if (piece == &transform() || !piece->gameObject().activeSelf()) continue;
     // Switched off, a mission's countdown would stand still for as long as the map is open.
     if (piece->gameObject().GetComponent<MTimer>()) continue;
+    if (buttonsOnly && !piece->gameObject().GetComponent<engine::Button>()) continue;
     putAway_.emplace_back(piece->gameObject());
     piece->gameObject().SetActive(false);
   }
-  LateUpdate();
 }
 
 void BigMapScreen::OnDisable() {
@@ -23,6 +29,9 @@ void BigMapScreen::OnDisable() {
 }
 
 void BigMapScreen::LateUpdate() {
+  // A button shown while the map is open (a job taken on it shows LEAVE JOB) waits with the
+  // others; a dialog opened meanwhile still shows over the map.
+  PutAwayShownPieces(true);
   const engine::Camera* camera = view.get();
   engine::Transform* marker = playerMarker.get();
   const engine::Transform* player = hub::Player();

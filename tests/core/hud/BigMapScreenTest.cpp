@@ -49,3 +49,23 @@ TEST_F(BigMapScreenTest, TheMissionCountdownRunsOnWhileTheMapIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A job taken on the map shows its LEAVE JOB button while the map is still open: the button
+// waits, put away with the other HUD pieces, and comes back when the map closes.
+TEST_F(BigMapScreenTest, AButtonShownWhileTheMapIsOpenWaitsUntilItCloses) {
+  LoadCity();
+  engine->RunFrames(2);
+  OpenMap();
+  Press("HUD/BigMap/JobButtons/JobButton1");
+  Press("HUD/BigMap/JobButtons/AcceptButton");
+  engine->RunFrame();
+  ASSERT_TRUE(At("HUD/BigMap").activeSelf());
+  EXPECT_FALSE(At("HUD/LeaveJobButton").activeSelf());
+  CloseMap();
+  EXPECT_TRUE(At("HUD/LeaveJobButton").activeSelf());
+  EXPECT_TRUE(At("HUD/MapButton").activeSelf());
+}
+
+}  // namespace
