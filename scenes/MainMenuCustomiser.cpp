@@ -329,7 +329,8 @@ WearablePage& BuildWearablePage(Scene& scene, Transform& panel, CharacterCustmiz
   auto& elements = item.AddComponent<WearableMenuElements>();
   elements.mainBackgroundImage = Box(scene, "MainBackground", item.transform(), {0.5f, 0.5f}, {0, 0}, {460, 200},
                                      {0.14f, 0.16f, 0.22f, 1});
-  elements.backgroundImage = Box(scene, "Background", item.transform(), {0.5f, 1}, {0, -8}, {440, 84},
+  // Tall enough for a description of two lines, as the empty slot's is.
+  elements.backgroundImage = Box(scene, "Background", item.transform(), {0.5f, 1}, {0, -8}, {440, 104},
                                  {0.2f, 0.22f, 0.3f, 1});
   elements.emptyLabel = kit::Label(scene, "EmptyLabel", item.transform(), "NOTHING MORE TO WEAR HERE", {0.5f, 0.5f},
                                    {0, 0}, 18)
@@ -337,7 +338,9 @@ WearablePage& BuildWearablePage(Scene& scene, Transform& panel, CharacterCustmiz
   elements.equippedTitle = kit::Label(scene, "EquippedTitle", item.transform(), "EQUIPPED", {0, 1}, {20, -16}, 16)
                                .gameObject();
   elements.equippedName = kit::Label(scene, "EquippedName", item.transform(), "", {0, 1}, {20, -38}, 24);
-  elements.equippedDescription = kit::Label(scene, "EquippedDescription", item.transform(), "", {0, 1}, {20, -70}, 16);
+  engine::Text& description = kit::Label(scene, "EquippedDescription", item.transform(), "", {0, 1}, {20, -70}, 16);
+  description.gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {400, 40};
+  elements.equippedDescription = description;
   elements.removeButton = SmallButton(scene, "RemoveButton", item.transform(), "REMOVE", {1, 1}, {-20, -30},
                                       {120, 40}, &page, "RemoveWearable")
                               .gameObject();

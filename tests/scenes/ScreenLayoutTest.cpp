@@ -712,3 +712,40 @@ TEST_F(ScreenLayoutTest, TheLookHintIsReadOverTheLoadingCover) {
 }
 
 }  // namespace
+
+namespace {
+
+// The customiser's item panel says what is worn in the open category; its description, the
+// longest being the one for an empty slot, stays inside the box it is written on.
+TEST_F(ScreenLayoutTest, TheCustomisersItemDescriptionStaysInsideItsBox) {
+  ImFontAtlas atlas;
+  window::UiFonts fonts(atlas);
+  ASSERT_TRUE(fonts.trueType()) << "fonts-dejavu-core is installed by scripts/setup";
+  for (int size = 8; size <= 48; ++size) fonts.For(static_cast<float>(size));
+  fonts.Bake();
+  ASSERT_TRUE(atlas.Build());
+  LoadMenu();
+  Press("Canvas/MainMenuPanel/CustomiseButton");
+  engine->RunFrames(30);
+  const std::string page = "Canvas/CustomiserPanel/WearablePage/PageBody/";
+  Press(page + "TopCategories/CLOTHESButton");
+  Press(page + "CLOTHESMenu/HEADButton");
+  engine->RunFrames(2);
+  const std::vector<UiNode> nodes = Layout();
+  auto nodeOf = [&](const std::string& path) {
+    const engine::GameObject& object = At(path);
+    const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == &object; });
+    EXPECT_NE(found, nodes.end()) << path;
+    return found == nodes.end() ? UiNode{} : *found;
+  };
+  const UiNode box = nodeOf(page + "ItemPanel/Background");
+  const UiNode words = nodeOf(page + "ItemPanel/EquippedDescription");
+  const auto& text = *words.object->GetComponent<engine::Text>();
+  ASSERT_EQ(text.text, "There is not currently an item equipped in this slot.");
+  const float pixels = static_cast<float>(text.fontSize) * words.pixelsPerUnit;
+  const CaptionFit fit = FlowCaption(fonts, text.text, pixels, words.rect.width());
+  EXPECT_LE(words.rect.left + fit.widest, box.rect.right);
+  EXPECT_LE(words.rect.top + static_cast<float>(fit.lines) * pixels, box.rect.bottom);
+}
+
+}  // namespace
