@@ -8,8 +8,8 @@
 
 // The big map over the HUD: while it is open the HUD pieces beside it on the canvas (the
 // minimap, the MAP button, the radio, ...) are put away, so none is drawn over the map, and
-// come back as they were when it closes; so are the buttons shown while it is open. The mission countdown stays, as the city goes on
-// meanwhile. The player's marker follows him on the map.
+// come back as they were when it closes; so are the buttons shown while it is open. The mission
+// countdown stays, as the city goes on meanwhile. The player's marker follows him on the map.
 class BigMapScreen : public engine::Component {
   KORVIN_COMPONENT(BigMapScreen, engine::Component)
 
