@@ -344,6 +344,7 @@ void AdButton(Scene& scene, Transform& panel, const char* caption, const Vector2
   ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&reward), "OnRewardedAdDone");
 }
 
+// Each dialog's two buttons are pinned to its bottom corners, so they keep apart on any width.
 void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   GameObject& canvas = kit::Canvas(scene, "DerbyDialogs", 10);
   Transform& ui = canvas.transform();
@@ -351,8 +352,8 @@ void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   GameObject& failedPanel = DialogBox(scene, "MissionFailedDialog", ui, {640, 340});
   auto& failed = failedPanel.AddComponent<DerbyMissionFailed>();
   kit::Label(scene, "Title", failedPanel.transform(), "WRECKED", {0.5f, 1}, {0, -50}, 48);
-  TextButton(scene, "RestartButton", failedPanel.transform(), "RESTART", {0.25f, 0}, {0, 40}, &failed, "Restart");
-  TextButton(scene, "CloseButton", failedPanel.transform(), "CITY", {0.75f, 0}, {0, 40}, &failed, "CloseDialog");
+  TextButton(scene, "RestartButton", failedPanel.transform(), "RESTART", {0, 0}, {40, 40}, &failed, "Restart");
+  TextButton(scene, "CloseButton", failedPanel.transform(), "CITY", {1, 0}, {-40, 40}, &failed, "CloseDialog");
   failedPanel.SetActive(false);
   manager.failedDialog = failedPanel;
 
@@ -362,8 +363,8 @@ void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   won.rewardText = kit::Label(scene, "RewardText", wonPanel.transform(), "", {0.5f, 0.5f}, {0, 60}, 32);
   won.earning = kit::Label(scene, "EarningText", wonPanel.transform(), "", {0.5f, 0.5f}, {0, 15}, 28);
   AdButton(scene, wonPanel.transform(), "DOUBLE IT (AD)", {0.5f, 0.5f}, {0, -50}, won);
-  TextButton(scene, "RestartButton", wonPanel.transform(), "AGAIN", {0.25f, 0}, {0, 40}, &won, "Restart");
-  TextButton(scene, "CloseButton", wonPanel.transform(), "CITY", {0.75f, 0}, {0, 40}, &won, "CloseDialog");
+  TextButton(scene, "RestartButton", wonPanel.transform(), "AGAIN", {0, 0}, {40, 40}, &won, "Restart");
+  TextButton(scene, "CloseButton", wonPanel.transform(), "CITY", {1, 0}, {-40, 40}, &won, "CloseDialog");
   wonPanel.SetActive(false);
   manager.missionCompleteDialog = wonPanel;
 
@@ -371,8 +372,8 @@ void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   auto& outOfTime = timePanel.AddComponent<DerbyOutOfTime>();
   outOfTime.missionFailedDialog = failedPanel;
   kit::Label(scene, "Title", timePanel.transform(), "OUT OF TIME", {0.5f, 1}, {0, -50}, 48);
-  AdButton(scene, timePanel.transform(), "EXTRA TIME (AD)", {0.25f, 0}, {0, 40}, outOfTime);
-  TextButton(scene, "NoButton", timePanel.transform(), "NO", {0.75f, 0}, {0, 40}, &outOfTime, "NoButton");
+  AdButton(scene, timePanel.transform(), "EXTRA TIME (AD)", {0, 0}, {40, 40}, outOfTime);
+  TextButton(scene, "NoButton", timePanel.transform(), "NO", {1, 0}, {-40, 40}, &outOfTime, "NoButton");
   timePanel.SetActive(false);
   manager.outOfTimeDialog = timePanel;
 
@@ -380,8 +381,8 @@ void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   auto& refill = refillPanel.AddComponent<DerbyRefillHealth>();
   refill.derbyCar = player;
   kit::Label(scene, "Title", refillPanel.transform(), "CAR ALMOST WRECKED", {0.5f, 1}, {0, -50}, 40);
-  AdButton(scene, refillPanel.transform(), "REPAIR (AD)", {0.25f, 0}, {0, 40}, refill);
-  TextButton(scene, "NoButton", refillPanel.transform(), "NO", {0.75f, 0}, {0, 40}, &refill, "NoButton");
+  AdButton(scene, refillPanel.transform(), "REPAIR (AD)", {0, 0}, {40, 40}, refill);
+  TextButton(scene, "NoButton", refillPanel.transform(), "NO", {1, 0}, {-40, 40}, &refill, "NoButton");
   refillPanel.SetActive(false);
   manager.healtDialog = refillPanel;
 }

@@ -114,6 +114,13 @@ class ScreenLayoutTest : public testsupport::MenuFixture {
     At(panel).SetActive(true);
     engine->RunFrames(2);
   }
+  // The derby's arena with one of its dialogs shown as the derby shows it.
+  void ShowInDerby(const std::string& dialog) {
+    engine->LoadSceneNow("K3Derby");
+    engine->RunFrames(2);
+    At(dialog).SetActive(true);
+    engine->RunFrames(2);
+  }
 
  protected:
   std::size_t Buttons(const std::vector<UiNode>& nodes, const std::string& under) const {
@@ -184,6 +191,14 @@ TEST_F(ScreenLayoutTest, NoTwoVisibleButtonsOverlapOnTheFirstScreens) {
       {"leave job question", [](ScreenLayoutTest& t) { t.ShowInCity("DialogCanvas/LeaveJobDialog"); },
        "DialogCanvas/LeaveJobDialog", 2},
       {"derby entry", [](ScreenLayoutTest& t) { t.ShowInCity("HUD/DerbyStartDialog"); }, "HUD/DerbyStartDialog", 2},
+      {"derby wrecked", [](ScreenLayoutTest& t) { t.ShowInDerby("DerbyDialogs/MissionFailedDialog"); },
+       "DerbyDialogs/MissionFailedDialog", 2},
+      {"derby won", [](ScreenLayoutTest& t) { t.ShowInDerby("DerbyDialogs/MissionCompleteDialog"); },
+       "DerbyDialogs/MissionCompleteDialog", 3},
+      {"derby out of time", [](ScreenLayoutTest& t) { t.ShowInDerby("DerbyDialogs/OutOfTimeDialog"); },
+       "DerbyDialogs/OutOfTimeDialog", 2},
+      {"derby car almost wrecked", [](ScreenLayoutTest& t) { t.ShowInDerby("DerbyDialogs/RefillHealthDialog"); },
+       "DerbyDialogs/RefillHealthDialog", 2},
   };
   int run = 0;
   for (const Case& c : cases) {
