@@ -317,7 +317,7 @@ void BuildRoutes(CityBuild& city, BusDealer& dealer, BusStopPoint& trigger, cons
 // The job's panel while it runs, with its way out, and the pay panel of a stop.
 void BuildPanels(CityBuild& city, BusDealer& dealer, BusManager& bus) {
   Scene& scene = city.scene;
-  GameObject& running = Panel(scene, "BusJobPanel", city.hud, {0, 0}, {24, 140}, {300, 110});
+  GameObject& running = Panel(scene, "BusJobPanel", city.hud, {0, 0}, {24, 140}, {300, 120});
   Picture(running, "BusPanelBack", {0.05f, 0.1f, 0.2f, 0.8f});
   kit::Label(scene, "Title", running.transform(), "BUS DRIVER", {0.5f, 1}, {0, -14}, 24).color = kBusWhite;
   TextButton(scene, "LeaveButton", running.transform(), "LEAVE JOB", {0.5f, 0}, {0, 12}, &bus, "AskedLeaveJobDialog");

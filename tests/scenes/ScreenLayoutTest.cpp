@@ -554,6 +554,7 @@ TEST_F(ScreenLayoutTest, NoDialogsButtonCoversItsOwnWords) {
       {"DialogCanvas/PauseDialog", inCity("DialogCanvas/PauseDialog")},
       {"DialogCanvas/OutOfTimeDialog", inCity("DialogCanvas/OutOfTimeDialog")},
       {"DialogCanvas/DeadDialog", [](ScreenLayoutTest& t) { t.OpenDeathDialog(); }},
+      {"HUD/BusJobPanel", inCity("HUD/BusJobPanel")},
   };
   int run = 0;
   for (const Case& c : cases) {
