@@ -82,7 +82,6 @@ void WorkerPool::Start(int count, Job job) {
   } else if (++roundsApart_ >= kLingerRetry) {
     linger_.store(true, std::memory_order_relaxed);
   }
-  const int toWake = std::max(woken - awake, 0);
   job_ = std::move(job);
   ++tag_;
   // The words a round publishes are stored only where they change: the stores go out in order, so
@@ -103,10 +102,14 @@ void WorkerPool::Start(int count, Job job) {
   handedOut_ = true;
   // The owner wakes one worker and each woken one the next: a wake-up costs its waker several
   // microseconds on a virtual machine, which the owner would otherwise pay for every worker.
-  wakeAfter_.store(toWake - 1, std::memory_order_relaxed);
+  int toWake = 0;
   {
     std::lock_guard lock(mutex_);
     published_ = tag_;
+    // Counted with the round published: a worker counted awake but on its way to sleep takes the
+    // mutex after this and finds the round. Counted before, it slept through it unwoken.
+    toWake = std::max(woken - awake_.load(std::memory_order_relaxed), 0);
+    wakeAfter_.store(toWake - 1, std::memory_order_relaxed);
   }
   if (toWake > 0) wake_.notify_one();
 }

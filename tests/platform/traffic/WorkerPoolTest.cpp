@@ -29,26 +29,31 @@ TEST(WorkerPoolTest, EveryIndexRunsOnceWhateverTheThreads) {
   }
 }
 
+// Many fresh pools, so a round handed out while a worker is on its way to sleep shows: counted
+// awake, he slept through it unwoken, and this test hung.
 TEST(WorkerPoolTest, StartReturnsWhileTheJobRunsOnAWorker) {
-  traffic::WorkerPool pool(2);
-  std::latch started(1);
-  std::latch release(1);
-  std::atomic<bool> first{true};
-  std::atomic<bool> onOtherThread{false};
-  const auto caller = std::this_thread::get_id();
-  pool.Start(traffic::WorkerPool::kSmallJob, [&](int, int) {
-    if (std::this_thread::get_id() != caller) onOtherThread = true;
-    if (first.exchange(false)) {
-      started.count_down();
-      release.wait();  // holds the job until the caller has come back from Start
-    }
-  });
-  EXPECT_TRUE(pool.running());
-  started.wait();  // a worker has it: Wait would otherwise take a job nobody has claimed
-  release.count_down();
-  pool.Wait();
-  EXPECT_FALSE(pool.running());
-  EXPECT_TRUE(onOtherThread);
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    SCOPED_TRACE(attempt);
+    traffic::WorkerPool pool(2);
+    std::latch started(1);
+    std::latch release(1);
+    std::atomic<bool> first{true};
+    std::atomic<bool> onOtherThread{false};
+    const auto caller = std::this_thread::get_id();
+    pool.Start(traffic::WorkerPool::kSmallJob, [&](int, int) {
+      if (std::this_thread::get_id() != caller) onOtherThread = true;
+      if (first.exchange(false)) {
+        started.count_down();
+        release.wait();  // holds the job until the caller has come back from Start
+      }
+    });
+    EXPECT_TRUE(pool.running());
+    started.wait();  // a worker has it: Wait would otherwise take a job nobody has claimed
+    release.count_down();
+    pool.Wait();
+    EXPECT_FALSE(pool.running());
+    EXPECT_TRUE(onOtherThread);
+  }
 }
 
 // Waking a worker costs more than a few indices' work: a small job is done when Start returns,
