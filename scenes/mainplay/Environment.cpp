@@ -45,11 +45,20 @@ constexpr Mood kMoods[] = {
 // A step of the cycle lasts this long (a whole turn of day, dusk and night is 2.5 times it).
 constexpr float kStepSeconds = 60;
 
-// Lamp posts beside the two crossing streets of the centre, every 40 m, and along the traffic
-// grid's first street.
-constexpr float kLampSpacing = 40;
-constexpr float kLampReach = 160;
-constexpr float kLampOffset = 7.5f;  // from the street's middle
+// Lamp posts beside the two crossing streets of the centre, on both sides in turn. The main
+// street (along z at x = 0, from the police station's front to the traffic's road along z = 80)
+// has grass beside it; the cross street is the traffic's road along z = 0, whose posts stand on
+// its pavements by the kerb, clear of the lanes and of the walkers, who keep half a metre either
+// side of the pavement's middle. None stands at a crossing, where lanes turn and walkers cross.
+struct LampSpot {
+  float along;  // the street's way: z on the main street, x on the cross street
+  float side;   // which side of it, +1 or -1 on the other axis
+};
+constexpr LampSpot kMainStreetLamps[] = {{-40, -1}, {40, 1}};
+constexpr LampSpot kCrossStreetLamps[] = {{-160, -1}, {-100, 1}, {-60, -1}, {-20, 1}, {20, -1},
+                                          {60, 1},    {100, -1}, {140, 1},  {180, -1}};
+constexpr float kMainStreetLampOffset = 7.5f;  // from the street's middle, 1.5 m off its edge
+constexpr float kCrossStreetLampOffset = 6.25f;  // the kerb is 6 m from the middle, the nearer walkers 7 m
 constexpr float kLampHeight = 6;
 constexpr Color kPoleColour{0.18f, 0.18f, 0.2f, 1};
 constexpr Color kBulbColour{1, 0.9f, 0.65f, 1};
@@ -153,12 +162,13 @@ void BuildStreetLights(Scene& scene, SampleScript& cycle) {
   GameObject& posts = scene.CreateObject("StreetLamps");
   GameObject& lights = scene.CreateObject("StreetLights");
   int index = 0;
-  for (float along = -kLampReach; along <= kLampReach; along += kLampSpacing) {
-    if (std::abs(along) < 10) continue;  // the crossing itself
-    // The main street runs along z, the cross street along x; posts stand on both kerbs in turn.
-    const float side = (index / 2) % 2 == 0 ? 1.f : -1.f;
-    LampPost(scene, posts.transform(), lights.transform(), {side * kLampOffset, 0, along}, -side, 0, index++);
-    LampPost(scene, posts.transform(), lights.transform(), {along, 0, -side * kLampOffset}, 0, side, index++);
+  for (const LampSpot& lamp : kMainStreetLamps) {
+    LampPost(scene, posts.transform(), lights.transform(), {lamp.side * kMainStreetLampOffset, 0, lamp.along},
+             -lamp.side, 0, index++);
+  }
+  for (const LampSpot& lamp : kCrossStreetLamps) {
+    LampPost(scene, posts.transform(), lights.transform(), {lamp.along, 0, lamp.side * kCrossStreetLampOffset}, 0,
+             -lamp.side, index++);
   }
   lights.SetActive(false);  // the day has none
   cycle.streetLights = lights;

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/traffic/RoadGraph.h"
+#include "platform/traffic/RoadNetwork.h"
+#include "platform/traffic/TrafficAI.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "tests/support/CityFixture.h"
+
+namespace {
+
+using engine::Vector3;
+
+// The city's ground inside its border walls.
+constexpr float kGroundWest = -200;
+constexpr float kGroundEast = 212;
+constexpr float kGroundSouth = -200;
+constexpr float kGroundNorth = 200;
+
+// A ground rectangle: centre and half extents on x and z.
+struct Footprint {
+  std::string name;
+  float x = 0, z = 0, halfX = 0, halfZ = 0;
+
+  bool Overlaps(const Footprint& other, float margin = 0) const {
+    return std::abs(x - other.x) < halfX + other.halfX + margin && std::abs(z - other.z) < halfZ + other.halfZ + margin;
+  }
+  bool Holds(const Vector3& point, float margin = 0) const {
+    return std::abs(point.x - x) < halfX + margin && std::abs(point.z - z) < halfZ + margin;
+  }
+};
+
+Footprint FootprintOf(const engine::Transform& transform) {
+  const Vector3 at = transform.position();
+  const Vector3 size = transform.lossyScale();
+  return {transform.gameObject().name(), at.x, at.z, size.x / 2, size.z / 2};
+}
+
+// The city's own buildings and the blocks of the traffic's grid.
+std::vector<Footprint> Buildings(engine::Engine& engine) {
+  std::vector<Footprint> found;
+  for (const char* group : {"Buildings", "TrafficBuildings"}) {
+    engine::GameObject* holder = engine.Find(group);
+    if (!holder) continue;
+    for (const engine::Transform* building : holder->transform().children()) found.push_back(FootprintOf(*building));
+  }
+  return found;
+}
+
+float DistanceToPath(const traffic::Path& path, const Vector3& point) {
+  float nearest = 1e9f;
+  const Vector3 flat{point.x, 0, point.z};
+  for (std::size_t i = 0; i + 1 < path.points.size(); ++i) {
+    const Vector3 a{path.points[i].x, 0, path.points[i].z};
+    const Vector3 b{path.points[i + 1].x, 0, path.points[i + 1].z};
+    const Vector3 run = b - a;
+    const float squared = Vector3::Dot(run, run);
+    const float t = squared > 0 ? std::clamp(Vector3::Dot(flat - a, run) / squared, 0.f, 1.f) : 0.f;
+    nearest = std::min(nearest, Vector3::Distance(flat, a + run * t));
+  }
+  return nearest;
+}
+
+std::shared_ptr<const traffic::RoadGraph> GraphOf(engine::Engine& engine) {
+  auto* spawner = engine.FindObjectOfType<traffic::TrafficSpawner>();
+  const traffic::RoadNetwork* network = spawner ? spawner->network.get() : nullptr;
+  if (!network || !network->ready()) return nullptr;
+  return network->graph();
+}
+
+// The city's layout as a player meets it, built with only the parts that lay it out.
+class CityLayoutTest : public testsupport::CityFixture {};
+
+// A lamp post stands beside the street it lights: not on a lane nor on the walkers' line of a
+// pavement (a car or a walker would run into it at every pass), not inside a building and not
+// at the border.
+TEST_F(CityLayoutTest, EveryLampPostStandsClearOfTheLanesTheWalkwaysAndTheBuildings) {
+  LoadCityWith({"Environment"});
+  engine->RunFrame();
+  const std::shared_ptr<const traffic::RoadGraph> graph = GraphOf(*engine);
+  ASSERT_NE(graph, nullptr);
+  engine::GameObject* lamps = engine->Find("StreetLamps");
+  ASSERT_NE(lamps, nullptr);
+  ASSERT_GT(lamps->transform().childCount(), 8);
+  const std::vector<Footprint> buildings = Buildings(*engine);
+  ASSERT_FALSE(buildings.empty());
+  // From a lane's line: off the asphalt, whose kerb is 3 m past the lane's middle, by the pole's
+  // half width. From a walker's line: his shoulder's and the pole's half widths.
+  constexpr float kClearOfLane = 3.15f;
+  constexpr float kClearOfWalkway = 0.7f;
+  for (const engine::Transform* lamp : lamps->transform().children()) {
+    const Vector3 foot = lamp->position();
+    SCOPED_TRACE(lamp->gameObject().name() + " at (" + std::to_string(foot.x) + ", " + std::to_string(foot.z) + ")");
+    for (int id = 0; id < graph->pathCount(); ++id) {
+      const traffic::Path& path = graph->path(id);
+      const bool cars = (path.kinds & traffic::kinds::Car) != 0;
+      const float clear = cars ? kClearOfLane : kClearOfWalkway;
+      const float distance = DistanceToPath(path, foot);
+      EXPECT_GE(distance, clear) << (cars ? "on the asphalt of a lane" : "on a walkway") << " (path " << id << ")";
+    }
+    for (const Footprint& building : buildings) {
+      EXPECT_FALSE(building.Holds(foot, 0.5f)) << "inside " << building.name;
+    }
+    EXPECT_TRUE(foot.x > kGroundWest + 5 && foot.x < kGroundEast - 5 && foot.z > kGroundSouth + 5 &&
+                foot.z < kGroundNorth - 5)
+        << "at the border";
+  }
+}
+
+}  // namespace
