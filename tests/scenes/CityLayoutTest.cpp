@@ -114,4 +114,25 @@ TEST_F(CityLayoutTest, EveryLampPostStandsClearOfTheLanesTheWalkwaysAndTheBuildi
   }
 }
 
+// The city's own streets run between buildings, not into them, and end short of the border.
+TEST_F(CityLayoutTest, TheCentresStreetsRunIntoNoBuildingNorIntoTheBorder) {
+  LoadCityWith({"Traffic"});
+  const std::vector<Footprint> buildings = Buildings(*engine);
+  ASSERT_FALSE(buildings.empty());
+  for (const char* path : {"Roads/MainStreet", "Roads/CrossStreet"}) {
+    SCOPED_TRACE(path);
+    engine::GameObject* street = engine->activeScene()->FindByPath(path);
+    ASSERT_NE(street, nullptr);
+    const Footprint asphalt = FootprintOf(street->transform());
+    for (const Footprint& building : buildings) {
+      // A street may end at a building's front, not run under it.
+      EXPECT_FALSE(asphalt.Overlaps(building, -0.1f)) << "runs into " << building.name;
+    }
+    EXPECT_GT(asphalt.x - asphalt.halfX, kGroundWest + 5);
+    EXPECT_LT(asphalt.x + asphalt.halfX, kGroundEast - 5);
+    EXPECT_GT(asphalt.z - asphalt.halfZ, kGroundSouth + 5);
+    EXPECT_LT(asphalt.z + asphalt.halfZ, kGroundNorth - 5);
+  }
+}
+
 }  // namespace
