@@ -44,8 +44,8 @@ traffic::CityRoadsOptions Roads() {
   // Off the police-station yard, so no car drives through where a new player starts.
   roads.centre = {40, 0, 0};
   roads.sidewalkWidth = 3;  // walked by the pedestrians
-  // Two long roads out of the grid, east and north, each ending in a turning place.
-  roads.longRoads = {{{200, 0, 0}, {280, 0, 20}, {380, 0, 20}}, {{40, 0, 160}, {10, 0, 260}, {10, 0, 360}}};
+  // No road leaves the grid: its edge roads run along the city's border walls, and a road out
+  // would end in one, where the cars that turned onto it stood until they were taken away.
   return roads;
 }
 

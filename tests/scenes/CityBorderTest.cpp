@@ -116,14 +116,6 @@ class CityEdgeTrafficTest : public testsupport::CityFixture {
   }
 };
 
-// The grid's roads, their centre lines from x = -120 to 200 and from z = -160 to 160, with their
-// lanes and pavements up to 10 m beside them; the long roads that leave it are not the grid's.
-bool InGrid(const traffic::Path& path) {
-  return std::all_of(path.points.begin(), path.points.end(), [](const Vector3& point) {
-    return point.x >= -130 && point.x <= 210 && point.z >= -170 && point.z <= 170;
-  });
-}
-
 TEST_F(CityEdgeTrafficTest, EveryLaneAndPavementOfTheTrafficGridRunsOnTheGroundInsideTheBorder) {
   auto* spawner = engine->FindObjectOfType<traffic::TrafficSpawner>();
   ASSERT_NE(spawner, nullptr);
@@ -138,7 +130,6 @@ TEST_F(CityEdgeTrafficTest, EveryLaneAndPavementOfTheTrafficGridRunsOnTheGroundI
   int faults = 0;
   for (int id = 0; id < graph.pathCount(); ++id) {
     const traffic::Path& path = graph.path(id);
-    if (!InGrid(path)) continue;
     for (float along = 0;; along = std::min(along + kStep, path.length())) {
       const Vector3 point = graph.PointAt(id, along);
       for (const Vector3& offset : {Vector3{kSide, 0, kSide}, Vector3{kSide, 0, -kSide}, Vector3{-kSide, 0, kSide},

@@ -78,6 +78,72 @@ std::shared_ptr<const traffic::RoadGraph> GraphOf(engine::Engine& engine) {
 // The city's layout as a player meets it, built with only the parts that lay it out.
 class CityLayoutTest : public testsupport::CityFixture {};
 
+// The traffic driven for minutes round a player at the station yard: every car keeps to the
+// grid's lanes, and none stands at a border wall waiting to be taken away.
+TEST_F(CityLayoutTest, TrafficDrivenForMinutesKeepsToTheGridAndNoCarStandsAtAWall) {
+  LoadCityWith({"Traffic"});
+  auto* spawner = engine->FindObjectOfType<traffic::TrafficSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  constexpr float kStep = 1.f / 30;
+  constexpr int kSeconds = 240;
+  // The grid's outer lanes run 3 m outside its edge roads' centre lines, at x = -120 and 200,
+  // z = -160 and 160; a car's half length past them is still on the grid.
+  constexpr float kGridWest = -126, kGridEast = 206, kGridSouth = -166, kGridNorth = 166;
+  constexpr float kNearWall = 8;
+  constexpr int kStillSeconds = 20;
+  struct Watch {
+    Vector3 at;
+    int stillFor = 0;
+  };
+  std::map<const traffic::TrafficAI*, Watch> watched;
+  int samples = 0;
+  int outside = 0;
+  int standing = 0;
+  for (int second = 0; second < kSeconds; ++second) {
+    for (int frame = 0; frame < 30; ++frame) engine->RunFrame(kStep);
+    for (int slot = 0; slot < spawner->agentCount(); ++slot) {
+      const traffic::TrafficAI* car = spawner->trafficCars[slot];
+      if (!car || car->kind != traffic::kinds::Car || !car->gameObject().activeInHierarchy() || !car->initialised()) {
+        continue;
+      }
+      const Vector3 at = car->transform().position();
+      ++samples;
+      if ((at.x < kGridWest || at.x > kGridEast || at.z < kGridSouth || at.z > kGridNorth) && ++outside <= 5) {
+        ADD_FAILURE() << "at " << second << " s a car drove off the grid to (" << at.x << ", " << at.z << ")";
+      }
+      Watch& watch = watched[car];
+      watch.stillFor = Vector3::Distance(watch.at, at) < 0.5f ? watch.stillFor + 1 : 0;
+      watch.at = at;
+      const float toWall = std::min({at.x - kGroundWest, kGroundEast - at.x, at.z - kGroundSouth, kGroundNorth - at.z});
+      if (toWall < kNearWall && watch.stillFor == kStillSeconds && ++standing <= 5) {
+        ADD_FAILURE() << "at " << second << " s a car has stood " << kStillSeconds << " s at a wall, at (" << at.x
+                      << ", " << at.z << ")";
+      }
+    }
+  }
+  EXPECT_GT(samples, kSeconds * 10) << "the traffic drove";
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(standing, 0);
+}
+
+// No lane nor walkway of the traffic leads past the grid towards the border walls, and each
+// runs on the ground clear of them.
+TEST_F(CityLayoutTest, NoLaneOrWalkwayLeadsOffTheGridTowardsAWall) {
+  LoadCityWith({"Traffic"});
+  engine->RunFrame();
+  const std::shared_ptr<const traffic::RoadGraph> graph = GraphOf(*engine);
+  ASSERT_NE(graph, nullptr);
+  ASSERT_GT(graph->pathCount(), 100);
+  int faults = 0;
+  for (int id = 0; id < graph->pathCount(); ++id) {
+    for (const Vector3& point : graph->path(id).points) {
+      const bool onGrid = point.x >= -130 && point.x <= 210 && point.z >= -170 && point.z <= 170;
+      if (!onGrid && ++faults <= 5) ADD_FAILURE() << "path " << id << " runs to (" << point.x << ", " << point.z << ")";
+    }
+  }
+  EXPECT_EQ(faults, 0);
+}
+
 // A lamp post stands beside the street it lights: not on a lane nor on the walkers' line of a
 // pavement (a car or a walker would run into it at every pass), not inside a building and not
 // at the border.

@@ -49,7 +49,10 @@ class CarDriveSourceTest : public testsupport::CityFixture {
   }
   // Stands the player this far from the car, beside it on the ground plane.
   void StandAway(const CarDriveSource& source, float distance) {
-    hub.player->SetPosition(source.transform().position() + Vector3{distance, 0, 0});
+    // Towards the city's middle, so he stands on the ground inside the border walls wherever the
+    // vehicle was left.
+    const Vector3 at = source.transform().position();
+    hub.player->SetPosition(at + Vector3{at.x > 0 ? -distance : distance, 0, 0});
   }
 
   // The two ways a car is lost to its driver: rolled onto its roof, or fallen below the world.

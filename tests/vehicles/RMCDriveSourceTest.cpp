@@ -81,7 +81,10 @@ class RMCDriveSourceTest : public testsupport::CityFixture {
     source.ExitedVehicle(*player);
   }
   void StandAway(const RMCDriveSource& source, float distance) {
-    hub.player->SetPosition(source.transform().position() + Vector3{distance, 0, 0});
+    // Towards the city's middle, so he stands on the ground inside the border walls wherever the
+    // vehicle was left.
+    const Vector3 at = source.transform().position();
+    hub.player->SetPosition(at + Vector3{at.x > 0 ? -distance : distance, 0, 0});
   }
   RMCDriveSource* PoolBike() {
     for (engine::Transform* parked : hub.playerCarPool->children()) {
