@@ -207,9 +207,10 @@ void BuildTraffic(CityBuild& city) {
   }
 
   // Clear of the traffic's buildings, which stand in the outer blocks: the west ones on the lot
-  // between a block's building and the road, or on the open ground west of the grid.
+  // between a block's building and the road, or on the open ground west of the grid. Each beside
+  // a road, off its lanes and pavements, so the traffic never runs into a parked car.
   Markers(scene, "CarSpawnPoints", layers::kCarMarker,
-          {{-44, 0, 6}, {44, 0, -30}, {30, 0, 44}, {-10, 0, 84}, {-30, 0, -84}, {84, 0, 40}, {-106, 0, -40}});
+          {{-52, 0, 14}, {52, 0, -30}, {30, 0, 44}, {-10, 0, 94}, {-24, 0, -92}, {84, 0, 40}, {-106, 0, -40}});
   Markers(scene, "HeliSpawnPoints", layers::kHeliMarker, {{30, 0, -90}, {-150, 0, 100}});
   Markers(scene, "BoatSpawnPoints", layers::kBoatMarker, {{180, 0, -180}, {-180, 0, -180}});
   Markers(scene, "JetPackSpawnPoints", layers::kJetPackMarker, {{20, 0, -50}, {-40, 0, 40}});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/traffic/RoadGraph.h"
+#include "platform/traffic/RoadNetwork.h"
+#include "platform/traffic/TrafficSpawner.h"
 #include "tests/support/CityFixture.h"
 
 namespace {
@@ -56,6 +60,40 @@ TEST_F(SpawnMarkersTest, EveryVehicleSpotStandsClearOfTheBuildings) {
                                     << at.position().z << ") stands in" << listed;
     }
     EXPECT_GT(markers, 0);
+  }
+}
+
+// Nor does a vehicle wait on a lane of the traffic: every traffic car that came by would run
+// into it, and the ones behind would stand there.
+TEST_F(SpawnMarkersTest, EveryVehicleSpotStandsOffTheTrafficsLanes) {
+  LoadCity();
+  engine->RunFrame();
+  auto* spawner = engine->FindObjectOfType<traffic::TrafficSpawner>();
+  const traffic::RoadNetwork* network = spawner ? spawner->network.get() : nullptr;
+  ASSERT_TRUE(network && network->ready());
+  const traffic::RoadGraph& graph = *network->graph();
+  constexpr float kCarHalfWidth = 1;  // of a traffic car on its lane's line
+  for (const MarkerKind& kind : kMarkerKinds) {
+    SCOPED_TRACE(kind.name);
+    for (engine::GameObject* marker : engine->AllObjects()) {
+      if (marker->layer() != kind.layer || !marker->activeInHierarchy()) continue;
+      const Vector3 at = marker->transform().position();
+      int inLane = -1;
+      for (int id = 0; id < graph.pathCount() && inLane < 0; ++id) {
+        const traffic::Path& path = graph.path(id);
+        if ((path.kinds & traffic::kinds::Car) == 0) continue;
+        for (float along = 0; along <= path.length(); along += 0.5f) {
+          const Vector3 point = graph.PointAt(id, along);
+          if (std::abs(point.x - at.x) < kind.halfSize.x + kCarHalfWidth &&
+              std::abs(point.z - at.z) < kind.halfSize.z + kCarHalfWidth) {
+            inLane = id;
+            break;
+          }
+        }
+      }
+      EXPECT_EQ(inLane, -1) << engine::PathOf(*marker) << " at (" << at.x << ", " << at.z << ") stands on lane "
+                           << inLane;
+    }
   }
 }
 
