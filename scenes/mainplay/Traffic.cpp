@@ -213,7 +213,8 @@ void BuildTraffic(CityBuild& city) {
           {{-52, 0, 14}, {52, 0, -30}, {30, 0, 44}, {-10, 0, 94}, {-24, 0, -92}, {84, 0, 40}, {-106, 0, -40}});
   Markers(scene, "HeliSpawnPoints", layers::kHeliMarker, {{30, 0, -90}, {-150, 0, 100}});
   Markers(scene, "BoatSpawnPoints", layers::kBoatMarker, {{180, 0, -180}, {-180, 0, -180}});
-  Markers(scene, "JetPackSpawnPoints", layers::kJetPackMarker, {{20, 0, -50}, {-40, 0, 40}});
+  // The west one on the grass beside the road along x = -40, not in its middle.
+  Markers(scene, "JetPackSpawnPoints", layers::kJetPackMarker, {{20, 0, -50}, {-52, 0, 40}});
 
   GameObject& carSpawner = scene.CreateObject("PlayerCarSpawner");
   auto& cars = carSpawner.AddComponent<MPlayerCarSpawner>();

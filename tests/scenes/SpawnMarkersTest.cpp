@@ -63,16 +63,16 @@ TEST_F(SpawnMarkersTest, EveryVehicleSpotStandsClearOfTheBuildings) {
   }
 }
 
-// Nor does a vehicle wait on a lane of the traffic: every traffic car that came by would run
-// into it, and the ones behind would stand there.
-TEST_F(SpawnMarkersTest, EveryVehicleSpotStandsOffTheTrafficsLanes) {
+// Nor does a vehicle wait on the traffic's road: every traffic car that came by would run into
+// it or brake for the player taking it, and the ones behind would stand there.
+TEST_F(SpawnMarkersTest, EveryVehicleSpotStandsOffTheTrafficsRoads) {
   LoadCity();
   engine->RunFrame();
   auto* spawner = engine->FindObjectOfType<traffic::TrafficSpawner>();
   const traffic::RoadNetwork* network = spawner ? spawner->network.get() : nullptr;
   ASSERT_TRUE(network && network->ready());
   const traffic::RoadGraph& graph = *network->graph();
-  constexpr float kCarHalfWidth = 1;  // of a traffic car on its lane's line
+  constexpr float kLaneToKerb = 3;  // from a lane's line to the road's edge
   for (const MarkerKind& kind : kMarkerKinds) {
     SCOPED_TRACE(kind.name);
     for (engine::GameObject* marker : engine->AllObjects()) {
@@ -84,14 +84,14 @@ TEST_F(SpawnMarkersTest, EveryVehicleSpotStandsOffTheTrafficsLanes) {
         if ((path.kinds & traffic::kinds::Car) == 0) continue;
         for (float along = 0; along <= path.length(); along += 0.5f) {
           const Vector3 point = graph.PointAt(id, along);
-          if (std::abs(point.x - at.x) < kind.halfSize.x + kCarHalfWidth &&
-              std::abs(point.z - at.z) < kind.halfSize.z + kCarHalfWidth) {
+          if (std::abs(point.x - at.x) < kind.halfSize.x + kLaneToKerb &&
+              std::abs(point.z - at.z) < kind.halfSize.z + kLaneToKerb) {
             inLane = id;
             break;
           }
         }
       }
-      EXPECT_EQ(inLane, -1) << engine::PathOf(*marker) << " at (" << at.x << ", " << at.z << ") stands on lane "
+      EXPECT_EQ(inLane, -1) << engine::PathOf(*marker) << " at (" << at.x << ", " << at.z << ") stands on the road of lane "
                            << inLane;
     }
   }
