@@ -216,6 +216,9 @@ PhysicsSystem::State::State(engine::Engine& forEngine) : engine(forEngine) {
   // A ray's walk holds at most a node a level of the broadphase's tree, which is far shallower
   // than this for any city: the first deep walk of a steady frame does not grow it.
   rayStack.reserve(64);
+  // A contact event's points, a few manifolds' four each: the first crowded contact of a steady
+  // frame does not grow the reused collision's list.
+  contactCollision.contacts.reserve(32);
   if (detail::liveStates++ == 0) {
     detail::previousCompoundCallback = gCompoundChildShapePairCallback;
     detail::previousCompoundCompoundCallback = gCompoundCompoundChildShapePairCallback;
