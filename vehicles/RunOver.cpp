@@ -7,6 +7,7 @@
 #include "platform/character/Health.h"
 #include "platform/engine/Audio.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "vehicles/TrafficDrivers.h"
 
 namespace run_over {
 
@@ -44,6 +45,9 @@ bool Person(engine::GameObject& object, Counting counting) {
   if (kind->ofTheStreet && counting == Counting::Counted && hub) hub->StartTimer();
   if (auto* health = object.GetComponent<character::Health>()) health->Damage(100);
   if (kind->toDriverPool) {
+    // A car driver on his run is parked now, as his run's end would: left running in the pool, a
+    // car seated him from it still running, and his run's park took him out of that seat later.
+    if (auto* runner = object.GetComponent<MTrafficDriver>(); runner && runner->enabled()) runner->DisableMe();
     if (engine::Transform* pool = hub ? hub->trafficDriverPool.get() : nullptr) object.transform().SetParent(pool);
   }
   if (MAudioManager* sounds = MAudioManager::Instance.get()) {

@@ -76,6 +76,10 @@ engine::Routine<> MTrafficDriver::Run() {
 }
 
 void MTrafficDriver::DisableMe() {
+  // Parked early (run over, say), the park still pending must not take him from a seat later.
+  CancelInvoke("DisableMe");
+  if (run_ != 0) StopRoutine(run_);
+  run_ = 0;
   for (const auto& collider : colliders) Enable(collider.get(), false);
   Enable(agent.get(), false);
   Enable(gameObject().GetComponent<physics::CapsuleCollider>(), false);

@@ -21,6 +21,8 @@
 #include "vehicles/MBikeController.h"
 #include "vehicles/CarIndex.h"
 #include "vehicles/DriveAbilities.h"
+#include "vehicles/DriveSourceParts.h"
+#include "vehicles/RunOver.h"
 #include "vehicles/TrafficBikerAnimation.h"
 #include "vehicles/TrafficDrivers.h"
 
@@ -394,6 +396,37 @@ TEST_F(RMCDriveSourceTest, AThrownOutCarDriverRunsOffWhenHisExitHasPlayedAndIsPa
   EXPECT_FALSE(driver.rigid);
   EXPECT_FALSE(capsule->enabled());
   EXPECT_FALSE(driver.enabled());
+}
+
+TEST_F(RMCDriveSourceTest, ACarDriverRunOverOnHisRunIsParkedAtOnceAndASeatThatTakesHimFromThePoolKeepsHim) {
+  hub.trafficDriverPool = engine->activeScene()->CreateObject("EmptyDriverPool").transform();
+  GameObject& car = engine->activeScene()->CreateObject("Car");
+  car.transform().SetPosition({20, 0, -40});
+  GameObject* made = engine->Instantiate("TrafficDriver", {20, 0, -40}, engine::Quaternion::identity(), &car.transform());
+  ASSERT_NE(made, nullptr);
+  auto& driver = *made->GetComponent<MTrafficDriver>();
+  auto* capsule = made->GetComponent<physics::CapsuleCollider>();
+  driver.colliders = {*capsule};
+  driver.SetEnabled(true);
+  driver.ActivateMe();  // as his exit animation would
+  Seconds(3.5f);
+  ASSERT_TRUE(driver.rigid) << "on his run";
+
+  run_over::Person(*made, run_over::Counting::Counted);
+  EXPECT_EQ(made->transform().parent(), hub.trafficDriverPool.get());
+  EXPECT_FALSE(made->activeSelf()) << "parked, not running on in the pool";
+  EXPECT_FALSE(driver.rigid);
+  EXPECT_FALSE(capsule->enabled());
+  EXPECT_FALSE(driver.agent->enabled());
+
+  // A car seats him from the pool as it seats its drivers, and drives on with him.
+  GameObject& other = engine->activeScene()->CreateObject("OtherCar");
+  const drive_parts::TakenDriver taken = drive_parts::TakeDriver(*engine, other.transform(), hub.trafficDriverPool, {});
+  ASSERT_EQ(taken.driver, made);
+  made->SetActive(true);
+  Seconds(11);
+  EXPECT_EQ(made->transform().parent(), &other.transform()) << "his run's park came after all";
+  EXPECT_TRUE(made->activeSelf());
 }
 
 TEST_F(RMCDriveSourceTest, TheHeadlightFollowsTheNightOnATrafficBikeAndOnARiddenOne) {
