@@ -1,6 +1,7 @@
 #include "platform/character/Ability.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
@@ -90,11 +91,21 @@ bool DetectObjectAbility::DetectObject() {
 
 // ---- MoveTowards --------------------------------------------------------------------------
 
+namespace {
+
+// A walk counts as getting somewhere while it gains this much ground within the time below.
+constexpr float kWalkProgress = 0.05f;
+constexpr float kWalkGiveUpSeconds = 1.5f;
+
+}  // namespace
+
 MoveTowards::MoveTowards() { abilityIndexParameter = 1; }
 
 bool MoveTowards::Begin(StartLocation& location, Ability& then) {
   target_ = location;
   pending_ = then;
+  nearest_ = std::numeric_limits<float>::infinity();
+  sinceNearer_ = 0;
   CharacterLocomotion* body = locomotion();
   if (body && body->TryStartAbility(*this, true)) return true;
   target_.Reset();
@@ -104,7 +115,7 @@ bool MoveTowards::Begin(StartLocation& location, Ability& then) {
 
 bool MoveTowards::CanStartAbility() { return target_ && pending_; }
 
-void MoveTowards::UpdateAbility(float) {
+void MoveTowards::UpdateAbility(float deltaTime) {
   StartLocation* location = target_.get();
   Ability* then = pending_.get();
   CharacterLocomotion* body = locomotion();
@@ -115,6 +126,14 @@ void MoveTowards::UpdateAbility(float) {
   const engine::Vector3 position = transform().position();
   if (!location->IsPositionValid(position)) {
     engine::Vector3 towards = engine::Vector3::ProjectOnPlane(location->TargetPosition() - position, body->gravityUp());
+    const float apart = towards.magnitude();
+    if (apart < nearest_ - kWalkProgress) {
+      nearest_ = apart;
+      sinceNearer_ = 0;
+    } else if ((sinceNearer_ += deltaTime) > kWalkGiveUpSeconds) {
+      StopAbility(true);  // blocked: the pending ability is dropped and the player walks freely
+      return;
+    }
     SetAbilityMotion(towards.normalized() * std::clamp(then->MoveTowardsInputMagnitude(), 0.f, 1.f));
     return;
   }

@@ -134,7 +134,9 @@ class DetectObjectAbility : public Ability {
 };
 
 // Walks the character to an ability's start location and then starts that ability. The
-// locomotion adds one to the character when an ability first needs it.
+// locomotion adds one to the character when an ability first needs it. A walk that stops getting
+// nearer (a vehicle's body between the character and the far door, a wall) gives up and hands
+// the controls back, so that the character is never held walking into an obstacle.
 class MoveTowards final : public Ability {
   KORVIN_COMPONENT(MoveTowards, Ability)
 
@@ -154,6 +156,8 @@ class MoveTowards final : public Ability {
  private:
   engine::Handle<StartLocation> target_;
   engine::Handle<Ability> pending_;
+  float nearest_ = 0;      // the smallest ground distance to the target so far in this walk
+  float sinceNearer_ = 0;  // seconds since the walk last got nearer
 };
 
 }  // namespace character
