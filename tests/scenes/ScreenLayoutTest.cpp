@@ -34,6 +34,16 @@ bool Intersect(const PixelRect& a, const PixelRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// A backdrop over the whole screen (a fade) covers everything alike.
+bool CoversTheScreen(const PixelRect& rect) {
+  return rect.left <= 0 && rect.right >= kWidth && rect.top <= 0 && rect.bottom >= kHeight;
+}
+
+// The laid-out node of an object, or the end of the list where it is not drawn.
+std::vector<UiNode>::const_iterator NodeOf(const std::vector<UiNode>& nodes, const engine::GameObject& object) {
+  return std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& node) { return node.object == &object; });
+}
+
 bool IsAncestor(const engine::Transform& ancestor, const engine::Transform& of) {
   for (const engine::Transform* at = of.parent(); at; at = at->parent()) {
     if (at == &ancestor) return true;
@@ -238,9 +248,6 @@ TEST_F(ScreenLayoutTest, TheBigMapsButtonsLeaveItsAreaNamesReadable) {
   EXPECT_EQ(names, 5u);
 }
 
-}  // namespace
-
-namespace {
 
 // A locked weapon: its lock panel sits beside the list and clear of the stats, which show the
 // weapon's own numbers, and each weapon on the box has a look of its own.
@@ -283,9 +290,6 @@ TEST_F(ScreenLayoutTest, TheWeaponScreensLockPanelSitsBesideTheListAndItsStatsAr
   EXPECT_EQ(looks.size(), 5u);
 }
 
-}  // namespace
-
-namespace {
 
 // The message toast the intro opens a new game with sits clear of the HUD's top row (the pause
 // button, the wanted stars, the minimap): nothing drawn over it hides its words.
@@ -295,27 +299,17 @@ TEST_F(ScreenLayoutTest, TheCitysMessageToastSitsClearOfTheHudsControls) {
   ASSERT_TRUE(Shown("HUD/MessageDialog/Bg"));
   const std::vector<UiNode> nodes = Layout();
   const engine::GameObject& toast = At("HUD/MessageDialog");
-  const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& node) {
-    return node.object == &At("HUD/MessageDialog/Bg");
-  });
+  const auto found = NodeOf(nodes, At("HUD/MessageDialog/Bg"));
   ASSERT_NE(found, nodes.end());
   const PixelRect box = found->rect;
-  const PixelRect screen{0, 0, kWidth, kHeight};
   for (const UiNode& node : nodes) {
     if (node.alpha <= 0 || IsAncestor(toast.transform(), node.object->transform()) || node.object == &toast) continue;
     if (!node.object->GetComponent<engine::Button>() && !node.object->GetComponent<engine::Image>()) continue;
-    // A backdrop over the whole screen (a fade) covers everything alike.
-    if (node.rect.left <= screen.left && node.rect.right >= screen.right && node.rect.top <= screen.top &&
-        node.rect.bottom >= screen.bottom) {
-      continue;
-    }
+    if (CoversTheScreen(node.rect)) continue;
     EXPECT_FALSE(Intersect(box, node.rect)) << engine::PathOf(*node.object);
   }
 }
 
-}  // namespace
-
-namespace {
 
 // The HUD's own pieces, as a new game shows them, keep apart: no bar, button or map covers
 // another.
@@ -341,9 +335,6 @@ TEST_F(ScreenLayoutTest, TheCitysHudPiecesKeepApart) {
   }
 }
 
-}  // namespace
-
-namespace {
 
 // Driving a job's car with nitro shows the job's LEAVE JOB and the BOOST button at once, beside
 // the HUD's own buttons: none of them covers another.
@@ -357,7 +348,7 @@ TEST_F(ScreenLayoutTest, TheLeaveJobAndBoostButtonsKeepApartFromEachOtherAndTheH
   EXPECT_EQ(Overlaps(nodes), std::vector<std::string>{});
   // The boost button is held rather than clicked: it is no engine button, so it is looked at here.
   const engine::GameObject& boost = At("HUD/BoostButton");
-  const auto boostNode = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == &boost; });
+  const auto boostNode = NodeOf(nodes, boost);
   ASSERT_NE(boostNode, nodes.end());
   for (const UiNode& node : nodes) {
     if (node.alpha <= 0 || !node.object->GetComponent<engine::Button>()) continue;
@@ -365,9 +356,6 @@ TEST_F(ScreenLayoutTest, TheLeaveJobAndBoostButtonsKeepApartFromEachOtherAndTheH
   }
 }
 
-}  // namespace
-
-namespace {
 
 // The widest line a caption takes once its words flow into its rectangle, and how many lines,
 // measured with the face the window draws with.
@@ -493,8 +481,7 @@ TEST_F(ScreenLayoutTest, EveryVisibleButtonsCaptionFitsInsideTheButton) {
       if (!text || text->text.empty() || node.alpha <= 0) continue;
       const engine::Transform* parent = node.object->transform().parent();
       if (!parent || !parent->gameObject().GetComponent<engine::Button>()) continue;
-      const auto button = std::find_if(nodes.begin(), nodes.end(),
-                                       [&](const UiNode& other) { return other.object == &parent->gameObject(); });
+      const auto button = NodeOf(nodes, parent->gameObject());
       if (button == nodes.end()) continue;
       ++captions;
       const float pixels = static_cast<float>(text->fontSize) * node.pixelsPerUnit;
@@ -507,9 +494,6 @@ TEST_F(ScreenLayoutTest, EveryVisibleButtonsCaptionFitsInsideTheButton) {
   }
 }
 
-}  // namespace
-
-namespace {
 
 // A dialog's buttons leave its own words readable: no button of the dialog lies over a title or
 // a line of it, the close buttons in the top right corners included.
@@ -595,9 +579,6 @@ TEST_F(ScreenLayoutTest, NoDialogsButtonCoversItsOwnWords) {
   }
 }
 
-}  // namespace
-
-namespace {
 
 // A mission's countdown and its objective help button, once a mission shows them, keep clear of
 // everything else the HUD draws: the countdown's digits stay readable and the button stays whole.
@@ -609,11 +590,10 @@ TEST_F(ScreenLayoutTest, TheMissionCountdownAndObjectiveHelpKeepClearOfTheHud) {
   engine->RunFrames(1);
   const std::vector<UiNode> nodes = Layout();
   const engine::Transform& hud = At("HUD").transform();
-  const PixelRect screen{0, 0, kWidth, kHeight};
   for (const char* path : {"HUD/MissionTimer/MissionTimeText", "HUD/ObjectiveHelpButton"}) {
     SCOPED_TRACE(path);
     const engine::GameObject& piece = At(path);
-    const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == &piece; });
+    const auto found = NodeOf(nodes, piece);
     ASSERT_NE(found, nodes.end());
     const auto* text = piece.GetComponent<engine::Text>();
     const PixelRect box = text ? WordsOf(*found, *text) : found->rect;
@@ -625,19 +605,12 @@ TEST_F(ScreenLayoutTest, TheMissionCountdownAndObjectiveHelpKeepClearOfTheHud) {
       }
       const bool draws = node.object->GetComponent<engine::Image>() || node.object->GetComponent<engine::Button>();
       if (!draws || node.rect.width() <= 0 || node.rect.height() <= 0) continue;
-      // A backdrop over the whole screen (a fade) covers everything alike.
-      if (node.rect.left <= screen.left && node.rect.right >= screen.right && node.rect.top <= screen.top &&
-          node.rect.bottom >= screen.bottom) {
-        continue;
-      }
+      if (CoversTheScreen(node.rect)) continue;
       EXPECT_FALSE(Intersect(box, node.rect)) << engine::PathOf(*node.object);
     }
   }
 }
 
-}  // namespace
-
-namespace {
 
 // In the cheat tank the FIRE button joins the HUD's own buttons, a job's LEAVE JOB and the BOOST
 // button included: none of them covers another.
@@ -650,20 +623,13 @@ TEST_F(ScreenLayoutTest, TheTanksFireButtonKeepsClearOfTheHudsButtons) {
   engine->RunFrames(1);
   const std::vector<UiNode> nodes = Layout();
   EXPECT_EQ(Overlaps(nodes), std::vector<std::string>{});
-  const auto nodeOf = [&](const std::string& path) {
-    const engine::GameObject& object = At(path);
-    return std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == &object; });
-  };
-  const auto fire = nodeOf("HUD/TankFireButtons/TankFireButton");
-  const auto boost = nodeOf("HUD/BoostButton");
+  const auto fire = NodeOf(nodes, At("HUD/TankFireButtons/TankFireButton"));
+  const auto boost = NodeOf(nodes, At("HUD/BoostButton"));
   ASSERT_NE(fire, nodes.end());
   ASSERT_NE(boost, nodes.end());
   EXPECT_FALSE(Intersect(fire->rect, boost->rect));
 }
 
-}  // namespace
-
-namespace {
 
 // The police radio calls in the open city, on foot or in any vehicle (never during a job): its
 // panel, its words and its ACCEPT button stay clear of every button the HUD shows then.
@@ -690,7 +656,7 @@ TEST_F(ScreenLayoutTest, ThePoliceRadioKeepsClearOfTheHudsButtonsInEveryVehicle)
     At("HUD/PoliceRadio").SetActive(true);
     engine->RunFrames(1);
     const std::vector<UiNode> nodes = Layout();
-    const auto panel = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == &radio.gameObject(); });
+    const auto panel = NodeOf(nodes, radio.gameObject());
     ASSERT_NE(panel, nodes.end());
     for (const UiNode& node : nodes) {
       if (node.alpha <= 0 || !node.object->GetComponent<engine::Button>() || IsAncestor(radio, node.object->transform())) {
@@ -703,9 +669,6 @@ TEST_F(ScreenLayoutTest, ThePoliceRadioKeepsClearOfTheHudsButtonsInEveryVehicle)
   }
 }
 
-}  // namespace
-
-namespace {
 
 // A person's city opens under the loading cover, and the look hint's seconds run out before the
 // cover goes: the hint is drawn over the cover, or nobody would ever read it.
@@ -727,9 +690,6 @@ TEST_F(ScreenLayoutTest, TheLookHintIsReadOverTheLoadingCover) {
   EXPECT_GT(hint, cover) << "the cover is drawn over the hint";
 }
 
-}  // namespace
-
-namespace {
 
 // The customiser's item panel says what is worn in the open category; its description, the
 // longest being the one for an empty slot, stays inside the box it is written on.
@@ -750,7 +710,7 @@ TEST_F(ScreenLayoutTest, TheCustomisersItemDescriptionStaysInsideItsBox) {
   const std::vector<UiNode> nodes = Layout();
   auto nodeOf = [&](const std::string& path) {
     const engine::GameObject& object = At(path);
-    const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == &object; });
+    const auto found = NodeOf(nodes, object);
     EXPECT_NE(found, nodes.end()) << path;
     return found == nodes.end() ? UiNode{} : *found;
   };

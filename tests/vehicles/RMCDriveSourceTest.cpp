@@ -82,6 +82,18 @@ class RMCDriveSourceTest : public testsupport::CityFixture {
     engine->RunFrame(kStep);
     source.ExitedVehicle(*player);
   }
+  // A traffic car's driver, made in his seat at (20, 0, -40) and switched on as a car that throws
+  // him out switches him on; null where he could not be made.
+  MTrafficDriver* ThrowOutCarDriver() {
+    GameObject& car = engine->activeScene()->CreateObject("Car");
+    car.transform().SetPosition({20, 0, -40});
+    GameObject* made = engine->Instantiate("TrafficDriver", {20, 0, -40}, engine::Quaternion::identity(), &car.transform());
+    if (!made) return nullptr;
+    auto& driver = *made->GetComponent<MTrafficDriver>();
+    driver.colliders = {*made->GetComponent<physics::CapsuleCollider>()};
+    driver.SetEnabled(true);
+    return &driver;
+  }
   void StandAway(const RMCDriveSource& source, float distance) {
     // Towards the city's middle, so he stands on the ground inside the border walls wherever the
     // vehicle was left.
@@ -372,14 +384,11 @@ TEST_F(RMCDriveSourceTest, AThrownOffRiderRunsOffAndIsParkedInThePoolTenSecondsL
 }
 
 TEST_F(RMCDriveSourceTest, AThrownOutCarDriverRunsOffWhenHisExitHasPlayedAndIsParkedTenSecondsIntoHisRun) {
-  GameObject& car = engine->activeScene()->CreateObject("Car");
-  car.transform().SetPosition({20, 0, -40});
-  GameObject* made = engine->Instantiate("TrafficDriver", {20, 0, -40}, engine::Quaternion::identity(), &car.transform());
-  ASSERT_NE(made, nullptr);
-  auto& driver = *made->GetComponent<MTrafficDriver>();
+  MTrafficDriver* thrownOut = ThrowOutCarDriver();
+  ASSERT_NE(thrownOut, nullptr);
+  MTrafficDriver& driver = *thrownOut;
+  GameObject* made = &driver.gameObject();
   auto* capsule = made->GetComponent<physics::CapsuleCollider>();
-  driver.colliders = {*capsule};
-  driver.SetEnabled(true);
   EXPECT_EQ(made->transform().parent(), nullptr);
   EXPECT_TRUE(made->GetComponent<engine::Animator>()->IsTriggerSet("Exit"));
   driver.ActivateMe();  // as his exit animation would
@@ -400,14 +409,11 @@ TEST_F(RMCDriveSourceTest, AThrownOutCarDriverRunsOffWhenHisExitHasPlayedAndIsPa
 
 TEST_F(RMCDriveSourceTest, ACarDriverRunOverOnHisRunIsParkedAtOnceAndASeatThatTakesHimFromThePoolKeepsHim) {
   hub.trafficDriverPool = engine->activeScene()->CreateObject("EmptyDriverPool").transform();
-  GameObject& car = engine->activeScene()->CreateObject("Car");
-  car.transform().SetPosition({20, 0, -40});
-  GameObject* made = engine->Instantiate("TrafficDriver", {20, 0, -40}, engine::Quaternion::identity(), &car.transform());
-  ASSERT_NE(made, nullptr);
-  auto& driver = *made->GetComponent<MTrafficDriver>();
+  MTrafficDriver* thrownOut = ThrowOutCarDriver();
+  ASSERT_NE(thrownOut, nullptr);
+  MTrafficDriver& driver = *thrownOut;
+  GameObject* made = &driver.gameObject();
   auto* capsule = made->GetComponent<physics::CapsuleCollider>();
-  driver.colliders = {*capsule};
-  driver.SetEnabled(true);
   driver.ActivateMe();  // as his exit animation would
   Seconds(3.5f);
   ASSERT_TRUE(driver.rigid) << "on his run";
