@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cfloat>
 #include <functional>
 #include <string>
@@ -133,6 +134,14 @@ class ScreenLayoutTest : public testsupport::MenuFixture {
   }
 
  protected:
+  // A run of its own, with its own data folder under this test's, as a new player starts one.
+  void FreshRun(const std::filesystem::path& data) {
+    engine.reset();
+    BlackBlend::OnDone.Clear();
+    MGameManager::DiscardForTests();
+    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path() / data});
+    scenes::RegisterAll(*engine);
+  }
   std::size_t Buttons(const std::vector<UiNode>& nodes, const std::string& under) const {
     const engine::Transform& parent = At(under).transform();
     return static_cast<std::size_t>(std::count_if(nodes.begin(), nodes.end(), [&](const UiNode& node) {
@@ -214,11 +223,7 @@ TEST_F(ScreenLayoutTest, NoTwoVisibleButtonsOverlapOnTheFirstScreens) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     // Each screen in a fresh run with its own data, as a new player finds it.
-    engine.reset();
-    BlackBlend::OnDone.Clear();
-    MGameManager::DiscardForTests();
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path() / std::to_string(run++)});
-    scenes::RegisterAll(*engine);
+    FreshRun(std::to_string(run++));
     c.open(*this);
     ASSERT_TRUE(Shown(c.dialog));
     const std::vector<UiNode> nodes = Layout();
@@ -468,11 +473,7 @@ TEST_F(ScreenLayoutTest, EveryVisibleButtonsCaptionFitsInsideTheButton) {
   int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
-    engine.reset();
-    BlackBlend::OnDone.Clear();
-    MGameManager::DiscardForTests();
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path() / ("fit" + std::to_string(run++))});
-    scenes::RegisterAll(*engine);
+    FreshRun("fit" + std::to_string(run++));
     c.open(*this);
     const std::vector<UiNode> nodes = Layout();
     std::size_t captions = 0;
@@ -502,15 +503,7 @@ TEST_F(ScreenLayoutTest, NoDialogsButtonCoversItsOwnWords) {
     const char* dialog;
     std::function<void(ScreenLayoutTest&)> open;
   };
-  auto inCity = [](const char* dialog) {
-    return [dialog](ScreenLayoutTest& t) {
-      t.engine->LoadSceneNow("MainPlay");
-      t.engine->RunFrames(2);
-      t.At("DialogCanvas").SetActive(true);
-      t.At(dialog).SetActive(true);
-      t.engine->RunFrames(2);
-    };
-  };
+  auto inCity = [](const char* dialog) { return [dialog](ScreenLayoutTest& t) { t.ShowInCity(dialog); }; };
   const Case cases[] = {
       {"Canvas/RewardPanel",
        [](ScreenLayoutTest& t) {
@@ -543,11 +536,7 @@ TEST_F(ScreenLayoutTest, NoDialogsButtonCoversItsOwnWords) {
   int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog);
-    engine.reset();
-    BlackBlend::OnDone.Clear();
-    MGameManager::DiscardForTests();
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path() / ("words" + std::to_string(run++))});
-    scenes::RegisterAll(*engine);
+    FreshRun("words" + std::to_string(run++));
     c.open(*this);
     ASSERT_TRUE(Shown(c.dialog));
     const engine::Transform& dialog = At(c.dialog).transform();
