@@ -69,14 +69,19 @@ class PeopleTest : public testsupport::CityFixture {
     body->SetPositionAndRotation(at, engine::Quaternion::LookRotation(person.transform().forward()));
   }
   character::Health& PlayerHealth() { return *hero->GetComponent<character::Health>(); }
-  // A traffic car out on the road with its driver seated at the wheel.
-  CarDriveSource* CarWithItsDriver() {
+  // The traffic cars out on the road with their drivers seated at the wheel.
+  std::vector<CarDriveSource*> CarsWithTheirDrivers() {
+    std::vector<CarDriveSource*> cars;
     for (int slot = 0; slot < spawner->agentCount(); ++slot) {
       traffic::TrafficAI* ai = spawner->trafficCars[slot];
       auto* car = ai ? ai->gameObject().GetComponent<CarDriveSource>() : nullptr;
-      if (car && car->tDriver && ai->gameObject().activeInHierarchy()) return car;
+      if (car && car->tDriver && ai->gameObject().activeInHierarchy()) cars.push_back(car);
     }
-    return nullptr;
+    return cars;
+  }
+  CarDriveSource* CarWithItsDriver() {
+    const std::vector<CarDriveSource*> cars = CarsWithTheirDrivers();
+    return cars.empty() ? nullptr : cars.front();
   }
 
   KorvinController* hub = nullptr;
@@ -390,12 +395,7 @@ TEST_F(PeopleTest, ADriverRunOverAsHeClimbsOutStaysUnarmedAndBodilessInThePool) 
 // on the street, and sits in the next car with none, as a seated driver does.
 TEST_F(PeopleTest, ADriverRunOverWhileHeReactsSitsInTheNextCarWithoutABodyOfHisOwn) {
   Load();
-  std::vector<CarDriveSource*> cars;
-  for (int slot = 0; slot < spawner->agentCount(); ++slot) {
-    traffic::TrafficAI* ai = spawner->trafficCars[slot];
-    auto* car = ai ? ai->gameObject().GetComponent<CarDriveSource>() : nullptr;
-    if (car && car->tDriver && ai->gameObject().activeInHierarchy()) cars.push_back(car);
-  }
+  const std::vector<CarDriveSource*> cars = CarsWithTheirDrivers();
   const Type cases[] = {Type::Run, Type::Pistol};
   ASSERT_GE(cars.size(), 2 * std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -437,12 +437,7 @@ TEST_F(PeopleTest, ADriverRunOverWhileHeReactsSitsInTheNextCarWithoutABodyOfHisO
 
 TEST_F(PeopleTest, ADriverRunOverAndSeatedAgainFromThePoolLivesAndDiesAnewWhenThrownOut) {
   Load();
-  std::vector<CarDriveSource*> cars;
-  for (int slot = 0; slot < spawner->agentCount(); ++slot) {
-    traffic::TrafficAI* ai = spawner->trafficCars[slot];
-    auto* car = ai ? ai->gameObject().GetComponent<CarDriveSource>() : nullptr;
-    if (car && car->tDriver && ai->gameObject().activeInHierarchy()) cars.push_back(car);
-  }
+  const std::vector<CarDriveSource*> cars = CarsWithTheirDrivers();
   ASSERT_GE(cars.size(), 2u);
   engine::Handle<GameObject> driver = cars[0]->tDriver;
   cars[0]->EnterVehicle(*hero);

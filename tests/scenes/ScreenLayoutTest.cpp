@@ -402,15 +402,25 @@ CaptionFit FlowCaption(window::UiFonts& fonts, const std::string& text, float pi
   return fit;
 }
 
+// The window's fonts at every size the screens use, baked as the window bakes them.
+struct BakedFonts {
+  BakedFonts() {
+    for (int size = 8; size <= 48; ++size) fonts.For(static_cast<float>(size));
+    fonts.Bake();
+    built = atlas.Build();
+  }
+  ImFontAtlas atlas;
+  window::UiFonts fonts{atlas};
+  bool built = false;
+};
+
 // Every visible button's caption stays inside the button: no word runs past its edges and its
 // lines fit its height, on the screens a new player opens first.
 TEST_F(ScreenLayoutTest, EveryVisibleButtonsCaptionFitsInsideTheButton) {
-  ImFontAtlas atlas;
-  window::UiFonts fonts(atlas);
-  ASSERT_TRUE(fonts.trueType()) << "fonts-dejavu-core is installed by scripts/setup";
-  for (int size = 8; size <= 48; ++size) fonts.For(static_cast<float>(size));
-  fonts.Bake();
-  ASSERT_TRUE(atlas.Build());
+  BakedFonts baked;
+  ASSERT_TRUE(baked.fonts.trueType()) << "fonts-dejavu-core is installed by scripts/setup";
+  ASSERT_TRUE(baked.built);
+  window::UiFonts& fonts = baked.fonts;
 
   struct Case {
     const char* screen;
@@ -683,12 +693,10 @@ TEST_F(ScreenLayoutTest, TheLookHintIsReadOverTheLoadingCover) {
 // The customiser's item panel says what is worn in the open category; its description, the
 // longest being the one for an empty slot, stays inside the box it is written on.
 TEST_F(ScreenLayoutTest, TheCustomisersItemDescriptionStaysInsideItsBox) {
-  ImFontAtlas atlas;
-  window::UiFonts fonts(atlas);
-  ASSERT_TRUE(fonts.trueType()) << "fonts-dejavu-core is installed by scripts/setup";
-  for (int size = 8; size <= 48; ++size) fonts.For(static_cast<float>(size));
-  fonts.Bake();
-  ASSERT_TRUE(atlas.Build());
+  BakedFonts baked;
+  ASSERT_TRUE(baked.fonts.trueType()) << "fonts-dejavu-core is installed by scripts/setup";
+  ASSERT_TRUE(baked.built);
+  window::UiFonts& fonts = baked.fonts;
   LoadMenu();
   Press("Canvas/MainMenuPanel/CustomiseButton");
   engine->RunFrames(30);
