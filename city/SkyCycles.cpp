@@ -18,31 +18,16 @@ Color LerpColor(const Color& from, const Color& to, float t) {
 
 float Clamp01(float value) { return std::clamp(value, 0.f, 1.f); }
 
-// One frame of a stage component: a step on the first frame and on every HourInDay-th one.
-// A count of 0 or below would divide by zero: it is refused, once, with a log line.
-bool StepDue(engine::Engine& game, std::int32_t hourInDay, bool& refused, const char* who) {
-  if (hourInDay <= 0) {
-    if (!refused) {
-      engine::Log::Error(std::string(who) + ": HourInDay must be positive, not " + std::to_string(hourInDay) +
-                         "; the sky stands still");
-      refused = true;
-    }
-    return false;
-  }
-  return game.time().frameCount % static_cast<std::uint64_t>(hourInDay) == 0;
-}
-
 // How far along a length of summed time is; a length of 0 or less is over at once.
 float Progress(float value, float length) { return length > 0 ? Clamp01(value / length) : 1; }
 
 // Sums the step's time and works out both progress values and the sky's exposure.
-void Advance(engine::RenderSettings& settings, float& lerpValue, float& exposure, float duration, float duration2,
-             float& lerpFactor, float& lerpFactor2, float delta) {
-  lerpValue += delta;
-  exposure += delta;
-  lerpFactor2 = Progress(exposure, duration2);
-  lerpFactor = Progress(lerpValue, duration);
-  if (engine::Material* sky = settings.skybox.get()) sky->SetFloat("_Exposure", 1 - lerpFactor2);
+void Advance(engine::RenderSettings& settings, SkyStageClock& clock, float delta) {
+  clock.lerpValue += delta;
+  clock.exposure += delta;
+  clock.lerpFactor2 = Progress(clock.exposure, clock.duration2);
+  clock.lerpFactor = Progress(clock.lerpValue, clock.duration);
+  if (engine::Material* sky = settings.skybox.get()) sky->SetFloat("_Exposure", 1 - clock.lerpFactor2);
 }
 
 void Tint(engine::RenderSettings& settings, const Color& from, const Color& to, float factor) {
@@ -64,8 +49,7 @@ template <class Sky>
 void StepStage(Sky& sky, const StageLook& look, typename Sky::DayStageEnum next) {
   engine::Engine& game = sky.engine();
   engine::RenderSettings& settings = game.Service<engine::RenderSettings>();
-  Advance(settings, sky.lerpValue, sky.exposure, sky.duration, sky.duration2, sky.lerpFactor, sky.lerpFactor2,
-          game.time().deltaTime);
+  Advance(settings, sky, game.time().deltaTime);
   Tint(settings, look.tintFrom, look.tintTo, sky.lerpFactor);
   if (look.fogTo) {
     settings.fogColor = LerpColor(look.fogFrom ? *look.fogFrom : settings.fogColor, *look.fogTo, sky.lerpFactor);
@@ -77,6 +61,21 @@ void StepStage(Sky& sky, const StageLook& look, typename Sky::DayStageEnum next)
 }
 
 }  // namespace
+
+// ---- SkyStageClock -------------------------------------------------------------------------
+
+// A count of 0 or below would divide by zero.
+bool SkyStageClock::StepDue(engine::Engine& game, const char* who) {
+  if (HourInDay <= 0) {
+    if (!refusedHour_) {
+      engine::Log::Error(std::string(who) + ": HourInDay must be positive, not " + std::to_string(HourInDay) +
+                         "; the sky stands still");
+      refusedHour_ = true;
+    }
+    return false;
+  }
+  return game.time().frameCount % static_cast<std::uint64_t>(HourInDay) == 0;
+}
 
 // ---- DayNightLightController ----------------------------------------------------------------
 
@@ -153,7 +152,7 @@ void SkyFullDay::Describe(engine::ClassBuilder<SkyFullDay>&) {}
 void SkyFullDay::Awake() { Step(); }
 
 void SkyFullDay::Update() {
-  if (StepDue(engine(), HourInDay, refusedHour_, "SkyFullDay")) Step();
+  if (StepDue(engine(), "SkyFullDay")) Step();
 }
 
 void SkyFullDay::Step() {
@@ -181,7 +180,7 @@ void UpdateSkyDome::Describe(engine::ClassBuilder<UpdateSkyDome>&) {}
 void UpdateSkyDome::Awake() { Step(); }
 
 void UpdateSkyDome::Update() {
-  if (StepDue(engine(), HourInDay, refusedHour_, "UpdateSkyDome")) Step();
+  if (StepDue(engine(), "UpdateSkyDome")) Step();
 }
 
 void UpdateSkyDome::Step() {

@@ -43,9 +43,31 @@ class DayNightLightController : public engine::Component {
   bool refusedCycle_ = false;  // the bad cycle time was reported once
 };
 
+// What both stage walkers below keep of their steps: the time summed in the stage and overall,
+// the lengths it is measured against, and how many frames pass between steps.
+struct SkyStageClock {
+  // Summed step time in the stage, and since creation.
+  float lerpValue = 0;
+  float exposure = 0;
+  // The stage length and the exposure fade length, in summed step time.
+  float duration = 20;
+  float duration2 = 20;
+  float lerpFactor = 0;
+  float lerpFactor2 = 0;
+  // A step is taken every HourInDay frames.
+  std::int32_t HourInDay = 10;
+
+  // Whether this frame takes a step: the first and every HourInDay-th. A count of 0 or below is
+  // refused, once, with a log line naming who.
+  bool StepDue(engine::Engine& game, const char* who);
+
+ private:
+  bool refusedHour_ = false;
+};
+
 // Walks the sky tint and the fog through the stages of one day, a step every HourInDay frames,
 // and stops at the morning.
-class SkyFullDay : public engine::Component {
+class SkyFullDay : public engine::Component, public SkyStageClock {
   KORVIN_COMPONENT(SkyFullDay, engine::Component)
   static void Describe(engine::ClassBuilder<SkyFullDay>& c);
 
@@ -61,27 +83,14 @@ class SkyFullDay : public engine::Component {
   engine::Color skyNightFogColorEnding = {0.05f, 0.05f, 0.12f, 1};
   // The stage being walked.
   DayStageEnum DayStage = DayStageEnum::toMidDay;
-  // Summed step time in the stage, and since creation.
-  float lerpValue = 0;
-  float exposure = 0;
-  // The stage length and the exposure fade length, in summed step time.
-  float duration = 20;
-  float duration2 = 20;
-  float lerpFactor = 0;
-  float lerpFactor2 = 0;
-  // A step is taken every HourInDay frames.
-  std::int32_t HourInDay = 10;
 
   void Awake() override;
   void Update() override;
   void Step();
-
- private:
-  bool refusedHour_ = false;
 };
 
 // The endless form: midday, night and morning in turn, each with its own fog range.
-class UpdateSkyDome : public engine::Component {
+class UpdateSkyDome : public engine::Component, public SkyStageClock {
   KORVIN_COMPONENT(UpdateSkyDome, engine::Component)
   static void Describe(engine::ClassBuilder<UpdateSkyDome>& c);
 
@@ -97,20 +106,10 @@ class UpdateSkyDome : public engine::Component {
   engine::Color skyMorningFogColorStarting = {0.05f, 0.05f, 0.12f, 1};
   engine::Color skyMorningFogColorEnding = {0.8f, 0.75f, 0.7f, 1};
   DayStageEnum DayStage = DayStageEnum::toMidDay;
-  float lerpValue = 0;
-  float exposure = 0;
-  float duration = 20;
-  float duration2 = 20;
-  float lerpFactor = 0;
-  float lerpFactor2 = 0;
-  std::int32_t HourInDay = 10;
 
   void Awake() override;
   void Update() override;
   void Step();
-
- private:
-  bool refusedHour_ = false;
 };
 
 // Hides its own object one second after it is shown (a burst of particles that is done).
