@@ -51,57 +51,34 @@ void SampleScript::Step(const char* mood, float lights) {
   TurnOnCityLight(lights);
 }
 
-engine::Routine<> SampleScript::CoStartAtDay() {
-  co_await engine::WaitForSeconds(time);
-  while (true) {
-    Step("Mid", 0);
-    co_await engine::WaitForSeconds(time);
-    Step("Night", kNightLights);
-    co_await engine::WaitForSeconds(time / 2);
-    Step("Day", 0);
-    OnDayCome.Raise();
-    co_await engine::WaitForSeconds(time);
-  }
-}
+engine::Routine<> SampleScript::CoStartAtDay() { return CoCycle(Mood::Mid, 0.5f, false); }
 
-engine::Routine<> SampleScript::CoStartAtMid() {
-  co_await engine::WaitForSeconds(time);
-  while (true) {
-    Step("Night", kNightLights);
-    co_await engine::WaitForSeconds(time / 2);
-    Step("Day", 0);
-    OnDayCome.Raise();
-    co_await engine::WaitForSeconds(time);
-    Step("Mid", 0);
-    co_await engine::WaitForSeconds(time);
-  }
-}
+engine::Routine<> SampleScript::CoStartAtMid() { return CoCycle(Mood::Night, 0.5f, false); }
 
-engine::Routine<> SampleScript::CoStartAtNight() {
-  TurnOnCityLight(kNightLights);
-  co_await engine::WaitForSeconds(time);
-  while (true) {
-    Step("Night", kNightLights);
-    co_await engine::WaitForSeconds(time / 2);
-    Step("Day", 0);
-    OnDayCome.Raise();
-    co_await engine::WaitForSeconds(time);
-    // The dusk of this cycle already has its lights on, and says so.
-    Step("Mid", 0);
-    TurnOnCityLight(kNightLights);
-    co_await engine::WaitForSeconds(time);
-  }
-}
+// The dusk of every cycle already has its lights on, and says so.
+engine::Routine<> SampleScript::CoStartAtNight() { return CoCycle(Mood::Night, 0.5f, true); }
 
-engine::Routine<> SampleScript::CoBlendSkies() {
+engine::Routine<> SampleScript::CoBlendSkies() { return CoCycle(Mood::Mid, 1, false); }
+
+engine::Routine<> SampleScript::CoCycle(Mood first, float nightShare, bool litDusk) {
+  if (litDusk) TurnOnCityLight(kNightLights);
   co_await engine::WaitForSeconds(time);
-  while (true) {
-    Step("Mid", 0);
-    co_await engine::WaitForSeconds(time);
-    Step("Night", kNightLights);
-    co_await engine::WaitForSeconds(time);
-    Step("Day", 0);
-    OnDayCome.Raise();
-    co_await engine::WaitForSeconds(time);
+  for (Mood mood = first;; mood = Next(mood)) {
+    switch (mood) {
+      case Mood::Mid:
+        Step("Mid", 0);
+        if (litDusk) TurnOnCityLight(kNightLights);
+        co_await engine::WaitForSeconds(time);
+        break;
+      case Mood::Night:
+        Step("Night", kNightLights);
+        co_await engine::WaitForSeconds(time * nightShare);
+        break;
+      case Mood::Day:
+        Step("Day", 0);
+        OnDayCome.Raise();
+        co_await engine::WaitForSeconds(time);
+        break;
+    }
   }
 }

@@ -42,4 +42,13 @@ class SampleScript : public engine::Component, public DayNightEvents {
   engine::Routine<> CoStartAtNight();
   // A fourth cycle with equal waits, which the start does not use.
   engine::Routine<> CoBlendSkies();
+
+  // The moods in the order the cycle walks them, round and round.
+  enum class Mood { Mid, Night, Day };
+  static constexpr Mood Next(Mood mood) {
+    return mood == Mood::Mid ? Mood::Night : mood == Mood::Night ? Mood::Day : Mood::Mid;
+  }
+  // The cycle from first on, each step after a first wait of time: the night's wait is
+  // nightShare of time, and with litDusk the lights are on from the start and after each "Mid".
+  engine::Routine<> CoCycle(Mood first, float nightShare, bool litDusk);
 };
