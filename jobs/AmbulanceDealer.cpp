@@ -11,7 +11,6 @@
 #include "jobs/IAmbulance.h"
 #include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
-#include "platform/carphysics/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -51,13 +50,7 @@ void AmbulanceDealer::AskCurrentVehicleForPermission() {
   if (IAmbulance* hook = Hook()) hook->AskForPermission();
 }
 
-IAmbulance* AmbulanceDealer::Hook() {
-  engine::Transform* ambulance = currentAmbulance.get();
-  if (!ambulance) return nullptr;
-  if (IAmbulance* hook = i_Ambulance.get(); hook && &hook->transform() == ambulance) return hook;
-  i_Ambulance = ambulance->gameObject().GetComponent<IAmbulance>();
-  return i_Ambulance.get();
-}
+IAmbulance* AmbulanceDealer::Hook() { return jobs::HookOn(currentAmbulance.get(), i_Ambulance); }
 
 AmbulanceStretcher* AmbulanceDealer::Crew() {
   if (!passenger && activePassenger) passenger = activePassenger->GetComponent<AmbulanceStretcher>();
@@ -65,14 +58,10 @@ AmbulanceStretcher* AmbulanceDealer::Crew() {
 }
 
 AmbulanceParkingPoint* AmbulanceDealer::Trigger() const {
-  engine::Transform* trigger = ambulanceParkingPoint.get();
-  return trigger ? trigger->gameObject().GetComponent<AmbulanceParkingPoint>() : nullptr;
+  return jobs::ComponentOn<AmbulanceParkingPoint>(ambulanceParkingPoint.get());
 }
 
-engine::Transform* AmbulanceDealer::PointAt(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= passengerSpawnPoints.size()) return nullptr;
-  return passengerSpawnPoints[static_cast<std::size_t>(index)].get();
-}
+engine::Transform* AmbulanceDealer::PointAt(int index) const { return jobs::EntryAt(passengerSpawnPoints, index); }
 
 void AmbulanceDealer::AskedBy(IAmbulance& ambulance) {
   currentAmbulance = ambulance.transform();
@@ -81,32 +70,18 @@ void AmbulanceDealer::AskedBy(IAmbulance& ambulance) {
 }
 
 bool AmbulanceDealer::HeldBy(const IAmbulance& ambulance) const {
-  return hold_ != Hold::None && currentAmbulance.get() == &ambulance.transform();
+  return jobs::HeldWith(hold_ != Hold::None, currentAmbulance, ambulance.transform());
 }
 
 bool AmbulanceDealer::HeldByAnother(const IAmbulance& ambulance) const {
-  return hold_ != Hold::None && currentAmbulance && currentAmbulance.get() != &ambulance.transform();
+  return jobs::HeldWithAnother(hold_ != Hold::None, currentAmbulance, ambulance.transform());
 }
 
-void AmbulanceDealer::AmbulanceInput(bool on) {
-  engine::Transform* ambulance = currentAmbulance.get();
-  if (auto* car = ambulance ? ambulance->gameObject().GetComponent<carphysics::CarController>() : nullptr) {
-    car->canControl = on;
-  }
-}
+void AmbulanceDealer::AmbulanceInput(bool on) { jobs::VehicleInput(currentAmbulance.get(), on); }
 
-void AmbulanceDealer::AmbulanceObstacle(bool on) {
-  engine::Transform* ambulance = currentAmbulance.get();
-  auto* obstacle = ambulance ? ambulance->gameObject().GetComponentInChildren<navigation::NavMeshObstacle>(true) : nullptr;
-  if (obstacle) obstacle->SetEnabled(on);
-}
+void AmbulanceDealer::AmbulanceObstacle(bool on) { jobs::VehicleObstacle(currentAmbulance.get(), on); }
 
-void AmbulanceDealer::ShowTrigger(engine::Transform* at) {
-  engine::Transform* trigger = ambulanceParkingPoint.get();
-  if (!trigger || !at) return;
-  trigger->SetPositionAndRotation(at->position(), at->rotation());
-  trigger->gameObject().SetActive(true);
-}
+void AmbulanceDealer::ShowTrigger(engine::Transform* at) { jobs::PlaceTrigger(ambulanceParkingPoint.get(), at); }
 
 void AmbulanceDealer::ChooseNextPatient() {
   patientDistance_ = engine::Random::Range(kPatientDistanceMin, kPatientDistanceMax + 1);

@@ -3,7 +3,7 @@
 #include "jobs/AmbulanceDealer.h"
 #include "jobs/AmbulanceParkingPoint.h"
 #include "jobs/IAmbulance.h"
-#include "platform/carphysics/CarController.h"
+#include "jobs/JobKit.h"
 #include "platform/engine/Engine.h"
 
 void AmbulanceStretcher::Describe(engine::ClassBuilder<AmbulanceStretcher>& c) {
@@ -80,7 +80,7 @@ void AmbulanceStretcher::GetOut() {
 void AmbulanceStretcher::MoveToDropTarget() {
   AmbulanceDealer* dealer = ambulanceDealer.get();
   engine::Transform* ambulance = dealer ? dealer->currentAmbulance.get() : nullptr;
-  IAmbulance* hook = ambulance ? ambulance->gameObject().GetComponent<IAmbulance>() : nullptr;
+  IAmbulance* hook = jobs::ComponentOn<IAmbulance>(ambulance);
   if (engine::Transform* door = hook ? hook->passengerEnterPosition.get() : nullptr) {
     transform().SetPosition(door->position());
   }
@@ -90,9 +90,7 @@ void AmbulanceStretcher::MoveToDropTarget() {
   Agent(true);
   Walk(true);
   isDrop = true;
-  if (auto* car = ambulance ? ambulance->gameObject().GetComponent<carphysics::CarController>() : nullptr) {
-    car->canControl = true;
-  }
+  jobs::VehicleInput(ambulance, true);
   Invoke("Reached", kWalkOffTime);
 }
 

@@ -11,6 +11,7 @@
 #include "jobs/BusManager.h"
 #include "jobs/BusRoute.h"
 #include "jobs/BusStopPoint.h"
+#include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -41,18 +42,14 @@ engine::Transform* BusDealer::GoingToJobTarget() const {
 }
 
 BusManager* BusDealer::CurrentBusManager() const {
-  engine::Transform* bus = Currentbus.get();
-  return bus ? bus->gameObject().GetComponent<BusManager>() : nullptr;
+  return jobs::ComponentOn<BusManager>(Currentbus.get());
 }
 
 bool BusDealer::HeldBy(const BusManager& bus) const {
-  return hold_ != Hold::None && Currentbus.get() == &bus.transform();
+  return jobs::HeldWith(hold_ != Hold::None, Currentbus, bus.transform());
 }
 
-BusRoute* BusDealer::RouteAt(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= busRoute.size()) return nullptr;
-  return busRoute[static_cast<std::size_t>(index)].get();
-}
+BusRoute* BusDealer::RouteAt(int index) const { return jobs::EntryAt(busRoute, index); }
 
 int BusDealer::SavedRoute() const {
   const int stored = engine().prefs().GetInt(saved_keys::kBusRoute, 0);

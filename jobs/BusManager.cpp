@@ -1,9 +1,8 @@
 #include "jobs/BusManager.h"
 
-#include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
 #include "jobs/BusDealer.h"
-#include "jobs/JobKit.h"
+#include "jobs/JobVehicleHooks.h"
 #include "jobs/MDealers.h"
 
 void BusManager::Describe(engine::ClassBuilder<BusManager>& c) {
@@ -82,14 +81,9 @@ void BusManager::GoBackToJobPoint() {
   if (MGameManager::Instance().isInMission && dealer->running() && dealer->HeldBy(*this) && kept) kept->MissionDrop();
 }
 
-void BusManager::IDestroyed() {
-  if (KorvinController* hub = KorvinController::manager.get()) hub->InitDestructiveCar(&transform());
-}
+void BusManager::IDestroyed() { jobs::ReportWreck(transform()); }
 
-void BusManager::AskedLeaveJobDialog() {
-  if (!MGameManager::Instance().isInMission) return;
-  if (BusDealer* dealer = busDealer.get()) jobs::ShowDialog(dealer->leaveJobDialog.get());
-}
+void BusManager::AskedLeaveJobDialog() { jobs::AskLeaveJob(busDealer.get()); }
 
 void BusManager::PlayDoorOpenAudio() {
   engine::AudioSource* door = busDoorAudio.get();

@@ -6,6 +6,7 @@
 #include "jobs/BusDealer.h"
 #include "jobs/BusPassanger.h"
 #include "jobs/BusStopPoint.h"
+#include "jobs/JobKit.h"
 
 void BusRoute::Describe(engine::ClassBuilder<BusRoute>& c) {
   c.Method("CallForPassengers", &BusRoute::CallForPassengers);
@@ -13,10 +14,7 @@ void BusRoute::Describe(engine::ClassBuilder<BusRoute>& c) {
   c.Method("ActivateNextRoute", &BusRoute::ActivateNextRoute);
 }
 
-engine::GameObject* BusRoute::StopAt(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= stops.size()) return nullptr;
-  return stops[static_cast<std::size_t>(index)].get();
-}
+engine::GameObject* BusRoute::StopAt(int index) const { return jobs::EntryAt(stops, index); }
 
 void BusRoute::ShowStop(engine::GameObject& stop) {
   stop.SetActive(true);

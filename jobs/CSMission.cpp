@@ -31,6 +31,15 @@ StolenCar* StolenCarOf(engine::GameObject& object) {
   return nullptr;
 }
 
+// Those of placed that still stand.
+std::vector<engine::GameObject*> Standing(const std::vector<engine::Handle<engine::GameObject>>& placed) {
+  std::vector<engine::GameObject*> standing;
+  for (const auto& object : placed) {
+    if (engine::GameObject* alive = object.get()) standing.push_back(alive);
+  }
+  return standing;
+}
+
 }  // namespace
 
 // ---- CSMission ----------------------------------------------------------------------------
@@ -114,21 +123,9 @@ void CSMission::RemoveGuards() {
   placedGuards_.clear();
 }
 
-std::vector<engine::GameObject*> CSMission::placedCars() const {
-  std::vector<engine::GameObject*> standing;
-  for (const auto& car : placedCars_) {
-    if (engine::GameObject* alive = car.get()) standing.push_back(alive);
-  }
-  return standing;
-}
+std::vector<engine::GameObject*> CSMission::placedCars() const { return Standing(placedCars_); }
 
-std::vector<engine::GameObject*> CSMission::placedGuards() const {
-  std::vector<engine::GameObject*> standing;
-  for (const auto& guard : placedGuards_) {
-    if (engine::GameObject* alive = guard.get()) standing.push_back(alive);
-  }
-  return standing;
-}
+std::vector<engine::GameObject*> CSMission::placedGuards() const { return Standing(placedGuards_); }
 
 void CSMission::SpawnParkPoint() {
   if (t) return;  // one park point per mission, kept for a retry

@@ -8,6 +8,7 @@
 #include "core/hud/MessageDialog.h"
 #include "core/hud/MissionDialogs.h"
 #include "core/hud/PauseDialogs.h"
+#include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
 #include "jobs/StoryMission.h"
 #include "platform/engine/Engine.h"
@@ -206,10 +207,7 @@ void DockDealerSpot::Update() {
 
 void DockDealerSpot::Show(bool shown) {
   shown_ = shown;
-  if (minimap::MinimapMarker* icon = marker.get()) {
-    icon->SetEnabled(shown);
-    icon->gameObject().SetActive(shown);
-  }
+  jobs::ShowMarker(marker.get(), shown);
   SetActive(visual, shown);
 }
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
 #include "jobs/ForklifterDriverDealer.h"
-#include "jobs/JobKit.h"
+#include "jobs/JobVehicleHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 
@@ -61,11 +60,6 @@ void ForkLifter::GoBackToJobPoint() {
   if (MGameManager::Instance().isInMission && dealer->running()) dealer->OnJobLeftDone();
 }
 
-void ForkLifter::IDestroyed() {
-  if (KorvinController* hub = KorvinController::manager.get()) hub->InitDestructiveCar(&transform());
-}
+void ForkLifter::IDestroyed() { jobs::ReportWreck(transform()); }
 
-void ForkLifter::AskedLeaveJobDialog() {
-  if (!MGameManager::Instance().isInMission) return;
-  if (ForklifterDriverDealer* dealer = _Dealer.get()) jobs::ShowDialog(dealer->leaveJobDialog.get());
-}
+void ForkLifter::AskedLeaveJobDialog() { jobs::AskLeaveJob(_Dealer.get()); }

@@ -1,6 +1,5 @@
 #include "jobs/ForklifterDriverDealer.h"
 
-#include <cstddef>
 #include <string>
 
 #include "city/DestroyAfterTime.h"
@@ -10,6 +9,7 @@
 #include "core/hub/MGameManager.h"
 #include "core/hud/MissionDialogs.h"
 #include "jobs/ForkLifter.h"
+#include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -23,11 +23,6 @@ constexpr float kMessageTime = 5;
 constexpr float kSettleTime = 1;
 
 bool IsFork(const physics::Collider& other) { return other.gameObject().name() == forklift::kForkName; }
-
-engine::GameObject* At(const std::vector<engine::Handle<engine::GameObject>>& points, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= points.size()) return nullptr;
-  return points[static_cast<std::size_t>(index)].get();
-}
 
 }  // namespace
 
@@ -56,8 +51,8 @@ void ForklifterDriverDealer::OnDestroy() {
   LeaveJobDialog::OnJobLeaveEvent.Remove(this, &ForklifterDriverDealer::OnJobLeftDone);
 }
 
-engine::GameObject* ForklifterDriverDealer::PickPointAt(int index) const { return At(pickPoint, index); }
-engine::GameObject* ForklifterDriverDealer::DropPointAt(int index) const { return At(dropPoint, index); }
+engine::GameObject* ForklifterDriverDealer::PickPointAt(int index) const { return jobs::EntryAt(pickPoint, index); }
+engine::GameObject* ForklifterDriverDealer::DropPointAt(int index) const { return jobs::EntryAt(dropPoint, index); }
 
 void ForklifterDriverDealer::AskedBy(ForkLifter& lifter) {
   if (!jobs::AskOnJobPrompt(

@@ -3,7 +3,7 @@
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
 #include "jobs/AmbulanceDealer.h"
-#include "jobs/JobKit.h"
+#include "jobs/JobVehicleHooks.h"
 
 void IAmbulance::Describe(engine::ClassBuilder<IAmbulance>& c) {
   c.Method("AskForPermission", &IAmbulance::AskForPermission);
@@ -13,11 +13,7 @@ void IAmbulance::Describe(engine::ClassBuilder<IAmbulance>& c) {
   c.Method("AskedLeaveJobDialog", &IAmbulance::AskedLeaveJobDialog);
 }
 
-AmbulanceDealer* IAmbulance::Dealer() const {
-  if (AmbulanceDealer* dealer = ambulanceDealer.get()) return dealer;
-  KorvinController* hub = KorvinController::manager.get();
-  return hub ? hub->ambulanceDealer.As<AmbulanceDealer>().get() : nullptr;
-}
+AmbulanceDealer* IAmbulance::Dealer() const { return jobs::HookDealer(ambulanceDealer, &KorvinController::ambulanceDealer); }
 
 void IAmbulance::OnPlayerEntered(engine::GameObject&) {
   MGameManager::Instance().Isin_Ambulance = true;
@@ -30,14 +26,7 @@ void IAmbulance::OnPlayerLeft(engine::GameObject&) {
 }
 
 void IAmbulance::AskForPermission() {
-  if (MGameManager::Instance().isInMission) return;
-  KorvinController* hub = KorvinController::manager.get();
-  ambulanceDealer = hub ? hub->ambulanceDealer.As<AmbulanceDealer>() : nullptr;
-  AmbulanceDealer* dealer = ambulanceDealer.get();
-  if (!dealer) return;
-  SetActive(dealer->_mapMarker, false);
-  dealer->AskedBy(*this);
-  jobs::ShowJobPanel(dealer->startTaxiMissionPanel.get());
+  jobs::AskDealerFor(*this, ambulanceDealer, &KorvinController::ambulanceDealer, &AmbulanceDealer::startTaxiMissionPanel);
 }
 
 // Only the job asked for or running with this ambulance ends here: an ambulance left while a
@@ -54,21 +43,9 @@ void IAmbulance::GoBackToJobPoint() {
   if (engine::Transform* home = fixedPosition.get()) {
     transform().SetPositionAndRotation(home->position(), home->rotation());
   }
-  AmbulanceDealer* dealer = Dealer();
-  // The job runs with another ambulance: its marker, dialog and job stay as they are.
-  if (!dealer || dealer->HeldByAnother(*this)) return;
-  engine::Handle<AmbulanceDealer> kept(dealer);
-  SetActive(dealer->_mapMarker, true);
-  if (!dealer->HeldBy(*this)) return;
-  SetActive(dealer->leaveJobDialog, false);
-  if (dealer->hold() == AmbulanceDealer::Hold::Running && kept) kept->MissionDrop();
+  jobs::DealerSeesVehicleHome(*this, Dealer(), &AmbulanceDealer::MissionDrop);
 }
 
-void IAmbulance::IDestroyed() {
-  if (KorvinController* hub = KorvinController::manager.get()) hub->InitDestructiveCar(&transform());
-}
+void IAmbulance::IDestroyed() { jobs::ReportWreck(transform()); }
 
-void IAmbulance::AskedLeaveJobDialog() {
-  if (!MGameManager::Instance().isInMission) return;
-  if (AmbulanceDealer* dealer = Dealer()) jobs::ShowDialog(dealer->leaveJobDialog.get());
-}
+void IAmbulance::AskedLeaveJobDialog() { jobs::AskLeaveJob(Dealer()); }

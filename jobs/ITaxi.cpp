@@ -2,8 +2,8 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
+#include "jobs/JobVehicleHooks.h"
 #include "jobs/TaxiDealer.h"
-#include "jobs/JobKit.h"
 
 void ITaxi::Describe(engine::ClassBuilder<ITaxi>& c) {
   c.Method("AskForPermission", &ITaxi::AskForPermission);
@@ -13,25 +13,14 @@ void ITaxi::Describe(engine::ClassBuilder<ITaxi>& c) {
   c.Method("AskedLeaveJobDialog", &ITaxi::AskedLeaveJobDialog);
 }
 
-TaxiDealer* ITaxi::Dealer() const {
-  if (TaxiDealer* dealer = taxiDealer.get()) return dealer;
-  KorvinController* hub = KorvinController::manager.get();
-  return hub ? hub->taxiDealer.As<TaxiDealer>().get() : nullptr;
-}
+TaxiDealer* ITaxi::Dealer() const { return jobs::HookDealer(taxiDealer, &KorvinController::taxiDealer); }
 
 void ITaxi::OnPlayerEntered(engine::GameObject&) { AskForPermission(); }
 
 void ITaxi::OnPlayerLeft(engine::GameObject&) { MissionFailed(); }
 
 void ITaxi::AskForPermission() {
-  if (MGameManager::Instance().isInMission) return;
-  KorvinController* hub = KorvinController::manager.get();
-  taxiDealer = hub ? hub->taxiDealer.As<TaxiDealer>() : nullptr;
-  TaxiDealer* dealer = taxiDealer.get();
-  if (!dealer) return;
-  SetActive(dealer->_mapMarker, false);
-  dealer->AskedBy(*this);
-  jobs::ShowJobPanel(dealer->startTaxiMissionPanel.get());
+  jobs::AskDealerFor(*this, taxiDealer, &KorvinController::taxiDealer, &TaxiDealer::startTaxiMissionPanel);
 }
 
 // Only the job asked for or running with this taxi ends here: a taxi left while a story mission
@@ -55,21 +44,9 @@ void ITaxi::GoBackToJobPoint() {
   if (engine::Transform* home = fixedPosition.get()) {
     transform().SetPositionAndRotation(home->position(), home->rotation());
   }
-  TaxiDealer* dealer = Dealer();
-  // The job runs with another taxi: its marker stays hidden and its dialog and job stay as they are.
-  if (!dealer || dealer->HeldByAnother(*this)) return;
-  engine::Handle<TaxiDealer> kept(dealer);
-  SetActive(dealer->_mapMarker, true);
-  if (!dealer->HeldBy(*this)) return;
-  SetActive(dealer->leaveJobDialog, false);
-  if (dealer->hold() == TaxiDealer::Hold::Running && kept) kept->MissionDrop();
+  jobs::DealerSeesVehicleHome(*this, Dealer(), &TaxiDealer::MissionDrop);
 }
 
-void ITaxi::IDestroyed() {
-  if (KorvinController* hub = KorvinController::manager.get()) hub->InitDestructiveCar(&transform());
-}
+void ITaxi::IDestroyed() { jobs::ReportWreck(transform()); }
 
-void ITaxi::AskedLeaveJobDialog() {
-  if (!MGameManager::Instance().isInMission) return;
-  if (TaxiDealer* dealer = Dealer()) jobs::ShowDialog(dealer->leaveJobDialog.get());
-}
+void ITaxi::AskedLeaveJobDialog() { jobs::AskLeaveJob(Dealer()); }

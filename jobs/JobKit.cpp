@@ -7,25 +7,39 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hud/PathGuider.h"
+#include "platform/carphysics/CarController.h"
 #include "platform/engine/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
 
 namespace jobs {
+
+namespace {
+
+// Calls visit(index, distance from from) for every point but ignoreIndex that still exists.
+template <class Visit>
+void ForEachPoint(const std::vector<engine::Handle<engine::Transform>>& points, const engine::Vector3& from,
+                  int ignoreIndex, Visit visit) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (static_cast<int>(i) == ignoreIndex) continue;
+    const engine::Transform* point = points[i].get();
+    if (!point) continue;
+    visit(static_cast<int>(i), engine::Vector3::Distance(from, point->position()));
+  }
+}
+
+}  // namespace
 
 int NearestBeyond(const std::vector<engine::Handle<engine::Transform>>& points, const engine::Vector3& from,
                   float limit, int ignoreIndex, int previous, float* distance) {
   int chosen = -1;
   float best = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (static_cast<int>(i) == ignoreIndex) continue;
-    const engine::Transform* point = points[i].get();
-    if (!point) continue;
-    const float d = engine::Vector3::Distance(from, point->position());
-    if (d <= limit) continue;
+  ForEachPoint(points, from, ignoreIndex, [&](int i, float d) {
+    if (d <= limit) return;
     if (chosen < 0 || d < best) {
-      chosen = static_cast<int>(i);
+      chosen = i;
       best = d;
     }
-  }
+  });
   if (chosen < 0) return previous;
   if (distance) *distance = best;
   return chosen;
@@ -35,21 +49,57 @@ int Farthest(const std::vector<engine::Handle<engine::Transform>>& points, const
              int ignoreIndex) {
   int chosen = -1;
   float best = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (static_cast<int>(i) == ignoreIndex) continue;
-    const engine::Transform* point = points[i].get();
-    if (!point) continue;
-    const float d = engine::Vector3::Distance(from, point->position());
+  ForEachPoint(points, from, ignoreIndex, [&](int i, float d) {
     if (chosen < 0 || d > best) {
-      chosen = static_cast<int>(i);
+      chosen = i;
       best = d;
     }
-  }
+  });
   return chosen;
 }
 
 engine::Vector3 BesidePoint(const engine::Transform& point, int steps) {
   return point.position() - point.right() * static_cast<float>(steps);
+}
+
+void VehicleInput(engine::Transform* vehicle, bool on) {
+  if (auto* car = ComponentOn<carphysics::CarController>(vehicle)) car->canControl = on;
+}
+
+void VehicleObstacle(engine::Transform* vehicle, bool on) {
+  auto* obstacle = vehicle ? vehicle->gameObject().GetComponentInChildren<navigation::NavMeshObstacle>(true) : nullptr;
+  if (obstacle) obstacle->SetEnabled(on);
+}
+
+void PlaceTrigger(engine::Transform* trigger, engine::Transform* at) {
+  if (!trigger || !at) return;
+  trigger->SetPositionAndRotation(at->position(), at->rotation());
+  trigger->gameObject().SetActive(true);
+}
+
+bool HeldWith(bool holding, const engine::Handle<engine::Transform>& current, const engine::Transform& vehicle) {
+  return holding && current.get() == &vehicle;
+}
+
+bool HeldWithAnother(bool holding, const engine::Handle<engine::Transform>& current,
+                     const engine::Transform& vehicle) {
+  return holding && current && current.get() != &vehicle;
+}
+
+void TintTrigger(engine::Renderer* render, const engine::Color& color) {
+  if (render) render->material()->color = color;
+}
+
+void ColorMarker(engine::GameObject& object, engine::Handle<minimap::MinimapMarker>& marker,
+                 const engine::Color& color) {
+  if (!marker) marker = object.GetComponent<minimap::MinimapMarker>();
+  if (minimap::MinimapMarker* icon = marker.get()) icon->SetIconColor(color);
+}
+
+void ShowMarker(minimap::MinimapMarker* marker, bool shown) {
+  if (!marker) return;
+  marker->SetEnabled(shown);
+  marker->gameObject().SetActive(shown);
 }
 
 void GuideTo(engine::Transform* lineTarget, engine::Transform* indicatorTarget) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,7 +11,9 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/minimap/Minimap.h"
 
 // What every job shares: choosing the next point, placing somebody beside it, the pay display and
 // the hub's shared job prompt.
@@ -25,11 +28,83 @@ int NearestBeyond(const std::vector<engine::Handle<engine::Transform>>& points, 
 int Farthest(const std::vector<engine::Handle<engine::Transform>>& points, const engine::Vector3& from,
              int ignoreIndex);
 
+// The entry at index, or nullptr for an index outside the list or an entry since destroyed.
+template <class T>
+T* EntryAt(const std::vector<engine::Handle<T>>& list, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+  return list[static_cast<std::size_t>(index)].get();
+}
+
+// The component T on at's object; nullptr without at or without one.
+template <class T>
+T* ComponentOn(const engine::Transform* at) {
+  return at ? at->gameObject().template GetComponent<T>() : nullptr;
+}
+
+// The job's hook on vehicle: the one in cache when it is that vehicle's, else looked up anew
+// into cache. nullptr without a vehicle.
+template <class Hook>
+Hook* HookOn(engine::Transform* vehicle, engine::Handle<Hook>& cache) {
+  if (!vehicle) return nullptr;
+  if (Hook* hook = cache.get(); hook && &hook->transform() == vehicle) return hook;
+  cache = ComponentOn<Hook>(vehicle);
+  return cache.get();
+}
+
 // point's position minus steps times its right direction: beside the point, on its left.
 engine::Vector3 BesidePoint(const engine::Transform& point, int steps);
 
 // The hub's guide line to one point and its screen indicator at another; a missing one is skipped.
 void GuideTo(engine::Transform* lineTarget, engine::Transform* indicatorTarget);
+
+// A job vehicle's controls take the player's input or not (its car controller), and its
+// navigation obstacle keeps walkers off it or not; a missing vehicle or part is skipped.
+void VehicleInput(engine::Transform* vehicle, bool on);
+void VehicleObstacle(engine::Transform* vehicle, bool on);
+
+// Moves a job's trigger onto at and shows it; nothing when either is missing.
+void PlaceTrigger(engine::Transform* trigger, engine::Transform* at);
+
+// Whether a job that holds a vehicle (asked for or running) holds it with vehicle, or with
+// another one than vehicle.
+bool HeldWith(bool holding, const engine::Handle<engine::Transform>& current, const engine::Transform& vehicle);
+bool HeldWithAnother(bool holding, const engine::Handle<engine::Transform>& current,
+                     const engine::Transform& vehicle);
+
+// A job trigger's colour on its renderer; a missing renderer is skipped.
+void TintTrigger(engine::Renderer* render, const engine::Color& color);
+// The icon colour of object's minimap marker, looked up once into marker.
+void ColorMarker(engine::GameObject& object, engine::Handle<minimap::MinimapMarker>& marker,
+                 const engine::Color& color);
+
+// A job trigger shown anew: nothing picked or due to drop, in its waiting colour.
+template <class Trigger>
+void ResetTrigger(Trigger& trigger) {
+  trigger.picked = false;
+  trigger.drop = false;
+  trigger.ChangeColor(Trigger::kWaiting.r, Trigger::kWaiting.g, Trigger::kWaiting.b, Trigger::kWaiting.a);
+  trigger.SetMarkerColor(Trigger::kWaiting);
+}
+
+// The player enters the one trigger of a pickup-and-drop job: the first entry tells the dealer
+// the vehicle is parked at the pickup; once the drop is due the next one tells it the vehicle is
+// at the drop and hides the trigger. The dealer may take the trigger down meanwhile.
+template <class Trigger, class Dealer>
+void EnterPickupOrDrop(Trigger& trigger, Dealer* dealer) {
+  if (!trigger.picked) {
+    engine::Handle<Trigger> self(&trigger);
+    if (dealer) dealer->OnParked();
+    if (self) trigger.picked = true;
+  } else if (trigger.drop) {
+    trigger.drop = false;
+    engine::Handle<Trigger> self(&trigger);
+    if (dealer) dealer->OnExit();
+    if (self) trigger.gameObject().SetActive(false);
+  }
+}
+
+// Shows or hides a dealer's minimap marker, the component and its object; a missing one is skipped.
+void ShowMarker(minimap::MinimapMarker* marker, bool shown);
 
 // Shows a job's panel; the police radio's panel gives way to it.
 void ShowJobPanel(engine::GameObject* panel);

@@ -58,8 +58,7 @@ void MDealers::OnDestroy() {
 }
 
 JobDealer* MDealers::DealerAt(int jobNumber) const {
-  if (jobNumber < 0 || static_cast<std::size_t>(jobNumber) >= dealers.size()) return nullptr;
-  engine::GameObject* object = dealers[static_cast<std::size_t>(jobNumber)].get();
+  engine::GameObject* object = jobs::EntryAt(dealers, jobNumber);
   return object ? object->GetComponent<JobDealer>() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
-#include "jobs/JobKit.h"
+#include "jobs/JobVehicleHooks.h"
 #include "jobs/PizzaDealer.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -18,21 +18,10 @@ void PizzaBike::Describe(engine::ClassBuilder<PizzaBike>& c) {
   c.Method("ResetPizzaBike", &PizzaBike::GoBackToJobPoint);
 }
 
-PizzaDealer* PizzaBike::Dealer() const {
-  if (PizzaDealer* dealer = _pizzaDeaer.get()) return dealer;
-  KorvinController* hub = KorvinController::manager.get();
-  return hub ? hub->pizzaDealer.As<PizzaDealer>().get() : nullptr;
-}
+PizzaDealer* PizzaBike::Dealer() const { return jobs::HookDealer(_pizzaDeaer, &KorvinController::pizzaDealer); }
 
 void PizzaBike::AskForPermission() {
-  if (MGameManager::Instance().isInMission) return;
-  KorvinController* hub = KorvinController::manager.get();
-  _pizzaDeaer = hub ? hub->pizzaDealer.As<PizzaDealer>() : nullptr;
-  PizzaDealer* dealer = _pizzaDeaer.get();
-  if (!dealer) return;
-  SetActive(dealer->_mapMarker, false);
-  dealer->AskedBy(*this);
-  jobs::ShowJobPanel(dealer->startPizzaMissionPanel.get());
+  jobs::AskDealerFor(*this, _pizzaDeaer, &KorvinController::pizzaDealer, &PizzaDealer::startPizzaMissionPanel);
 }
 
 // Only the job asked for or running with this bike ends here: the bike left while a story
@@ -48,21 +37,9 @@ void PizzaBike::GoBackToJobPoint() {
   if (engine::Transform* home = fixedPosition.get()) {
     transform().SetPositionAndRotation(home->position(), home->rotation());
   }
-  PizzaDealer* dealer = Dealer();
-  // The job runs with another bike: its marker, its dialog and its job stay as they are.
-  if (!dealer || dealer->HeldByAnother(*this)) return;
-  engine::Handle<PizzaDealer> kept(dealer);
-  SetActive(dealer->_mapMarker, true);
-  if (!dealer->HeldBy(*this)) return;
-  SetActive(dealer->leaveJobDialog, false);
-  if (dealer->hold() == PizzaDealer::Hold::Running && kept) kept->OnJobLeftDone();
+  jobs::DealerSeesVehicleHome(*this, Dealer(), &PizzaDealer::OnJobLeftDone);
 }
 
-void PizzaBike::IDestroyed() {
-  if (KorvinController* hub = KorvinController::manager.get()) hub->InitDestructiveCar(&transform());
-}
+void PizzaBike::IDestroyed() { jobs::ReportWreck(transform()); }
 
-void PizzaBike::AskedLeaveJobDialog() {
-  if (!MGameManager::Instance().isInMission) return;
-  if (PizzaDealer* dealer = Dealer()) jobs::ShowDialog(dealer->leaveJobDialog.get());
-}
+void PizzaBike::AskedLeaveJobDialog() { jobs::AskLeaveJob(Dealer()); }

@@ -15,7 +15,6 @@
 #include "platform/bikephysics/BikeControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
-#include "platform/navigation/NavMeshAgent.h"
 
 namespace {
 
@@ -53,8 +52,7 @@ void PizzaDealer::Describe(engine::ClassBuilder<PizzaDealer>& c) {
 bool PizzaDealer::PlayerInJobVehicle() const { return MGameManager::Instance().Isin_Pizabike; }
 
 void PizzaDealer::AskCurrentVehicleForPermission() {
-  engine::Transform* bike = currentBike.get();
-  if (PizzaBike* hook = bike ? bike->gameObject().GetComponent<PizzaBike>() : nullptr) hook->AskForPermission();
+  if (PizzaBike* hook = jobs::ComponentOn<PizzaBike>(currentBike.get())) hook->AskForPermission();
 }
 
 engine::Transform* PizzaDealer::GoingToJobTarget() const {
@@ -63,14 +61,10 @@ engine::Transform* PizzaDealer::GoingToJobTarget() const {
 }
 
 PizzaParkingPoint* PizzaDealer::DeliveryTrigger() const {
-  engine::Transform* trigger = pizzaParkingPoint.get();
-  return trigger ? trigger->gameObject().GetComponent<PizzaParkingPoint>() : nullptr;
+  return jobs::ComponentOn<PizzaParkingPoint>(pizzaParkingPoint.get());
 }
 
-engine::Transform* PizzaDealer::PointAt(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= passengerSpawnPoints.size()) return nullptr;
-  return passengerSpawnPoints[static_cast<std::size_t>(index)].get();
-}
+engine::Transform* PizzaDealer::PointAt(int index) const { return jobs::EntryAt(passengerSpawnPoints, index); }
 
 float PizzaDealer::DrawDistance() const { return engine::Random::Range(minDistance, maxEndDistance); }
 
@@ -80,11 +74,11 @@ void PizzaDealer::AskedBy(PizzaBike& bike) {
 }
 
 bool PizzaDealer::HeldBy(const PizzaBike& bike) const {
-  return hold_ != Hold::None && currentBike.get() == &bike.transform();
+  return jobs::HeldWith(hold_ != Hold::None, currentBike, bike.transform());
 }
 
 bool PizzaDealer::HeldByAnother(const PizzaBike& bike) const {
-  return hold_ != Hold::None && currentBike && currentBike.get() != &bike.transform();
+  return jobs::HeldWithAnother(hold_ != Hold::None, currentBike, bike.transform());
 }
 
 void PizzaDealer::StartMission() {
@@ -289,16 +283,9 @@ void PizzaDealer::RemoveCustomer() {
 }
 
 void PizzaDealer::BikeInput(bool on) {
-  engine::Transform* bike = currentBike.get();
-  if (auto* control = bike ? bike->gameObject().GetComponent<bikephysics::BikeControl>() : nullptr) {
-    control->activeControl = on;
-  }
+  if (auto* control = jobs::ComponentOn<bikephysics::BikeControl>(currentBike.get())) control->activeControl = on;
 }
 
-void PizzaDealer::BikeObstacle(bool on) {
-  engine::Transform* bike = currentBike.get();
-  auto* obstacle = bike ? bike->gameObject().GetComponentInChildren<navigation::NavMeshObstacle>(true) : nullptr;
-  if (obstacle) obstacle->SetEnabled(on);
-}
+void PizzaDealer::BikeObstacle(bool on) { jobs::VehicleObstacle(currentBike.get(), on); }
 
 void PizzaDealer::OnDestroy() { LeaveJobDialog::OnJobLeaveEvent.Remove(this, &PizzaDealer::OnJobLeftDone); }

@@ -1,5 +1,6 @@
 #include "jobs/PizzaPoints.h"
 
+#include "jobs/JobKit.h"
 #include "jobs/PizzaDealer.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -11,12 +12,7 @@ void PizzaPickPoint::OnTriggerEnter(physics::Collider& other) {
   if (self) gameObject().SetActive(false);
 }
 
-void PizzaParkingPoint::OnEnable() {
-  picked = false;
-  drop = false;
-  ChangeColor(kWaiting.r, kWaiting.g, kWaiting.b, kWaiting.a);
-  SetMarkerColor(kWaiting);
-}
+void PizzaParkingPoint::OnEnable() { jobs::ResetTrigger(*this); }
 
 void PizzaParkingPoint::OnTriggerEnter(physics::Collider& other) {
   if (!other.gameObject().CompareTag("Player")) return;
@@ -27,10 +23,7 @@ void PizzaParkingPoint::OnTriggerEnter(physics::Collider& other) {
 }
 
 void PizzaParkingPoint::ChangeColor(float r, float g, float b, float a) {
-  if (engine::Renderer* shown = render.get()) shown->material()->color = engine::Color{r, g, b, a};
+  jobs::TintTrigger(render.get(), engine::Color{r, g, b, a});
 }
 
-void PizzaParkingPoint::SetMarkerColor(const engine::Color& color) {
-  if (!marker) marker = gameObject().GetComponent<minimap::MinimapMarker>();
-  if (minimap::MinimapMarker* icon = marker.get()) icon->SetIconColor(color);
-}
+void PizzaParkingPoint::SetMarkerColor(const engine::Color& color) { jobs::ColorMarker(gameObject(), marker, color); }

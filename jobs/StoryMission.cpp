@@ -10,6 +10,7 @@
 #include "core/hud/MessageDialog.h"
 #include "core/hud/MissionDialogs.h"
 #include "core/hud/PauseDialogs.h"
+#include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
@@ -229,22 +230,14 @@ void StoryDealer::OnDisable() {
   MDealers::onDelearsDeActivate.Remove(this, &StoryDealer::OnDealersDeActiveDone);
 }
 
-void StoryDealer::Show() {
-  if (minimap::MinimapMarker* icon = marker.get()) {
-    icon->SetEnabled(true);
-    icon->gameObject().SetActive(true);
-  }
-  if (physics::Collider* trigger = boxCollider.get()) trigger->SetEnabled(true);
-  SetActive(visual, true);
-}
+void StoryDealer::Show() { ShowSpot(true); }
 
-void StoryDealer::Hide() {
-  if (minimap::MinimapMarker* icon = marker.get()) {
-    icon->SetEnabled(false);
-    icon->gameObject().SetActive(false);
-  }
-  if (physics::Collider* trigger = boxCollider.get()) trigger->SetEnabled(false);
-  SetActive(visual, false);
+void StoryDealer::Hide() { ShowSpot(false); }
+
+void StoryDealer::ShowSpot(bool shown) {
+  jobs::ShowMarker(marker.get(), shown);
+  if (physics::Collider* trigger = boxCollider.get()) trigger->SetEnabled(shown);
+  SetActive(visual, shown);
 }
 
 void StoryDealer::OnDealersActiveDone() {

@@ -143,6 +143,7 @@ class StoryDealer : public engine::Component, public physics::ContactHandler {
   void Show();
 
  private:
+  void ShowSpot(bool shown);
   // The player's controls off, and him at the mission's spawn position where the kind says so.
   void SwitchPlayer();
   void StopStarting();

@@ -11,10 +11,8 @@
 #include "jobs/MDealers.h"
 #include "jobs/TaxiParkingPoint.h"
 #include "jobs/Taxi_Passenger.h"
-#include "platform/carphysics/CarController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
-#include "platform/navigation/NavMeshAgent.h"
 
 namespace {
 
@@ -50,23 +48,11 @@ void TaxiDealer::AskCurrentVehicleForPermission() {
   if (ITaxi* hook = Hook()) hook->AskForPermission();
 }
 
-ITaxi* TaxiDealer::Hook() {
-  engine::Transform* taxi = currentTaxi.get();
-  if (!taxi) return nullptr;
-  if (ITaxi* hook = i_Taxi.get(); hook && &hook->transform() == taxi) return hook;
-  i_Taxi = taxi->gameObject().GetComponent<ITaxi>();
-  return i_Taxi.get();
-}
+ITaxi* TaxiDealer::Hook() { return jobs::HookOn(currentTaxi.get(), i_Taxi); }
 
-TaxiParkingPoint* TaxiDealer::Trigger() const {
-  engine::Transform* trigger = taxiParkingPoint.get();
-  return trigger ? trigger->gameObject().GetComponent<TaxiParkingPoint>() : nullptr;
-}
+TaxiParkingPoint* TaxiDealer::Trigger() const { return jobs::ComponentOn<TaxiParkingPoint>(taxiParkingPoint.get()); }
 
-engine::Transform* TaxiDealer::PointAt(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= passengerSpawnPoints.size()) return nullptr;
-  return passengerSpawnPoints[static_cast<std::size_t>(index)].get();
-}
+engine::Transform* TaxiDealer::PointAt(int index) const { return jobs::EntryAt(passengerSpawnPoints, index); }
 
 void TaxiDealer::AskedBy(ITaxi& taxi) {
   currentTaxi = taxi.transform();
@@ -75,30 +61,18 @@ void TaxiDealer::AskedBy(ITaxi& taxi) {
 }
 
 bool TaxiDealer::HeldBy(const ITaxi& taxi) const {
-  return hold_ != Hold::None && currentTaxi.get() == &taxi.transform();
+  return jobs::HeldWith(hold_ != Hold::None, currentTaxi, taxi.transform());
 }
 
 bool TaxiDealer::HeldByAnother(const ITaxi& taxi) const {
-  return hold_ != Hold::None && currentTaxi && currentTaxi.get() != &taxi.transform();
+  return jobs::HeldWithAnother(hold_ != Hold::None, currentTaxi, taxi.transform());
 }
 
-void TaxiDealer::TaxiInput(bool on) {
-  engine::Transform* taxi = currentTaxi.get();
-  if (auto* car = taxi ? taxi->gameObject().GetComponent<carphysics::CarController>() : nullptr) car->canControl = on;
-}
+void TaxiDealer::TaxiInput(bool on) { jobs::VehicleInput(currentTaxi.get(), on); }
 
-void TaxiDealer::TaxiObstacle(bool on) {
-  engine::Transform* taxi = currentTaxi.get();
-  auto* obstacle = taxi ? taxi->gameObject().GetComponentInChildren<navigation::NavMeshObstacle>(true) : nullptr;
-  if (obstacle) obstacle->SetEnabled(on);
-}
+void TaxiDealer::TaxiObstacle(bool on) { jobs::VehicleObstacle(currentTaxi.get(), on); }
 
-void TaxiDealer::ShowTrigger(engine::Transform* at) {
-  engine::Transform* trigger = taxiParkingPoint.get();
-  if (!trigger || !at) return;
-  trigger->SetPositionAndRotation(at->position(), at->rotation());
-  trigger->gameObject().SetActive(true);
-}
+void TaxiDealer::ShowTrigger(engine::Transform* at) { jobs::PlaceTrigger(taxiParkingPoint.get(), at); }
 
 void TaxiDealer::StartMission() {
   // A running job already listens for the leave.

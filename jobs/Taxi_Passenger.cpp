@@ -1,9 +1,9 @@
 #include "jobs/Taxi_Passenger.h"
 
+#include "jobs/JobKit.h"
 #include "jobs/TaxiCalling.h"
 #include "jobs/TaxiDealer.h"
 #include "jobs/TaxiParkingPoint.h"
-#include "platform/carphysics/CarController.h"
 #include "platform/engine/Engine.h"
 
 void Taxi_Passenger::Describe(engine::ClassBuilder<Taxi_Passenger>& c) {
@@ -48,7 +48,7 @@ void Taxi_Passenger::WalkIn() {
   SetEnabled(false);
   if (TaxiDealer* kept = dealer.get()) {
     engine::Transform* trigger = kept->taxiParkingPoint.get();
-    if (auto* point = trigger ? trigger->gameObject().GetComponent<TaxiParkingPoint>() : nullptr) point->drop = true;
+    if (auto* point = jobs::ComponentOn<TaxiParkingPoint>(trigger)) point->drop = true;
   }
 }
 
@@ -83,7 +83,7 @@ void Taxi_Passenger::MoveToDropTarget() {
   isDrop = true;
   TaxiDealer* dealer = taxiDealer.get();
   engine::Transform* taxi = dealer ? dealer->currentTaxi.get() : nullptr;
-  if (auto* car = taxi ? taxi->gameObject().GetComponent<carphysics::CarController>() : nullptr) car->canControl = true;
+  jobs::VehicleInput(taxi, true);
 }
 
 void Taxi_Passenger::Reached() {
