@@ -10,7 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "services/MaxAdManager.h"
-#include "tests/support/CityFixture.h"
+#include "tests/city/SteppedCityFixture.h"
 #include "tests/support/RewardingAds.h"
 #include "vehicles/CarDriveSource.h"
 
@@ -20,10 +20,8 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class HousesTest : public testsupport::CityFixture {
+class HousesTest : public testsupport::SteppedCityFixture {
  protected:
-  static constexpr float kStep = 1.f / 30;
-
   ~HousesTest() override { MaxAdManager::OnRewardedAdCompletedEvent.Clear(); }
 
   void Load(std::int32_t coins) {
@@ -32,14 +30,6 @@ class HousesTest : public testsupport::CityFixture {
     Seconds(0.2f);
     ASSERT_NE(hub->player.get(), nullptr);
     hero = &hub->player->gameObject();
-  }
-  void Seconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) engine->RunFrame(kStep);
-  }
-  GameObject& At(const std::string& path) {
-    GameObject* found = engine->activeScene()->FindByPath(path);
-    EXPECT_NE(found, nullptr) << path;
-    return *found;
   }
   bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
   std::string Text(const std::string& path) { return At(path).GetComponent<engine::Text>()->text; }

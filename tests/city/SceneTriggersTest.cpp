@@ -9,7 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/mainplay/ParkPieces.h"
-#include "tests/support/CityFixture.h"
+#include "tests/city/SteppedCityFixture.h"
 
 // The yard's gate and shed in a slim city with its player, and the general trigger's rules.
 namespace {
@@ -17,21 +17,11 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class SceneTriggersTest : public testsupport::CityFixture {
+class SceneTriggersTest : public testsupport::SteppedCityFixture {
  protected:
-  static constexpr float kStep = 1.f / 30;
-
   // With the vehicles' ground for the player to stand on.
   void SetUp() override { hub = &LoadCityWith({"SceneTriggers", "Vehicles"}); }
 
-  void Seconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) engine->RunFrame(kStep);
-  }
-  GameObject& At(const std::string& path) {
-    GameObject* found = engine->activeScene()->FindByPath(path);
-    EXPECT_NE(found, nullptr) << path;
-    return *found;
-  }
   // A body of a name and tag that floats at a place until it is moved.
   GameObject& Visitor(const std::string& name, const std::string& tag, const Vector3& at) {
     GameObject& visitor = engine->activeScene()->CreateObject(name);

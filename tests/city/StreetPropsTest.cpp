@@ -8,7 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "tests/support/CityFixture.h"
+#include "tests/city/SteppedCityFixture.h"
 #include "vehicles/MCarController.h"
 
 // The park's props in a slim city, driven through its frames: knocked over, they stand again;
@@ -18,20 +18,10 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class StreetPropsTest : public testsupport::CityFixture {
+class StreetPropsTest : public testsupport::SteppedCityFixture {
  protected:
-  static constexpr float kStep = 1.f / 30;
-
   void SetUp() override { hub = &LoadCityWith({"CityProps", "StreetProps"}); }
 
-  void Seconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) engine->RunFrame(kStep);
-  }
-  GameObject& At(const std::string& path) {
-    GameObject* found = engine->activeScene()->FindByPath(path);
-    EXPECT_NE(found, nullptr) << path;
-    return *found;
-  }
   // A traffic car's body sliding at 10 m/s into whatever stands at target, from 3 m south of it.
   void Knock(const Vector3& target) {
     GameObject& car = engine->activeScene()->CreateObject("Knocker");

@@ -14,7 +14,7 @@
 #include "platform/character/Health.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
-#include "tests/support/CityFixture.h"
+#include "tests/jobs/GangsterFixture.h"
 
 // The city's gangsters on their paths, through real frames on the navigation crowd, far from the
 // player: their patrols, their watches, their shots and the kills the officers mission counts.
@@ -24,19 +24,8 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-class GangsterPatrolTest : public testsupport::CityFixture {
+class GangsterPatrolTest : public testsupport::GangsterFixture {
  protected:
-  static constexpr float kStep = 1.f / 30;
-  const Vector3 kYard{120, 0, 90};
-
-  void SetUp() override {
-    hub = &LoadCityWith({"Gangsters", "Vehicles"});
-    hero = &hub->player->gameObject();
-    Seconds(0.5f);
-  }
-  void Seconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) engine->RunFrame(kStep);
-  }
   // A path of waypoints in a row from the yard, spaced apart.
   WaypointGroup& Path(int count, float spacing) {
     GameObject& group = engine->activeScene()->CreateObject("Path");
@@ -69,9 +58,6 @@ class GangsterPatrolTest : public testsupport::CityFixture {
     }
     return visits;
   }
-
-  KorvinController* hub = nullptr;
-  GameObject* hero = nullptr;
 };
 
 TEST_F(GangsterPatrolTest, AnOpenPathRunsBackAndForthAndAClosedOneLoops) {

@@ -15,7 +15,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "tests/support/CityFixture.h"
+#include "tests/jobs/GangsterFixture.h"
 
 // Gangsters' eyes and their fight, in the city through real frames: a gangster stands in an open
 // corner of the city and the player is put somewhere before him.
@@ -25,20 +25,10 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-class GangsterSightTest : public testsupport::CityFixture {
+class GangsterSightTest : public testsupport::GangsterFixture {
  protected:
-  static constexpr float kStep = 1.f / 30;
-  // An open stretch of the ground, north-east of the mafia house, facing north.
-  const Vector3 kPost{120, 0, 90};
-
-  void SetUp() override {
-    hub = &LoadCityWith({"Gangsters", "Vehicles"});
-    hero = &hub->player->gameObject();
-    Seconds(0.5f);
-  }
-  void Seconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) engine->RunFrame(kStep);
-  }
+  // Where the gangster stands: the open yard.
+  const Vector3 kPost = kYard;
 
   // The city's gangster, given a mission target's patrol, which his sight switches off.
   // He looks as he comes: the player waits out of his sight until the stand-in is bound.
@@ -62,8 +52,6 @@ class GangsterSightTest : public testsupport::CityFixture {
     hero->GetComponent<character::CharacterLocomotion>()->SetPosition(kPost + offset);
   }
 
-  KorvinController* hub = nullptr;
-  GameObject* hero = nullptr;
   MTargetEnemeyAI* patrol = nullptr;
 };
 
