@@ -22,6 +22,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Ui.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "tests/jobs/JobRideSteps.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
 
@@ -66,23 +67,9 @@ class AmbulanceJobTest : public testsupport::CityFixture {
     return condition();
   }
 
-  void GetIn() {
-    ambulance->EnterVehicle(*player);
-    engine->RunFrame();
-    ambulance->EnteredVehicle(*player);
-    engine->RunFrame();
-  }
-  void GetOut() {
-    ambulance->ExitVehicle(*player);
-    engine->RunFrame();
-    ambulance->ExitedVehicle(*player);
-    engine->RunFrame();
-  }
-  void Press(const std::string& path) {
-    GameObject* object = engine->activeScene()->FindByPath(path);
-    ASSERT_NE(object, nullptr) << path;
-    object->GetComponent<engine::Button>()->Press();
-  }
+  void GetIn() { testsupport::RideIn(*engine, *ambulance, *player); }
+  void GetOut() { testsupport::RideOut(*engine, *ambulance, *player); }
+  void Press(const std::string& path) { testsupport::PressAt(*engine, path); }
   void StartInAmbulance() {
     GetIn();
     Press("HUD/AmbulanceStartPanel/AcceptButton");

@@ -21,6 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "scenes/mainplay/ParkPieces.h"
+#include "tests/jobs/JobRideSteps.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/MPlayerCarSpawner.h"
@@ -59,15 +60,10 @@ class BusJobTest : public testsupport::CityFixture {
   }
   void GetOut() {
     player->transform().SetParent(nullptr);
-    bus->ExitVehicle(*player);
-    engine->RunFrame();
-    bus->ExitedVehicle(*player);
-    engine->RunFrame();
+    testsupport::RideOut(*engine, *bus, *player);
   }
   void Press(const std::string& path) {
-    engine::GameObject* object = engine->activeScene()->FindByPath(path);
-    ASSERT_NE(object, nullptr) << path;
-    object->GetComponent<engine::Button>()->Press();
+    testsupport::PressAt(*engine, path);
     engine->RunFrame();
   }
   void StartInBus() {

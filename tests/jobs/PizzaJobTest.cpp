@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/jobs/JobRideSteps.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/RMCDriveSource.h"
 
@@ -37,22 +38,10 @@ class PizzaJobTest : public testsupport::CityFixture {
   }
 
   void Run(float seconds) { engine->RunFor(seconds); }
-  void GetOn() {
-    bike->EnterVehicle(*player);
-    engine->RunFrame();
-    bike->EnteredVehicle(*player);
-    engine->RunFrame();
-  }
-  void GetOff() {
-    bike->ExitVehicle(*player);
-    engine->RunFrame();
-    bike->ExitedVehicle(*player);
-    engine->RunFrame();
-  }
+  void GetOn() { testsupport::RideIn(*engine, *bike, *player); }
+  void GetOff() { testsupport::RideOut(*engine, *bike, *player); }
   void Press(const std::string& path) {
-    engine::GameObject* object = engine->activeScene()->FindByPath(path);
-    ASSERT_NE(object, nullptr) << path;
-    object->GetComponent<engine::Button>()->Press();
+    testsupport::PressAt(*engine, path);
     engine->RunFrame();
   }
   bool Shown(const std::string& path) const {

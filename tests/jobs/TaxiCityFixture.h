@@ -16,6 +16,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/traffic/TrafficSpawner.h"
+#include "tests/jobs/JobRideSteps.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/MPlayerCarSpawner.h"
@@ -54,23 +55,9 @@ class TaxiCityFixture : public CityFixture {
     return condition();
   }
 
-  void GetIn(CarDriveSource& taxi) {
-    taxi.EnterVehicle(*player);
-    engine->RunFrame();
-    taxi.EnteredVehicle(*player);
-    engine->RunFrame();
-  }
-  void GetOut(CarDriveSource& taxi) {
-    taxi.ExitVehicle(*player);
-    engine->RunFrame();
-    taxi.ExitedVehicle(*player);
-    engine->RunFrame();
-  }
-  void Press(const std::string& path) {
-    engine::GameObject* object = engine->activeScene()->FindByPath(path);
-    ASSERT_NE(object, nullptr) << path;
-    object->GetComponent<engine::Button>()->Press();
-  }
+  void GetIn(CarDriveSource& taxi) { RideIn(*engine, taxi, *player); }
+  void GetOut(CarDriveSource& taxi) { RideOut(*engine, taxi, *player); }
+  void Press(const std::string& path) { PressAt(*engine, path); }
   // In the job's taxi with the job accepted.
   void StartInJobTaxi() {
     GetIn(*jobTaxi);
