@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Animator.h"
+#include "jobs/JobKit.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "vehicles/VehicleHooks.h"
@@ -8,15 +8,13 @@
 class AmbulanceDealer;
 
 // The ambulance job's hooks on an ambulance. Getting in asks for the job and getting out reports
-// it failed; the scene binds the go-back hook to the drive source.
-class IAmbulance : public engine::Component, public VehicleHook {
+// it failed; the scene binds the go-back hook to the drive source. The crew gets in behind the
+// back door, which is the door animated.
+class IAmbulance : public engine::Component, public VehicleHook, public jobs::VehiclePoints {
   KORVIN_COMPONENT(IAmbulance, engine::Component)
   static void Describe(engine::ClassBuilder<IAmbulance>& c);
 
-  engine::Handle<engine::Transform> passengerEnterPosition;  // behind the back door
-  engine::Handle<engine::Animator> taxiDoorAnim;             // the back door, bool "Open"
   engine::Handle<AmbulanceDealer> ambulanceDealer;
-  engine::Handle<engine::Transform> fixedPosition;  // the ambulance's home pose
   // The job's own ambulance parked at the dealer: its marker comes back when it goes home, not
   // when the job fails.
   bool isFixedJobAmbulance = false;

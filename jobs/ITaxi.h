@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Animator.h"
+#include "jobs/JobKit.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "vehicles/VehicleHooks.h"
@@ -8,15 +8,12 @@
 class TaxiDealer;
 
 // The taxi job's hooks on a taxi. Getting in asks for the job and getting out reports it failed;
-// the scene binds the other hooks.
-class ITaxi : public engine::Component, public VehicleHook {
+// the scene binds the other hooks. The fare gets in beside the door that is animated.
+class ITaxi : public engine::Component, public VehicleHook, public jobs::VehiclePoints {
   KORVIN_COMPONENT(ITaxi, engine::Component)
   static void Describe(engine::ClassBuilder<ITaxi>& c);
 
-  engine::Handle<engine::Transform> passengerEnterPosition;  // beside the door the fare gets in by
-  engine::Handle<engine::Animator> taxiDoorAnim;
   engine::Handle<TaxiDealer> taxiDealer;
-  engine::Handle<engine::Transform> fixedPosition;  // the taxi's home pose
   // The job's own taxi parked at the dealer: its marker comes back when it goes home, not when
   // the job fails.
   bool isFixedJobTaxi = false;

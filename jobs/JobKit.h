@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Animator.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -76,6 +77,26 @@ void TintTrigger(engine::Renderer* render, const engine::Color& color);
 // The icon colour of object's minimap marker, looked up once into marker.
 void ColorMarker(engine::GameObject& object, engine::Handle<minimap::MinimapMarker>& marker,
                  const engine::Color& color);
+
+// The places on a job vehicle its hook gives the job: where somebody gets in, the door's
+// animator (bool "Open"), and the vehicle's home pose.
+struct VehiclePoints {
+  engine::Handle<engine::Transform> passengerEnterPosition;
+  engine::Handle<engine::Animator> taxiDoorAnim;
+  engine::Handle<engine::Transform> fixedPosition;
+};
+
+// What a job's one trigger shows and remembers: whether the vehicle pulled up at the pickup and
+// whether the drop is due, the renderer whose colour tells the player which, and its minimap
+// marker (looked up on first use where the scene gives none).
+struct TriggerState {
+  static constexpr engine::Color kWaiting{1, 0.92156863f, 0.015686275f, 1};
+
+  bool picked = false;
+  bool drop = false;
+  engine::Handle<engine::Renderer> render;
+  engine::Handle<minimap::MinimapMarker> marker;
+};
 
 // A job trigger shown anew: nothing picked or due to drop, in its waiting colour.
 template <class Trigger>

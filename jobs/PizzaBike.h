@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Animator.h"
+#include "jobs/JobKit.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 
@@ -8,14 +8,11 @@ class PizzaDealer;
 
 // The pizza job's hooks on the pizza bike. Its drive source calls them by name: getting on asks
 // for the job, getting off ends the job held with this bike, and the bike left behind goes home.
-class PizzaBike : public engine::Component {
+class PizzaBike : public engine::Component, public jobs::VehiclePoints {
   KORVIN_COMPONENT(PizzaBike, engine::Component)
   static void Describe(engine::ClassBuilder<PizzaBike>& c);
 
-  engine::Handle<engine::Transform> passengerEnterPosition;
-  engine::Handle<engine::Animator> taxiDoorAnim;
   engine::Handle<PizzaDealer> _pizzaDeaer;
-  engine::Handle<engine::Transform> fixedPosition;  // the bike's home pose
 
   // Shows the dealer's start panel for this bike, unless a job or mission runs.
   void AskForPermission();

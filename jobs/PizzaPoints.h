@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "jobs/JobKit.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
-#include "platform/minimap/Minimap.h"
 #include "platform/physics/ContactHandler.h"
 
 class PizzaDealer;
@@ -23,17 +23,12 @@ class PizzaPickPoint : public engine::Component, public physics::ContactHandler 
 };
 
 // The customer's trigger: riding in delivers one pizza. It moves from customer to customer.
-class PizzaParkingPoint : public engine::Component, public physics::ContactHandler {
+class PizzaParkingPoint : public engine::Component, public physics::ContactHandler, public jobs::TriggerState {
   KORVIN_COMPONENT(PizzaParkingPoint, engine::Component)
 
-  static constexpr engine::Color kWaiting{1, 0.92156863f, 0.015686275f, 1};
   static constexpr engine::Color kDone{0, 1, 0, 1};
 
   engine::Handle<PizzaDealer> _pizzaDealer;
-  bool picked = false;
-  bool drop = false;
-  engine::Handle<engine::Renderer> render;
-  engine::Handle<minimap::MinimapMarker> marker;
 
   // Shown anew: a fresh customer.
   void OnEnable() override;

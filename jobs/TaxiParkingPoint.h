@@ -1,25 +1,19 @@
 #pragma once
 
+#include "jobs/JobKit.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Rendering.h"
-#include "platform/minimap/Minimap.h"
 #include "platform/physics/ContactHandler.h"
 
 class TaxiDealer;
 
 // The one trigger of the taxi job: first where the fare waits, then where the fare is dropped.
-class TaxiParkingPoint : public engine::Component, public physics::ContactHandler {
+class TaxiParkingPoint : public engine::Component, public physics::ContactHandler, public jobs::TriggerState {
   KORVIN_COMPONENT(TaxiParkingPoint, engine::Component)
 
-  static constexpr engine::Color kWaiting{1, 0.92156863f, 0.015686275f, 1};
   static constexpr engine::Color kDrop{0, 1, 0, 1};
 
   engine::Handle<TaxiDealer> taxiDealer;
-  bool picked = false;
-  bool drop = false;
-  engine::Handle<engine::Renderer> render;
-  engine::Handle<minimap::MinimapMarker> marker;
 
   // Shown anew: a fresh pickup.
   void OnEnable() override;
