@@ -60,11 +60,7 @@ class AmbulanceJobTest : public testsupport::CityFixture {
   void Run(float seconds) { engine->RunFor(seconds); }
   template <class Condition>
   bool RunUntil(float seconds, Condition condition) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 30) + 1; ++frame) {
-      if (condition()) return true;
-      engine->RunFrame();
-    }
-    return condition();
+    return testsupport::RunFramesUntil(*engine, seconds, condition);
   }
 
   void GetIn() { testsupport::RideIn(*engine, *ambulance, *player); }

@@ -72,11 +72,7 @@ class BusJobTest : public testsupport::CityFixture {
   }
   template <class Condition>
   bool RunUntil(float seconds, Condition condition) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 30) + 1; ++frame) {
-      if (condition()) return true;
-      engine->RunFrame();
-    }
-    return condition();
+    return testsupport::RunFramesUntil(*engine, seconds, condition);
   }
   // Puts the bus on the stop trigger, as driving in would, and waits for the fade to black.
   bool PullIntoStop() {

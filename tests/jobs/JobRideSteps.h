@@ -28,6 +28,17 @@ void RideOut(engine::Engine& engine, DriveSource& vehicle, engine::GameObject& c
   engine.RunFrame();
 }
 
+// Runs default frames until the condition holds, for at most about the given time; tells whether
+// it held.
+template <class Condition>
+bool RunFramesUntil(engine::Engine& engine, float seconds, Condition condition) {
+  for (int frame = 0; frame < static_cast<int>(seconds * 30) + 1; ++frame) {
+    if (condition()) return true;
+    engine.RunFrame();
+  }
+  return condition();
+}
+
 // Presses the button on the active scene's object at path; a missing object fails the test.
 inline void PressAt(engine::Engine& engine, const std::string& path) {
   engine::GameObject* object = engine.activeScene()->FindByPath(path);

@@ -48,11 +48,7 @@ class TaxiCityFixture : public CityFixture {
   // Runs until the condition holds, at most the given time; tells whether it held.
   template <class Condition>
   bool RunUntil(float seconds, Condition condition) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 30) + 1; ++frame) {
-      if (condition()) return true;
-      engine->RunFrame();
-    }
-    return condition();
+    return testsupport::RunFramesUntil(*engine, seconds, condition);
   }
 
   void GetIn(CarDriveSource& taxi) { RideIn(*engine, taxi, *player); }
