@@ -16,4 +16,6 @@ void AmbulanceParkingPoint::ChangeColor(float r, float g, float b, float a) {
   jobs::GuideTo(&transform(), nullptr);
 }
 
-void AmbulanceParkingPoint::SetMarkerColor(const engine::Color& color) { jobs::ColorMarker(gameObject(), marker, color); }
+void AmbulanceParkingPoint::SetMarkerColor(const engine::Color& color) {
+  jobs::ColorMarker(gameObject(), marker, color);
+}

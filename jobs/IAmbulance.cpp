@@ -13,7 +13,9 @@ void IAmbulance::Describe(engine::ClassBuilder<IAmbulance>& c) {
   c.Method("AskedLeaveJobDialog", &IAmbulance::AskedLeaveJobDialog);
 }
 
-AmbulanceDealer* IAmbulance::Dealer() const { return jobs::HookDealer(ambulanceDealer, &KorvinController::ambulanceDealer); }
+AmbulanceDealer* IAmbulance::Dealer() const {
+  return jobs::HookDealer(ambulanceDealer, &KorvinController::ambulanceDealer);
+}
 
 void IAmbulance::OnPlayerEntered(engine::GameObject&) {
   MGameManager::Instance().Isin_Ambulance = true;
@@ -26,7 +28,8 @@ void IAmbulance::OnPlayerLeft(engine::GameObject&) {
 }
 
 void IAmbulance::AskForPermission() {
-  jobs::AskDealerFor(*this, ambulanceDealer, &KorvinController::ambulanceDealer, &AmbulanceDealer::startTaxiMissionPanel);
+  jobs::AskDealerFor(*this, ambulanceDealer, &KorvinController::ambulanceDealer,
+                     &AmbulanceDealer::startTaxiMissionPanel);
 }
 
 // Only the job asked for or running with this ambulance ends here: an ambulance left while a
