@@ -192,8 +192,9 @@ void CarController::FixedUpdate() {
 }
 
 void CarController::OnDisable() {
+  // A car left to itself stands on its brakes: a free wheel loses nothing, so it would roll on for good.
   for (const engine::Handle<CarWheel>& handle : wheels_) {
-    if (CarWheel* wheel = handle.get(); wheel && wheel->isActiveAndEnabled()) wheel->Apply(0, 0, 0, 0, 0);
+    if (CarWheel* wheel = handle.get(); wheel && wheel->isActiveAndEnabled()) wheel->Apply(0, brakeTorque, 0, 0, 0);
   }
   boosting_ = false;
   ShowFlame(false);

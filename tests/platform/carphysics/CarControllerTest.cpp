@@ -140,6 +140,22 @@ TEST_F(CarControllerTest, ACarNobodyMayDriveComesToAStandOnItsBrakesAndDrivesOnW
   EXPECT_GT(forwardSpeed(), 2.f);  // the throttle is still held
 }
 
+TEST_F(CarControllerTest, ACarLeftWithItsControllerSwitchedOffStandsOnItsBrakes) {
+  car->StartEngine();
+  Throttle(1);
+  Seconds(3);
+  ASSERT_GT(forwardSpeed(), 8.f);
+  Throttle(0);
+  car->SetEnabled(false);  // nobody drives it now
+  Seconds(4);
+  EXPECT_LT(car->speed(), 0.5f);
+  for (physics::WheelCollider* wheel : colliders) EXPECT_FLOAT_EQ(wheel->brakeTorque(), car->brakeTorque);
+
+  car->SetEnabled(true);  // driven again: the pedals take over
+  Steps(1);
+  EXPECT_EQ(colliders[0]->brakeTorque(), 0.f);
+}
+
 TEST_F(CarControllerTest, TheHandbrakeHoldsTheRearWheelsAndLetsThemSlide) {
   const float grip = colliders[2]->sidewaysFriction().stiffness;
   car->StartEngine();
