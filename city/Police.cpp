@@ -408,6 +408,10 @@ void MPoliceMan::Update() {
     }
     return;
   }
+  // In range he stands: the path he walked would take him on to where the player stood.
+  if (navigation::NavMeshAgent* walker = agent.get(); walker && walker->isActiveAndEnabled() && walker->hasPath()) {
+    walker->ResetPath();
+  }
   const Vector3 towards{aim->position().x - here.x, 0, aim->position().z - here.z};
   if (towards != Vector3::zero()) transform().SetRotation(engine::Quaternion::LookRotation(towards));
   if (!isReloading) Shoot();

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/CityFixture.h"
@@ -317,6 +318,42 @@ TEST_F(PoliceTest, AnOfficerOutOfHisCarLeavesWithTheChase) {
     Steps(1);
     EXPECT_FALSE(officer) << "he still hunts the player after the chase";
   }
+}
+
+// An officer out of his car walks up while the player is farther than his shooting distance, then
+// stands there and shoots: he does not walk on into the player.
+TEST_F(PoliceTest, AnOfficerWalksUpToHisShootingDistanceThenStandsThere) {
+  // The ground he walks on.
+  GameObject* ground = engine->activeScene()->FindByPath("Ground");
+  ASSERT_NE(ground, nullptr);
+  ground->AddComponent<navigation::NavMeshSource>();
+  controller->escapeDistance = {1000};
+  DriveTheTestCar();
+  Teleport(*testCar, {6, 0.2f, -34});
+  RunPeopleOver(3);
+  Seconds(5.6f);
+  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
+  GameObject& chaser = *Car(0);
+  CarDriveSource& source = *chaser.GetComponent<CarDriveSource>();
+  ASSERT_TRUE(source.tDriver);
+  const engine::Handle<GameObject> officerObject(source.tDriver.get());
+  auto& officer = *officerObject->GetComponent<MPoliceMan>();
+
+  hub->isPlayerInCar = false;
+  SeatPlayer(false);
+  Teleport(chaser, chaser.transform().position());
+  const Vector3 side = chaser.transform().right() * -1.f;
+  player().SetPosition(chaser.transform().position() + side * 10.f);
+  Seconds(2.5f);
+  ASSERT_TRUE(officer.isActiveAndEnabled());
+
+  // The player steps back out of range: the officer comes after him.
+  player().SetPosition(officerObject->transform().position() + side * 45.f);
+  for (int i = 0; i < 1500 && DistanceToPlayer(*officerObject) > MPoliceMan::kShootDistance; ++i) Steps(1);
+  ASSERT_LE(DistanceToPlayer(*officerObject), MPoliceMan::kShootDistance);
+  Seconds(5);
+  EXPECT_GT(DistanceToPlayer(*officerObject), MPoliceMan::kShootDistance - 3);
+  EXPECT_GT(officer.shotsFired(), 0);
 }
 
 // A car that stops for the player on foot before it has begun its chase stays stopped: its lights
