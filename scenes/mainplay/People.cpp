@@ -242,6 +242,29 @@ class ThrownOutPool final : public engine::Component {
   }
 };
 
+// The health of a rider who only runs off: full again each time a bike seats him, and his death
+// parks him at once, as the end of his run would, rather than leaving his run's park due later,
+// when the next bike may have seated him from the pool.
+class RunnerWiring final : public engine::Component {
+  KORVIN_COMPONENT(RunnerWiring, engine::Component)
+
+  void Awake() override {
+    if (auto* health = gameObject().GetComponent<character::Health>()) health->onDeath.Add(this, &RunnerWiring::OnDeath);
+  }
+  void OnEnable() override {
+    if (auto* health = gameObject().GetComponent<character::Health>()) health->ResetMe();
+  }
+
+ private:
+  void OnDeath(Vector3, Vector3, GameObject*) {
+    auto* runner = gameObject().GetComponent<MBikeTrafficDriver>();
+    if (!runner || !runner->enabled()) return;
+    // On the next step: the run-over that killed him still has him in hand.
+    runner->CancelInvoke("DisableMe");
+    runner->Invoke("DisableMe", 0);
+  }
+};
+
 // A corpse lies a while, then is cleared away.
 class CorpseLifetime final : public engine::Component {
   KORVIN_COMPONENT(CorpseLifetime, engine::Component)
@@ -465,6 +488,8 @@ void BuildRunningBiker(GameObject& root) {
   auto& runner = root.AddComponent<MBikeTrafficDriver>();
   runner.agent = agent;
   runner.SetEnabled(false);
+  AddPersonHealth(root, kPedestrianHealth).deactivateOnDeath = true;
+  root.AddComponent<RunnerWiring>();
   root.AddComponent<ExitClip>();
   root.AddComponent<character::HumanoidIK>();
   root.AddComponent<TrafficBikerAnimation>().SetEnabled(false);

@@ -469,19 +469,14 @@ TEST_F(PeopleTest, ADriverRunOverAndSeatedAgainFromThePoolLivesAndDiesAnewWhenTh
   EXPECT_FALSE(driver->activeSelf()) << "and is taken away as the dead are";
 }
 
-// A run-over puts a thrown-out person in the car drivers' pool; a rider of the traffic's bikes goes
-// to the riders' pool instead, dead or, still running off, once his run has parked him.
+// A run-over kills a thrown-out person and puts him in the car drivers' pool; a rider of the
+// traffic's bikes goes to the riders' pool instead, the one who only runs off too.
 TEST_F(PeopleTest, ARiderRunOverEndsInTheRidersPoolAndNeverInTheCarDriversPool) {
   Load();
-  struct Case {
-    const char* rider;
-    bool dies;
-  };
-  const Case cases[] = {{"MaleTrafficBiker", true}, {"FemaleTrafficBiker", true}, {"RunningTrafficBiker", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rider);
+  for (const char* kind : {"MaleTrafficBiker", "FemaleTrafficBiker", "RunningTrafficBiker"}) {
+    SCOPED_TRACE(kind);
     const Vector3 at = hero->transform().position() + Vector3{3, 0, 3};
-    engine::Handle<GameObject> rider(engine->Instantiate(c.rider, at, engine::Quaternion::identity()));
+    engine::Handle<GameObject> rider(engine->Instantiate(kind, at, engine::Quaternion::identity()));
     ASSERT_TRUE(rider);
     if (auto* reaction = rider->GetComponent<CarDriverBehvaior>()) {
       reaction->randomBehavior = false;
@@ -492,16 +487,47 @@ TEST_F(PeopleTest, ARiderRunOverEndsInTheRidersPoolAndNeverInTheCarDriversPool) 
     ASSERT_TRUE(rider);
     ASSERT_TRUE(rider->activeSelf());
     run_over::Person(*rider, run_over::Counting::Counted);
+    auto* health = rider->GetComponent<character::Health>();
+    ASSERT_NE(health, nullptr) << "a run-over kills him";
+    EXPECT_FALSE(health->alive());
     Seconds(0.5f);
     EXPECT_NE(rider->transform().parent(), hub->trafficDriverPool.get()) << "no car seats a rider";
-    if (!c.dies) {
-      EXPECT_TRUE(rider->activeSelf()) << "he runs on";
-      EXPECT_EQ(rider->transform().parent(), nullptr);
-      Seconds(7);
-    }
     EXPECT_FALSE(rider->activeSelf());
     EXPECT_EQ(rider->transform().parent(), hub->bikeTrafficDriverPool.get());
   }
+}
+
+// The rider who only runs off, run over and seated on a bike again from the riders' pool, stays in
+// his seat, and thrown off again he lives, and can be killed, anew.
+TEST_F(PeopleTest, ARunnerRunOverAndSeatedAgainStaysSeatedAndLivesAnew) {
+  Load();
+  engine::Handle<GameObject> runner(
+      engine->Instantiate("RunningTrafficBiker", hero->transform().position() + Vector3{3, 0, 3}, engine::Quaternion::identity()));
+  ASSERT_TRUE(runner);
+  vehicle_hooks::AnnounceThrownOut(*runner);
+  Seconds(1);
+  run_over::Person(*runner, run_over::Counting::Counted);
+  Seconds(0.5f);
+  ASSERT_EQ(runner->transform().parent(), hub->bikeTrafficDriverPool.get());
+  ASSERT_FALSE(runner->activeSelf());
+
+  // A bike seats him, as the bikes take their riders from the pool.
+  GameObject& seat = engine->activeScene()->CreateObject("Seat");
+  seat.transform().SetPosition(hero->transform().position() + Vector3{6, 0, 6});
+  runner->transform().SetParent(&seat.transform());
+  runner->SetActive(true);
+  Seconds(10);
+  ASSERT_TRUE(runner);
+  EXPECT_TRUE(runner->activeSelf()) << "the end of his earlier run took him from the seat";
+  EXPECT_EQ(runner->transform().parent(), &seat.transform());
+
+  vehicle_hooks::AnnounceThrownOut(*runner);
+  Seconds(1);
+  auto* health = runner->GetComponent<character::Health>();
+  ASSERT_NE(health, nullptr);
+  EXPECT_TRUE(health->alive());
+  run_over::Person(*runner, run_over::Counting::Counted);
+  EXPECT_FALSE(health->alive()) << "run over again, he dies again";
 }
 
 // Out of the game on the street, shot dead or outliving the player, a thrown-out person waits in
