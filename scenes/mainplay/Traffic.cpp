@@ -191,6 +191,9 @@ void BuildTraffic(CityBuild& city) {
   spawner.network = network;
   spawner.agentHolder = holder.transform();
   spawner.agentTemplates = {{"TrafficCar"}};
+  // The spawner stands under the player: nobody is put on the road beside him or onto him, on
+  // foot or driving (the block mask alone keeps only his vehicle's place clear).
+  spawner.minSpawnRadius = 15;
   spawner.spawnRadius = 150;
   spawner.despawnRadius = 220;
   spawner.spawnBlockMask = physics::LayerBit(layers::kPlayerVehicle);

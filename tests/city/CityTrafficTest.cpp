@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "city/TrafficCarBrake.h"
 #include "core/hub/MAudioManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/traffic/RoadGraph.h"
+#include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/SimpleCar.h"
 #include "platform/traffic/TrafficAI.h"
 #include "tests/support/CityFixture.h"
@@ -79,6 +83,72 @@ TEST_F(CityTrafficTest, TheSpawnerFollowsThePlayerOnTheGroundEveryTenthFrame) {
   }
   EXPECT_GE(moved, 0);
   EXPECT_EQ(engine->time().frameCount % 10, 0u);
+}
+
+// A player standing in the road never sees a car or a walker appear beside him: the traffic puts
+// its agents on the road, new or taken off and put back, well away from him.
+TEST_F(CityTrafficTest, NoCarOrWalkerAppearsNearAPlayerStandingInTheRoad) {
+  KorvinController& hub = LoadCity();
+  CityTrafficSpawner& spawner = Spawner(hub);
+  Seconds(1);
+  const traffic::RoadGraph& graph = *spawner.network->graph();
+  // He stands in the middle of the car lane nearest the middle of the roads.
+  Vector3 stand;
+  float nearest = 1e9f;
+  for (int lane : graph.lanes()) {
+    if (!(graph.path(lane).kinds & traffic::kinds::Car)) continue;
+    const Vector3 middle = graph.PointAt(lane, graph.path(lane).length() / 2);
+    const float distance = Vector3::Distance(middle, {40, 0, 0});
+    if (distance < nearest) {
+      nearest = distance;
+      stand = middle;
+    }
+  }
+  engine::Transform& player = *hub.player;
+  auto put = [&] {
+    player.SetPosition(stand);
+    if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetPosition(stand);
+    }
+  };
+  put();
+  const int cars = spawner.amount;
+  const int walkers = spawner.pedestrianAmount;
+  std::vector<bool> wasActive;
+  std::vector<Vector3> wasAt;
+  float closest = 1e9f;
+  int appeared = 0;
+  // The traffic takes everybody off the road and puts them back, time and again.
+  for (int round = 0; round < 8; ++round) {
+    spawner.amount = 0;
+    spawner.pedestrianAmount = 0;
+    Seconds(0.1f);
+    spawner.amount = cars;
+    spawner.pedestrianAmount = walkers;
+    for (int frame = 0; frame < 150; ++frame) {
+      engine->RunFrame(kStep);
+      put();
+      const int slots = spawner.agentCount();
+      wasActive.resize(static_cast<std::size_t>(slots), false);
+      wasAt.resize(static_cast<std::size_t>(slots));
+      for (int slot = 0; slot < slots; ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        const auto i = static_cast<std::size_t>(slot);
+        const bool active = ai && ai->gameObject().activeInHierarchy();
+        const Vector3 at = active ? ai->transform().position() : Vector3::zero();
+        const bool jumped = active && wasActive[i] && Vector3::Distance(at, wasAt[i]) > 5;
+        if (active && (!wasActive[i] || jumped)) {
+          ++appeared;
+          closest = std::min(closest, Vector3::Distance(Vector3{at.x, 0, at.z}, Vector3{stand.x, 0, stand.z}));
+        }
+        wasActive[i] = active;
+        wasAt[i] = at;
+      }
+    }
+  }
+  EXPECT_GT(appeared, 8 * (cars + walkers) / 2);
+  EXPECT_GE(closest, 12.f);
 }
 
 // A traffic car with its brake zone in front, on open ground away from the city's roads.
