@@ -262,7 +262,11 @@ void PoliceCarBase::OnPoliceDeActivated() {
   carphysics::CarController* car = rCC_CarController.get();
   if (car && variant_.releasesExternalControl) car->externalController = false;
   Enable(rCC_AICarController.get(), false);
-  if (car) car->KillEngine();
+  if (car) {
+    car->KillEngine();
+    // Nobody drives it now: it stands on its brakes, and the player's own steps do not steer it.
+    car->canControl = false;
+  }
   Enable(rCCDriveSource.get(), true);
   Show(policeObjects, false);
   if (engine::Animator* doors = anim.get()) doors->SetTrigger("PoliceOpen");

@@ -356,6 +356,37 @@ TEST_F(PoliceTest, AnOfficerWalksUpToHisShootingDistanceThenStandsThere) {
   EXPECT_GT(officer.shotsFired(), 0);
 }
 
+// A chasing car that stops for the player on foot comes to a stand on its brakes and stays parked
+// there, rather than rolling on past him with its officer out.
+TEST_F(PoliceTest, ACarThatStopsAtSpeedComesToAStandAndStaysParked) {
+  controller->escapeDistance = {1000};
+  DriveTheTestCar();
+  Teleport(*testCar, {6, 0.2f, -34});
+  RunPeopleOver(3);
+  Seconds(5.6f);
+  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
+  GameObject& chaser = *Car(0);
+  auto* body = chaser.GetComponent<physics::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  // The player is far off on foot while the car gathers speed after him.
+  hub->isPlayerInCar = false;
+  SeatPlayer(false);
+  player().SetPosition(chaser.transform().position() + chaser.transform().forward() * 150.f);
+  for (int i = 0; i < 1000 && body->velocity().magnitude() < 12; ++i) Steps(1);
+  ASSERT_GE(body->velocity().magnitude(), 12.f);
+  // Now he is beside it: it stops for him.
+  player().SetPosition(chaser.transform().position() - chaser.transform().right() * 40.f);
+  const Vector3 stoppedAt = chaser.transform().position();
+  Seconds(0.3f);
+  ASSERT_FALSE(chaser.GetComponent<MPoliceCar>()->isActivated);
+  Seconds(6);
+  EXPECT_LT(body->velocity().magnitude(), 0.3f);
+  EXPECT_LT(Vector3::Distance(chaser.transform().position(), stoppedAt), 40.f);
+  const Vector3 parked = chaser.transform().position();
+  Seconds(5);
+  EXPECT_LT(Vector3::Distance(chaser.transform().position(), parked), 0.5f);
+}
+
 // A car that stops for the player on foot before it has begun its chase stays stopped: its lights
 // off, its AI driver off, its door open to the player.
 TEST_F(PoliceTest, ACarThatStopsBeforeItsChaseBeginsStaysStopped) {
