@@ -117,6 +117,8 @@ void SwitchCar(const CarSwitch& parts, bool on, const std::function<void()>& sea
     car->StartEngine();
   } else {
     car->KillEngine();
+    // Nobody drives it now: the steps he walks away on do not steer it, and it stands on its brakes.
+    car->canControl = false;
     if (parts.body && parts.body->velocity().magnitude() > parts.frictionSpeed) {
       if (MAudioManager* sounds = MAudioManager::Instance.get()) sounds->PlayExitCarFrictionClip();
     }

@@ -280,6 +280,25 @@ TEST_F(CarDriveSourceTest, LeavingFasterThanFifteenScreeches) {
   }
 }
 
+TEST_F(CarDriveSourceTest, ACarLeftAtSpeedIsNotSteeredByHisStepsAndComesToAStand) {
+  CarDriveSource& source = PoolCar();
+  GetIn(source);
+  engine->input().SetAxis("Vertical", 1);
+  Seconds(3);
+  ASSERT_GT(source.rigid->velocity().magnitude(), 8.f);
+  const Vector3 heading = source.transform().forward();
+  GetOut(source);
+  engine->input().SetAxis("Horizontal", 1);  // he walks off to the right
+  Seconds(4);
+  engine->input().SetAxis("Vertical", 0);
+  engine->input().SetAxis("Horizontal", 0);
+  EXPECT_LT(source.rigid->velocity().magnitude(), 0.5f);
+  EXPECT_GT(Vector3::Dot(source.transform().forward(), heading), 0.99f) << "it kept its heading";
+  const Vector3 stood = source.transform().position();
+  Seconds(3);
+  EXPECT_LT(Vector3::Distance(source.transform().position(), stood), 0.05f) << "parked for good";
+}
+
 TEST_F(CarDriveSourceTest, EachExitReplacesTheLastDistanceCheck) {
   CarDriveSource& source = PoolCar();
   for (int ride = 0; ride < 3; ++ride) {
