@@ -185,6 +185,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Sets the object's broadphase bounds now, as updateSingleAabb does.
   void UpdateBounds(btCollisionObject& object);
   void updateAabbs() override;
+  // Bullet's pass predicts every awake body's next pose only to find those moving further than
+  // their swept-sphere threshold: while no body has one, all it leaves is the hit fractions cleared.
+  void createPredictiveContacts(btScalar timeStep) override;
 
  private:
   // The bounds set since the last step's pass still stand: neither the object nor its shape

@@ -115,6 +115,17 @@ void DynamicsWorld::updateAabbs() {
   boundsPass_ = boundsPass_ == std::numeric_limits<int>::max() ? 0 : boundsPass_ + 1;
 }
 
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdMotionThreshold() != 0) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
+}
+
 World::World(engine::Scene* forScene, const PhysicsSystem::State& owner, const btVector3& gravity)
     : scene(forScene),
       state(&owner),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,16 @@ struct Town {
     return bodies.back().get();
   }
 
+  // A small ball shot down at the ground faster than it is thick, kept from passing through by
+  // Bullet's swept-sphere contacts.
+  btRigidBody* AddSweptBall() {
+    btRigidBody* ball = AddBody(ballShape, 1, btVector3(-3, 6, 0));
+    ball->setLinearVelocity(btVector3(0, -80, 0));
+    ball->setCcdMotionThreshold(0.05f);
+    ball->setCcdSweptSphereRadius(0.1f);
+    return ball;
+  }
+
   void SetBounds(btCollisionObject& object) {
     if constexpr (std::is_same_v<DynamicsWorldType, physics::detail::DynamicsWorld>) {
       world.UpdateBounds(object);
@@ -88,6 +99,7 @@ struct Town {
   btCapsuleShape capsuleShape{0.3f, 1.2f};
   btBoxShape crateShape{btVector3(0.3f, 0.3f, 0.3f)};
   btSphereShape riderShape{0.8f};
+  btSphereShape ballShape{0.1f};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   btRigidBody* platform = nullptr;
   btRigidBody* walker = nullptr;
@@ -140,6 +152,29 @@ TEST(DynamicsWorldTest, StepsAsBulletsOwnWorldWithBodiesAndCollidersMovedByHand)
   // The town did move: the crate on the platform rode it, the walker was walked.
   EXPECT_GT(ours.bodies[3]->getWorldTransform().getOrigin().x(), 0.3f + 1.f);
   EXPECT_LT(ours.walker->getWorldTransform().getOrigin().x(), 2.9f);
+}
+
+TEST(DynamicsWorldTest, StepsAsBulletsOwnWorldWithABodySweptForItsSpeed) {
+  Town<btDiscreteDynamicsWorld> bullets;
+  Town<physics::detail::DynamicsWorld> ours;
+  bullets.AddSweptBall();
+  btRigidBody* ball = ours.AddSweptBall();
+  float lowest = ball->getWorldTransform().getOrigin().y();
+  for (int step = 0; step < 60; ++step) {
+    bullets.Step(step);
+    ours.Step(step);
+    const auto& expected = bullets.world.getCollisionObjectArray();
+    const auto& actual = ours.world.getCollisionObjectArray();
+    ASSERT_EQ(expected.size(), actual.size());
+    for (int i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(Bits(expected[i]->getWorldTransform()), Bits(actual[i]->getWorldTransform())) << "object " << i << " step " << step;
+    }
+    ASSERT_EQ(PairOrder(bullets.world), PairOrder(ours.world)) << "step " << step;
+    lowest = std::min(lowest, ball->getWorldTransform().getOrigin().y());
+  }
+  // It struck the ground and stayed on it rather than passing through in one step.
+  EXPECT_GT(lowest, -0.05f);
+  EXPECT_LT(lowest, 0.5f);
 }
 
 }  // namespace
