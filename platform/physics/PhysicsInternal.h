@@ -188,6 +188,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Bullet's pass predicts every awake body's next pose only to find those moving further than
   // their swept-sphere threshold: while no body has one, all it leaves is the hit fractions cleared.
   void createPredictiveContacts(btScalar timeStep) override;
+  // Bullet's damping takes two powers for every body every step, of the few dampings there are;
+  // the layer's bodies take them from a table of the last ones worked out.
+  void predictUnconstraintMotion(btScalar timeStep) override;
 
  private:
   // The bounds set since the last step's pass still stand: neither the object nor its shape
@@ -195,6 +198,16 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   bool BoundsStillSet(const btCollisionObject& object) const;
 
   int boundsPass_ = 0;  // counts the steps' bounds passes
+
+  // The share of a velocity a damping leaves over a step, as Bullet's damping works it out.
+  btScalar DampingShare(btScalar damping, btScalar timeStep);
+  struct Share {
+    btScalar kept = 1;  // one less the damping
+    btScalar timeStep = 0;
+    btScalar share = 1;
+  };
+  std::array<Share, 8> shares_{};
+  std::size_t nextShare_ = 0;
 };
 
 // One scene's simulation.

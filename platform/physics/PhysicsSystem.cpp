@@ -126,6 +126,37 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
 }
 
+btScalar DynamicsWorld::DampingShare(btScalar damping, btScalar timeStep) {
+  const btScalar kept = btScalar(1) - damping;
+  for (const Share& known : shares_) {
+    if (known.kept == kept && known.timeStep == timeStep) return known.share;
+  }
+  Share& made = shares_[nextShare_];
+  nextShare_ = (nextShare_ + 1) % shares_.size();
+  made = Share{kept, timeStep, btPow(kept, timeStep)};
+  return made.share;
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject()) continue;
+    if (body->getUserPointer()) {
+      // The layer's body, made with Bullet's extra damping of slow bodies off (it has no setter):
+      // its damping is the two products alone.
+      btVector3 linear = body->getLinearVelocity();
+      linear *= DampingShare(body->getLinearDamping(), timeStep);
+      btVector3 angular = body->getAngularVelocity();
+      angular *= DampingShare(body->getAngularDamping(), timeStep);
+      body->setLinearVelocity(linear);
+      body->setAngularVelocity(angular);
+    } else {
+      body->applyDamping(timeStep);
+    }
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
 World::World(engine::Scene* forScene, const PhysicsSystem::State& owner, const btVector3& gravity)
     : scene(forScene),
       state(&owner),

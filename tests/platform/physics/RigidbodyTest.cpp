@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/physics/Physics.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -127,6 +128,35 @@ TEST_F(RigidbodyTest, DragSlowsTheBodyAndGravityCanBeSwitchedOff) {
   body.SetUseGravity(true);
   Steps(1);
   EXPECT_LT(body.velocity().y, 0.f);
+}
+
+// More bodies with drags of their own than the step keeps worked-out dampings for, each changed in
+// flight: every step slows each body by exactly the share its drag of the moment leaves.
+TEST_F(RigidbodyTest, EveryBodyIsSlowedByItsOwnDragOfTheMomentEachStep) {
+  const std::vector<float> drags = {0, 0.1f, 0.25f, 0.5f, 1, 1.5f, 2, 3, 4, 5, 7};
+  std::vector<Rigidbody*> bodies;
+  for (std::size_t i = 0; i < drags.size(); ++i) {
+    Rigidbody& body = BoxBody("Drifting" + std::to_string(i), {static_cast<float>(i) * 5, 0, 0});
+    body.SetUseGravity(false);
+    body.SetDrag(drags[i]);
+    body.SetAngularDrag(drags[drags.size() - 1 - i]);
+    body.SetVelocity({10, 0, 0});
+    bodies.push_back(&body);
+  }
+  auto share = [](float drag) { return std::pow(1.f - (1.f - engine::mathf::Exp(-drag)), kStep); };
+  for (int round = 0; round < 2; ++round) {
+    for (int step = 0; step < 4; ++step) {
+      std::vector<float> expected;
+      for (std::size_t i = 0; i < bodies.size(); ++i) expected.push_back(bodies[i]->velocity().x * share(bodies[i]->drag()));
+      Steps(1);
+      for (std::size_t i = 0; i < bodies.size(); ++i) {
+        EXPECT_EQ(bodies[i]->velocity().x, expected[i]) << "drag " << bodies[i]->drag() << " round " << round;
+      }
+    }
+    // New drags all round: none of them slowed a body before.
+    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->SetDrag(drags[i] + 0.05f);
+  }
+  EXPECT_LT(bodies.back()->velocity().x, 5.f);
 }
 
 TEST_F(RigidbodyTest, AKinematicBodyFollowsItsMovesAndPushesDynamicOnes) {
