@@ -123,6 +123,21 @@ struct alignas(64) ColliderEntry {
   float steerCos = 1;
 };
 
+// What Bullet's saving of a kinematic body's state for the step last wrote, when the body had
+// not moved since the save before: the velocities of a pose held still. While the body still
+// holds that pose and those velocities, saving it again would write the same.
+struct KinematicSave {
+  bool still = false;
+  btScalar timeStep = 0;
+  btTransform pose = btTransform::getIdentity();
+  btVector3 linear{0, 0, 0};
+  btVector3 angular{0, 0, 0};
+
+  bool Holds(const btRigidBody& body, btScalar step) const;
+  // Saves the body's state as Bullet does, and keeps what it wrote.
+  void Save(btRigidBody& body, btScalar step);
+};
+
 struct BodyEntry {
   std::uint64_t id = 0;
   engine::Handle<Rigidbody> body;
@@ -131,6 +146,7 @@ struct BodyEntry {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
   ObjectRef ref;
+  KinematicSave kinematicSave;
   std::vector<ColliderEntry*> children;  // solid colliders, in id order
   std::vector<ColliderEntry*> wheels;    // in id order
   btTransform comOffset = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
@@ -191,6 +207,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Bullet's damping takes two powers for every body every step, of the few dampings there are;
   // the layer's bodies take them from a table of the last ones worked out.
   void predictUnconstraintMotion(btScalar timeStep) override;
+  // A kinematic body of the layer held still is not saved again: it would come out the same.
+  void saveKinematicState(btScalar timeStep) override;
 
  private:
   // The bounds set since the last step's pass still stand: neither the object nor its shape

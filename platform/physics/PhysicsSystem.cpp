@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -154,6 +155,45 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
       body->applyDamping(timeStep);
     }
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+bool KinematicSave::Holds(const btRigidBody& body, btScalar step) const {
+  return still && step == timeStep && !body.getMotionState() && SameBits(body.getWorldTransform(), pose) &&
+         SameBits(body.getInterpolationWorldTransform(), pose) && SameBits(body.getLinearVelocity(), linear) &&
+         SameBits(body.getAngularVelocity(), angular) && SameBits(body.getInterpolationLinearVelocity(), linear) &&
+         SameBits(body.getInterpolationAngularVelocity(), angular);
+}
+
+void KinematicSave::Save(btRigidBody& body, btScalar step) {
+  // Bullet's velocities of a kinematic body are its move from the pose at the last save.
+  still = SameBits(body.getInterpolationWorldTransform(), body.getWorldTransform()) && !body.getMotionState();
+  body.saveKinematicState(step);
+  timeStep = step;
+  pose = body.getWorldTransform();
+  linear = body.getLinearVelocity();
+  angular = body.getAngularVelocity();
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    const auto* ref = static_cast<const ObjectRef*>(body->getUserPointer());
+    if (!ref || !ref->body) {
+      body->saveKinematicState(timeStep);
+    } else if (!ref->body->kinematicSave.Holds(*body, timeStep)) {
+      ref->body->kinematicSave.Save(*body, timeStep);
+    }
   }
 }
 

@@ -154,6 +154,51 @@ TEST(DynamicsWorldTest, StepsAsBulletsOwnWorldWithBodiesAndCollidersMovedByHand)
   EXPECT_LT(ours.walker->getWorldTransform().getOrigin().x(), 2.9f);
 }
 
+std::vector<std::uint32_t> Bits(const btVector3& vector) {
+  std::vector<std::uint32_t> bits;
+  for (int axis = 0; axis < 4; ++axis) bits.push_back(std::bit_cast<std::uint32_t>(vector.m_floats[axis]));
+  return bits;
+}
+
+// The platform as the layer's own kinematic body, which keeps what Bullet last saved of it, moved
+// in bursts between rests and once pushed by hand while at rest: its saved velocities and all
+// that rides it must stay Bullet's to the bit.
+TEST(DynamicsWorldTest, StepsAsBulletsOwnWorldWithAKinematicBodyOfTheLayerHeldStillBetweenMoves) {
+  Town<btDiscreteDynamicsWorld> bullets;
+  Town<physics::detail::DynamicsWorld> ours;
+  physics::detail::BodyEntry entry;
+  physics::detail::ObjectRef ref;
+  ref.body = &entry;
+  ours.platform->setUserPointer(&ref);
+  auto move = [](auto& town, int step) {
+    btTransform pose = town.platform->getWorldTransform();
+    if ((step / 10) % 2 == 0) {
+      pose.setOrigin(pose.getOrigin() + btVector3(0.01f, 0, 0.004f));
+      if (step >= 40) pose.setRotation(pose.getRotation() * btQuaternion(btVector3(0, 1, 0), 0.01f));
+      town.platform->setWorldTransform(pose);
+      town.SetBounds(*town.platform);
+    }
+    if (step == 55) town.platform->setLinearVelocity(btVector3(1, 0, 0));  // a push by hand at rest
+    town.world.stepSimulation(0.02f, 0, 0.02f);
+  };
+  for (int step = 0; step < 120; ++step) {
+    move(bullets, step);
+    move(ours, step);
+    const auto& expected = bullets.world.getCollisionObjectArray();
+    const auto& actual = ours.world.getCollisionObjectArray();
+    ASSERT_EQ(expected.size(), actual.size());
+    for (int i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(Bits(expected[i]->getWorldTransform()), Bits(actual[i]->getWorldTransform())) << "object " << i << " step " << step;
+      ASSERT_EQ(Bits(*expected[i]->getBroadphaseHandle()), Bits(*actual[i]->getBroadphaseHandle())) << "object " << i << " step " << step;
+    }
+    ASSERT_EQ(Bits(bullets.platform->getLinearVelocity()), Bits(ours.platform->getLinearVelocity())) << "step " << step;
+    ASSERT_EQ(Bits(bullets.platform->getAngularVelocity()), Bits(ours.platform->getAngularVelocity())) << "step " << step;
+    ASSERT_EQ(PairOrder(bullets.world), PairOrder(ours.world)) << "step " << step;
+  }
+  // The crate rode the platform's moves.
+  EXPECT_GT(ours.bodies[3]->getWorldTransform().getOrigin().x(), 0.3f + 0.3f);
+}
+
 TEST(DynamicsWorldTest, StepsAsBulletsOwnWorldWithABodySweptForItsSpeed) {
   Town<btDiscreteDynamicsWorld> bullets;
   Town<physics::detail::DynamicsWorld> ours;
