@@ -83,4 +83,11 @@ class RectMask : public Component {
   KORVIN_COMPONENT(RectMask, Component)
 };
 
+// A dialog over the screen beneath it: while it is shown, a press anywhere that nothing drawn over
+// it takes goes to the panel, so nothing drawn before it (the HUD under a dialog) answers one. A
+// press outside its rectangle lands on the panel itself and presses nothing.
+class ModalPanel : public Component {
+  KORVIN_COMPONENT(ModalPanel, Component)
+};
+
 }  // namespace engine

@@ -109,7 +109,9 @@ void Visit(engine::GameObject& object, Frame frame, const Context& context) {
     frame.clipped = true;
     frame.clip = rect;
   }
-  context.nodes->push_back(UiNode{&object, rect, frame.alpha, frame.blocks, std::fabs(frame.scale.y)});
+  const auto* modal = object.GetComponent<engine::ModalPanel>();
+  context.nodes->push_back(
+      UiNode{&object, rect, frame.alpha, frame.blocks, modal && modal->enabled(), std::fabs(frame.scale.y)});
   for (engine::Transform* childTransform : object.transform().children()) {
     engine::GameObject& child = childTransform->gameObject();
     if (!child.IsAlive() || !child.activeSelf()) continue;
@@ -168,7 +170,8 @@ std::vector<UiNode> LayOutCanvases(engine::Engine& engine, int width, int height
 
 const UiNode* HitTest(const std::vector<UiNode>& nodes, float x, float y) {
   for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
-    if (node->blocksRaycasts && node->rect.Contains(x, y) && CatchesPointers(*node->object)) return &*node;
+    if (!node->blocksRaycasts) continue;
+    if (node->modal || (node->rect.Contains(x, y) && CatchesPointers(*node->object))) return &*node;
   }
   return nullptr;
 }

@@ -40,6 +40,7 @@ struct UiNode {
   PixelRect rect;
   float alpha = 1;             // the product of the canvas groups' alphas
   bool blocksRaycasts = true;  // no canvas group above lets pointers through
+  bool modal = false;          // a modal panel: it takes the presses on the whole screen
   float pixelsPerUnit = 1;     // for font sizes
 };
 
@@ -52,7 +53,9 @@ float CanvasScale(int width, int height);
 std::vector<UiNode> LayOutCanvases(engine::Engine& engine, int width, int height);
 
 // The top node under a pixel that catches pointers: a raycast-target graphic, or a control (a
-// control catches its whole rectangle even without a graphic of its own). Null when none.
+// control catches its whole rectangle even without a graphic of its own). A modal panel catches
+// every pixel that nothing drawn over it catches, so what lies beneath it is never hit. Null when
+// none.
 const UiNode* HitTest(const std::vector<UiNode>& nodes, float x, float y);
 
 // The control that answers a press on an object: the first active one on it or above it.

@@ -228,6 +228,75 @@ TEST_F(UiRendererTest, WhatCoversAButtonDecidesWhetherAClickReachesIt) {
   }
 }
 
+// A dialog over the HUD takes the presses meant for the HUD around it: only its own controls and
+// what is drawn over it answer while it is shown.
+TEST_F(UiRendererTest, AModalPanelTakesThePressesOnTheScreenBeneathIt) {
+  struct Built {
+    GameObject* panel;
+    engine::Button* map;       // the HUD's, top right, beside the dialog
+    engine::Button* resume;    // the dialog's own
+    engine::Button* toast;     // drawn after the dialog, on its canvas, over the top middle
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Built&)> change;
+    bool hudAnswers;     // the HUD's button and its held control
+    bool dialogAnswers;  // the dialog's own button
+  };
+  const Case cases[] = {
+      {"the dialog shown", [](Built&) {}, false, true},
+      {"the dialog hidden", [](Built& b) { b.panel->SetActive(false); }, true, false},
+      {"the panel no longer modal", [](Built& b) { b.panel->GetComponent<engine::ModalPanel>()->SetEnabled(false); },
+       true, true},
+      {"the dialog under a group that lets pointers through",
+       [](Built& b) { b.panel->AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false); }, true, false},
+  };
+  for (const Case& c : cases) {
+    Built built{};
+    touchinput::VirtualButton* stick = nullptr;
+    Load([&](Scene& scene) {
+      GameObject& hud = Canvas(scene, "HUD", 0);
+      GameObject& map = Rect(scene, "Map", hud.transform(), {1, 1}, {0, 0}, {400, 200});
+      map.AddComponent<engine::Image>().SetSprite("Button");
+      built.map = &map.AddComponent<engine::Button>();
+      GameObject& pad = Rect(scene, "Pad", hud.transform(), {0, 0}, {0, 0}, {400, 200});
+      pad.AddComponent<engine::Image>().SetSprite("Button");
+      stick = &pad.AddComponent<touchinput::VirtualButton>();
+      stick->key = "N";
+
+      GameObject& dialogs = Canvas(scene, "Dialogs", 10);
+      built.panel = &Rect(scene, "Pause", dialogs.transform(), {0.5f, 0.5f}, {0, 0}, {400, 200});
+      built.panel->AddComponent<engine::Image>().SetSprite("DialogBack");
+      built.panel->AddComponent<engine::ModalPanel>();
+      built.resume = &MiddleButton(scene, built.panel->transform(), {200, 100});
+      GameObject& toast = Rect(scene, "Toast", dialogs.transform(), {0.5f, 1}, {0, 0}, {400, 200});
+      toast.AddComponent<engine::Image>();
+      built.toast = &toast.AddComponent<engine::Button>();
+    });
+    int map = 0;
+    int resume = 0;
+    int toast = 0;
+    built.map->onClick.AddListener([&] { ++map; });
+    built.resume->onClick.AddListener([&] { ++resume; });
+    built.toast->onClick.AddListener([&] { ++toast; });
+    c.change(built);
+    DrawOnBlack();
+    SCOPED_TRACE(c.name);
+
+    EXPECT_TRUE(Click(300, 20));  // the HUD's button: taken by the dialog when it does not answer
+    EXPECT_EQ(map, c.hudAnswers ? 1 : 0);
+    EXPECT_TRUE(Send(SDL_MOUSEBUTTONDOWN, 20, 220));
+    EXPECT_EQ(engine_->input().GetKey("N"), c.hudAnswers);
+    EXPECT_TRUE(Send(SDL_MOUSEBUTTONUP, 20, 220));
+    Click(160, 120);
+    EXPECT_EQ(resume, c.dialogAnswers ? 1 : 0);
+    EXPECT_TRUE(Click(160, 20));  // drawn over the dialog: always answers
+    EXPECT_EQ(toast, 1);
+    // Nothing of the HUD's or the dialog's where neither lies: the dialog takes it, or the game does.
+    EXPECT_EQ(Click(20, 100), !c.hudAnswers);
+  }
+}
+
 TEST_F(UiRendererTest, ToggleFlipsAndSliderDragReportsEachChangeOnce) {
   engine::Toggle* toggle = nullptr;
   engine::Slider* slider = nullptr;
