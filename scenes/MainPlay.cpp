@@ -81,6 +81,7 @@ void BuildMainPlay(engine::Scene& scene, std::span<const mainplay::CityPart> par
   engine::GameObject& dialogs = kit::Canvas(scene, "DialogCanvas", 10);
   mainplay::CityBuild city{scene, hub, hud.transform(), dialogs.transform()};
   mainplay::BuildCityParts(city, parts);
+  mainplay::RaiseDialogs(city);
 }
 
 }  // namespace

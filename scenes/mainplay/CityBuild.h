@@ -87,6 +87,9 @@ void BuildGameplayCameras(CityBuild& city);
 void BuildLargeMap(CityBuild& city);
 // The look hint of the city's first seconds and the pulse of the get-in prompt.
 void BuildOverlays(CityBuild& city);
+// Once every part is built: the HUD's dialogs over the rest of the HUD, and the dialogs that stop
+// the game over the other dialogs, the death dialog over them all.
+void RaiseDialogs(CityBuild& city);
 
 // The dialogs that stop the game: death, out of time, pause, the health refill offer with the
 // HUD's health bar, and the ad countdown; the HUD's pause button and the Escape key.

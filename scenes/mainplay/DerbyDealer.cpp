@@ -2,6 +2,7 @@
 
 #include "jobs/MissionPickIcon.h"
 #include "platform/physics/Collider.h"
+#include "platform/engine/UiWidgets.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/mainplay/CityParts.h"
 #include "scenes/MenuKit.h"
@@ -34,6 +35,7 @@ void BuildDerbyDealer(CityBuild& city) {
   auto& dealer = dealerObject.AddComponent<DerbyDealer>();
 
   GameObject& dialog = menukit::DialogBox(scene, "DerbyStartDialog", city.hud, {620, 320});
+  dialog.AddComponent<engine::ModalPanel>();
   kit::Label(scene, "Title", dialog.transform(), "DEMOLITION DERBY", {0.5f, 1}, {0, -46}, 40);
   kit::Label(scene, "Info", dialog.transform(), "10 captures before the clock runs out", {0.5f, 0.5f}, {0, 20}, 24);
   // Pinned to the two bottom corners, so they keep apart on a box of this width.

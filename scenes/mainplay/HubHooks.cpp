@@ -4,6 +4,7 @@
 #include "core/hub/KorvinController.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/UiWidgets.h"
 #include "platform/spline/Spline.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/MenuKit.h"
@@ -133,6 +134,7 @@ void BuildDialogs(CityBuild& city) {
   hub.canvasDialog = dialogs;
 
   GameObject& prompt = menukit::DialogBox(scene, "JobPermissionDialog", city.dialogs, {640, 360}, {0.1f, 0.12f, 0.2f, 0.95f});
+  prompt.AddComponent<engine::ModalPanel>();
   hub.jobTitle = kit::Label(scene, "JobTitle", prompt.transform(), "", {0.5f, 1}, {0, -24}, 36);
   hub.jobinfo = kit::Label(scene, "JobInfo", prompt.transform(), "", {0.5f, 0.5f}, {0, 20}, 24);
   // Pinned to the two bottom corners: anchored at a quarter and three quarters, the two buttons

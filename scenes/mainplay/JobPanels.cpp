@@ -4,6 +4,7 @@
 #include "jobs/JobDealer.h"
 #include "jobs/TaxiRewardPanel.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/UiWidgets.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 
@@ -26,6 +27,7 @@ void BuildJobPayPanel(CityBuild& city, JobDealer& dealer, const char* name) {
 GameObject& BuildJobStartPanel(CityBuild& city, JobDealer& dealer, const JobStartLook& look) {
   Scene& scene = city.scene;
   GameObject& start = menukit::Panel(scene, look.name, city.hud, {0.5f, 0.5f}, {0, 0}, {640, 320});
+  start.AddComponent<engine::ModalPanel>();
   menukit::Picture(start, look.backName, look.back);
   kit::Label(scene, "Title", start.transform(), look.title, {0.5f, 1}, {0, -30}, 34).color = look.titleColor;
   kit::Label(scene, "Info", start.transform(), look.info, {0.5f, 0.5f}, {0, 20}, 24);

@@ -1,6 +1,10 @@
+#include <vector>
+
+#include "core/hud/PauseDialogs.h"
 #include "core/hud/TimedOverlays.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/UiWidgets.h"
 #include "scenes/MenuKit.h"
 #include "scenes/RunSettings.h"
 #include "scenes/SceneKit.h"
@@ -39,6 +43,25 @@ void BuildOverlays(CityBuild& city) {
     pulse.actionButton = prompt->gameObject();
     pulse.droneController = city.hub.droneControls;
   }
+}
+
+// A canvas draws its pieces in their order: the parts built after a dialog's put their pieces
+// (the crosshair, the vehicles' and the cheats' buttons) over it, where they covered its words
+// and buttons.
+void RaiseDialogs(CityBuild& city) {
+  std::vector<Transform*> raised;
+  for (Transform* piece : city.hud.children()) {
+    if (piece->gameObject().GetComponent<engine::ModalPanel>()) raised.push_back(piece);
+  }
+  // The death dialog last: it is answered first, and the ways out of the others hide the
+  // dialogs' canvas, which would hide it under them with the player still dead.
+  auto stopping = [&](auto* dialog) {
+    if (dialog) raised.push_back(&dialog->transform());
+  };
+  for (Transform* dialog : city.dialogs.children()) stopping(dialog->gameObject().GetComponent<MOutOfTimeDialog>());
+  for (Transform* dialog : city.dialogs.children()) stopping(dialog->gameObject().GetComponent<MPauseDialog>());
+  for (Transform* dialog : city.dialogs.children()) stopping(dialog->gameObject().GetComponent<MDeadDialog>());
+  for (Transform* piece : raised) piece->SetAsLastSibling();
 }
 
 }  // namespace scenes::mainplay

@@ -1,5 +1,6 @@
 #include "core/hud/PauseDialogs.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/UiWidgets.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
@@ -24,6 +25,7 @@ void AdButton(Scene& scene, engine::Transform& panel, const char* caption, const
 void BuildDeadDialog(CityBuild& city) {
   Scene& scene = city.scene;
   GameObject& panel = DialogBox(scene, "DeadDialog", city.dialogs, {800, 380});
+  panel.AddComponent<engine::ModalPanel>();
   auto& dialog = panel.AddComponent<MDeadDialog>();
   kit::Label(scene, "Title", panel.transform(), "WASTED", {0.5f, 1}, {0, -50}, 48);
   AdButton(scene, panel.transform(), "REVIVE (AD)", {0.5f, 0.5f}, {0, 0}, dialog, "OnRewardedAdCompleted");
@@ -43,6 +45,7 @@ void BuildDeadDialog(CityBuild& city) {
 void BuildOutOfTimeDialog(CityBuild& city) {
   Scene& scene = city.scene;
   GameObject& panel = DialogBox(scene, "OutOfTimeDialog", city.dialogs, {640, 380});
+  panel.AddComponent<engine::ModalPanel>();
   auto& dialog = panel.AddComponent<MOutOfTimeDialog>();
   kit::Label(scene, "Title", panel.transform(), "OUT OF TIME", {0.5f, 1}, {0, -50}, 48);
   AdButton(scene, panel.transform(), "EXTRA TIME (AD)", {0.5f, 0.5f}, {0, 0}, dialog, "OnRewardedAdCompleted");
@@ -55,6 +58,7 @@ void BuildOutOfTimeDialog(CityBuild& city) {
 void BuildPauseDialog(CityBuild& city) {
   Scene& scene = city.scene;
   GameObject& panel = DialogBox(scene, "PauseDialog", city.dialogs, {640, 380});
+  panel.AddComponent<engine::ModalPanel>();
   auto& dialog = panel.AddComponent<MPauseDialog>();
   kit::Label(scene, "Title", panel.transform(), "PAUSED", {0.5f, 1}, {0, -50}, 48);
   TextButton(scene, "ResumeButton", panel.transform(), "RESUME", {0.5f, 0.5f}, {0, 0}, &dialog, "ResumeGam");
@@ -81,6 +85,7 @@ void BuildHealthBar(CityBuild& city) {
   monitor.fill = fill;
 
   GameObject& panel = DialogBox(scene, "RefillHealthDialog", city.hud, {640, 320});
+  panel.AddComponent<engine::ModalPanel>();
   auto& dialog = panel.AddComponent<RefillHealthDialog>();
   dialog.attributor = monitor;
   kit::Label(scene, "Title", panel.transform(), "LOW HEALTH", {0.5f, 1}, {0, -50}, 44);

@@ -1,3 +1,4 @@
+#include "platform/engine/UiWidgets.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SettingsPanels.h"
@@ -8,6 +9,7 @@ namespace scenes::mainplay {
 // offers open when the coins fall short.
 void BuildSettingsAndRewards(CityBuild& city) {
   SettingsPanelParts settings = BuildSettingsPanel(city.scene, city.dialogs);
+  settings.panel.AddComponent<engine::ModalPanel>();
   menukit::Wire(settings.closeButton, menukit::SwitchFor(settings.closeButton.gameObject(), settings.panel), "Hide");
 
   // Under the health bar, which ends 90 units down.
@@ -16,7 +18,7 @@ void BuildSettingsAndRewards(CityBuild& city) {
                           "PlayDialogOpen");
   menukit::Wire(open, menukit::SwitchFor(open.gameObject(), settings.panel), "Show");
 
-  BuildRewardPanel(city.scene, city.dialogs);
+  BuildRewardPanel(city.scene, city.dialogs).panel.AddComponent<engine::ModalPanel>();
 }
 
 }  // namespace scenes::mainplay

@@ -10,6 +10,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/UiWidgets.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
@@ -131,6 +132,7 @@ void BuildTimer(CityBuild& city) {
 void BuildPassedPanel(CityBuild& city) {
   Scene& scene = city.scene;
   GameObject& panel = menukit::DialogBox(scene, "MissionPassed", city.dialogs, {720, 420}, {0.08f, 0.1f, 0.16f, 0.9f});
+  panel.AddComponent<engine::ModalPanel>();
   auto& passed = panel.AddComponent<MMissionPassed>();
 
   GameObject& caption = Panel(scene, "MissionPassedText", panel.transform(), {0.5f, 1}, {0, -40}, {600, 90});
@@ -150,6 +152,7 @@ void BuildPassedPanel(CityBuild& city) {
 void BuildFailedPanel(CityBuild& city, GameObject& story) {
   Scene& scene = city.scene;
   GameObject& panel = menukit::DialogBox(scene, "MissionFailed", city.dialogs, {720, 420}, {0.16f, 0.06f, 0.06f, 0.9f});
+  panel.AddComponent<engine::ModalPanel>();
   auto& failed = panel.AddComponent<MissionFailedDialog>();
   kit::Label(scene, "Caption", panel.transform(), "MISSION FAILED", {0.5f, 1}, {0, -40}, 56).color = Color::red();
   TextButton(scene, "CloseButton", panel.transform(), "OK", {0.5f, 0}, {0, 30}, &failed, "DisableMe");
@@ -162,6 +165,7 @@ void BuildFailedPanel(CityBuild& city, GameObject& story) {
 void BuildLeaveJobDialog(CityBuild& city) {
   Scene& scene = city.scene;
   GameObject& panel = menukit::DialogBox(scene, "LeaveJobDialog", city.dialogs, {640, 320}, {0.1f, 0.12f, 0.2f, 0.95f});
+  panel.AddComponent<engine::ModalPanel>();
   auto& dialog = panel.AddComponent<LeaveJobDialog>();
   kit::Label(scene, "Question", panel.transform(), "Do you want to leave the job?", {0.5f, 1}, {0, -50}, 32);
   // Pinned to the two bottom corners, so they keep apart on a box of this width.

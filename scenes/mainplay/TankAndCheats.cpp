@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/UiWidgets.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -169,6 +170,7 @@ void BuildCheatPanel(CityBuild& city, const TankControls& controls) {
   Scene& scene = city.scene;
   engine::Engine& game = scene.engine();
   GameObject& panel = menukit::DialogBox(scene, "CheatPanel", city.dialogs, {760, 470});
+  panel.AddComponent<engine::ModalPanel>();
   panel.SetActive(false);
   auto& cheats = panel.AddComponent<InGameCheats>();
   cheats.remaingAds = kit::Label(scene, "RemainingAds", panel.transform(), "", {0.5f, 1}, {0, -40}, 28);

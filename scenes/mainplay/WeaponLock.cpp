@@ -1,5 +1,6 @@
 #include "core/hub/PlayerControls.h"
 #include "core/hud/InventorySystem.h"
+#include "platform/engine/UiWidgets.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "scenes/mainplay/CityBuild.h"
@@ -16,6 +17,7 @@ const Vector2 kLockCloseSize{64, 64};
 void BuildWeaponLock(CityBuild& city) {
   Scene& scene = city.scene;
   GameObject& box = menukit::DialogBox(scene, "LockedPanel", city.dialogs, kLockPanelSize);
+  box.AddComponent<engine::ModalPanel>();
   // The lock component stands on an object that is up from the start, so it is made with the
   // city and the equip check finds it while the panel is still hidden.
   GameObject& holder = scene.CreateObject("WeaponLock");
