@@ -151,7 +151,7 @@ class MAdDialog : public engine::Component {
 };
 
 // Opens the pause dialog from the HUD's pause button and, in the window, the Escape key; never
-// over another dialog that already stopped the game.
+// over another dialog that already stopped the game, nor while the player lies dead.
 class PauseOpener : public engine::Component {
   KORVIN_COMPONENT(PauseOpener, engine::Component)
   static void Describe(engine::ClassBuilder<PauseOpener>& c);

@@ -303,6 +303,33 @@ TEST_F(PauseDialogsTest, PauseThenResumeGivesBackTheChosenVolumeAndEscapeOpensIt
   EXPECT_EQ(Scale(), 0);
 }
 
+// Between a death and its dialog the city still runs; a pause asked for then is not opened, so the
+// death dialog is not left under it and hidden with the dialogs' canvas when the pause resumes.
+TEST_F(PauseDialogsTest, NoPauseOpensBetweenADeathAndItsDialog) {
+  Load();
+  GameObject& pause = At("DialogCanvas/PauseDialog");
+  GameObject& death = At("DialogCanvas/DeadDialog");
+  PlayerHealth().Damage(1000);
+  Seconds(0.5f);
+  Press("HUD/PauseButton");
+  engine->input().SetKey("Escape", true);
+  engine->RunFrame(kStep);
+  engine->input().SetKey("Escape", false);
+  EXPECT_FALSE(pause.activeSelf());
+  EXPECT_EQ(Scale(), 1);
+  Seconds(2.2f);
+  ASSERT_TRUE(death.activeInHierarchy());
+  EXPECT_EQ(Scale(), 0);
+  Press("HUD/PauseButton");
+  EXPECT_FALSE(pause.activeSelf());
+
+  WatchAd("DialogCanvas/DeadDialog/WatchAdButton", [&] { return PlayerHealth().alive(); });
+  Seconds(0.6f);
+  EXPECT_FALSE(death.activeSelf());
+  Press("HUD/PauseButton");  // alive again: the pause opens as ever
+  EXPECT_TRUE(pause.activeInHierarchy());
+}
+
 // A resumed pause hides the dialogs' canvas; a dialog opened on it later shows it again instead
 // of opening unseen.
 TEST_F(PauseDialogsTest, ADialogOpenedAfterAResumedPauseIsSeen) {
