@@ -265,8 +265,9 @@ void BuildArmedVehicles(CityBuild& city) {
   if (GameObject* hover = hub.droneControls.get()) {
     WeaponPanel(city, hover->transform(), "HoverWeapons", true, *hub.drone_Camera, kDroneAimAhead, 150, {-350, 120});
   }
-  // The armed cars' weapons on a panel of their own, shown while one is driven.
-  GameObject& carWeapons = WeaponPanel(city, city.hud, "CarWeapons", false, *hub.Camera_Car, kCarAimAhead, 60, {-130, 200});
+  // The armed cars' weapons on a panel of their own, shown while one is driven; their row under
+  // the BOOST button's, as the tank's FIRE is, for an armed car with nitro shows both.
+  GameObject& carWeapons = WeaponPanel(city, city.hud, "CarWeapons", false, *hub.Camera_Car, kCarAimAhead, 60, {-130, 116});
   carWeapons.SetActive(false);
 
   // The plane's gun fires while it flies: it sits on the plane panel's air controls.
