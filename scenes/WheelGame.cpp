@@ -42,6 +42,18 @@ const Segment kSegments[] = {
     {"50", {0.3f, 0.75f, 0.75f, 1}},  {"750", {0.6f, 0.6f, 0.95f, 1}},
 };
 
+// The wheel is loaded over the running scene, whose sun and sky light it too and washed its
+// colours out over the city by day: its shapes give their own colour, whatever lights them.
+GameObject& SelfLit(GameObject& shape) {
+  if (auto* renderer = shape.GetComponent<engine::Renderer>()) {
+    engine::Material& material = *renderer->material();
+    material.SetColor("_EmissionColor", material.color);
+    material.SetFloat("_EmissionIntensity", 1);
+    material.color = {0, 0, 0, material.color.a};
+  }
+  return shape;
+}
+
 Vector2 OnCircle(float degreesFromTop, float radius) {
   const float radians = degreesFromTop * engine::mathf::Deg2Rad;
   return {engine::mathf::Sin(radians) * radius, engine::mathf::Cos(radians) * radius};
@@ -58,11 +70,12 @@ void BuildWheelGame(engine::Scene& scene) {
 
   GameObject& wheel = kit::Place(scene, "Wheel", kWheelCentre);
   // The disc behind the segments, and the hub in front of them.
-  GameObject& disc = kit::Shape(scene, "Disc", engine::Shape::Cylinder, {0, 0, 0.3f}, {2 * kRadius + 0.4f, 0.2f, 2 * kRadius + 0.4f},
-                                {0.15f, 0.12f, 0.1f, 1}, &wheel.transform());
+  GameObject& disc = SelfLit(kit::Shape(scene, "Disc", engine::Shape::Cylinder, {0, 0, 0.3f},
+                                        {2 * kRadius + 0.4f, 0.2f, 2 * kRadius + 0.4f}, {0.15f, 0.12f, 0.1f, 1},
+                                        &wheel.transform()));
   disc.transform().SetLocalEulerAngles({90, 0, 0});
-  GameObject& hub = kit::Shape(scene, "Hub", engine::Shape::Cylinder, {0, 0, -0.3f}, {1.2f, 0.2f, 1.2f},
-                               {0.9f, 0.9f, 0.9f, 1}, &wheel.transform());
+  GameObject& hub = SelfLit(kit::Shape(scene, "Hub", engine::Shape::Cylinder, {0, 0, -0.3f}, {1.2f, 0.2f, 1.2f},
+                                       {0.9f, 0.9f, 0.9f, 1}, &wheel.transform()));
   hub.transform().SetLocalEulerAngles({90, 0, 0});
 
   GameObject& labels = kit::Canvas(scene, "SegmentLabels", 20);
@@ -76,8 +89,8 @@ void BuildWheelGame(engine::Scene& scene) {
     // The segment's face: a block along its middle, as wide as the segment is near the rim.
     const Vector2 centre = OnCircle(middle, kRadius * 0.55f);
     const float width = 2 * kRadius * 0.8f * engine::mathf::Sin((span / 2 - kGapDegrees) * engine::mathf::Deg2Rad);
-    GameObject& face = kit::Shape(scene, "Face", engine::Shape::Box, {centre.x, centre.y, 0}, {width * 0.75f, kRadius * 0.85f, 0.3f},
-                                  kSegments[i].color, &segment.transform());
+    GameObject& face = SelfLit(kit::Shape(scene, "Face", engine::Shape::Box, {centre.x, centre.y, 0},
+                                          {width * 0.75f, kRadius * 0.85f, 0.3f}, kSegments[i].color, &segment.transform()));
     face.transform().SetLocalEulerAngles({0, 0, -middle});
     const Vector2 labelAt = OnCircle(middle, kRadius * 0.72f);
     GameObject& mark = kit::Place(scene, "LabelPoint", {labelAt.x, labelAt.y, -0.4f}, &segment.transform());
@@ -95,8 +108,8 @@ void BuildWheelGame(engine::Scene& scene) {
   }
 
   // The pointer above the wheel; the wheel's component sits at its tip, just inside the rim.
-  kit::Shape(scene, "Pointer", engine::Shape::Box, kWheelCentre + Vector3{0, kRadius + 0.35f, -0.5f}, {0.4f, 0.9f, 0.3f},
-             {1, 1, 1, 1});
+  SelfLit(kit::Shape(scene, "Pointer", engine::Shape::Box, kWheelCentre + Vector3{0, kRadius + 0.35f, -0.5f},
+                     {0.4f, 0.9f, 0.3f}, {1, 1, 1, 1}));
   GameObject& pointer = kit::Place(scene, "SpinWheel", kWheelCentre + Vector3{0, kRadius - 0.3f, 0});
   auto& spin = pointer.AddComponent<SpinWheel>();
   spin.wheel = wheel.transform();

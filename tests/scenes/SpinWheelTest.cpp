@@ -67,6 +67,33 @@ class SpinWheelTest : public testsupport::CityFixture {
   engine::LogCapture log;
 };
 
+// Loaded over the city, the wheel is lit by the city's sun and sky as well as by its own light:
+// its shapes give their colours themselves, with nothing for those lights to add to, so the
+// segments keep their colours over the city by day and by night.
+TEST_F(SpinWheelTest, OverTheCityTheWheelsShapesShowTheirOwnColoursWhateverLightsThem) {
+  OpenWheel();
+  std::vector<engine::Color> faces;
+  int shapes = 0;
+  for (engine::GameObject* object : engine->AllObjects()) {
+    if (&object->scene() != wheelScene) continue;
+    auto* renderer = object->GetComponent<engine::Renderer>();
+    if (!renderer) continue;
+    ++shapes;
+    const std::shared_ptr<engine::Material> material = renderer->sharedMaterial();
+    ASSERT_NE(material, nullptr) << engine::PathOf(*object);
+    const engine::Color lit = material->color;
+    EXPECT_EQ(lit.r + lit.g + lit.b, 0) << engine::PathOf(*object) << " is lit by the scene under it";
+    EXPECT_EQ(material->GetFloat("_EmissionIntensity"), 1) << engine::PathOf(*object);
+    if (object->name() == "Face") faces.push_back(material->GetColor("_EmissionColor", lit));
+  }
+  EXPECT_EQ(shapes, 8 + 3);  // the faces, the disc, the hub and the pointer
+  ASSERT_EQ(faces.size(), 8u);
+  for (std::size_t a = 0; a < faces.size(); ++a) {
+    EXPECT_GT(std::max({faces[a].r, faces[a].g, faces[a].b}), 0.5f);
+    for (std::size_t b = a + 1; b < faces.size(); ++b) EXPECT_NE(faces[a], faces[b]);
+  }
+}
+
 TEST_F(SpinWheelTest, TheWheelFreezesAndMutesTheCityAndTurnsInRealTimeWithTheSoundsPitch) {
   engine::Camera* cityCamera = engine::Camera::main();
   OpenWheel();
