@@ -23,6 +23,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/UiWidgets.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vcam/VirtualCamera.h"
@@ -510,6 +511,7 @@ void BuildSpawnScreen(MenuBuild& menu) {
   TextButton(scene, "BackButton", panel.transform(), "BACK", {0, 1}, {40, -40}, &screen, "GoBackToCharacterSelection");
 
   GameObject& accept = menukit::DialogBox(scene, "AcceptDialog", panel.transform(), {560, 300});
+  accept.AddComponent<engine::ModalPanel>();  // the spawn icons and BACK wait for its answer
   kit::Label(scene, "Question", accept.transform(), "START HERE?", {0.5f, 1}, {0, -50}, 36);
   TextButton(scene, "StartButton", accept.transform(), "START", {0, 0}, {40, 40}, &screen, "StartGame");
   engine::Button& close = TextButton(scene, "CloseButton", accept.transform(), "NO", {1, 0}, {-40, 40});
@@ -526,6 +528,7 @@ void BuildSpawnScreen(MenuBuild& menu) {
 void BuildExitDialog(MenuBuild& menu) {
   Scene& scene = menu.scene;
   GameObject& dialog = menukit::DialogBox(scene, "ExitDialog", menu.canvas, {560, 300});
+  dialog.AddComponent<engine::ModalPanel>();  // over the main panel, whose buttons wait for its answer
   auto& exit = dialog.AddComponent<ExitDialog>();
   kit::Label(scene, "Question", dialog.transform(), "DO YOU WANT TO QUIT?", {0.5f, 1}, {0, -50}, 34);
   TextButton(scene, "YesButton", dialog.transform(), "YES", {0, 0}, {40, 40}, &exit, "YesButton");
@@ -562,6 +565,7 @@ void BuildMainMenu(Scene& scene) {
   Wire(settingsButton, settings.dialog, "PlayDialogOpen");
   Wire(settings.closeButton, *menu.screens, "OpenLastScreen");
   RewardPanelParts reward = BuildRewardPanel(scene, menu.canvas);
+  reward.panel.AddComponent<engine::ModalPanel>();  // over the weapon screen that opens it
   menu.menu->rewardPanel = reward.panel;
   menu.menu->weaponSelection = menu.weapons->gameObject();
   BuildExitDialog(menu);

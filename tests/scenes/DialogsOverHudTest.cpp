@@ -100,6 +100,36 @@ PixelRect Centre(const PixelRect& rect) {
   return {x, y, x + 1, y + 1};
 }
 
+// Every control shown beside the dialog that a press at its centre still reaches, and how many of
+// the dialog's own controls answer such a press; a control of the dialog that does not is a
+// failure.
+struct Answers {
+  std::vector<std::string> beside;
+  std::size_t own = 0;
+  std::size_t others = 0;
+};
+Answers PressEveryControl(const std::vector<UiNode>& nodes, const engine::GameObject& dialog) {
+  Answers answers;
+  for (const UiNode& node : nodes) {
+    const auto* control = node.object->GetComponent<engine::Selectable>();
+    if (!control || !control->enabled()) continue;
+    const PixelRect at = Centre(node.rect);
+    const UiNode* hit = window::HitTest(nodes, at.left, at.top);
+    if (!hit) {
+      ADD_FAILURE() << engine::PathOf(*node.object) << " takes no press";
+      continue;
+    }
+    if (Within(*node.object, dialog)) {
+      ++answers.own;
+      EXPECT_EQ(window::ControlFor(*hit->object), control) << engine::PathOf(*node.object);
+    } else {
+      ++answers.others;
+      if (!Within(*hit->object, dialog)) answers.beside.push_back(engine::PathOf(*node.object));
+    }
+  }
+  return answers;
+}
+
 TEST_F(DialogsOverHudTest, AnOpenDialogTakesThePressesMeantForTheHudAroundItAndAnswersItsOwn) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
@@ -107,26 +137,47 @@ TEST_F(DialogsOverHudTest, AnOpenDialogTakesThePressesMeantForTheHudAroundItAndA
     c.open(*this);
     const engine::GameObject& dialog = At(c.dialog);
     ASSERT_TRUE(dialog.activeInHierarchy());
-    const std::vector<UiNode> nodes = Layout();
-    std::size_t hudControls = 0;
-    std::size_t ownButtons = 0;
-    for (const UiNode& node : nodes) {
-      const auto* control = node.object->GetComponent<engine::Selectable>();
-      if (!control || !control->enabled()) continue;
-      const PixelRect at = Centre(node.rect);
-      const UiNode* hit = window::HitTest(nodes, at.left, at.top);
-      ASSERT_NE(hit, nullptr) << engine::PathOf(*node.object);
-      if (Within(*node.object, dialog)) {
-        ++ownButtons;
-        EXPECT_EQ(window::ControlFor(*hit->object), control) << engine::PathOf(*node.object);
-      } else {
-        ++hudControls;
-        EXPECT_TRUE(Within(*hit->object, dialog))
-            << engine::PathOf(*node.object) << " answers beside the dialog, at " << engine::PathOf(*hit->object);
-      }
-    }
-    EXPECT_GE(ownButtons, 1u);
-    EXPECT_GE(hudControls, 5u);  // the pause, map, settings, spin and cheats buttons at least
+    const Answers answers = PressEveryControl(Layout(), dialog);
+    EXPECT_EQ(answers.beside, std::vector<std::string>{});
+    EXPECT_GE(answers.own, 1u);
+    EXPECT_GE(answers.others, 5u);  // the pause, map, settings, spin and cheats buttons at least
+  }
+}
+
+// The menu's questions wait for their answer likewise: the panel under each keeps still.
+TEST_F(DialogsOverHudTest, TheMenusQuestionsTakeThePressesMeantForThePanelUnderThem) {
+  struct MenuCase {
+    const char* name;
+    std::function<void(DialogsOverHudTest&)> open;
+    const char* dialog;
+  };
+  const MenuCase cases[] = {
+      {"quit", [](DialogsOverHudTest& t) { t.Press("Canvas/MainMenuPanel/ExitButton"); }, "Canvas/ExitDialog"},
+      {"spawn point",
+       [](DialogsOverHudTest& t) {
+         t.GoTo("spawn");
+         t.Press("Canvas/SpawnPanel/Icons/Icon1");
+       },
+       "Canvas/SpawnPanel/AcceptDialog"},
+      {"coins offer",
+       [](DialogsOverHudTest& t) {
+         t.GoTo("weapon");
+         t.At("RatingCanvas/RateGame").SetActive(false);  // the rating prompt of a first run, answered
+         t.At("Canvas/RewardPanel").SetActive(true);
+       },
+       "Canvas/RewardPanel"},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadMenu();
+    c.open(*this);
+    engine->RunFrames(2);
+    const engine::GameObject& dialog = At(c.dialog);
+    ASSERT_TRUE(dialog.activeInHierarchy());
+    const Answers answers = PressEveryControl(Layout(), dialog);
+    EXPECT_EQ(answers.beside, std::vector<std::string>{});
+    EXPECT_GE(answers.own, 1u);
+    EXPECT_GE(answers.others, 2u);
   }
 }
 
