@@ -314,23 +314,19 @@ void PauseOpener::Update() {
   if (engine().input().GetKeyDown("Escape")) OpenPause();
 }
 
-namespace {
-
-// Between the player's death and his death dialog the game still runs. A pause opened then stood
-// beside the death dialog, and resuming it hid the dialogs' canvas with the death dialog on it:
-// the player lay dead with nothing left to answer.
-bool PlayerDead() {
+bool PlayerLiesDead() {
   KorvinController* hub = KorvinController::manager.get();
   engine::Transform* player = hub ? hub->player.get() : nullptr;
   const auto* health = player ? player->gameObject().GetComponent<character::Health>() : nullptr;
   return health && !health->alive();
 }
 
-}  // namespace
-
 void PauseOpener::OpenPause() {
   engine::GameObject* dialog = pauseDialog.get();
-  if (!dialog || dialog->activeSelf() || engine().time().timeScale == 0 || PlayerDead()) return;
+  // Between the player's death and his death dialog the game still runs. A pause opened then
+  // stood beside the death dialog, and resuming it hid the dialogs' canvas with the death dialog
+  // on it: the player lay dead with nothing left to answer.
+  if (!dialog || dialog->activeSelf() || engine().time().timeScale == 0 || PlayerLiesDead()) return;
   if (KorvinController* hub = KorvinController::manager.get()) {
     if (engine::GameObject* canvas = hub->dialogCanvas.get()) canvas->SetActive(true);
   }

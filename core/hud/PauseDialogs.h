@@ -150,6 +150,9 @@ class MAdDialog : public engine::Component {
   void ShowSeconds();
 };
 
+// True from the player's death until he lives again: his death dialog is on its way or shown.
+bool PlayerLiesDead();
+
 // Opens the pause dialog from the HUD's pause button and, in the window, the Escape key; never
 // over another dialog that already stopped the game, nor while the player lies dead.
 class PauseOpener : public engine::Component {

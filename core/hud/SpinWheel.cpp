@@ -7,6 +7,7 @@
 #include "core/hub/Hub.h"
 #include "core/hub/MGameManager.h"
 #include "core/hub/Wallet.h"
+#include "core/hud/PauseDialogs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
@@ -162,6 +163,9 @@ void SpinWheelOpener::OpenSpinWheel() {
     engine::Log::Warning("No ad manager: the spin wheel stays closed");
     return;
   }
+  // Closing the wheel sets the game going again: over a dialog that stopped the game, or a death
+  // whose dialog comes while the wheel is shown, that dialog was left up with the city running.
+  if (engine().time().timeScale == 0 || PlayerLiesDead()) return;
   if (engine::Camera* camera = engine::Camera::main()) camera->farClipPlane = SpinWheel::kHiddenFarClip;
   if (engine::GameObject* canvas = engine().FindWithTag("MainCanvas")) {
     if (auto* drawn = canvas->GetComponent<engine::Canvas>()) drawn->SetEnabled(false);

@@ -74,7 +74,8 @@ class SpinWheelRewardPanel : public engine::Component {
 };
 
 // What loads the wheel over the city: it hides the city's view and HUD as the wheel expects,
-// then asks the ad manager for the wheel. Without an ad manager nothing happens.
+// then asks the ad manager for the wheel. Without an ad manager nothing happens, nor while the
+// game stands still under another dialog or the player lies dead.
 class SpinWheelOpener : public engine::Component {
   KORVIN_COMPONENT(SpinWheelOpener, engine::Component)
   static void Describe(engine::ClassBuilder<SpinWheelOpener>& c);

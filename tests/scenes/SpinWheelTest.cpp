@@ -9,6 +9,7 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
+#include "platform/character/Health.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -166,6 +167,33 @@ TEST_F(SpinWheelTest, TheSegmentUnderThePointerPaysThroughTheHubAndAnAdBuysAnoth
   EXPECT_EQ(engine::Camera::main()->farClipPlane, SpinWheel::kRestoredFarClip);
   EXPECT_TRUE(engine->activeScene()->FindByPath("HUD")->GetComponent<engine::Canvas>()->enabled());
   EXPECT_FALSE(engine->Service<physics2d::Physics2D>().autoSyncTransforms);
+}
+
+// Closing the wheel sets the city going again, so it is not opened over what stopped the city nor
+// between the player's death and his death dialog, which would be left up with the city running.
+TEST_F(SpinWheelTest, TheWheelDoesNotOpenOverAStoppedCityNorForADeadPlayer) {
+  auto wheelLoaded = [&] {
+    for (engine::Scene* scene : engine->loadedScenes()) {
+      if (scene->name() == SpinWheel::kSceneName) return true;
+    }
+    return false;
+  };
+  auto pressSpin = [&] {
+    engine->activeScene()->FindByPath("HUD/SpinWheelButton")->GetComponent<engine::Button>()->Press();
+    engine->RunFrame();
+  };
+  engine->activeScene()->FindByPath("HUD/PauseButton")->GetComponent<engine::Button>()->Press();
+  pressSpin();
+  EXPECT_FALSE(wheelLoaded());
+  engine->activeScene()->FindByPath("DialogCanvas/PauseDialog/ResumeButton")->GetComponent<engine::Button>()->Press();
+
+  hub->player->gameObject().GetComponent<character::Health>()->Damage(1000);
+  engine->RunFrame();
+  pressSpin();
+  EXPECT_FALSE(wheelLoaded());
+  for (int frame = 0; frame < 90; ++frame) engine->RunFrame();
+  EXPECT_TRUE(engine->activeScene()->FindByPath("DialogCanvas/DeadDialog")->activeInHierarchy());
+  EXPECT_EQ(engine->time().timeScale, 0);
 }
 
 TEST_F(SpinWheelTest, ClosingWithoutAnAdAsksForTheInterstitial) {
