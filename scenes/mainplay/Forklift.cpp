@@ -29,8 +29,9 @@ using menukit::Picture;
 // forklift waits at its south end facing north, the pallets wait half way up and the bays they go
 // to are at its north end, so a pallet is always carried on northwards.
 constexpr float kLaneX = 60;
-const Vector3 kForkliftHome{kLaneX, 0, 8};
-const Vector3 kDealerPlace{kLaneX - 2.5f, 0, 8};
+// Its tail clear of the cross street's pavement.
+const Vector3 kForkliftHome{kLaneX, 0, 11.5f};
+const Vector3 kDealerPlace{kLaneX - 2.5f, 0, 11.5f};
 const Vector3 kPickPlaces[] = {{kLaneX, 0, 17}, {kLaneX, 0, 23}};
 const Vector3 kDropPlaces[] = {{kLaneX, 0, 33}, {kLaneX, 0, 40}};
 const Color kForkliftOrange{0.95f, 0.5f, 0.1f, 1};
