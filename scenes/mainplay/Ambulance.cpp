@@ -31,12 +31,12 @@ constexpr Color kUniformGreen{0.2f, 0.55f, 0.45f, 1};
 constexpr Color kSkin{0.9f, 0.74f, 0.6f, 1};
 constexpr Color kHospitalWall{0.88f, 0.9f, 0.92f, 1};
 
-// The job's ambulance waits at the edge of the city's west road just south of the cross street,
-// facing south down the road; the dealer stands on the pavement ahead of it, where its button on
-// the big map keeps clear of the others and of the area names.
-const Vector3 kAmbulanceHome{-114.5f, 0, -10};
+// The job's ambulance waits beside the city's west road just south of the cross street, off the
+// pavements of both, facing south along the road; the dealer stands ahead of its driver's door, where
+// its button on the big map keeps clear of the others and of the area names.
+const Vector3 kAmbulanceHome{-108, 0, -13};
 constexpr float kAmbulanceYaw = 180;
-const Vector3 kDealerPlace{-107, 0, -18};
+const Vector3 kDealerPlace{-104, 0, -18};
 
 // The hospital, beyond the city's last road at the south end of the west road, west of it and
 // clear of the hangar: its drop pose on the road's line in front of it, facing south, and its
@@ -48,7 +48,7 @@ constexpr float kHospitalDropYaw = 180;
 const Vector3 kHospitalDoor{-123, 0, -172};
 
 // The patients' points, the crew waiting with the patient on the pavement. The first, straight down
-// the ambulance's road, is the farthest from the ambulance's place (140 m) and the others lie
+// the ambulance's road, is the farthest from the ambulance's place (137 m) and the others lie
 // within 112 m of it, so the first patient of a job begun there is the first point for every draw
 // of 112 m or more (and for the draws beyond every point as well). Each leaves the crew room on the
 // navigation mesh, clear of the blocks' buildings.
