@@ -38,12 +38,12 @@ using menukit::Panel;
 using menukit::Picture;
 using menukit::TextButton;
 
-// The bus waits in the road west of the police station, facing north up it; the depot's sign
-// and the dealer stand on the pavement by its door.
-const Vector3 kBusHome{-37, 0, -55};
-const Vector3 kDealerPlace{-32, 0, -55};
-// The job's button on the big map: just west of the bus, clear of the taxi's and the names.
-const Vector3 kMapPoint{-66, 0, -50};
+// The bus waits in its bay south-west of the police station, beyond the road south of the station
+// and beside the road west of it, off both roads and their pavements, facing north up the west
+// road; the depot's sign and the dealer stand by its door. The job's button on the big map sits
+// on the bus, clear of the taxi's and the names.
+const Vector3 kBusHome{-27, 0, -103};
+const Vector3 kDealerPlace{-23.5f, 0, -103};
 const Color kBusBlue{0.15f, 0.42f, 0.78f, 1};
 const Color kBusWhite{0.92f, 0.92f, 0.9f, 1};
 const Color kGlass{0.55f, 0.75f, 0.85f, 0.35f};
@@ -345,7 +345,7 @@ void BuildBusJob(CityBuild& city) {
   BuildPanels(city, dealer, hook);
 
   AddDealer(city, MDealers::Bus, object);
-  GameObject& mapPoint = kit::Place(city.scene, "BusMapPoint", kMapPoint);
+  GameObject& mapPoint = kit::Place(city.scene, "BusMapPoint", kBusHome);
   AddJobToMap(city, MDealers::Bus, mapPoint.transform(), "Bus");
 }
 
