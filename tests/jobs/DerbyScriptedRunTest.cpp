@@ -135,7 +135,7 @@ class DerbyScriptedRunTest : public testsupport::ScriptedRunTest {
 };
 
 TEST_F(DerbyScriptedRunTest, TenCapturesFromTheCitysDealerWinTheRewardAndOneAdDoublesIt) {
-  ASSERT_EQ(Run("derby-win.script", "1"), 0) << err.str();
+  ASSERT_EQ(Run("derby-win.script", "3"), 0) << err.str();
 
   const Dump dealer = Read("1-dealer.json");
   ASSERT_FALSE(dealer.root.is_discarded());
@@ -167,7 +167,7 @@ TEST_F(DerbyScriptedRunTest, TenCapturesFromTheCitysDealerWinTheRewardAndOneAdDo
 }
 
 TEST_F(DerbyScriptedRunTest, TheAiCarsWreckThePlayersCarAfterTheRefillOfferAndTheFailedDialogShows) {
-  ASSERT_EQ(Run("derby-wrecked.script"), 0) << err.str();
+  ASSERT_EQ(Run("derby-wrecked.script", "3"), 0) << err.str();
   const Dump offered = Read("6-offered.json");
   ASSERT_FALSE(offered.root.is_discarded());
   EXPECT_EQ(offered.Scene(), "K3Derby");
