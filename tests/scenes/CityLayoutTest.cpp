@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "jobs/MDealers.h"
+#include "jobs/MissionPickIcon.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/traffic/RoadGraph.h"
 #include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/TrafficAI.h"
@@ -73,6 +76,38 @@ std::shared_ptr<const traffic::RoadGraph> GraphOf(engine::Engine& engine) {
   const traffic::RoadNetwork* network = spawner ? spawner->network.get() : nullptr;
   if (!network || !network->ready()) return nullptr;
   return network->graph();
+}
+
+// The ground under a vehicle's solid boxes, as points a quarter metre apart.
+std::vector<Vector3> GroundUnder(const engine::GameObject& vehicle) {
+  std::vector<Vector3> points;
+  constexpr float kStep = 0.25f;
+  for (const auto* box : vehicle.GetComponentsInChildren<physics::BoxCollider>()) {
+    if (box->isTrigger()) continue;
+    const engine::Transform& at = box->transform();
+    const Vector3 half = box->size() * 0.5f;
+    for (float x = -half.x; x <= half.x + 1e-3f; x += kStep) {
+      for (float z = -half.z; z <= half.z + 1e-3f; z += kStep) {
+        points.push_back(at.TransformPoint(box->center() + Vector3{x, -half.y, z}));
+      }
+    }
+  }
+  return points;
+}
+
+// How near a lane of the cars and a walkers' line come to any of the points.
+struct Nearest {
+  float lane = 1e9f;
+  float walkway = 1e9f;
+};
+Nearest NearestPaths(const traffic::RoadGraph& graph, const std::vector<Vector3>& points) {
+  Nearest nearest;
+  for (int id = 0; id < graph.pathCount(); ++id) {
+    const traffic::Path& path = graph.path(id);
+    float& kept = (path.kinds & traffic::kinds::Car) != 0 ? nearest.lane : nearest.walkway;
+    for (const Vector3& point : points) kept = std::min(kept, DistanceToPath(path, point));
+  }
+  return nearest;
 }
 
 // The city's layout as a player meets it, built with only the parts that lay it out.
@@ -198,6 +233,88 @@ TEST_F(CityLayoutTest, TheCentresStreetsRunIntoNoBuildingNorIntoTheBorder) {
     EXPECT_LT(asphalt.x + asphalt.halfX, kGroundEast - 5);
     EXPECT_GT(asphalt.z - asphalt.halfZ, kGroundSouth + 5);
     EXPECT_LT(asphalt.z + asphalt.halfZ, kGroundNorth - 5);
+  }
+}
+
+// Where a player finds a vehicle of his jobs waiting and where he starts: beside the road, off its
+// lanes and its pavements, so the traffic drives past it and the walkers walk past it, and each
+// job's point on the big map on its own dealer's place or its vehicle, not on a building.
+TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavementsAndEachMapPointOnItsJob) {
+  KorvinController& hub = LoadCityWith({"Traffic", "Taxi", "Ambulance", "Crane", "Forklift", "Bus", "Pizza"});
+  engine->RunFrame();
+  const std::shared_ptr<const traffic::RoadGraph> graph = GraphOf(*engine);
+  ASSERT_NE(graph, nullptr);
+  // A lane's asphalt reaches 3 m either side of its middle; a pavement 1.5 m either side of its
+  // middle, and its walkers' two lines run a quarter metre either side of that.
+  constexpr float kOffTheLane = 3;
+  constexpr float kOffThePavement = 1.25f;
+  constexpr float kStandingRoom = 0.5f;
+  struct Site {
+    const char* vehicle;
+    int job;
+    const char* pad = nullptr;  // where the job's vehicle goes first, when that is part of its site
+  };
+  const Site sites[] = {
+      {"JobTaxi", MDealers::Taxi},
+      {"JobPizzaBike", MDealers::Pizza, "PizzaPickPoint"},
+      {"JobAmbulance", MDealers::Ambulance},
+      {"Forklift", MDealers::Forklift},
+      {"JobBus", MDealers::Bus},
+  };
+  for (const Site& site : sites) {
+    // The taxi waits at the kerb and the pizza bike between the lanes ahead of its pick-up pad:
+    // their fares' and customers' points are laid out from where they wait.
+    if (site.job == MDealers::Taxi || site.job == MDealers::Pizza) continue;
+    SCOPED_TRACE(site.vehicle);
+    engine::GameObject* vehicle = engine->Find(site.vehicle);
+    ASSERT_NE(vehicle, nullptr);
+    const std::vector<Vector3> ground = GroundUnder(*vehicle);
+    ASSERT_FALSE(ground.empty());
+    const Nearest nearest = NearestPaths(*graph, ground);
+    EXPECT_GE(nearest.lane, kOffTheLane) << "on a lane";
+    EXPECT_GE(nearest.walkway, kOffThePavement) << "on a pavement";
+  }
+  for (const engine::Handle<engine::Transform>& point : hub.playerSpawnPoint) {
+    ASSERT_NE(point.get(), nullptr);
+    const Vector3 at = point->position();
+    SCOPED_TRACE(point->gameObject().name() + " at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")");
+    const Nearest nearest = NearestPaths(*graph, {at});
+    EXPECT_GE(nearest.lane, kOffTheLane + kStandingRoom) << "on a lane";
+    EXPECT_GE(nearest.walkway, kOffThePavement + kStandingRoom) << "on a pavement";
+  }
+
+  // A job's map point: on its own dealer's place, by its own vehicle or on its pad.
+  constexpr float kOnItsSite = 12;
+  engine::GameObject* registryObject = engine->Find("JobRegistry");
+  ASSERT_NE(registryObject, nullptr);
+  const auto* registry = registryObject->GetComponent<MDealers>();
+  ASSERT_NE(registry, nullptr);
+  const std::vector<Footprint> buildings = Buildings(*engine);
+  const auto* map = engine->FindObjectOfType<MissionPickIcon>(true);
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->icons.size(), 6u);
+  ASSERT_EQ(map->iconsButton.size(), map->icons.size());
+  for (std::size_t i = 0; i < map->icons.size(); ++i) {
+    const engine::Transform* icon = map->icons[i].get();
+    const engine::Transform* button = map->iconsButton[i].get();
+    ASSERT_TRUE(icon && button);
+    const std::string name = button->gameObject().name();
+    SCOPED_TRACE(name);
+    const auto job = static_cast<std::size_t>(std::stoi(name.substr(std::string("JobButton").size())));
+    const Vector3 at = icon->position();
+    for (const Footprint& building : buildings) EXPECT_FALSE(building.Holds(at)) << "inside " << building.name;
+    float nearest = 1e9f;
+    if (job < registry->dealers.size() && registry->dealers[job].get()) {
+      nearest = Vector3::Distance(registry->dealers[job]->transform().position(), at);
+    }
+    for (const Site& site : sites) {
+      if (static_cast<std::size_t>(site.job) != job) continue;
+      for (const char* place : {site.vehicle, site.pad}) {
+        const engine::GameObject* object = place ? engine->activeScene()->FindByPath(place) : nullptr;
+        if (object) nearest = std::min(nearest, Vector3::Distance(object->transform().position(), at));
+      }
+    }
+    EXPECT_LE(nearest, kOnItsSite) << "away from its dealer, its vehicle and its pad";
   }
 }
 
