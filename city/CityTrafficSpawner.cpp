@@ -12,9 +12,14 @@ void CityTrafficSpawner::Start() {
 }
 
 void CityTrafficSpawner::Update() {
+  engine::Transform* player = hub::Player();
+  // The traffic makes way for the player on foot as for one of its own: unseen, the walkers
+  // walked into him and shoved him along the pavement, and a bike, which has no brake zone as a
+  // car has, ran him over in its lane.
+  const bool onFoot = player && player->gameObject().CompareTag("Player");
+  if (obstacle.get() != (onFoot ? player : nullptr)) obstacle = onFoot ? player : nullptr;
   // Following the player costs a little, so only every Nth frame.
   if (N <= 0 || engine().time().frameCount % static_cast<std::uint64_t>(N) != 0) return;
-  engine::Transform* player = hub::Player();
   if (!player) return;
   const engine::Vector3 at = player->position();
   transform().SetPosition({at.x, transform().position().y, at.z});

@@ -293,6 +293,10 @@ void TrafficSpawner::BeginPass() {
     views_.push_back(AgentView{in.position, in.forward, in.speed, in.tuning.length, in.tuning.width,
                                record->route.paths[0], record->route.along});
   }
+  if (const engine::Transform* blocker = obstacle.get(); blocker && blocker->gameObject().activeInHierarchy()) {
+    const float size = std::max(obstacleSize, 0.1f);
+    views_.push_back(AgentView{blocker->position(), Flat(blocker->forward()).normalized(), 0, size, size, -1, 0});
+  }
   grid_.Build(views_, 16);
   if (static_cast<int>(outputs_.size()) < count) outputs_.resize(static_cast<std::size_t>(count));
   frame_ = PassFrame{graph_.get(), &views_, &grid_, passStamp_};

@@ -140,6 +140,10 @@ class TrafficSpawner : public engine::Component {
   float crashedTimeout = 15;
   // An agent back from the game may rejoin the road where it stands when a path is this near.
   float rejoinDistance = 6;
+  // Something in the way that is no agent (a person standing on the road, say): while its object
+  // is active, every agent keeps its distance from it as from a standing agent obstacleSize across.
+  engine::Handle<engine::Transform> obstacle;
+  float obstacleSize = 0.6f;
   // Worker threads of the pass; 0 drives the agents on the main thread.
   int workerThreads = 2;
   // Whether the pass moves to the main thread while handing it out measures slower there (see

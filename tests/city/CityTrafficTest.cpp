@@ -151,6 +151,62 @@ TEST_F(CityTrafficTest, NoCarOrWalkerAppearsNearAPlayerStandingInTheRoad) {
   EXPECT_GE(closest, 12.f);
 }
 
+// A player standing in the way of a walker on the pavement or of a bike in its lane: it stops
+// short of him, rather than walking into him and shoving him along or running him over. (A car
+// has its brake zone for him as well.)
+TEST_F(CityTrafficTest, AnAgentStopsShortOfAPlayerStandingInItsWay) {
+  struct Case {
+    const char* name;
+    bool walker;     // a walker, or else the traffic's bike
+    float ahead;     // where the player stands ahead of it on its path
+    float clearing;  // what it keeps between its middle and his
+  };
+  for (const Case& c : {Case{"walker", true, 8, 0.9f}, Case{"bike", false, 30, 1.6f}}) {
+    SCOPED_TRACE(c.name);
+    KorvinController& hub = LoadCity();
+    CityTrafficSpawner& spawner = Spawner(hub);
+    const traffic::RoadGraph& graph = *spawner.network->graph();
+    // One of them on the road with room enough ahead of it on its own path.
+    const traffic::TrafficAI* agent = nullptr;
+    Vector3 stand;
+    for (int second = 0; second < 60 && !agent; ++second) {
+      Seconds(1);
+      for (int slot = 0; slot < spawner.agentCount() && !agent; ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        if (!ai || !ai->gameObject().activeInHierarchy()) continue;
+        const bool walker = ai->kind == traffic::kinds::Pedestrian;
+        if (walker != c.walker || (!walker && ai->gameObject().name() != "TrafficBike(Clone)")) continue;
+        const int path = ai->currentPath();
+        if (path < 0) continue;
+        const float along = graph.Project(path, ai->transform().position(), 0, -1, nullptr);
+        if (along + c.ahead + 2 > graph.path(path).length()) continue;
+        agent = ai;
+        stand = graph.PointAt(path, along + c.ahead);
+      }
+    }
+    ASSERT_NE(agent, nullptr);
+    engine::Transform& player = *hub.player;
+    player.SetPosition(stand);
+    if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetPosition(stand);
+    }
+    engine->RunFrame(kStep);
+    const Vector3 start = player.position();
+    const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}; };
+    float closest = 1e9f;
+    for (int frame = 0; frame < static_cast<int>(10 / kStep); ++frame) {
+      engine->RunFrame(kStep);
+      if (!agent->gameObject().activeInHierarchy()) break;
+      closest = std::min(closest, Vector3::Distance(flat(agent->transform().position()), flat(player.position())));
+    }
+    // It came up to the player, and the player stood where he was.
+    EXPECT_LT(closest, 6.f);
+    EXPECT_GT(closest, c.clearing);
+    EXPECT_LT(Vector3::Distance(flat(player.position()), flat(start)), 0.3f);
+  }
+}
+
 // A traffic car with its brake zone in front, on open ground away from the city's roads.
 class BrakeZoneTest : public CityTrafficTest {
  protected:
