@@ -70,10 +70,14 @@ void BuildTrafficCar(GameObject& root) {
   root.AddComponent<traffic::TrafficAI>();
   auto& simple = root.AddComponent<traffic::SimpleCar>();
   // Its floor a hand above the road, so the zone never meets the ground the car drives on: the
-  // physics would test that pair every step for nothing.
-  GameObject& zone = kit::Place(scene, "BrakeSensor", {0, 1.05f, 4.5f}, &root.transform());
+  // physics would test that pair every step for nothing. It reaches as far ahead as a held car
+  // rolls from its top speed, since holding only takes its drive away: a shorter zone caught the
+  // player too late, and the car ran him over.
+  constexpr float kZoneStart = 2.5f;
+  constexpr float kZoneLength = 20;
+  GameObject& zone = kit::Place(scene, "BrakeSensor", {0, 1.05f, kZoneStart + kZoneLength / 2}, &root.transform());
   auto& zoneBox = zone.AddComponent<physics::BoxCollider>();
-  zoneBox.SetSize({2.4f, 1.9f, 4});
+  zoneBox.SetSize({2.4f, 1.9f, kZoneLength});
   zoneBox.SetIsTrigger(true);
   zone.AddComponent<TrafficCarBrake>().tsSimpleCar = simple;
   CarDriveSource& source = kit::AddCarSource(root, true);

@@ -273,4 +273,35 @@ TEST_F(BrakeZoneTest, ThePlayerWhoHeldTheCarLetsItGoAlsoLeavingAsARidersBody) {
   EXPECT_FALSE(simple->addBrake);
 }
 
+// A player standing ahead of a car that comes at any of the traffic's speeds: held, the car only
+// rolls, and it comes to a stop short of him.
+TEST_F(BrakeZoneTest, ACarComingAtTrafficSpeedStopsShortOfAPlayerStandingAhead) {
+  walker->SetTag("Player");
+  auto* body = car->GetComponent<physics::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  // Westwards, onto the open ground beyond the roads.
+  const Vector3 home = car->transform().position();
+  const engine::Quaternion west = engine::Quaternion::Euler(0, -90, 0);
+  for (const float speed : {6.f, 10.f, 14.f}) {
+    SCOPED_TRACE(speed);
+    car->transform().SetPositionAndRotation(home, west);
+    body->SetPosition(home);
+    body->SetRotation(west);
+    body->SetAngularVelocity({});
+    walker->transform().SetPosition(car->transform().TransformPoint({0, 1, 35}));
+    body->SetVelocity(car->transform().forward() * speed);
+    float nearest = 1e9f;
+    for (int frame = 0; frame < static_cast<int>(8 / kStep); ++frame) {
+      engine->RunFrame(kStep);
+      nearest = std::min(nearest, car->transform().InverseTransformPoint(walker->transform().position()).z);
+    }
+    EXPECT_TRUE(simple->addBrake);
+    EXPECT_LT(body->velocity().magnitude(), 0.2f);
+    // The car's front is 2.1 m ahead of its middle, the player's body half a metre round him.
+    EXPECT_GT(nearest, 3.5f);
+    walker->transform().SetPosition({-170, 1, -170});
+    Seconds(0.1f);
+  }
+}
+
 }  // namespace
