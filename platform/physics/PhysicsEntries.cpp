@@ -22,8 +22,6 @@ using Kind = detail::ShapeParams::Kind;
 
 namespace {
 
-constexpr std::size_t kSpareEntries = 512;
-
 using BodyIndex = std::vector<std::pair<const engine::Transform*, BodyEntry*>>;
 
 BodyIndex::iterator BodyAt(BodyIndex& index, const engine::Transform* transform) {
@@ -135,7 +133,7 @@ void PhysicsSystem::State::RemoveColliderEntry(std::uint64_t id) {
   }
   std::unique_ptr<ColliderEntry> gone = colliders.take(id);
   Empty(*gone);
-  if (spareColliders.size() < kSpareEntries) spareColliders.push_back(std::move(gone));
+  if (spareColliders.size() < detail::kSpareEntries) spareColliders.push_back(std::move(gone));
   LeaveWorld(world);
 }
 
@@ -257,7 +255,7 @@ void PhysicsSystem::State::RemoveBodyEntry(std::uint64_t id) {
   }
   std::unique_ptr<BodyEntry> gone = bodies.take(id);
   Empty(*gone);
-  if (spareBodies.size() < kSpareEntries) spareBodies.push_back(std::move(gone));
+  if (spareBodies.size() < detail::kSpareEntries) spareBodies.push_back(std::move(gone));
   // What rode the body falls to the next body up, or stands on its own (in id order already).
   for (ColliderEntry* orphan : orphans) {
     Collider* collider = orphan->collider.get();

@@ -397,6 +397,9 @@ void PointAt(engine::Handle<T>& handle, T* target) {
 // Where a collider's shape sits in the world: its centre placed by its transform, turned with it.
 btTransform ColliderPose(const ColliderEntry& entry, const Collider& collider);
 
+// How many emptied entries of each kind are kept for the next colliders and bodies.
+inline constexpr std::size_t kSpareEntries = 512;
+
 // An entry a removed collider or body left behind, its lists keeping their room, or a new one.
 template <class T>
 std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& spares) {

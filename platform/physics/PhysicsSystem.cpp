@@ -301,6 +301,10 @@ PhysicsSystem::State::State(engine::Engine& forEngine) : engine(forEngine) {
   // A contact event's points, a few manifolds' four each: the first crowded contact of a steady
   // frame does not grow the reused collision's list.
   contactCollision.contacts.reserve(32);
+  // The spare lists at their full room: a car or walker switched off and on again in play (the
+  // traffic putting a far one back near the player) leaves its entries without growing them.
+  spareColliders.reserve(detail::kSpareEntries);
+  spareBodies.reserve(detail::kSpareEntries);
   if (detail::liveStates++ == 0) {
     detail::previousCompoundCallback = gCompoundChildShapePairCallback;
     detail::previousCompoundCompoundCallback = gCompoundCompoundChildShapePairCallback;

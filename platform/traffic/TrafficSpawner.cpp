@@ -456,6 +456,9 @@ void TrafficSpawner::Maintain() {
   std::vector<Record*>& parked = parked_;
   active.clear();
   parked.clear();
+  // Room for every slot: agents taken off and parked as the player moves on do not grow them.
+  active.reserve(static_cast<std::size_t>(trafficCars.size()));
+  parked.reserve(static_cast<std::size_t>(trafficCars.size()));
   for (int i = 0; i < trafficCars.size(); ++i) {
     Record* record = trafficCars.Load(i);
     TrafficAI* ai = record ? record->ai.get() : nullptr;
