@@ -115,7 +115,18 @@ class FramePool {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
     std::vector<void*>& kept = kept_[c];
-    if (kept.empty()) return ::operator new(BlockSize(c));
+    if (kept.empty()) {
+      // The class's list gets its room with its first frame, which allocates anyway: giving the
+      // frame back later (a routine stopped as its object is switched off) grows nothing.
+      if (kept.capacity() == 0) {
+        try {
+          kept.reserve(kKeptPerClass);
+        } catch (const std::bad_alloc&) {
+          // Give tries again.
+        }
+      }
+      return ::operator new(BlockSize(c));
+    }
     void* frame = kept.back();
     kept.pop_back();
     KORVIN_UNPOISON(frame, BlockSize(c));
