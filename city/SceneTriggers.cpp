@@ -1,6 +1,7 @@
 #include "city/SceneTriggers.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/hub/MAudioManager.h"
 #include "core/hub/MGameManager.h"
@@ -12,7 +13,11 @@
 bool IsPlayerCharacter(const engine::GameObject& object) {
   const std::string& playerName = MGameManager::Instance().playerName;
   // The city places the player from his template, whose copies carry "(Clone)" after the name.
-  return object.name() == playerName || object.name() == playerName + "(Clone)";
+  // Compared in place: traffic passes the barriers all the time, and this runs for each of them.
+  constexpr std::string_view kClone = "(Clone)";
+  const std::string_view name = object.name();
+  return name == playerName ||
+         (name.size() == playerName.size() + kClone.size() && name.starts_with(playerName) && name.ends_with(kClone));
 }
 
 // ---- Barrier ----

@@ -123,9 +123,9 @@ std::vector<engine::Handle<StartLocation>> DriveAbility::ReadStartLocations() co
 StartLocation* DriveAbility::GetValidStartLocation() {
   if (!SourceComponent()) return nullptr;
   if (!variant_.cachedStartLocations) {
-    const std::vector<engine::Handle<StartLocation>> found = ReadStartLocations();
+    const engine::Handle<StartLocation> first = PeekStartLocation();
     CallSource(SourceCall::GoingForVehicle);
-    return found.empty() ? nullptr : found.front().get();
+    return first.get();
   }
   // Kept per source: a character that goes straight from one vehicle to the next reads the
   // next one's locations instead of keeping the first one's.
@@ -145,8 +145,9 @@ engine::Transform* DriveAbility::Seat() const {
 }
 
 StartLocation* DriveAbility::PeekStartLocation() const {
-  const std::vector<engine::Handle<StartLocation>> found = ReadStartLocations();
-  return found.empty() ? nullptr : found.front().get();
+  // Asked every frame while a vehicle is in reach: the first one alone, without a list.
+  engine::GameObject* root = SourceObject();
+  return root ? root->GetComponentInChildren<StartLocation>() : nullptr;
 }
 
 std::vector<engine::Handle<StartLocation>> DriveAbility::GetMoveTowardsLocations() {

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
+#include "platform/character/CharacterLocomotion.h"
 #include "platform/traffic/RoadGraph.h"
 #include "platform/traffic/TrafficAI.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "tests/support/CityFixture.h"
+#include "vehicles/EnterPrompt.h"
 
 namespace {
 
@@ -108,6 +111,31 @@ TEST_F(SteadyCityFrameTest, PuttingFarCarsAndWalkersBackNearThePlayerAllocatesNo
     EXPECT_GT(carsPutBack, 6 * cars / 4);
     EXPECT_GT(walkersPutBack, 6 * spawner->activePedestrianCount() / 4);
   }
+}
+
+// Standing by a car, the player's drive abilities look for its door every frame and the HUD offers
+// to get in; that look allocates nothing either.
+TEST_F(SteadyCityFrameTest, AFrameWithTheGetInPromptShownBesideACarAllocatesNothing) {
+  KorvinController& hub = LoadCity();
+  engine->RunFrame(kFrame);
+  for (int frame = 0; frame < 30 * 30; ++frame) engine->RunFrame(kFrame);
+  const engine::GameObject* car = engine->Find("TestCar");
+  ASSERT_NE(car, nullptr);
+  auto* body = hub.player->gameObject().GetComponent<character::CharacterLocomotion>();
+  ASSERT_NE(body, nullptr);
+  const engine::Transform& at = car->transform();
+  body->SetPositionAndRotation(at.TransformPoint({-2.5f, 0, 0}), engine::Quaternion::LookRotation(-at.right()),
+                               true, false);
+  for (int frame = 0; frame < 30; ++frame) engine->RunFrame(kFrame);
+  const auto* prompt = engine->FindObjectOfType<EnterPrompt>();
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_TRUE(prompt->shown());
+
+  const bench::AllocationCount before = bench::Allocations();
+  for (int frame = 0; frame < 5 * 30; ++frame) engine->RunFrame(kFrame);
+  const bench::AllocationCount after = bench::Allocations();
+  EXPECT_TRUE(prompt->shown());
+  EXPECT_EQ(after.calls - before.calls, 0u) << after.calls - before.calls << " allocations, " << after.bytes - before.bytes << " bytes in 5 s of frames";
 }
 
 }  // namespace
