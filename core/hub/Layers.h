@@ -19,6 +19,7 @@ inline constexpr int kPoliceSpawn = 21;     // the spots police cars are sent fr
 inline constexpr int kGangster = 22;        // gangsters, whose eyes look past one another
 inline constexpr int kFork = 25;            // the forklift's fork, which pallets pass through
 inline constexpr int kDummy = 26;           // the powers' practice dummies
+inline constexpr int kBrakeZone = 27;       // the zones ahead of traffic cars that hold them for the player
 inline constexpr int kMinimap = 30;         // what only the minimap's camera draws
 
 }  // namespace layers

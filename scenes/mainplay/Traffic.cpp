@@ -16,6 +16,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/traffic/CityRoads.h"
 #include "platform/traffic/SimpleCar.h"
@@ -76,6 +77,9 @@ void BuildTrafficCar(GameObject& root) {
   constexpr float kZoneStart = 2.5f;
   constexpr float kZoneLength = 20;
   GameObject& zone = kit::Place(scene, "BrakeSensor", {0, 1.05f, kZoneStart + kZoneLength / 2}, &root.transform());
+  // Its own layer, which meets no other car of the traffic: that long a zone lies over the car
+  // ahead most of the time, and the physics would test every such pair each step for nothing.
+  zone.SetLayer(layers::kBrakeZone);
   auto& zoneBox = zone.AddComponent<physics::BoxCollider>();
   zoneBox.SetSize({2.4f, 1.9f, kZoneLength});
   zoneBox.SetIsTrigger(true);
@@ -167,6 +171,11 @@ void BuildTraffic(CityBuild& city) {
   engine::Engine& engine = scene.engine();
   engine.RegisterTemplate("TrafficCar", BuildTrafficCar);
   engine.RegisterTemplate("PlayerCar", BuildPlayerCar);
+  // A brake zone answers only the player, on foot or in his vehicle: the traffic's cars, near or
+  // far, and the chasing police pass through it untested, as do the other zones.
+  for (const int layer : {layers::kTraffic, layers::kFarAiCar, layers::kChasingPolice, layers::kBrakeZone}) {
+    physics::Physics::IgnoreLayerCollision(layers::kBrakeZone, layer);
+  }
   engine.RegisterTemplate("TrafficDriver", BuildTrafficDriver);
 
   const traffic::CityRoadsOptions roads = Roads();
