@@ -82,6 +82,15 @@ class PoliceTest : public testsupport::CityFixture {
     Steps(1);
   }
   GameObject* Car(std::size_t i) { return controller->activePoliceCars.at(i).get(); }
+  // The player drives the test car (from its own spot, when asked) and runs people over until one
+  // police car comes after him: that car, or null when none or more came.
+  GameObject* ChasedByOneCar(bool fromTheTestCarsSpot) {
+    DriveTheTestCar();
+    if (fromTheTestCarsSpot) Teleport(*testCar, {6, 0.2f, -34});
+    RunPeopleOver(3);
+    Seconds(5.6f);
+    return controller->activePoliceCars.size() == 1 ? Car(0) : nullptr;
+  }
   float DistanceToPlayer(const GameObject& object) {
     return Vector3::Distance(object.transform().position(), player().position());
   }
@@ -188,11 +197,9 @@ TEST_F(PoliceTest, ASpotWhereAVehicleStandsIsPassedOver) {
 
 TEST_F(PoliceTest, APlayerOnFootAt60MetresKeepsTheChaseAt40TheCarStopsAndItsOfficerShootsAndReloads) {
   controller->escapeDistance = {1000};  // the fight on foot, wherever the car came from
-  DriveTheTestCar();
-  RunPeopleOver(3);
-  Seconds(5.6f);
-  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
-  GameObject& chaser = *Car(0);
+  GameObject* chased = ChasedByOneCar(false);
+  ASSERT_NE(chased, nullptr);
+  GameObject& chaser = *chased;
   auto& police = *chaser.GetComponent<MPoliceCar>();
   CarDriveSource& source = *chaser.GetComponent<CarDriveSource>();
   ASSERT_TRUE(source.tDriver);
@@ -247,11 +254,9 @@ TEST_F(PoliceTest, APlayerOnFootAt60MetresKeepsTheChaseAt40TheCarStopsAndItsOffi
 
 TEST_F(PoliceTest, APlayerWhoTakesTheStoppedCarAtOnceDrivesItOnItsOwnLayerUnbusted) {
   controller->escapeDistance = {1000};
-  DriveTheTestCar();
-  RunPeopleOver(3);
-  Seconds(5.6f);
-  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
-  GameObject& chaser = *Car(0);
+  GameObject* chased = ChasedByOneCar(false);
+  ASSERT_NE(chased, nullptr);
+  GameObject& chaser = *chased;
   auto& police = *chaser.GetComponent<MPoliceCar>();
   CarDriveSource& source = *chaser.GetComponent<CarDriveSource>();
   auto& car = *chaser.GetComponent<MCarController>();
@@ -287,12 +292,9 @@ TEST_F(PoliceTest, AnOfficerOutOfHisCarLeavesWithTheChase) {
   enum class Then { WalksAway, DrivesOffInIt };
   for (const Then then : {Then::WalksAway, Then::DrivesOffInIt}) {
     SCOPED_TRACE(then == Then::WalksAway ? "walks away" : "drives off in it");
-    DriveTheTestCar();
-    Teleport(*testCar, {6, 0.2f, -34});
-    RunPeopleOver(3);
-    Seconds(5.6f);
-    ASSERT_EQ(controller->activePoliceCars.size(), 1u);
-    GameObject& chaser = *Car(0);
+    GameObject* chased = ChasedByOneCar(true);
+    ASSERT_NE(chased, nullptr);
+    GameObject& chaser = *chased;
     CarDriveSource& source = *chaser.GetComponent<CarDriveSource>();
     ASSERT_TRUE(source.tDriver);
     const engine::Handle<GameObject> officer(source.tDriver.get());
@@ -328,12 +330,9 @@ TEST_F(PoliceTest, AnOfficerWalksUpToHisShootingDistanceThenStandsThere) {
   ASSERT_NE(ground, nullptr);
   ground->AddComponent<navigation::NavMeshSource>();
   controller->escapeDistance = {1000};
-  DriveTheTestCar();
-  Teleport(*testCar, {6, 0.2f, -34});
-  RunPeopleOver(3);
-  Seconds(5.6f);
-  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
-  GameObject& chaser = *Car(0);
+  GameObject* chased = ChasedByOneCar(true);
+  ASSERT_NE(chased, nullptr);
+  GameObject& chaser = *chased;
   CarDriveSource& source = *chaser.GetComponent<CarDriveSource>();
   ASSERT_TRUE(source.tDriver);
   const engine::Handle<GameObject> officerObject(source.tDriver.get());
@@ -360,12 +359,9 @@ TEST_F(PoliceTest, AnOfficerWalksUpToHisShootingDistanceThenStandsThere) {
 // there, rather than rolling on past him with its officer out.
 TEST_F(PoliceTest, ACarThatStopsAtSpeedComesToAStandAndStaysParked) {
   controller->escapeDistance = {1000};
-  DriveTheTestCar();
-  Teleport(*testCar, {6, 0.2f, -34});
-  RunPeopleOver(3);
-  Seconds(5.6f);
-  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
-  GameObject& chaser = *Car(0);
+  GameObject* chased = ChasedByOneCar(true);
+  ASSERT_NE(chased, nullptr);
+  GameObject& chaser = *chased;
   auto* body = chaser.GetComponent<physics::Rigidbody>();
   ASSERT_NE(body, nullptr);
   // The player is far off on foot while the car gathers speed after him.

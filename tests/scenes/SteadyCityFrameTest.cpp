@@ -22,17 +22,26 @@ constexpr float kFrame = 1.f / 30;
 // animators, footsteps, ground contacts and new skins as they are put back on the street), the
 // vehicle spawners' passes, the physics queries and the HUD reuse what they have. This program counts
 // every operator new of every thread, as the benchmarks do.
-class SteadyCityFrameTest : public testsupport::CityFixture {};
+class SteadyCityFrameTest : public testsupport::CityFixture {
+ protected:
+  // The city loaded with this many traffic cars to come, put on the road eight a step; null
+  // without a traffic spawner.
+  traffic::TrafficSpawner* CityWithTraffic(int cars) {
+    LoadCity();
+    engine->RunFrame(kFrame);
+    auto* spawner = engine->FindObjectOfType<traffic::TrafficSpawner>();
+    if (!spawner) return nullptr;
+    spawner->amount = cars;
+    spawner->spawnsPerStep = 8;
+    return spawner;
+  }
+};
 
 TEST_F(SteadyCityFrameTest, ASettledCityFrameAllocatesNothingAtTheDefaultTrafficAndAtEightTimesIt) {
   for (const int cars : {17, 136}) {  // with the city's own walkers beside them
     SCOPED_TRACE(cars);
-    LoadCity();
-    engine->RunFrame(kFrame);
-    auto* spawner = engine->FindObjectOfType<traffic::TrafficSpawner>();
+    traffic::TrafficSpawner* spawner = CityWithTraffic(cars);
     ASSERT_NE(spawner, nullptr);
-    spawner->amount = cars;
-    spawner->spawnsPerStep = 8;
     // Everybody out and driving, and every spawner through a few of its passes.
     for (int frame = 0; frame < 30 * 30; ++frame) engine->RunFrame(kFrame);
     ASSERT_EQ(spawner->activeAgentCount() - spawner->activePedestrianCount(), cars);
@@ -51,12 +60,8 @@ TEST_F(SteadyCityFrameTest, ASettledCityFrameAllocatesNothingAtTheDefaultTraffic
 TEST_F(SteadyCityFrameTest, PuttingFarCarsAndWalkersBackNearThePlayerAllocatesNothingOnceWarm) {
   for (const int cars : {17, 136}) {
     SCOPED_TRACE(cars);
-    LoadCity();
-    engine->RunFrame(kFrame);
-    auto* spawner = engine->FindObjectOfType<traffic::TrafficSpawner>();
+    traffic::TrafficSpawner* spawner = CityWithTraffic(cars);
     ASSERT_NE(spawner, nullptr);
-    spawner->amount = cars;
-    spawner->spawnsPerStep = 8;
     // The centre the traffic keeps to, which follows the player, moved here in his place: from one
     // far corner of the road grid to the other, farther apart than the radius agents leave at.
     spawner->N = 0;

@@ -134,20 +134,27 @@ std::vector<int> PairOrder(btDiscreteDynamicsWorld& world) {
   return order;
 }
 
+// Every object of ours where Bullet's own world put it (with its broadphase bounds, when asked),
+// and the overlapping pairs in Bullet's order.
+void ExpectSameWorlds(btDiscreteDynamicsWorld& bullets, btDiscreteDynamicsWorld& ours, int step, bool bounds) {
+  const auto& expected = bullets.getCollisionObjectArray();
+  const auto& actual = ours.getCollisionObjectArray();
+  ASSERT_EQ(expected.size(), actual.size());
+  for (int i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(Bits(expected[i]->getWorldTransform()), Bits(actual[i]->getWorldTransform())) << "object " << i << " step " << step;
+    if (!bounds) continue;
+    ASSERT_EQ(Bits(*expected[i]->getBroadphaseHandle()), Bits(*actual[i]->getBroadphaseHandle())) << "object " << i << " step " << step;
+  }
+  ASSERT_EQ(PairOrder(bullets), PairOrder(ours)) << "step " << step;
+}
+
 TEST(DynamicsWorldTest, StepsAsBulletsOwnWorldWithBodiesAndCollidersMovedByHand) {
   Town<btDiscreteDynamicsWorld> bullets;
   Town<physics::detail::DynamicsWorld> ours;
   for (int step = 0; step < 200; ++step) {
     bullets.Step(step);
     ours.Step(step);
-    const auto& expected = bullets.world.getCollisionObjectArray();
-    const auto& actual = ours.world.getCollisionObjectArray();
-    ASSERT_EQ(expected.size(), actual.size());
-    for (int i = 0; i < expected.size(); ++i) {
-      ASSERT_EQ(Bits(expected[i]->getWorldTransform()), Bits(actual[i]->getWorldTransform())) << "object " << i << " step " << step;
-      ASSERT_EQ(Bits(*expected[i]->getBroadphaseHandle()), Bits(*actual[i]->getBroadphaseHandle())) << "object " << i << " step " << step;
-    }
-    ASSERT_EQ(PairOrder(bullets.world), PairOrder(ours.world)) << "step " << step;
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWorlds(bullets.world, ours.world, step, true));
   }
   // The town did move: the crate on the platform rode it, the walker was walked.
   EXPECT_GT(ours.bodies[3]->getWorldTransform().getOrigin().x(), 0.3f + 1.f);
@@ -184,16 +191,9 @@ TEST(DynamicsWorldTest, StepsAsBulletsOwnWorldWithAKinematicBodyOfTheLayerHeldSt
   for (int step = 0; step < 120; ++step) {
     move(bullets, step);
     move(ours, step);
-    const auto& expected = bullets.world.getCollisionObjectArray();
-    const auto& actual = ours.world.getCollisionObjectArray();
-    ASSERT_EQ(expected.size(), actual.size());
-    for (int i = 0; i < expected.size(); ++i) {
-      ASSERT_EQ(Bits(expected[i]->getWorldTransform()), Bits(actual[i]->getWorldTransform())) << "object " << i << " step " << step;
-      ASSERT_EQ(Bits(*expected[i]->getBroadphaseHandle()), Bits(*actual[i]->getBroadphaseHandle())) << "object " << i << " step " << step;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWorlds(bullets.world, ours.world, step, true));
     ASSERT_EQ(Bits(bullets.platform->getLinearVelocity()), Bits(ours.platform->getLinearVelocity())) << "step " << step;
     ASSERT_EQ(Bits(bullets.platform->getAngularVelocity()), Bits(ours.platform->getAngularVelocity())) << "step " << step;
-    ASSERT_EQ(PairOrder(bullets.world), PairOrder(ours.world)) << "step " << step;
   }
   // The crate rode the platform's moves.
   EXPECT_GT(ours.bodies[3]->getWorldTransform().getOrigin().x(), 0.3f + 0.3f);
@@ -208,13 +208,7 @@ TEST(DynamicsWorldTest, StepsAsBulletsOwnWorldWithABodySweptForItsSpeed) {
   for (int step = 0; step < 60; ++step) {
     bullets.Step(step);
     ours.Step(step);
-    const auto& expected = bullets.world.getCollisionObjectArray();
-    const auto& actual = ours.world.getCollisionObjectArray();
-    ASSERT_EQ(expected.size(), actual.size());
-    for (int i = 0; i < expected.size(); ++i) {
-      ASSERT_EQ(Bits(expected[i]->getWorldTransform()), Bits(actual[i]->getWorldTransform())) << "object " << i << " step " << step;
-    }
-    ASSERT_EQ(PairOrder(bullets.world), PairOrder(ours.world)) << "step " << step;
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWorlds(bullets.world, ours.world, step, false));
     lowest = std::min(lowest, ball->getWorldTransform().getOrigin().y());
   }
   // It struck the ground and stayed on it rather than passing through in one step.
