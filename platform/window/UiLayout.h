@@ -31,6 +31,9 @@ struct PixelRect {
   float width() const { return right - left; }
   float height() const { return bottom - top; }
   bool Contains(float x, float y) const { return x >= left && x < right && y >= top && y < bottom; }
+  bool Overlaps(const PixelRect& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
 };
 
 // One object of a canvas as drawn this frame. The pointer is only good until the scene changes:

@@ -33,10 +33,6 @@ bool Within(const engine::GameObject& object, const engine::GameObject& ancestor
   return false;
 }
 
-bool Intersect(const PixelRect& a, const PixelRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 bool Draws(const UiNode& node) {
   if (node.alpha <= 0) return false;
   for (const engine::Graphic* graphic : node.object->GetComponents<engine::Graphic>()) {
@@ -201,7 +197,7 @@ TEST_F(DialogsOverHudTest, NothingOfTheHudIsDrawnOverAnOpenDialog) {
     const auto box = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& node) { return node.object == &dialog; });
     ASSERT_NE(box, nodes.end());
     for (auto over = box + 1; over != nodes.end(); ++over) {
-      if (Within(*over->object, dialog) || !Draws(*over) || !Intersect(over->rect, box->rect)) continue;
+      if (Within(*over->object, dialog) || !Draws(*over) || !over->rect.Overlaps(box->rect)) continue;
       ADD_FAILURE() << engine::PathOf(*over->object) << " is drawn over " << c.dialog;
     }
   }

@@ -31,10 +31,6 @@ using window::UiNode;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-bool Intersect(const PixelRect& a, const PixelRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // A backdrop over the whole screen (a fade) covers everything alike.
 bool CoversTheScreen(const PixelRect& rect) {
   return rect.left <= 0 && rect.right >= kWidth && rect.top <= 0 && rect.bottom >= kHeight;
@@ -85,7 +81,7 @@ class ScreenLayoutTest : public testsupport::MenuFixture {
     for (std::size_t i = under + 1; i < nodes.size(); ++i) {
       const engine::Transform& backdrop = nodes[i].object->transform();
       if (!IsAncestor(backdrop, above) || IsAncestor(backdrop, below)) continue;
-      if (nodes[i].object->GetComponent<engine::Image>() && Intersect(nodes[under].rect, nodes[i].rect)) return true;
+      if (nodes[i].object->GetComponent<engine::Image>() && nodes[under].rect.Overlaps(nodes[i].rect)) return true;
     }
     return false;
   }
@@ -101,7 +97,7 @@ class ScreenLayoutTest : public testsupport::MenuFixture {
       for (std::size_t b = a + 1; b < buttons.size(); ++b) {
         const std::size_t under = buttons[a];
         const std::size_t over = buttons[b];
-        if (!Intersect(nodes[under].rect, nodes[over].rect) || MeantToCover(nodes, under, over)) continue;
+        if (!nodes[under].rect.Overlaps(nodes[over].rect) || MeantToCover(nodes, under, over)) continue;
         overlaps.push_back(engine::PathOf(*nodes[under].object) + " and " + engine::PathOf(*nodes[over].object));
       }
     }
@@ -247,7 +243,7 @@ TEST_F(ScreenLayoutTest, TheBigMapsButtonsLeaveItsAreaNamesReadable) {
     const PixelRect words = WordsOf(name, *text);
     for (const UiNode& button : nodes) {
       if (!button.object->GetComponent<engine::Button>()) continue;
-      EXPECT_FALSE(Intersect(words, button.rect)) << text->text << " under " << engine::PathOf(*button.object);
+      EXPECT_FALSE(words.Overlaps(button.rect)) << text->text << " under " << engine::PathOf(*button.object);
     }
   }
   EXPECT_EQ(names, 5u);
@@ -272,9 +268,9 @@ TEST_F(ScreenLayoutTest, TheWeaponScreensLockPanelSitsBesideTheListAndItsStatsAr
     return PixelRect{};
   };
   const PixelRect locked = rectOf("Canvas/WeaponPanel/LockedPanel");
-  EXPECT_FALSE(Intersect(locked, rectOf("Canvas/WeaponPanel/Stats")));
+  EXPECT_FALSE(locked.Overlaps(rectOf("Canvas/WeaponPanel/Stats")));
   for (const char* weapon : {"Punch", "Pistol", "Rifle", "Shotgun", "Sniper"}) {
-    EXPECT_FALSE(Intersect(locked, rectOf(std::string("Canvas/WeaponPanel/Weapons/") + weapon + "Button"))) << weapon;
+    EXPECT_FALSE(locked.Overlaps(rectOf(std::string("Canvas/WeaponPanel/Weapons/") + weapon + "Button"))) << weapon;
   }
   EXPECT_EQ(On<engine::Text>("Canvas/WeaponPanel/Stats/Damage/Caption").text, "DAMAGE  70");
   EXPECT_EQ(On<engine::Text>("Canvas/WeaponPanel/Stats/FireRate/Caption").text, "FIRE RATE  1.5 /s");
@@ -311,7 +307,7 @@ TEST_F(ScreenLayoutTest, TheCitysMessageToastSitsClearOfTheHudsControls) {
     if (node.alpha <= 0 || IsAncestor(toast.transform(), node.object->transform()) || node.object == &toast) continue;
     if (!node.object->GetComponent<engine::Button>() && !node.object->GetComponent<engine::Image>()) continue;
     if (CoversTheScreen(node.rect)) continue;
-    EXPECT_FALSE(Intersect(box, node.rect)) << engine::PathOf(*node.object);
+    EXPECT_FALSE(box.Overlaps(node.rect)) << engine::PathOf(*node.object);
   }
 }
 
@@ -334,7 +330,7 @@ TEST_F(ScreenLayoutTest, TheCitysHudPiecesKeepApart) {
   }
   for (std::size_t a = 0; a < pieces.size(); ++a) {
     for (std::size_t b = a + 1; b < pieces.size(); ++b) {
-      EXPECT_FALSE(Intersect(pieces[a]->rect, pieces[b]->rect))
+      EXPECT_FALSE(pieces[a]->rect.Overlaps(pieces[b]->rect))
           << engine::PathOf(*pieces[a]->object) << " and " << engine::PathOf(*pieces[b]->object);
     }
   }
@@ -357,7 +353,7 @@ TEST_F(ScreenLayoutTest, TheLeaveJobAndBoostButtonsKeepApartFromEachOtherAndTheH
   ASSERT_NE(boostNode, nodes.end());
   for (const UiNode& node : nodes) {
     if (node.alpha <= 0 || !node.object->GetComponent<engine::Button>()) continue;
-    EXPECT_FALSE(Intersect(boostNode->rect, node.rect)) << engine::PathOf(*node.object);
+    EXPECT_FALSE(boostNode->rect.Overlaps(node.rect)) << engine::PathOf(*node.object);
   }
 }
 
@@ -571,7 +567,7 @@ TEST_F(ScreenLayoutTest, NoDialogsButtonCoversItsOwnWords) {
             !IsAncestor(dialog, button.object->transform())) {
           continue;
         }
-        EXPECT_FALSE(Intersect(box, button.rect)) << text->text << " under " << engine::PathOf(*button.object);
+        EXPECT_FALSE(box.Overlaps(button.rect)) << text->text << " under " << engine::PathOf(*button.object);
       }
     }
     EXPECT_GT(lines, 0u);
@@ -605,7 +601,7 @@ TEST_F(ScreenLayoutTest, TheMissionCountdownAndObjectiveHelpKeepClearOfTheHud) {
       const bool draws = node.object->GetComponent<engine::Image>() || node.object->GetComponent<engine::Button>();
       if (!draws || node.rect.width() <= 0 || node.rect.height() <= 0) continue;
       if (CoversTheScreen(node.rect)) continue;
-      EXPECT_FALSE(Intersect(box, node.rect)) << engine::PathOf(*node.object);
+      EXPECT_FALSE(box.Overlaps(node.rect)) << engine::PathOf(*node.object);
     }
   }
 }
@@ -626,7 +622,7 @@ TEST_F(ScreenLayoutTest, TheTanksFireButtonKeepsClearOfTheHudsButtons) {
   const auto boost = NodeOf(nodes, At("HUD/BoostButton"));
   ASSERT_NE(fire, nodes.end());
   ASSERT_NE(boost, nodes.end());
-  EXPECT_FALSE(Intersect(fire->rect, boost->rect));
+  EXPECT_FALSE(fire->rect.Overlaps(boost->rect));
 }
 
 
@@ -661,7 +657,7 @@ TEST_F(ScreenLayoutTest, ThePoliceRadioKeepsClearOfTheHudsButtonsInEveryVehicle)
       if (node.alpha <= 0 || !node.object->GetComponent<engine::Button>() || IsAncestor(radio, node.object->transform())) {
         continue;
       }
-      EXPECT_FALSE(Intersect(panel->rect, node.rect)) << engine::PathOf(*node.object);
+      EXPECT_FALSE(panel->rect.Overlaps(node.rect)) << engine::PathOf(*node.object);
     }
     for (const char* path : c.shown) At(path).SetActive(false);
     At("HUD/PoliceRadio").SetActive(false);

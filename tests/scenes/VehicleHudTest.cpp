@@ -22,10 +22,6 @@ using window::UiNode;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-bool Intersect(const PixelRect& a, const PixelRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 bool Within(const engine::GameObject& object, const engine::GameObject& ancestor) {
   for (const engine::Transform* at = &object.transform(); at; at = at->parent()) {
     if (at == &ancestor.transform()) return true;
@@ -73,7 +69,7 @@ TEST_F(VehicleHudTest, TheArmedCarsWeaponButtonsKeepApartFromItsBoostButton) {
     for (std::size_t b = a + 1; b < controls.size(); ++b) {
       const UiNode& one = *controls[a];
       const UiNode& other = *controls[b];
-      if (Within(*other.object, *one.object) || !Intersect(one.rect, other.rect)) continue;
+      if (Within(*other.object, *one.object) || !one.rect.Overlaps(other.rect)) continue;
       ADD_FAILURE() << engine::PathOf(*one.object) << " and " << engine::PathOf(*other.object) << " overlap";
     }
   }
