@@ -26,13 +26,6 @@ using window::UiNode;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-bool Within(const engine::GameObject& object, const engine::GameObject& ancestor) {
-  for (const engine::Transform* at = &object.transform(); at; at = at->parent()) {
-    if (at == &ancestor.transform()) return true;
-  }
-  return false;
-}
-
 bool Draws(const UiNode& node) {
   if (node.alpha <= 0) return false;
   for (const engine::Graphic* graphic : node.object->GetComponents<engine::Graphic>()) {
@@ -115,12 +108,14 @@ Answers PressEveryControl(const std::vector<UiNode>& nodes, const engine::GameOb
       ADD_FAILURE() << engine::PathOf(*node.object) << " takes no press";
       continue;
     }
-    if (Within(*node.object, dialog)) {
+    if (node.object->transform().IsChildOf(dialog.transform())) {
       ++answers.own;
       EXPECT_EQ(window::ControlFor(*hit->object), control) << engine::PathOf(*node.object);
     } else {
       ++answers.others;
-      if (!Within(*hit->object, dialog)) answers.beside.push_back(engine::PathOf(*node.object));
+      if (!hit->object->transform().IsChildOf(dialog.transform())) {
+        answers.beside.push_back(engine::PathOf(*node.object));
+      }
     }
   }
   return answers;
@@ -197,7 +192,8 @@ TEST_F(DialogsOverHudTest, NothingOfTheHudIsDrawnOverAnOpenDialog) {
     const auto box = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& node) { return node.object == &dialog; });
     ASSERT_NE(box, nodes.end());
     for (auto over = box + 1; over != nodes.end(); ++over) {
-      if (Within(*over->object, dialog) || !Draws(*over) || !over->rect.Overlaps(box->rect)) continue;
+      const bool itsOwn = over->object->transform().IsChildOf(dialog.transform());
+      if (itsOwn || !Draws(*over) || !over->rect.Overlaps(box->rect)) continue;
       ADD_FAILURE() << engine::PathOf(*over->object) << " is drawn over " << c.dialog;
     }
   }

@@ -68,6 +68,17 @@ PixelRect WordsOf(const UiNode& node, const engine::Text& text) {
 }
 
 class ScreenLayoutTest : public testsupport::MenuFixture {
+ public:
+  // The menu's customiser with the clothes' chest row open.
+  void OpenCustomiserChestRow() {
+    LoadMenu();
+    Press("Canvas/MainMenuPanel/CustomiseButton");
+    engine->RunFrames(30);
+    Press("Canvas/CustomiserPanel/WearablePage/PageBody/TopCategories/CLOTHESButton");
+    Press("Canvas/CustomiserPanel/WearablePage/PageBody/CLOTHESMenu/CHESTButton");
+    engine->RunFrames(2);
+  }
+
  protected:
   ScreenLayoutTest() { engine::Screen::SetResolution(kWidth, kHeight); }
 
@@ -172,12 +183,7 @@ TEST_F(ScreenLayoutTest, NoTwoVisibleButtonsOverlapOnTheFirstScreens) {
        "Canvas/SpawnPanel/AcceptDialog", 2},
       {"customiser with the chest row open",
        [](ScreenLayoutTest& t) {
-         t.LoadMenu();
-         t.Press("Canvas/MainMenuPanel/CustomiseButton");
-         t.engine->RunFrames(30);
-         t.Press("Canvas/CustomiserPanel/WearablePage/PageBody/TopCategories/CLOTHESButton");
-         t.Press("Canvas/CustomiserPanel/WearablePage/PageBody/CLOTHESMenu/CHESTButton");
-         t.engine->RunFrames(2);
+         t.OpenCustomiserChestRow();
        },
        "Canvas/CustomiserPanel", 39},
       {"city settings",
@@ -440,12 +446,7 @@ TEST_F(ScreenLayoutTest, EveryVisibleButtonsCaptionFitsInsideTheButton) {
        }},
       {"customiser with an unsaved jacket",
        [](ScreenLayoutTest& t) {
-         t.LoadMenu();
-         t.Press("Canvas/MainMenuPanel/CustomiseButton");
-         t.engine->RunFrames(30);
-         t.Press("Canvas/CustomiserPanel/WearablePage/PageBody/TopCategories/CLOTHESButton");
-         t.Press("Canvas/CustomiserPanel/WearablePage/PageBody/CLOTHESMenu/CHESTButton");
-         t.engine->RunFrames(2);
+         t.OpenCustomiserChestRow();
          t.Press("Canvas/CustomiserPanel/WearablePage/PageBody/Rows/CHESTRow/Content/Jacket");
          t.engine->RunFrames(2);
        }},

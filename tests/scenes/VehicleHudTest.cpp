@@ -22,13 +22,6 @@ using window::UiNode;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-bool Within(const engine::GameObject& object, const engine::GameObject& ancestor) {
-  for (const engine::Transform* at = &object.transform(); at; at = at->parent()) {
-    if (at == &ancestor.transform()) return true;
-  }
-  return false;
-}
-
 class VehicleHudTest : public testsupport::MenuFixture {
  protected:
   VehicleHudTest() { engine::Screen::SetResolution(kWidth, kHeight); }
@@ -69,7 +62,7 @@ TEST_F(VehicleHudTest, TheArmedCarsWeaponButtonsKeepApartFromItsBoostButton) {
     for (std::size_t b = a + 1; b < controls.size(); ++b) {
       const UiNode& one = *controls[a];
       const UiNode& other = *controls[b];
-      if (Within(*other.object, *one.object) || !one.rect.Overlaps(other.rect)) continue;
+      if (other.object->transform().IsChildOf(one.object->transform()) || !one.rect.Overlaps(other.rect)) continue;
       ADD_FAILURE() << engine::PathOf(*one.object) << " and " << engine::PathOf(*other.object) << " overlap";
     }
   }
