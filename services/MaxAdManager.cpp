@@ -11,6 +11,16 @@
 engine::Handle<MaxAdManager> MaxAdManager::Instance;
 engine::StaticEvent<> MaxAdManager::OnRewardedAdCompletedEvent;
 
+namespace {
+
+// "<ad> failed to <step> with error code: <code>", the one shape of every failure line.
+void LogAdFailure(const char* ad, const char* step, const ads::ErrorInfo& error) {
+  engine::Log::Info(std::string(ad) + " failed to " + step + " with error code: " +
+                    std::string(ads::ErrorCodeName(error.code)));
+}
+
+}  // namespace
+
 void MaxAdManager::Describe(engine::ClassBuilder<MaxAdManager>& c) {
   c.Method("LoadInterstitial", &MaxAdManager::LoadInterstitial);
   c.Method("LoadRewardedAd", &MaxAdManager::LoadRewardedAd);
@@ -101,20 +111,32 @@ float MaxAdManager::RetryDelay(std::int32_t attempt) {
   return static_cast<float>(1 << std::clamp(attempt, 0, 6));  // 2^attempt seconds
 }
 
+void MaxAdManager::RetryLoadLater(std::int32_t& attempt, const char* loadMethod) {
+  if (attempt < INT32_MAX) ++attempt;
+  // Game time: a paused game holds the retry back.
+  Invoke(loadMethod, RetryDelay(attempt));
+}
+
+bool MaxAdManager::ToggleAdView(bool showing, AdViewSwitch show, AdViewSwitch hide, const std::string& adUnitId,
+                                const char* name) {
+  // The log line names the button's next action, not what just happened.
+  (Sdk().*(showing ? hide : show))(adUnitId);
+  engine::Log::Info(std::string(showing ? "Show " : "Hide ") + name);
+  return !showing;
+}
+
 void MaxAdManager::OnInterstitialLoaded(const std::string&, const ads::AdInfo&) {
   engine::Log::Info("Interstitial loaded");
   interstitialRetryAttempt = 0;
 }
 
 void MaxAdManager::OnInterstitialLoadFailed(const std::string&, const ads::ErrorInfo& error) {
-  if (interstitialRetryAttempt < INT32_MAX) ++interstitialRetryAttempt;
-  engine::Log::Info("Interstitial failed to load with error code: " + std::string(ads::ErrorCodeName(error.code)));
-  // Game time: a paused game holds the retry back.
-  Invoke("LoadInterstitial", RetryDelay(interstitialRetryAttempt));
+  LogAdFailure("Interstitial", "load", error);
+  RetryLoadLater(interstitialRetryAttempt, "LoadInterstitial");
 }
 
 void MaxAdManager::OnInterstitialDisplayFailed(const std::string&, const ads::ErrorInfo& error, const ads::AdInfo&) {
-  engine::Log::Info("Interstitial failed to display with error code: " + std::string(ads::ErrorCodeName(error.code)));
+  LogAdFailure("Interstitial", "display", error);
   LoadInterstitial();
 }
 
@@ -164,13 +186,12 @@ void MaxAdManager::OnRewardedAdLoaded(const std::string&, const ads::AdInfo&) {
 }
 
 void MaxAdManager::OnRewardedAdLoadFailed(const std::string&, const ads::ErrorInfo& error) {
-  if (rewardedRetryAttempt < INT32_MAX) ++rewardedRetryAttempt;
-  engine::Log::Info("Rewarded ad failed to load with error code: " + std::string(ads::ErrorCodeName(error.code)));
-  Invoke("LoadRewardedAd", RetryDelay(rewardedRetryAttempt));
+  LogAdFailure("Rewarded ad", "load", error);
+  RetryLoadLater(rewardedRetryAttempt, "LoadRewardedAd");
 }
 
 void MaxAdManager::OnRewardedAdDisplayFailed(const std::string&, const ads::ErrorInfo& error, const ads::AdInfo&) {
-  engine::Log::Info("Rewarded ad failed to display with error code: " + std::string(ads::ErrorCodeName(error.code)));
+  LogAdFailure("Rewarded ad", "display", error);
   LoadRewardedAd();
 }
 
@@ -211,33 +232,20 @@ void MaxAdManager::ShowMRec() {}
 void MaxAdManager::HideBanner() { Sdk().HideBanner(AdsIDS::BannerAdUnitId()); }
 void MaxAdManager::HideMRec() { Sdk().HideMRec(AdsIDS::MRecAdUnitId()); }
 
-// The log lines name the button's next action, not what just happened.
 void MaxAdManager::ToggleBannerVisibility() {
-  if (isBannerShowing) {
-    Sdk().HideBanner(AdsIDS::BannerAdUnitId());
-    engine::Log::Info("Show Banner");
-  } else {
-    Sdk().ShowBanner(AdsIDS::BannerAdUnitId());
-    engine::Log::Info("Hide Banner");
-  }
-  isBannerShowing = !isBannerShowing;
+  isBannerShowing = ToggleAdView(isBannerShowing, &ads::MediationSdk::ShowBanner, &ads::MediationSdk::HideBanner,
+                                 AdsIDS::BannerAdUnitId(), "Banner");
 }
 
 void MaxAdManager::ToggleMRecVisibility() {
-  if (isMRecShowing) {
-    Sdk().HideMRec(AdsIDS::MRecAdUnitId());
-    engine::Log::Info("Show MREC");
-  } else {
-    Sdk().ShowMRec(AdsIDS::MRecAdUnitId());
-    engine::Log::Info("Hide MREC");
-  }
-  isMRecShowing = !isMRecShowing;
+  isMRecShowing = ToggleAdView(isMRecShowing, &ads::MediationSdk::ShowMRec, &ads::MediationSdk::HideMRec,
+                               AdsIDS::MRecAdUnitId(), "MREC");
 }
 
 void MaxAdManager::OnBannerAdLoaded(const std::string&, const ads::AdInfo&) { engine::Log::Info("Banner ad loaded"); }
 
 void MaxAdManager::OnBannerAdLoadFailed(const std::string&, const ads::ErrorInfo& error) {
-  engine::Log::Info("Banner ad failed to load with error code: " + std::string(ads::ErrorCodeName(error.code)));
+  LogAdFailure("Banner ad", "load", error);
 }
 
 void MaxAdManager::OnBannerAdClicked(const std::string&, const ads::AdInfo&) { engine::Log::Info("Banner ad clicked"); }
@@ -250,7 +258,7 @@ void MaxAdManager::OnBannerAdRevenuePaid(const std::string&, const ads::AdInfo& 
 void MaxAdManager::OnMRecAdLoaded(const std::string&, const ads::AdInfo&) { engine::Log::Info("MRec ad loaded"); }
 
 void MaxAdManager::OnMRecAdLoadFailed(const std::string&, const ads::ErrorInfo& error) {
-  engine::Log::Info("MRec ad failed to load with error code: " + std::string(ads::ErrorCodeName(error.code)));
+  LogAdFailure("MRec ad", "load", error);
 }
 
 void MaxAdManager::OnMRecAdClicked(const std::string&, const ads::AdInfo&) { engine::Log::Info("MRec ad clicked"); }

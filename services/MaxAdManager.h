@@ -70,6 +70,11 @@ class MaxAdManager : public engine::Component {
   void ShowRewardedUnit();
   void ReportRevenue(const ads::AdInfo& info, int adType);
   static float RetryDelay(std::int32_t attempt);
+  // Counts one more failed load and calls `loadMethod` again after the backed-off delay.
+  void RetryLoadLater(std::int32_t& attempt, const char* loadMethod);
+  using AdViewSwitch = void (ads::MediationSdk::*)(const std::string& adUnitId);
+  // Hides a shown ad view or shows a hidden one; returns whether it shows now.
+  bool ToggleAdView(bool showing, AdViewSwitch show, AdViewSwitch hide, const std::string& adUnitId, const char* name);
 
   void OnSdkInitialized(const ads::SdkConfiguration& configuration);
   void InitializeInterstitialAds();
