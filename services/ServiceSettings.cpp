@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,84 @@ std::string Joined(const std::vector<std::string>& names) {
   return joined;
 }
 
+// The settings file as a JSON object, or none (said in the log) when the defaults stay whole.
+std::optional<nlohmann::json> ReadSettingsObject(const std::filesystem::path& file, const std::string& where) {
+  // Only a plain file of a settings file's size is read: a FIFO would block the start for good,
+  // and a link to a device would fill the memory.
+  std::string text;
+  std::string failure;
+  switch (engine::ReadWholeFile(file, ServiceSettings::kMaxFileBytes, text, failure)) {
+    case engine::ReadOutcome::Missing:
+      engine::Log::Info(where + " not found; using the defaults");
+      return std::nullopt;
+    case engine::ReadOutcome::TooBig:
+      engine::Log::Warning(where + " is larger than " + std::to_string(ServiceSettings::kMaxFileBytes / 1024) +
+                           " KB; using the defaults");
+      return std::nullopt;
+    case engine::ReadOutcome::Unreadable:
+      engine::Log::Warning(where + " cannot be read (" + failure + "); using the defaults");
+      return std::nullopt;
+    case engine::ReadOutcome::Read:
+      break;
+  }
+  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    engine::Log::Warning(where + " is not a JSON object; using the defaults");
+    return std::nullopt;
+  }
+  return root;
+}
+
+// The value a file gives an entry, or none when it is not of the entry's kind and range.
+std::optional<std::string> TextOf(const Entry& entry, const nlohmann::json& value) {
+  if (!value.is_string() || !Fits(entry.form, value.get_ref<const std::string&>())) return std::nullopt;
+  return value.get<std::string>();
+}
+std::optional<int> NumberOf(const NumberEntry& entry, const nlohmann::json& value) {
+  if (!value.is_number_integer() || value.get<long long>() < entry.min || value.get<long long>() > entry.max) {
+    return std::nullopt;
+  }
+  return value.get<int>();
+}
+std::optional<bool> SwitchOf(const SwitchEntry&, const nlohmann::json& value) {
+  if (!value.is_boolean()) return std::nullopt;
+  return value.get<bool>();
+}
+
+struct EntryFindings {
+  std::vector<std::string> kept;  // entries the file gives a wrong value: their defaults stay
+  std::set<std::string, std::less<>> known;
+};
+
+// Sets each entry of `table` that the file gives a value `valueOf` accepts.
+template <class Table, class ValueOf>
+void TakeEntries(ServiceSettings& settings, const Table& table, const nlohmann::json& root, ValueOf valueOf,
+                 EntryFindings& findings) {
+  for (const auto& entry : table) {
+    findings.known.insert(entry.key);
+    auto found = root.find(entry.key);
+    if (found == root.end()) continue;
+    auto value = valueOf(entry, *found);
+    if (!value) {
+      findings.kept.emplace_back(entry.key);
+      continue;
+    }
+    settings.*entry.field = std::move(*value);
+  }
+}
+
+// One warning for the entries kept at their defaults and the ones no setting reads.
+void ReportFindings(const std::string& where, const nlohmann::json& root, const EntryFindings& findings) {
+  std::vector<std::string> unknown;
+  for (const auto& [key, value] : root.items()) {
+    if (!findings.known.contains(key)) unknown.push_back(key);
+  }
+  std::string problems;
+  if (!findings.kept.empty()) problems = "defaults kept for " + Joined(findings.kept);
+  if (!unknown.empty()) problems += (problems.empty() ? "" : "; ") + std::string("unknown entries ") + Joined(unknown);
+  if (!problems.empty()) engine::Log::Warning(where + ": " + problems);
+}
+
 }  // namespace
 
 bool IsPackageName(std::string_view name) {
@@ -136,68 +215,11 @@ ServiceSettings::ServiceSettings(const std::filesystem::path& file) : ServiceSet
 
 void ServiceSettings::Load(const std::filesystem::path& file) {
   const std::string where = "service settings '" + file.string() + "'";
-  // Only a plain file of a settings file's size is read: a FIFO would block the start for good,
-  // and a link to a device would fill the memory.
-  std::string text;
-  std::string failure;
-  switch (engine::ReadWholeFile(file, kMaxFileBytes, text, failure)) {
-    case engine::ReadOutcome::Missing:
-      engine::Log::Info(where + " not found; using the defaults");
-      return;
-    case engine::ReadOutcome::TooBig:
-      engine::Log::Warning(where + " is larger than " + std::to_string(kMaxFileBytes / 1024) +
-                           " KB; using the defaults");
-      return;
-    case engine::ReadOutcome::Unreadable:
-      engine::Log::Warning(where + " cannot be read (" + failure + "); using the defaults");
-      return;
-    case engine::ReadOutcome::Read:
-      break;
-  }
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    engine::Log::Warning(where + " is not a JSON object; using the defaults");
-    return;
-  }
-
-  std::vector<std::string> kept;
-  std::set<std::string, std::less<>> known;
-  for (const Entry& entry : kEntries) {
-    known.insert(entry.key);
-    auto found = root.find(entry.key);
-    if (found == root.end()) continue;
-    if (!found->is_string() || !Fits(entry.form, found->get_ref<const std::string&>())) {
-      kept.emplace_back(entry.key);
-      continue;
-    }
-    this->*entry.field = found->get<std::string>();
-  }
-  for (const NumberEntry& entry : kNumbers) {
-    known.insert(entry.key);
-    auto found = root.find(entry.key);
-    if (found == root.end()) continue;
-    if (!found->is_number_integer() || found->get<long long>() < entry.min || found->get<long long>() > entry.max) {
-      kept.emplace_back(entry.key);
-      continue;
-    }
-    this->*entry.field = found->get<int>();
-  }
-  for (const SwitchEntry& entry : kSwitches) {
-    known.insert(entry.key);
-    auto found = root.find(entry.key);
-    if (found == root.end()) continue;
-    if (!found->is_boolean()) {
-      kept.emplace_back(entry.key);
-      continue;
-    }
-    this->*entry.field = found->get<bool>();
-  }
-  std::vector<std::string> unknown;
-  for (const auto& [key, value] : root.items()) {
-    if (!known.contains(key)) unknown.push_back(key);
-  }
-  std::string problems;
-  if (!kept.empty()) problems = "defaults kept for " + Joined(kept);
-  if (!unknown.empty()) problems += (problems.empty() ? "" : "; ") + std::string("unknown entries ") + Joined(unknown);
-  if (!problems.empty()) engine::Log::Warning(where + ": " + problems);
+  const std::optional<nlohmann::json> root = ReadSettingsObject(file, where);
+  if (!root) return;
+  EntryFindings findings;
+  TakeEntries(*this, kEntries, *root, TextOf, findings);
+  TakeEntries(*this, kNumbers, *root, NumberOf, findings);
+  TakeEntries(*this, kSwitches, *root, SwitchOf, findings);
+  ReportFindings(where, *root, findings);
 }
