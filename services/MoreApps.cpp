@@ -178,14 +178,19 @@ engine::Routine<void> MoreAppsHandler::UpdatePage(std::string text) {
   for (std::int32_t i = 0; i < count; ++i) {
     engine::Log::Info(std::to_string(i));
     if (!_currentDesc) co_return;
-    const std::int32_t r = engine::Random::Range(0, _currentDesc->AppsCount);
-    if (HasIcon(r)) continue;
-    engine::Log::Info("Downloading");
-    if (co_await DownloadIcon(r)) {
-      engine::Log::Info("Download Success");
-      CPDownloadedCopy.push_back(r);
-    }
+    const std::int32_t app = engine::Random::Range(0, _currentDesc->AppsCount);
+    if (HasIcon(app)) continue;
+    co_await DownloadAndListIcon(app);
   }
+}
+
+engine::Routine<bool> MoreAppsHandler::DownloadAndListIcon(std::int32_t index) {
+  engine::Log::Info("Downloading");
+  const bool stored = co_await DownloadIcon(index);
+  if (!stored) co_return false;
+  engine::Log::Info("Download Success");
+  CPDownloadedCopy.push_back(index);
+  co_return true;
 }
 
 engine::Routine<bool> MoreAppsHandler::DownloadIcon(std::int32_t index) {
@@ -235,15 +240,10 @@ engine::Routine<void> MoreAppsHandler::updateUI(bool, engine::Handle<crosspromo:
     }
   }
   if (descriptorLink.empty() || _currentDesc->AppsCount == 0) co_return;
-  const std::int32_t r = engine::Random::Range(0, _currentDesc->AppsCount);
-  if (HasIcon(r)) co_return;
-  engine::Log::Info("Downloading");
-  if (co_await DownloadIcon(r)) {
-    engine::Log::Info("Download Success");
-    CPDownloadedCopy.push_back(r);
-  } else {
-    co_await engine::NextFrame();
-  }
+  const std::int32_t app = engine::Random::Range(0, _currentDesc->AppsCount);
+  if (HasIcon(app)) co_return;
+  const bool listed = co_await DownloadAndListIcon(app);
+  if (!listed) co_await engine::NextFrame();
 }
 
 // ---- RandomActivation -------------------------------------------------------------------------

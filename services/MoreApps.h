@@ -104,6 +104,8 @@ class MoreAppsHandler : public engine::Component {
   engine::Routine<void> DownloadDescriptor();
   engine::Routine<void> UpdatePage(std::string text);
   engine::Routine<bool> DownloadIcon(std::int32_t index);
+  // Downloads an app's icon and lists it among the cached ones; false when the download failed.
+  engine::Routine<bool> DownloadAndListIcon(std::int32_t index);
   engine::Routine<void> WaitFor(std::shared_ptr<std::optional<web::Response>> answer);
   bool HasIcon(std::int32_t index) const;
   void CollectCachedIcons();
