@@ -81,9 +81,9 @@ void FirebaseInit::LogEvent(const std::string& name, const std::string& paramete
   engine().Service<analytics::AnalyticsSdk>().LogEvent(name, parameter, static_cast<std::int64_t>(value));
 }
 
-void FirebaseInit::DebugLog(const std::string& s) {
-  engine::Log::Info(s);
-  logText += s;
+void FirebaseInit::DebugLog(const std::string& line) {
+  engine::Log::Info(line);
+  logText += line;
   logText += '\n';
   while (logText.size() > kMaxLogSize) {
     const std::size_t end = logText.find('\n');

@@ -32,7 +32,7 @@ class FirebaseInit : public engine::Component {
   void LogEvent(const std::string& name);
   void LogEvent(const std::string& name, const std::string& parameter, int value);
   // The on-screen log: to the engine's log and to logText, which keeps its newest lines.
-  void DebugLog(const std::string& s);
+  void DebugLog(const std::string& line);
 
   // The service's default app, once the dependencies were found.
   std::optional<analytics::App> app() const;

@@ -101,12 +101,12 @@ void RateGame::Awake() {
 
 bool RateGame::IsRated() const { return engine().prefs().GetInt(kIsAppRatedKey, 0) == 1; }
 
-void RateGame::Init(int n) {
-  const int r = engine().prefs().GetInt(kRemindRatingKey, remindRating);
+void RateGame::Init(int openCount) {
+  const int remindAt = engine().prefs().GetInt(kRemindRatingKey, remindRating);
   const bool rated = IsRated();
-  engine::Log::Info("Game open: " + std::to_string(n) + ", remind rating: " + std::to_string(r) +
+  engine::Log::Info("Game open: " + std::to_string(openCount) + ", remind rating: " + std::to_string(remindAt) +
                     ", is app rated: " + (rated ? "True" : "False"));
-  if (n >= r && !rated) {
+  if (openCount >= remindAt && !rated) {
     ShowPrompt();
   } else {
     Show(mainPanel, false);
@@ -121,17 +121,17 @@ void RateGame::ShowPrompt() {
   if (engine::Button* accept = acceptButton.get()) accept->SetInteractable(false);
 }
 
-void RateGame::RateApplication(int k) {
-  ratedApp = k;
+void RateGame::RateApplication(int stars) {
+  ratedApp = stars;
   const int count = static_cast<int>(starButton.size());
-  if (k >= 1) {
+  if (stars >= 1) {
     if (engine::Button* accept = acceptButton.get()) accept->SetInteractable(true);
   }
   for (int i = 0; i < count; ++i) {
     engine::Button* star = starButton[static_cast<std::size_t>(i)].get();
     if (!star) continue;
     engine::Transform& at = star->transform();
-    for (int child = 0; child < at.childCount(); ++child) at.GetChild(child)->gameObject().SetActive(i < k);
+    for (int child = 0; child < at.childCount(); ++child) at.GetChild(child)->gameObject().SetActive(i < stars);
   }
 }
 
@@ -213,6 +213,17 @@ void RateGame::SendMail() {
     engine::Log::Error("Mail not sent: no mail server or address is configured");
     return;
   }
+  sending_ = true;
+  engine::Handle<RateGame> self(this);
+  engine().Service<web::WebRequests>().SendMail(FeedbackServer(settings), FeedbackMail(),
+                                                [self](const web::Response& response) {
+                                                  if (RateGame* dialog = self.get()) {
+                                                    dialog->OnMailAnswered(response.ok, response.error);
+                                                  }
+                                                });
+}
+
+web::MailMessage RateGame::FeedbackMail() const {
   // The typed address goes into a header: its line breaks and other control characters go, so
   // it can never start a header of its own.
   const std::string typedMail = web::WithoutControlCharacters(userMail ? userMail->text() : std::string());
@@ -221,20 +232,17 @@ void RateGame::SendMail() {
   message.to = mailTo;
   message.subject = "Feedback Mail (" + typedMail + ")";
   message.body = FeedbackBody();
+  return message;
+}
+
+web::MailServer RateGame::FeedbackServer(const ServiceSettings& settings) const {
   web::MailServer server;
   server.host = settings.MailHost;
   server.port = settings.MailPort;
   server.tls = settings.MailTls;
   server.user = mailFrom;
   server.password = mailFromPassword;
-  sending_ = true;
-  engine::Handle<RateGame> self(this);
-  engine().Service<web::WebRequests>().SendMail(std::move(server), std::move(message),
-                                                [self](const web::Response& response) {
-                                                  if (RateGame* dialog = self.get()) {
-                                                    dialog->OnMailAnswered(response.ok, response.error);
-                                                  }
-                                                });
+  return server;
 }
 
 void RateGame::OnMailAnswered(bool ok, const std::string& error) {

@@ -9,6 +9,11 @@
 #include "platform/engine/Ui.h"
 
 class RateGame;
+class ServiceSettings;
+namespace web {
+struct MailMessage;
+struct MailServer;
+}  // namespace web
 
 // The engine's analytics events of the rating prompt.
 struct AnalyticsManager {
@@ -65,10 +70,11 @@ class RateGame : public engine::Component {
 
   void Awake() override;
 
-  // Shows the prompt for open number n, unless it is too early or the game was rated.
-  void Init(int n);
-  // The star button for k stars was pressed; 0 clears the stars.
-  void RateApplication(int k);
+  // Shows the prompt for the game's open number `openCount`, unless it is too early or the game
+  // was rated.
+  void Init(int openCount);
+  // The star button for `stars` stars was pressed; 0 clears the stars.
+  void RateApplication(int stars);
   void AcceptRating();
   void RateLater();
   void CloseWindow(bool report);
@@ -90,6 +96,9 @@ class RateGame : public engine::Component {
   bool IsRated() const;
   void ShowPrompt();
   void OnMailAnswered(bool ok, const std::string& error);
+  // The feedback mail from the game's address to the team's, and the server that carries it.
+  web::MailMessage FeedbackMail() const;
+  web::MailServer FeedbackServer(const ServiceSettings& settings) const;
 
   bool sending_ = false;
 };
