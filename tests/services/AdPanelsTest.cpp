@@ -49,10 +49,7 @@ TEST_F(AdPanelsTest, TheButtonFiresItsEventOnlyWhenTheRewardIsGranted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.show) * 10 + c.ready);
-    MaxAdManager::OnRewardedAdCompletedEvent.Clear();
-    engine.reset();
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
-    log.Clear();
+    StartNextCase();
     ads::MediationSettings settings = Quick();
     settings.rewardedShow = c.show;
     if (!c.ready) settings.initSeconds = 30;

@@ -73,10 +73,7 @@ TEST_F(FirebaseInitTest, WithItsDependenciesTheStartUpSwitchesCollectionOnAndFet
 TEST_F(FirebaseInitTest, UnavailableDependenciesLogOneErrorAndTheGameRunsOn) {
   for (DependencyStatus status : {DependencyStatus::Missing, DependencyStatus::UpdateRequired}) {
     SCOPED_TRACE(std::string(analytics::DependencyStatusName(status)));
-    engine.reset();
-    std::filesystem::remove_all(folder.path());
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
-    log.Clear();
+    StartNextCase(/*emptyFolder=*/true);
     Behaviour behaviour;
     behaviour.dependencyStatus = status;
     FirebaseInit& analytics = StartAnalytics(behaviour);
@@ -117,9 +114,7 @@ TEST_F(FirebaseInitTest, TheFetchOutcomeIsLoggedAsTheTableSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged.back());
-    engine.reset();
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
-    log.Clear();
+    StartNextCase();
     Behaviour behaviour;
     behaviour.fetchOutcome = c.outcome;
     behaviour.lastFetchStatus = c.status;

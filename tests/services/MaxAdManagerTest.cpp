@@ -88,9 +88,7 @@ TEST_F(MaxAdManagerTest, FailedLoadsBackOffInGameTimeAndASuccessStartsAgain) {
   };
   for (const Format& format : formats) {
     SCOPED_TRACE(format.loading);
-    engine.reset();
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
-    log.Clear();
+    StartNextCase();
     ads::MediationSettings settings = Quick();
     settings.fillRate = 0;
     MaxAdManager& manager = StartAds(settings);
@@ -193,10 +191,7 @@ TEST_F(MaxAdManagerTest, TheRewardedSlotRunsOnlyTheActionOfTheGrantedAd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MaxAdManager::OnRewardedAdCompletedEvent.Clear();
-    engine.reset();
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
-    log.Clear();
+    StartNextCase();
     ads::MediationSettings settings = Quick();
     settings.rewardedShow = c.show;
     MaxAdManager& manager = StartAdsReady(settings);
@@ -242,10 +237,7 @@ TEST_F(MaxAdManagerTest, PaidImpressionsAreReportedToAttributionAndAnalyticsByFo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
-    engine.reset();
-    std::filesystem::remove_all(folder.path());
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
-    log.Clear();
+    StartNextCase(/*emptyFolder=*/true);
     ads::MediationSettings settings = Quick();
     settings.revenue = 0.0125;
     settings.networkName = "Net";

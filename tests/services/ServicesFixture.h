@@ -58,6 +58,16 @@ class ServicesFixture : public testsupport::EngineFixture {
     return settings;
   }
 
+  // The next case of a table: a new engine on the data folder (emptied first when asked), with the
+  // log and the ad manager's slot emptied.
+  void StartNextCase(bool emptyFolder = false) {
+    MaxAdManager::OnRewardedAdCompletedEvent.Clear();
+    engine.reset();
+    if (emptyFolder) std::filesystem::remove_all(folder.path());
+    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
+    log.Clear();
+  }
+
   ads::MediationSdk& Ads() { return engine->Service<ads::MediationSdk>(); }
   analytics::AnalyticsSdk& Analytics() { return engine->Service<analytics::AnalyticsSdk>(); }
   attribution::AttributionSdk& Attribution() { return engine->Service<attribution::AttributionSdk>(); }

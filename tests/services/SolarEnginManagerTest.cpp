@@ -36,9 +36,7 @@ TEST_F(SolarEnginManagerTest, StartsTheServiceWithTheAppKeyAndLogsWhatItAnswers)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    engine.reset();
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
-    log.Clear();
+    StartNextCase();
     attribution::AttributionBehaviour behaviour;
     behaviour.attributionErrorCode = c.attributionError;
     StartAttribution(behaviour);
