@@ -45,8 +45,7 @@ namespace {
 // What both indicator kinds do each frame before their own steps: project the target, tell
 // whether it is on screen, measure the distance on the ground and stand the arrow. Returns
 // false when there is nothing to project with.
-template <class Indicator>
-bool Project(Indicator& self) {
+bool Project(IndicatorArrow& self) {
   engine::Camera* camera = self.cam.get();
   engine::Transform* aimed = self.target.get();
   if (!camera || !aimed) return false;
@@ -62,8 +61,7 @@ bool Project(Indicator& self) {
   return true;
 }
 
-template <class Indicator>
-void Stand(Indicator& self) {
+void Stand(IndicatorArrow& self) {
   Vector2 at{self._screenPos.x, self._screenPos.y};
   self.screenCenter = Vector2{self.screenWidth / 2, self.screenHeight / 2};
   if (!self._isElementOnScreen) {
@@ -104,16 +102,16 @@ void ScreenIndicator::Describe(engine::ClassBuilder<ScreenIndicator>& c) {
   c.Method("ChangeCamera", &ScreenIndicator::ChangeCamera);
 }
 
-void ScreenIndicator::SetValues(engine::Camera* c, engine::Transform* t) {
-  cam = c;
-  target = t;
+void ScreenIndicator::SetValues(engine::Camera* camera, engine::Transform* aimedAt) {
+  cam = camera;
+  target = aimedAt;
 }
 
-void ScreenIndicator::SetValues(engine::Camera* c, engine::Transform* t, const std::string& sp2) {
-  if (!sp2.empty()) {
-    if (engine::Image* image = IndicatorImage.get()) image->SetSprite(sp2);
+void ScreenIndicator::SetValues(engine::Camera* camera, engine::Transform* aimedAt, const std::string& sprite) {
+  if (!sprite.empty()) {
+    if (engine::Image* image = IndicatorImage.get()) image->SetSprite(sprite);
   }
-  SetValues(c, t);
+  SetValues(camera, aimedAt);
 }
 
 void ScreenIndicator::ChangeColor(bool isOnScreen) {
@@ -156,9 +154,9 @@ void GuideScreenIndicator::Describe(engine::ClassBuilder<GuideScreenIndicator>& 
   c.Method("ChangeCamera", &GuideScreenIndicator::ChangeCamera);
 }
 
-void GuideScreenIndicator::SetValues(engine::Transform* t) {
+void GuideScreenIndicator::SetValues(engine::Transform* aimedAt) {
   ChangeCamera();
-  target = t;
+  target = aimedAt;
 }
 
 void GuideScreenIndicator::ChangeCamera() {
