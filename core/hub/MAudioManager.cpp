@@ -37,6 +37,11 @@ bool IsPlaying(const MAudioManager::Source& source) {
   return playing && playing->isPlaying();
 }
 
+// A clip of the list, unless the source still plays one: a new call never cuts a clip off.
+void PlayRandomUnlessPlaying(const MAudioManager::Source& source, const MAudioManager::Clips& clips) {
+  if (!IsPlaying(source)) SetAndPlayRandom(source, clips);
+}
+
 }  // namespace
 
 void MAudioManager::Describe(engine::ClassBuilder<MAudioManager>& c) {
@@ -68,23 +73,13 @@ void MAudioManager::Awake() { Instance = this; }
 
 void MAudioManager::OnEnable() { activeScene = engine().activeSceneName(); }
 
-void MAudioManager::PlayCarHorn() {
-  if (IsPlaying(hornAudioSource)) return;
-  SetAndPlayRandom(hornAudioSource, hornClips);
-}
+void MAudioManager::PlayCarHorn() { PlayRandomUnlessPlaying(hornAudioSource, hornClips); }
 
 void MAudioManager::PlayMenDieAudio() { SetAndPlayRandom(dieAudioSource, menDieClips); }
 void MAudioManager::PlayWomenDieAudio() { SetAndPlayRandom(dieAudioSource, womenDieClips); }
 
-void MAudioManager::PlayMenHurtAudio() {
-  if (IsPlaying(dieAudioSource)) return;
-  SetAndPlayRandom(dieAudioSource, menHurtClips);
-}
-
-void MAudioManager::PlayWomenHurtAudio() {
-  if (IsPlaying(dieAudioSource)) return;
-  SetAndPlayRandom(dieAudioSource, womeHurtClips);
-}
+void MAudioManager::PlayMenHurtAudio() { PlayRandomUnlessPlaying(dieAudioSource, menHurtClips); }
+void MAudioManager::PlayWomenHurtAudio() { PlayRandomUnlessPlaying(dieAudioSource, womeHurtClips); }
 
 void MAudioManager::PlayBarrierOpenAudio() { OneShot(dieAudioSource, barrierOpenClip); }
 void MAudioManager::PlayCarExplosionClip() { SetAndPlayRandom(audioSource, explosionClips); }
@@ -103,8 +98,7 @@ void MAudioManager::StopRadio() {
 }
 
 void MAudioManager::PlayerCrashAudio() {
-  if (!carCrashSource || IsPlaying(carCrashSource)) return;
-  SetAndPlayRandom(carCrashSource, crashClips);
+  if (carCrashSource) PlayRandomUnlessPlaying(carCrashSource, crashClips);
 }
 
 void MAudioManager::PlayerWasted() {
