@@ -95,31 +95,27 @@ engine::GameObject* FromPool(engine::Engine& game, const engine::Handle<engine::
 // The hub holds handles to them already. Until a class lands here the hub cannot reach
 // through its handle, and each operation goes on as if that slot were empty.
 
-// carphysics::CarCamera: its object, and the car it follows.
-engine::GameObject* CarCameraObject(const KorvinController& hub) {
-  carphysics::CarCamera* camera = hub.rccCarCamera.get();
+// The object of a camera the hub holds, or none.
+template <class Camera>
+engine::GameObject* CameraObject(const engine::Handle<Camera>& held) {
+  Camera* camera = held.get();
   return camera ? &camera->gameObject() : nullptr;
 }
+template <class Body>
+engine::Transform* TransformOf(Body* body) {
+  return body ? &body->transform() : nullptr;
+}
+// The car the car camera follows, and the bike the bike camera follows.
 engine::Transform* CarCameraTarget(const KorvinController& hub) {
   carphysics::CarCamera* camera = hub.rccCarCamera.get();
-  carphysics::CarController* car = camera ? camera->target() : nullptr;
-  return car ? &car->transform() : nullptr;
-}
-// bikephysics::BikeCamera: its object, and the bike it follows.
-engine::GameObject* BikeCameraObject(const KorvinController& hub) {
-  bikephysics::BikeCamera* camera = hub.bikeMSKCamera.get();
-  return camera ? &camera->gameObject() : nullptr;
+  return TransformOf(camera ? camera->target() : nullptr);
 }
 engine::Transform* BikeCameraTarget(const KorvinController& hub) {
   bikephysics::BikeCamera* camera = hub.bikeMSKCamera.get();
-  bikephysics::BikeControl* bike = camera ? camera->bike() : nullptr;
-  return bike ? &bike->transform() : nullptr;
+  return TransformOf(camera ? camera->bike() : nullptr);
 }
 // PA_DroneCamera, the hover-flight camera.
-engine::Transform* HeliCameraTransform(const KorvinController& hub) {
-  FollowCamera* camera = hub.heliCamera.get();
-  return camera ? &camera->transform() : nullptr;
-}
+engine::Transform* HeliCameraTransform(const KorvinController& hub) { return TransformOf(hub.heliCamera.get()); }
 // The fly-over path of the scene's mission, or none.
 spline::SplinePath* CameraPathOf(const engine::Handle<FlyOverMission>& mission) {
   const FlyOverMission* running = mission.get();
@@ -359,10 +355,10 @@ void KorvinController::UpdateCopBar(float value) {
   if (engine::Image* meter = copMeter.get()) meter->SetSprite(good ? goodCopMeter : badCopMeter);
 }
 
-void KorvinController::Busting(bool b) {
-  isBusting = b;
+void KorvinController::Busting(bool busting) {
+  isBusting = busting;
   // Only ever shown here; the busted screen hides itself.
-  if (b) ActiveBusted();
+  if (busting) ActiveBusted();
 }
 
 void KorvinController::ActiveBusted() {
@@ -387,12 +383,9 @@ void KorvinController::CurrentActiveCamera() { onCameraChanged.RaiseIfAny(); }
 
 engine::GameObject* KorvinController::ModeCameraObject() const {
   // A plane counts as on foot here, unlike in the camera rule.
-  if (isPlayerInCar || isPlayerInBoat) return CarCameraObject(*this);
-  if (isPlayerOnBike) return BikeCameraObject(*this);
-  if (isPlayerFlying) {
-    engine::Transform* heli = HeliCameraTransform(*this);
-    return heli ? &heli->gameObject() : nullptr;
-  }
+  if (isPlayerInCar || isPlayerInBoat) return CameraObject(rccCarCamera);
+  if (isPlayerOnBike) return CameraObject(bikeMSKCamera);
+  if (isPlayerFlying) return CameraObject(heliCamera);
   return playerCamera.get();
 }
 

@@ -82,7 +82,7 @@ class KorvinController : public engine::Component {
   // ---- Police ----
   // Moves the bar towards the good cop for a positive value and towards the bad cop otherwise.
   void UpdateCopBar(float value);
-  void Busting(bool b);
+  void Busting(bool busting);
   void ActiveBusted();
   // A car ran somebody over.
   void StartTimer();
