@@ -36,31 +36,36 @@ void MTimer::Update() {
   FollowGameTime();
   const std::int32_t now = Now();
   // In 64 bits: the difference of two clock readings and a start value cannot overflow there.
-  std::int64_t s = static_cast<std::int64_t>(seconds) + current_time - now;
-
-  if (minutes <= 0 && s <= 0) {
-    if (engine::AudioSource* beep = beepAudioSource.get()) beep->Stop();
-    isTimeStart = false;
-    if (KorvinController* hub = KorvinController::manager.get()) hub->ShowOutOfTimeDialog();
+  std::int64_t secondsLeft = static_cast<std::int64_t>(seconds) + current_time - now;
+  if (minutes <= 0 && secondsLeft <= 0) {
+    RunOut();
     return;
   }
   // A step that lands past the minute's last second still rolls over, so the count always ends.
-  if (s <= 0) {
+  if (secondsLeft <= 0) {
     seconds = 59;
     current_time = now;
     minutes -= 1;
-    s = 59;
+    secondsLeft = 59;
   }
+  ShowTimeLeft(secondsLeft);
+}
 
-  seconds_prefix = s <= 9 ? "0" : "";
+void MTimer::RunOut() {
+  if (engine::AudioSource* beep = beepAudioSource.get()) beep->Stop();
+  isTimeStart = false;
+  if (KorvinController* hub = KorvinController::manager.get()) hub->ShowOutOfTimeDialog();
+}
+
+void MTimer::ShowTimeLeft(std::int64_t secondsLeft) {
+  seconds_prefix = secondsLeft <= 9 ? "0" : "";
   minutes_prefix = minutes <= 9 ? "0" : "";
+  const bool tenSecondsLeft = secondsLeft == 10 && minutes == 0;
   if (engine::Text* label = mission_time_text.get()) {
-    label->SetText(minutes_prefix + std::to_string(minutes) + ":" + seconds_prefix + std::to_string(s));
-    if (s == 10 && minutes == 0) {
-      label->color = engine::Color{1, 0, 0, 1};
-    }
+    label->SetText(minutes_prefix + std::to_string(minutes) + ":" + seconds_prefix + std::to_string(secondsLeft));
+    if (tenSecondsLeft) label->color = engine::Color{1, 0, 0, 1};
   }
-  if (s == 10 && minutes == 0) {
+  if (tenSecondsLeft) {
     if (engine::AudioSource* beep = beepAudioSource.get()) beep->Play();
   }
 }

@@ -37,6 +37,10 @@ class MTimer : public engine::Component {
   std::int32_t Now() const;
   // Follows the engine's scaled time, at most kMaxFrameStep per frame.
   void FollowGameTime();
+  // At 00:00: the beep stops, the count ends and the hub shows its out-of-time dialog.
+  void RunOut();
+  // Writes "mm:ss"; at 00:10 the text turns red and the beep starts.
+  void ShowTimeLeft(std::int64_t secondsLeft);
 
   double clock_ = 0;     // the count's own game time
   double lastSeen_ = 0;  // the engine's game time when the clock last followed it

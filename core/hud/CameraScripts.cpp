@@ -218,9 +218,9 @@ void VirtualCamLookAround::Update() {
   view->LookAt(target->position());
 }
 
-void MObjectiveCamera::SetTarget(engine::Transform* t, engine::Transform* p) {
-  target = t;
-  camPosition = p;
+void MObjectiveCamera::SetTarget(engine::Transform* aimedAt, engine::Transform* standAt) {
+  target = aimedAt;
+  camPosition = standAt;
 }
 
 void MObjectiveCamera::OnEnable() {

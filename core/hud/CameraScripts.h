@@ -100,7 +100,7 @@ class MObjectiveCamera : public engine::Component {
   float upValue = 10;  // kept for the scene content; not read
   float time = 5;      // kept for the scene content; not read
 
-  void SetTarget(engine::Transform* t, engine::Transform* p);
+  void SetTarget(engine::Transform* aimedAt, engine::Transform* standAt);
   void OnEnable() override;
   void Update() override;
 };

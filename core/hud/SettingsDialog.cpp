@@ -53,10 +53,15 @@ std::int32_t SettingsDialog::TrafficFromSlider(float value) {
 float SettingsDialog::SliderFromTraffic(std::int32_t density) { return static_cast<float>(density) / kTrafficScale; }
 
 void SettingsDialog::Awake() {
-  engine::Engine& game = engine();
-  engine::PreferenceStore& prefs = game.prefs();
-  game.app().SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+  engine().app().SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+  RestoreVolume();
+  RestoreTrafficDensity();
+  RestoreRenderResolution();
+  RestoreSensitivity();
+}
 
+void SettingsDialog::RestoreVolume() {
+  engine::PreferenceStore& prefs = engine().prefs();
   if (prefs.HasKey(kVolumeKey)) {
     SetSlider(volumeSlider, prefs.GetFloat(kVolumeKey, 1));
     const float volume = SliderValue(volumeSlider, prefs.GetFloat(kVolumeKey, 1));
@@ -67,23 +72,31 @@ void SettingsDialog::Awake() {
     SetSlider(volumeSlider, 1);
     MGameManager::Instance().volume = 1;
   }
+}
 
+void SettingsDialog::RestoreTrafficDensity() {
   if (TrafficSetting::IsStored()) {
     SetSlider(trafficSlider, SliderFromTraffic(TrafficSetting::Read()));
   } else {
     TrafficSetting::Write(kDefaultTraffic);
     SetSlider(trafficSlider, kDefaultTrafficSlider);
   }
+}
 
+void SettingsDialog::RestoreRenderResolution() {
+  engine::PreferenceStore& prefs = engine().prefs();
   if (prefs.HasKey(kResolutionKey)) {
     const float factor = prefs.GetFloat(kResolutionKey, 1);
     SetSlider(resolutionSlider, factor);
-    game.Service<ResolutionScaling>().fixedDpiFactor = factor;
+    engine().Service<ResolutionScaling>().fixedDpiFactor = factor;
   } else {
     prefs.SetFloat(kResolutionKey, 1);
     SetSlider(resolutionSlider, 1);
   }
+}
 
+void SettingsDialog::RestoreSensitivity() {
+  engine::PreferenceStore& prefs = engine().prefs();
   if (prefs.HasKey(kSensitivityKey)) {
     SetSlider(sensSlider, prefs.GetFloat(kSensitivityKey, kDefaultSensitivity));
   } else {

@@ -50,6 +50,13 @@ class SettingsDialog : public engine::Component {
   // The stored density for a traffic slider value: its whole part of value x 25, in floats.
   static std::int32_t TrafficFromSlider(float value);
   static float SliderFromTraffic(std::int32_t density);
+
+ private:
+  // Each puts its slider where the stored setting stands, or stores the default first.
+  void RestoreVolume();
+  void RestoreTrafficDensity();
+  void RestoreRenderResolution();
+  void RestoreSensitivity();
 };
 
 // The older volume panel; its key is read by nothing.
