@@ -47,6 +47,31 @@ void LoadHome(engine::Engine& game, const std::string& scene) {
   game.Service<loading::LoadingScreen>().LoadScene(scene);
 }
 
+// Seats the driver again in each revive seat of the boat.
+void ReseatBoatDrivers(engine::GameObject& boat) {
+  // By index: a seat that adds a component refills the list.
+  for (std::size_t i = 0; i < boat.ComponentsWith<ReviveSeat>().size(); ++i) {
+    const auto& [component, seat] = boat.ComponentsWith<ReviveSeat>()[i];
+    if (component->IsAlive()) static_cast<ReviveSeat*>(seat)->SetFakePlayer();
+  }
+}
+
+// The player lives again in the boat or aircraft he died in, where it stands.
+void ReviveInRide(KorvinController& hub, engine::GameObject& ride, character::Health* health) {
+  if (hub.isPlayerInBoat) {
+    ReseatBoatDrivers(ride);
+  } else {
+    // A helicopter that crashed with him lives again with him.
+    ride.SendMessage("ResetDeadDelayed");
+    if (FollowCamera* camera = hub.heliCamera.get()) camera->ResetTransform();
+  }
+  ride.SetActive(true);
+  if (auto* body = ride.GetComponent<physics::Rigidbody>()) body->SetIsKinematic(false);
+  // No respawn, but the player lives again: left dead in his seat the game could not go on.
+  if (health) health->ResetMe();
+  hub.isPlayerAlive = true;
+}
+
 }  // namespace
 
 // ---- MDeadDialog --------------------------------------------------------------------------
@@ -97,22 +122,7 @@ void MDeadDialog::Revive() {
   engine::Transform* vehicle = player->parent();
   auto* health = player->gameObject().GetComponent<character::Health>();
   if ((hub->isPlayerInBoat || hub->isPlayerFlying) && vehicle) {
-    engine::GameObject& ride = vehicle->gameObject();
-    if (hub->isPlayerInBoat) {
-      for (std::size_t i = 0; i < ride.ComponentsWith<ReviveSeat>().size(); ++i) {
-        const auto& [component, seat] = ride.ComponentsWith<ReviveSeat>()[i];
-        if (component->IsAlive()) static_cast<ReviveSeat*>(seat)->SetFakePlayer();
-      }
-    } else {
-      // A helicopter that crashed with him lives again with him.
-      ride.SendMessage("ResetDeadDelayed");
-      if (FollowCamera* camera = hub->heliCamera.get()) camera->ResetTransform();
-    }
-    ride.SetActive(true);
-    if (auto* body = ride.GetComponent<physics::Rigidbody>()) body->SetIsKinematic(false);
-    // No respawn, but the player lives again: left dead in his seat the game could not go on.
-    if (health) health->ResetMe();
-    hub->isPlayerAlive = true;
+    ReviveInRide(*hub, vehicle->gameObject(), health);
     return;
   }
   if (health) health->ResetMe();
