@@ -151,19 +151,9 @@ void KorvinController::Awake() {
   manager = this;
   randPlayerPosition = ChooseSpawnPoint();
 
-  // The chosen character and its driver twin, both at the spawn point. Without the spawn point
-  // or the templates the scene simply has no player.
+  // Without the spawn point or the templates the scene simply has no player.
   if (engine::Transform* spawn = SpawnPoint()) {
-    const std::string& playerName = MGameManager::Instance().playerName;
-    engine::Engine& game = engine();
-    if (engine::GameObject* spawned = game.Instantiate(playerName, spawn->position(), spawn->rotation())) {
-      player = spawned->transform();
-      playerInput = spawned->GetComponent<CustomPlayerInput>();
-      if (auto* net = spawned->GetComponent<FallRescue>()) net->spawnPoint = *spawn;
-    }
-    if (engine::GameObject* twin = game.Instantiate(playerName + "CarDriver", spawn->position(), spawn->rotation())) {
-      CarDrive = twin;
-    }
+    SpawnPlayer(*spawn);
   } else {
     engine::Log::Warning("KorvinController: no spawn point " + std::to_string(randPlayerPosition));
   }
@@ -173,6 +163,19 @@ void KorvinController::Awake() {
   UpdateUIEarning();
   MGameManager::Instance().LogEvent("GameplayStart");
   engine().Service<attribution::AttributionSdk>().CustomEvent("GameplayStart_", {{"GameplayStart_", 1}});
+}
+
+void KorvinController::SpawnPlayer(engine::Transform& spawn) {
+  const std::string& playerName = MGameManager::Instance().playerName;
+  engine::Engine& game = engine();
+  if (engine::GameObject* spawned = game.Instantiate(playerName, spawn.position(), spawn.rotation())) {
+    player = spawned->transform();
+    playerInput = spawned->GetComponent<CustomPlayerInput>();
+    if (auto* net = spawned->GetComponent<FallRescue>()) net->spawnPoint = spawn;
+  }
+  if (engine::GameObject* twin = game.Instantiate(playerName + "CarDriver", spawn.position(), spawn.rotation())) {
+    CarDrive = twin;
+  }
 }
 
 void KorvinController::Start() {

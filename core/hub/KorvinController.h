@@ -270,6 +270,8 @@ class KorvinController : public engine::Component {
   // The spawn point index from saved progress: the intro and the houses owned decide it.
   static std::int32_t ChooseSpawnPoint();
   engine::Transform* SpawnPoint() const;
+  // The chosen character and its driver twin, both at the spawn point.
+  void SpawnPlayer(engine::Transform& spawn);
   void ShowCoins(std::int32_t amount);
   void OnCoinsChanged(std::int32_t balance);
   // The camera object that DisableOrEnablePlayer switches for the current vehicle mode.
