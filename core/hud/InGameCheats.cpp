@@ -76,18 +76,20 @@ void InGameCheats::OnRewardDone() {
     return;
   }
   rand = engine::Random::Range(0, static_cast<int>(kind->size()));
-  engine::GameObject* vehicle = (*kind)[static_cast<std::size_t>(rand)].get();
+  if (engine::GameObject* vehicle = (*kind)[static_cast<std::size_t>(rand)].get()) DropBeforePlayer(*vehicle);
+  Close();
+}
+
+void InGameCheats::DropBeforePlayer(engine::GameObject& vehicle) {
   KorvinController* hub = KorvinController::manager.get();
   engine::Transform* player = hub ? hub->player.get() : nullptr;
-  if (vehicle && player) {
-    engine::Transform& at = vehicle->transform();
-    at.SetPosition(player->position() + player->forward() * xRand + engine::Vector3{0, kDropHeight, 0});
-    if (cheatNumber != kHeli) at.SetRotation(engine::Quaternion::identity());
-    vehicle->SetActive(true);
-    if (auto* body = vehicle->GetComponent<physics::Rigidbody>()) body->SetIsKinematic(false);
-    at.SetParent(nullptr);
-  }
-  Close();
+  if (!player) return;
+  engine::Transform& at = vehicle.transform();
+  at.SetPosition(player->position() + player->forward() * xRand + engine::Vector3{0, kDropHeight, 0});
+  if (cheatNumber != kHeli) at.SetRotation(engine::Quaternion::identity());
+  vehicle.SetActive(true);
+  if (auto* body = vehicle.GetComponent<physics::Rigidbody>()) body->SetIsKinematic(false);
+  at.SetParent(nullptr);
 }
 
 void InGameCheats::Close() {

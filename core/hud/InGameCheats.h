@@ -45,4 +45,6 @@ class InGameCheats : public engine::Component {
   void UpdateCaption();
   Vehicles* VehiclesOf(std::int32_t kind);
   void Close();
+  // Stands the drawn vehicle xRand metres ahead of the player and a drop above him, and lets it fall.
+  void DropBeforePlayer(engine::GameObject& vehicle);
 };
