@@ -128,10 +128,7 @@ void CharacterSelection::RestoreMenuCamera() {
 void CharacterSelection::UpdateCameraPosition() {
   if (goBackToMenu) {
     RestoreMenuCamera();
-    Trigger(anim, "BlendOut");
-    SetActive(menuPanel, true);
-    gameObject().SetActive(false);
-    BlackBlend::OnDone.Remove(this, &CharacterSelection::UpdateCameraPosition);
+    HandOverTo(menuPanel);
     return;
   }
   if (switchToWeaponSelection) {
@@ -141,16 +138,20 @@ void CharacterSelection::UpdateCameraPosition() {
     if (const engine::Transform* pose = weaponCameraPos.get(); camera && pose) {
       camera->SetPositionAndRotation(pose->position(), pose->rotation());
     }
-    Trigger(anim, "BlendOut");
-    SetActive(weaponSelectionPanel, true);
-    gameObject().SetActive(false);
+    HandOverTo(weaponSelectionPanel);
     SetFieldOfView(60);
-    BlackBlend::OnDone.Remove(this, &CharacterSelection::UpdateCameraPosition);
     return;
   }
   // A blend this screen did not start: it stays subscribed.
   SetFieldOfView(45);
   Trigger(anim, "BlendOut2");
+}
+
+void CharacterSelection::HandOverTo(const engine::Handle<engine::GameObject>& panel) {
+  Trigger(anim, "BlendOut");
+  SetActive(panel, true);
+  gameObject().SetActive(false);
+  BlackBlend::OnDone.Remove(this, &CharacterSelection::UpdateCameraPosition);
 }
 
 void ItemUnlockerOnRewarded::Describe(engine::ClassBuilder<ItemUnlockerOnRewarded>& c) {

@@ -54,6 +54,8 @@ class CharacterSelection : public engine::Component {
   void ShowHolder(bool shown) const;
   void SetFieldOfView(float degrees) const;
   void RestoreMenuCamera();
+  // Ends the blend this screen started: the next panel shows and this screen stops listening.
+  void HandOverTo(const engine::Handle<engine::GameObject>& panel);
 
   // The menu's own camera, as the scene left it, for BACK to put back.
   bool menuCameraKept_ = false;
