@@ -69,9 +69,9 @@ void RatingManager::Start() { Init(); }
 
 void RatingManager::Init() {
   engine::PreferenceStore& prefs = engine().prefs();
-  const int n = engine::SaturatingAdd(prefs.GetInt(kGameOpenCounterKey, 0), 1);
-  prefs.SetInt(kGameOpenCounterKey, n);
-  if (RateGame* dialog = rateGame.get()) dialog->Init(n);
+  const int opens = engine::SaturatingAdd(prefs.GetInt(kGameOpenCounterKey, 0), 1);
+  prefs.SetInt(kGameOpenCounterKey, opens);
+  if (RateGame* dialog = rateGame.get()) dialog->Init(opens);
 }
 
 // ---- RateGame ---------------------------------------------------------------------------------

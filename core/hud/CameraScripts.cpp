@@ -125,10 +125,10 @@ void SimpleCamLookAround::Update() {
   engine::Transform& view = camera->transform();
   if (isBlending) {
     blendTimer += engine().time().deltaTime;
-    const float t = blendDuration > 0 ? engine::mathf::Clamp(blendTimer / blendDuration, 0, 1) : 1;
-    view.SetPosition(Vector3::Lerp(blendStartPos, blendEndPos, t));
-    view.SetRotation(Quaternion::Slerp(blendStartRot, blendEndRot, t));
-    if (t >= 1) {
+    const float progress = blendDuration > 0 ? engine::mathf::Clamp(blendTimer / blendDuration, 0, 1) : 1;
+    view.SetPosition(Vector3::Lerp(blendStartPos, blendEndPos, progress));
+    view.SetRotation(Quaternion::Slerp(blendStartRot, blendEndRot, progress));
+    if (progress >= 1) {
       isBlending = false;
       Settle();
     }
@@ -190,12 +190,12 @@ void VirtualCamLookAround::SwitchToCamera(int index) {
   camera->gameObject().SetActive(true);
   currentCamIndex = index;
   // The camera stands at target + rotation applied to (0, 0, -distance), so it looks along
-  // -d: the angles are those of -d, and the first frame keeps it where its entry put it.
-  const Vector3 d = view.position() - target->position();
-  const float length = d.magnitude();
+  // -offset: the angles are those of -offset, and the first frame keeps it where its entry put it.
+  const Vector3 offset = view.position() - target->position();
+  const float length = offset.magnitude();
   if (length <= 0) return;
-  rotation.y = engine::mathf::Atan2(-d.x, -d.z) * engine::mathf::Rad2Deg;
-  rotation.x = engine::mathf::Asin(engine::mathf::Clamp(d.y / length, -1, 1)) * engine::mathf::Rad2Deg;
+  rotation.y = engine::mathf::Atan2(-offset.x, -offset.z) * engine::mathf::Rad2Deg;
+  rotation.x = engine::mathf::Asin(engine::mathf::Clamp(offset.y / length, -1, 1)) * engine::mathf::Rad2Deg;
 }
 
 void VirtualCamLookAround::SwitchToNextCamera() {

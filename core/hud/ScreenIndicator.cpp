@@ -24,17 +24,17 @@ IndicatorEdge PlaceOnScreenEdge(Vector3 screenPos, float screenWidth, float scre
   edge.cos = engine::mathf::Cos(edge.angle);
   edge.sin = -engine::mathf::Sin(edge.angle);
   edge.cotangent = edge.cos / edge.sin;
-  const float m = edge.cotangent;
+  const float slope = edge.cotangent;
   edge.offset = std::min(centre.x, centre.y) * engine::mathf::Clamp01(border);
   edge.bounds = Vector2{centre.x - edge.offset, centre.y - edge.offset};
   float y = edge.cos > 0 ? edge.bounds.y : -edge.bounds.y;
-  float x = y / m;
+  float x = y / slope;
   if (x > edge.bounds.x) {
     x = edge.bounds.x;
-    y = m * edge.bounds.x;
+    y = slope * edge.bounds.x;
   } else if (x < -edge.bounds.x) {
     x = -edge.bounds.x;
-    y = m * -edge.bounds.x;
+    y = slope * -edge.bounds.x;
   }
   edge.position = Vector2{centre.x + x, centre.y + y};
   return edge;
@@ -50,9 +50,9 @@ bool Project(IndicatorArrow& self) {
   engine::Transform* aimed = self.target.get();
   if (!camera || !aimed) return false;
   self._screenPos = camera->WorldToScreenPoint(aimed->position());
-  const Vector3& p = self._screenPos;
+  const Vector3& at = self._screenPos;
   // The top strip of the screen is the HUD's: a target behind it counts as off screen.
-  self._isElementOnScreen = p.z > 0 && p.x > 0 && p.x < self.screenWidth && p.y > 0 && p.y < self.screenHeight;
+  self._isElementOnScreen = at.z > 0 && at.x > 0 && at.x < self.screenWidth && at.y > 0 && at.y < self.screenHeight;
   if (engine::Transform* body = self.player.get()) {
     const Vector3 from = body->position();
     const Vector3 to = aimed->position();
