@@ -46,10 +46,6 @@ std::string SystemLanguage() {
   return "Unknown";
 }
 
-void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* target = object.get()) target->SetActive(shown);
-}
-
 }  // namespace
 
 void AnalyticsManager::ReportRateApp(int stars) {
@@ -109,15 +105,15 @@ void RateGame::Init(int openCount) {
   if (openCount >= remindAt && !rated) {
     ShowPrompt();
   } else {
-    Show(mainPanel, false);
+    engine::SetActive(mainPanel, false);
   }
-  Show(ratingMarketPanel, false);
-  Show(feedBackPanel, false);
+  engine::SetActive(ratingMarketPanel, false);
+  engine::SetActive(feedBackPanel, false);
 }
 
 void RateGame::ShowPrompt() {
   RateApplication(0);
-  Show(mainPanel, true);
+  engine::SetActive(mainPanel, true);
   if (engine::Button* accept = acceptButton.get()) accept->SetInteractable(false);
 }
 
@@ -145,33 +141,33 @@ void RateGame::AcceptRating() {
 }
 
 void RateGame::ShowFeedBack() {
-  Show(mainPanel, false);
-  Show(feedBackPanel, true);
+  engine::SetActive(mainPanel, false);
+  engine::SetActive(feedBackPanel, true);
 }
 
 void RateGame::RateMarket() {
   AnalyticsManager::ReportRateType("Rated and open Google Play");
   engine().app().OpenUrl(std::string(kStoreLink) + engine().Service<ServiceSettings>().AppIdentifier);
   engine().prefs().SetInt(kIsAppRatedKey, 1);
-  Show(mainPanel, false);
+  engine::SetActive(mainPanel, false);
 }
 
 void RateGame::ShowRateMarket() {
-  Show(mainPanel, false);
-  Show(ratingMarketPanel, true);
+  engine::SetActive(mainPanel, false);
+  engine::SetActive(ratingMarketPanel, true);
 }
 
 void RateGame::RateLater() {
   AnalyticsManager::ReportRateType("Rate later");
   engine::PreferenceStore& prefs = engine().prefs();
   prefs.SetInt(kRemindRatingKey, engine::SaturatingAdd(prefs.GetInt(kRemindRatingKey, remindRating), remindRating));
-  Show(mainPanel, false);
+  engine::SetActive(mainPanel, false);
 }
 
 void RateGame::CloseWindow(bool report) {
   if (report) AnalyticsManager::ReportRateType("Rated and close");
-  Show(mainPanel, false);
-  Show(feedBackPanel, false);
+  engine::SetActive(mainPanel, false);
+  engine::SetActive(feedBackPanel, false);
   engine().prefs().SetInt(kIsAppRatedKey, 1);
 }
 
@@ -257,7 +253,7 @@ void RateGame::OnMailAnswered(bool ok, const std::string& error) {
 }
 
 void RateGame::OpenRateUS() {
-  if (!IsRated()) Show(mainPanel, true);
+  if (!IsRated()) engine::SetActive(mainPanel, true);
 }
 
 void RateGame::OpenRateUSRandom() {

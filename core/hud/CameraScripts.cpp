@@ -56,10 +56,6 @@ std::optional<Vector2> DragInput(const engine::Input& input, bool& isDragging, V
   return turn;
 }
 
-void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* target = object.get()) target->SetActive(shown);
-}
-
 }  // namespace
 
 void SimpleCamLookAround::Describe(engine::ClassBuilder<SimpleCamLookAround>& c) {
@@ -260,21 +256,21 @@ void LargeMap::OpenLargeMap() {
       map->transform().SetPosition({at.x, map->transform().position().y, at.z});
     }
   }
-  Show(cam, false);
-  Show(playerControls, false);
-  Show(largeCamera, true);
-  Show(closeButton, true);
+  engine::SetActive(cam, false);
+  engine::SetActive(playerControls, false);
+  engine::SetActive(largeCamera, true);
+  engine::SetActive(closeButton, true);
 }
 
 void LargeMap::CloseLargeMap() {
   CloseLargeMapInMission();
-  Show(playerControls, true);
+  engine::SetActive(playerControls, true);
 }
 
 void LargeMap::CloseLargeMapInMission() {
-  Show(cam, true);
-  Show(largeCamera, false);
-  Show(closeButton, false);
+  engine::SetActive(cam, true);
+  engine::SetActive(largeCamera, false);
+  engine::SetActive(closeButton, false);
 }
 
 void DisableEnableCamera::OnEnable() {

@@ -5,10 +5,6 @@
 
 namespace {
 
-void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* target = object.get()) target->SetActive(shown);
-}
-
 bool ActiveInScene(const engine::Handle<engine::GameObject>& object) {
   engine::GameObject* target = object.get();
   return target && target->activeInHierarchy();
@@ -45,14 +41,14 @@ void MyCamEnabler::OnEnable() { StartRoutine(CamTimer()); }
 
 engine::Routine<> MyCamEnabler::CamTimer() {
   co_await engine::WaitForSecondsRealtime(2);
-  Show(MyCamobj, true);
+  engine::SetActive(MyCamobj, true);
 }
 
 void particlesonspot::OnEnable() { StartRoutine(ParticaleOn()); }
 
 engine::Routine<> particlesonspot::ParticaleOn() {
   co_await engine::WaitForSecondsRealtime(1.7f);
-  Show(parti, true);
+  engine::SetActive(parti, true);
 }
 
 engine::Handle<dogcammanger> dogcammanger::inst;
@@ -61,14 +57,14 @@ void dogcammanger::Describe(engine::ClassBuilder<dogcammanger>& c) { c.Method("s
 
 void dogcammanger::OnEnable() {
   inst = this;
-  Show(canv, false);
+  engine::SetActive(canv, false);
 }
 
 void dogcammanger::sceenoff() { StartRoutine(thisoff()); }
 
 engine::Routine<> dogcammanger::thisoff() {
   co_await engine::WaitForSecondsRealtime(2);
-  Show(canv, true);
+  engine::SetActive(canv, true);
   gameObject().SetActive(false);
 }
 
@@ -99,16 +95,16 @@ void CutsceneManager::Describe(engine::ClassBuilder<CutsceneManager>& c) {
 }
 
 void CutsceneManager::StartGame() {
-  Show(CutScene, false);
-  for (const auto& object : GameDate) Show(object, true);
+  engine::SetActive(CutScene, false);
+  for (const auto& object : GameDate) engine::SetActive(object, true);
 }
 
 void CutsceneManager::SkipMethod() { StartRoutine(Skip()); }
 
 engine::Routine<> CutsceneManager::Skip() {
-  Show(BlackPanel, true);
+  engine::SetActive(BlackPanel, true);
   co_await engine::WaitForSecondsRealtime(0.5f);
   StartGame();
   co_await engine::WaitForSecondsRealtime(1);
-  Show(BlackPanel, false);
+  engine::SetActive(BlackPanel, false);
 }
