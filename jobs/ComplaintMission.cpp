@@ -95,6 +95,14 @@ void BustMe::OnEnable() {
   bustingObj = parent ? &parent->gameObject() : nullptr;
 }
 
+void BustMe::OnDisable() {
+  // The bar is the HUD's: a mission ended while it filled or drained would leave it on screen,
+  // part full, for as long as the city runs.
+  if (!isBusting && bustingProgress <= 0) return;
+  if (engine::Image* bar = fillBar.get()) bar->SetFillAmount(0);
+  SetActive(bustingObj, false);
+}
+
 void BustMe::OnTriggerEnter(physics::Collider& other) {
   if (!enabled() || !other.gameObject().CompareTag("Player")) return;
   isBusting = true;

@@ -58,6 +58,7 @@ class BustMe : public engine::Component, public physics::ContactHandler {
   engine::Handle<engine::GameObject> bustingObj;  // the bar's parent, shown while busting
 
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnTriggerEnter(physics::Collider& other) override;
   void OnTriggerExit(physics::Collider& other) override;

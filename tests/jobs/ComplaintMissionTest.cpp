@@ -176,4 +176,61 @@ TEST_F(ComplaintMissionTest, AnEndDuringTheEndCutSceneLeavesTheRetryBustableWith
   }
 }
 
+// The busting bar is the HUD's own: a mission ended while it was filling, or draining after the
+// player fell back, takes it off the screen, and the next try's bar starts empty.
+TEST_F(ComplaintMissionTest, AnEndWhileTheBarShowsTakesTheBarAway) {
+  struct End {
+    const char* name;
+    bool stillInTheZone;
+    void (*end)(KorvinController&);
+  };
+  // As a death shows it: over its canvas.
+  const auto giveUp = [](KorvinController& hub) {
+    SetActive(hub.dialogCanvas, true);
+    SetActive(hub.deadDialog, true);
+    hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+  };
+  const auto fail = [](KorvinController& hub) { hub.MissionFailed(); };
+  const End ends[] = {
+      {"death given up while busting", true, giveUp},
+      {"death given up while draining", false, giveUp},
+      {"failed while busting", true, fail},
+      {"failed while draining", false, fail},
+  };
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.name);
+    StartMission(complaints());
+    Skip();
+    Enter();
+    Updates(10);
+    if (!end.stillInTheZone) {
+      Leave();
+      Updates(2);
+    }
+    ASSERT_TRUE(BarShown());
+    end.end(*hub);
+    engine->RunFor(1);
+    ASSERT_FALSE(Shown("ComplaintMissions/Complaint0"));
+    EXPECT_FALSE(BarShown());
+    for (int frame = 0; frame < 30; ++frame) engine->RunFrame();
+    EXPECT_FALSE(BarShown());
+    SetActive(hub->canvasDialog, false);
+    SetActive(hub->dialogCanvas, false);
+    SetActive(hub->missionFailedDialog, false);
+
+    StartMission(complaints());
+    Skip();
+    Enter();
+    EXPECT_TRUE(BarShown());
+    EXPECT_EQ(hub->bustingBar->fillAmount(), 0);
+    Leave();
+    for (int frame = 0; frame < 10; ++frame) engine->RunFrame();
+    hub->MissionFailed();
+    engine->RunFor(1);
+    SetActive(hub->canvasDialog, false);
+    SetActive(hub->dialogCanvas, false);
+    SetActive(hub->missionFailedDialog, false);
+  }
+}
+
 }  // namespace
