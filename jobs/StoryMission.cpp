@@ -164,6 +164,8 @@ void StoryBody::GivenUp() {
   if (KorvinController* hub = Hub()) {
     hub->currentActiveMisson.clear();
     if (MTimer* countdown = hub->timer.get()) countdown->gameObject().SetActive(false);
+    // Its arrows too: one on a target hidden with the mission would point there for good.
+    hub->DestroyIndicators();
   }
   if (JobBoard* registry = JobBoard::Current()) registry->ShowDealers();
   // Shot down while the intro holds his controls, he would be left without them.

@@ -100,6 +100,32 @@ TEST_F(StoryDealersTest, ADeathGiveUpEndsTheMissionSoAnyDealerOffersTheNext) {
   EXPECT_TRUE(Shown("ComplaintMissions/Complaint0"));
 }
 
+// A death given up takes the mission's screen arrows with it, as a win or a failure does; left,
+// one pointed for good at the hidden checkpoint or the complaint's car, beside the next
+// mission's own.
+TEST_F(StoryDealersTest, ADeathGiveUpTakesTheMissionsArrowsAway) {
+  LoadStoryCity();
+  const auto liveArrows = [this] {
+    int live = 0;
+    for (const KorvinController::Object& indicator : hub->indicatorHolder) live += indicator ? 1 : 0;
+    return live;
+  };
+  StoryDealer* const dealers[] = {&checkPoints(), &complaints()};
+  for (StoryDealer* dealer : dealers) {
+    SCOPED_TRACE(dealer->kind().key);
+    StartMission(*dealer);
+    Skip();
+    ASSERT_GE(liveArrows(), 1);
+    SetActive(hub->dialogCanvas, true);  // as a death shows its dialog
+    SetActive(hub->deadDialog, true);
+    hub->deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+    engine->RunFor(1);
+    ASSERT_FALSE(dealer->currentMission->gameObject().activeSelf());
+    EXPECT_EQ(liveArrows(), 0);
+    EXPECT_EQ(hub->tempIndicator.get(), nullptr);
+  }
+}
+
 TEST_F(StoryDealersTest, AFailureDuringTheIntroGivesTheControlsBack) {
   LoadStoryCity();
   StartMission(checkPoints());
