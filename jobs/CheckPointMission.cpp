@@ -44,8 +44,10 @@ void CheckPointMission::BeforeIntro() {
   if (engine::GameObject* point = capturePointPrefab.get()) {
     if (auto* checkPoint = point->GetComponent<CheckPoint>()) checkPoint->CheckPointType = MissionType;
   }
-  // A retry starts the course from its first spot.
+  // A retry starts the course from its first spot, under the intro's cameras that the last
+  // try's intro end hid.
   count = 0;
+  SetActive(camerasHolder, true);
   vehicle_.Reset();
   if (!vehicle.empty()) {
     const engine::Transform* at = vehicleSpawnPosition.get();

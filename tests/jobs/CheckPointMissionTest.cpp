@@ -107,6 +107,46 @@ TEST_F(CheckPointMissionTest, AnEmptyCourseIsWonAsSoonAsItStarts) {
   EXPECT_EQ(Pref("CheckPointDealerMission"), 1);
 }
 
+// Each try's intro looks through the course's own cameras, not only the first: a failed or given
+// up try had hidden them at its intro's end.
+TEST_F(CheckPointMissionTest, EveryTrysIntroShowsTheCoursesCameras) {
+  struct End {
+    const char* name;
+    void (*end)(KorvinController&);
+  };
+  const End ends[] = {
+      {"failed", [](KorvinController& hub) { hub.MissionFailed(); }},
+      {"death given up",
+       [](KorvinController& hub) {
+         SetActive(hub.dialogCanvas, true);
+         SetActive(hub.deadDialog, true);
+         hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+       }},
+  };
+  const std::string cameras = "CheckPointMissions/CarCourse/Cameras";
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.name);
+    StartMission(checkPoints());
+    EXPECT_TRUE(Shown(cameras));
+    Skip();
+    EXPECT_FALSE(Shown(cameras));
+    end.end(*hub);
+    engine->RunFor(1);
+    ASSERT_FALSE(Shown("CheckPointMissions/CarCourse"));
+    SetActive(hub->missionFailedDialog, false);
+    SetActive(hub->dialogCanvas, false);
+
+    StartMission(checkPoints());
+    EXPECT_TRUE(Shown(cameras));
+    Skip();
+    EXPECT_FALSE(Shown(cameras));
+    hub->MissionFailed();
+    engine->RunFor(1);
+    SetActive(hub->missionFailedDialog, false);
+    SetActive(hub->dialogCanvas, false);
+  }
+}
+
 // ---- The guards ---------------------------------------------------------------------------
 
 TEST_F(CheckPointMissionTest, SwitchingOffTheObjectiveVehicleFailsTheRunningMission) {
