@@ -192,12 +192,16 @@ bool DockDealerSpot::Offers() const {
 void DockDealerSpot::OnEnable() {
   MDealers::onDelearsActivate.Add(this, &DockDealerSpot::OnDealersShown);
   MDealers::onDelearsDeActivate.Add(this, &DockDealerSpot::OnDealersHidden);
+  // A win's panel gives the dealers back when it closes: until then the spot, which stands
+  // among the rescue's hostages, would start the next mission under it.
+  MMissionPassed::MissionPassedEvent.Add(this, &DockDealerSpot::OnDealersHidden);
   Show(dealersShown_ && Offers());
 }
 
 void DockDealerSpot::OnDisable() {
   MDealers::onDelearsActivate.Remove(this, &DockDealerSpot::OnDealersShown);
   MDealers::onDelearsDeActivate.Remove(this, &DockDealerSpot::OnDealersHidden);
+  MMissionPassed::MissionPassedEvent.Remove(this, &DockDealerSpot::OnDealersHidden);
 }
 
 void DockDealerSpot::Update() {

@@ -197,6 +197,42 @@ TEST_P(HostageRescueTest, SavingTheThreeHostagesInAnyOrderWinsOnce) {
 INSTANTIATE_TEST_SUITE_P(Orders, HostageRescueTest,
                          ::testing::Values(std::vector<int>{2, 0, 1}, std::vector<int>{1, 2, 0}));
 
+// The hostages wait round the dealer's spot: walking back over it while the passed panel still
+// shows starts nothing; the spot offers the next mission once the panel gives the dealers back,
+// as every dealer does.
+TEST_F(DockMissionsTest, TheSpotOffersTheNextMissionOnlyOnceThePassedPanelHasGone) {
+  StartDock(0);
+  engine->RunFor(3.1);
+  hub->cutSceneSkipButton->Press();
+  engine->RunFrame();
+  std::vector<engine::Handle<engine::GameObject>> held;
+  for (engine::GameObject* hostage : Hostages(scene())) held.emplace_back(*hostage);
+  ASSERT_EQ(held.size(), 3u);
+  for (const engine::Handle<engine::GameObject>& hostage : held) {
+    hub->player->SetPosition(hostage->transform().position());
+    engine->RunFor(0.2);
+  }
+  ASSERT_EQ(Pref("DockDealerMission"), 1);
+  ASSERT_TRUE(Shown("DialogCanvas/MissionPassed"));
+
+  const engine::Vector3 spot = Find("MissionDealers/DockDealer")->transform().position();
+  hub->player->SetPosition(spot);
+  engine->RunFor(1);
+  EXPECT_FALSE(Shown("DockMissions/OilTanker"));
+  EXPECT_FALSE(Shown("MissionDealers/DockDealer/Visual"));
+  EXPECT_EQ(hub->currentActiveMisson, "");
+
+  // Off the spot until the panel closes, then back onto it.
+  hub->player->SetPosition(spot + engine::Vector3{0, 0, 20});
+  engine->RunFor(4.5);
+  ASSERT_FALSE(Shown("DialogCanvas/MissionPassed"));
+  EXPECT_TRUE(Shown("MissionDealers/DockDealer/Visual"));
+  hub->player->SetPosition(spot);
+  engine->RunFor(1);
+  EXPECT_TRUE(Shown("DockMissions/OilTanker"));
+  EXPECT_EQ(hub->currentActiveMisson, "DockDealer");
+}
+
 TEST_F(DockMissionsTest, AHostageDyingAfterTwoWereSavedFailsAndTheRegistryComesBack) {
   StartDock(0);
   hub->cutSceneSkipButton->Press();  // before it shows: the intro goes on
