@@ -6,6 +6,7 @@
 #include "core/hub/MAudioManager.h"
 #include "core/hub/MGameManager.h"
 #include "core/hud/MessageDialog.h"
+#include "jobs/MissionGuards.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 
@@ -48,13 +49,24 @@ void CheckPointMission::BeforeIntro() {
   // try's intro end hid.
   count = 0;
   SetActive(camerasHolder, true);
-  vehicle_.Reset();
+  ClearLastVehicle();
   if (!vehicle.empty()) {
     const engine::Transform* at = vehicleSpawnPosition.get();
     engine::GameObject* spawned = at ? engine().Instantiate(vehicle.name, at->position(), at->rotation())
                                      : engine().Instantiate(vehicle.name);
     if (spawned) vehicle_ = *spawned;
   }
+}
+
+void CheckPointMission::ClearLastVehicle() {
+  // A try given up or failed left its vehicle behind, untaken at the spot where the new one is
+  // placed, one more there each time. One the player sits in stays his; a guarded one goes with
+  // its guard, whose removal here would fail this new try.
+  engine::GameObject* last = vehicle_.get();
+  vehicle_.Reset();
+  if (!last || !last->activeInHierarchy() || last->CompareTag("Player") || last->CompareTag("PolicePlayer")) return;
+  if (last->GetComponent<TrainingVehicle>()) return;
+  engine().Destroy(*last);
 }
 
 void CheckPointMission::AfterIntroBegan() {

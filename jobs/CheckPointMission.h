@@ -40,6 +40,8 @@ class CheckPointMission : public StoryBody {
   void AtIntroEnd() override;
 
  private:
+  void ClearLastVehicle();
+
   engine::Handle<engine::GameObject> vehicle_;
 };
 

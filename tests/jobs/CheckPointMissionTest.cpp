@@ -243,4 +243,54 @@ TEST_F(BoatCourseTest, TheBoatWaitsOnTheHarbourAndOnlyABoatPassesItsPoints) {
   hub->isPlayerInBoat = false;
 }
 
+// The bike course's bike has no guard: a try given up or failed before it was ridden leaves it at
+// the spot, and the next try's bike took its place inside it, one more bike there every time.
+class BikeCourseTest : public testsupport::StoryFixture {
+ protected:
+  BikeCourseTest() {
+    engine->prefs().SetInt("CheckPointDealerMission", 1);
+    LoadStoryCity(true, {"Bikes"});
+  }
+  int BikesAtTheSpot() const {
+    int bikes = 0;
+    const engine::Vector3 spot = Find("CheckPointMissions/BikeCourse/VehicleSpawn")->transform().position();
+    for (engine::GameObject* object : scene().roots()) {
+      const bool near = engine::Vector3::Distance(object->transform().position(), spot) < 3;
+      bikes += object->activeInHierarchy() && near && object->name() == "PlayerBike(Clone)" ? 1 : 0;
+    }
+    return bikes;
+  }
+};
+
+TEST_F(BikeCourseTest, EachTryFindsOneBikeAtTheSpot) {
+  struct End {
+    const char* name;
+    void (*end)(KorvinController&);
+  };
+  const End ends[] = {
+      {"death given up",
+       [](KorvinController& hub) {
+         SetActive(hub.dialogCanvas, true);
+         SetActive(hub.deadDialog, true);
+         hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+       }},
+      {"failed", [](KorvinController& hub) { hub.MissionFailed(); }},
+  };
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.name);
+    StartMission(checkPoints());
+    Skip();
+    EXPECT_EQ(BikesAtTheSpot(), 1);
+    end.end(*hub);
+    engine->RunFor(1);
+    ASSERT_FALSE(Shown("CheckPointMissions/BikeCourse"));
+    SetActive(hub->missionFailedDialog, false);
+    SetActive(hub->dialogCanvas, false);
+  }
+  StartMission(checkPoints());
+  engine->RunFrame();
+  EXPECT_EQ(BikesAtTheSpot(), 1);
+  EXPECT_EQ(Pref("CheckPointDealerMission"), 1);
+}
+
 }  // namespace
