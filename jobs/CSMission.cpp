@@ -127,6 +127,12 @@ std::vector<engine::GameObject*> CSMission::placedCars() const { return Standing
 
 std::vector<engine::GameObject*> CSMission::placedGuards() const { return Standing(placedGuards_); }
 
+void CSMission::UnmarkPlacedCars() {
+  for (engine::GameObject* car : placedCars()) {
+    if (auto* marker = car->GetComponent<minimap::MinimapMarker>()) engine().Destroy(*marker);
+  }
+}
+
 void CSMission::SpawnParkPoint() {
   if (t) return;  // one park point per mission, kept for a retry
   KorvinController* hub = Hub();
@@ -213,5 +219,7 @@ void MParkingPoint::OnTriggerEnter(physics::Collider& other) {
   if (!delivered) delivered = engine().FindObjectOfType<StolenCar>();
   if (delivered) delivered->isDone = true;
   hub->MissionComplete();
+  // Left where they stood, the others would still show as stolen after the win.
+  owner->UnmarkPlacedCars();
   engine().Destroy(gameObject());
 }

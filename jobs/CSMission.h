@@ -49,6 +49,9 @@ class CSMission : public StoryBody {
   std::vector<engine::GameObject*> placedCars() const;
   std::vector<engine::GameObject*> placedGuards() const;
 
+  // The run is won: the cars it placed stay, but not as stolen assets on the minimap.
+  void UnmarkPlacedCars();
+
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

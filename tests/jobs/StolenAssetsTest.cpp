@@ -160,6 +160,28 @@ TEST_F(StolenAssetsTest, ARetryAfterAFailureKeepsTheOldParkPointAndWinsThere) {
   EXPECT_EQ(Pref(kProgressKey), 1);
 }
 
+// Won after the bike was taken, the stolen car stays where it stood but no longer shows on the
+// minimap as a stolen asset: the mission is over.
+TEST_F(StolenAssetsTest, AWinTakesTheMinimapMarksOffTheCarsItPlaced) {
+  Load(1);
+  CSMission& mission = Begin();
+  engine::GameObject* bike = nullptr;
+  engine::GameObject* car = nullptr;
+  for (engine::GameObject* placed : mission.placedCars()) {
+    (placed->name() == "PlayerBike(Clone)" ? bike : car) = placed;
+  }
+  ASSERT_NE(bike, nullptr);
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(car->GetComponent<minimap::MinimapMarker>(), nullptr);
+  Take(*bike);
+  ASSERT_TRUE(mission.t);
+  Arrive(mission, true);
+  ASSERT_EQ(Pref(kProgressKey), 2);
+  engine->RunFrame();
+  ASSERT_EQ(mission.placedCars().size(), 2u);
+  EXPECT_EQ(car->GetComponent<minimap::MinimapMarker>(), nullptr);
+}
+
 TEST_F(StolenAssetsTest, AStolenCarOfAnEndedRunFailsNoLaterMission) {
   Load(1);
   CSMission& mission = Begin();
