@@ -259,10 +259,18 @@ void KorvinController::SetTime(int min, int sec) {
 
 void KorvinController::ShowOutOfTimeDialog() {
   SetActive(objectHelpButton, false);
+  timedOutMission_ = std::move(currentActiveMisson);
   currentActiveMisson.clear();
   SetActive(dialogCanvas, true);
   if (engine::GameObject* shown = TimerObject()) shown->SetActive(false);
   SetActive(outOfTimeDialog, true);
+}
+
+void KorvinController::GiveExtraTime() {
+  // The mission runs on, so a win still counts for its own dealer (and a stolen car still parks).
+  if (currentActiveMisson.empty()) currentActiveMisson = std::move(timedOutMission_);
+  timedOutMission_.clear();
+  SetTime(3, 0);
 }
 
 void KorvinController::MissionComplete() {
@@ -270,8 +278,6 @@ void KorvinController::MissionComplete() {
   SetActive(canvasDialog, true);
   engine::PreferenceStore& prefs = engine::Prefs();
   AddOne(prefs, saved_keys::kTotalMissionDone);
-  // A win after the out-of-time dialog's extra time finds no dealer here and counts under the
-  // bare key "Mission".
   AddOne(prefs, currentActiveMisson + saved_keys::kMissionSuffix);
   currentActiveMisson.clear();
   SetActive(missionCompleteDialog, true);

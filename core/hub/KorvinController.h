@@ -57,6 +57,8 @@ class KorvinController : public engine::Component {
   void SetTime(int min, int sec);
   // The countdown reached 0:00.
   void ShowOutOfTimeDialog();
+  // The out-of-time dialog's extra time: three more minutes for the mission it stopped.
+  void GiveExtraTime();
   // A story mission is won: counts it under the running dealer's key and opens the passed panel.
   void MissionComplete();
   void MissionFailed();
@@ -280,4 +282,6 @@ class KorvinController : public engine::Component {
   void FlyOver(spline::SplinePath* path);
 
   bool countingPayout_ = false;
+  // The mission the out-of-time dialog stopped, until its extra time gives it back.
+  std::string timedOutMission_;
 };

@@ -196,7 +196,7 @@ void MOutOfTimeDialog::ResumeGame() {
 }
 
 void MOutOfTimeDialog::OnRewardedAdCompleted() {
-  if (KorvinController* hub = KorvinController::manager.get()) hub->SetTime(3, 0);
+  if (KorvinController* hub = KorvinController::manager.get()) hub->GiveExtraTime();
   ResumeGame();
 }
 

@@ -218,11 +218,27 @@ TEST_F(StoryDealersTest, TheKeyAdvancesOnlyWhileTheRunningMissionHoldsTheDealers
   LoadStoryCity();
   StartMission(checkPoints());
   Skip();
-  hub->ShowOutOfTimeDialog();  // clears the running dealer: a win after extra time counts bare
+  hub->ShowOutOfTimeDialog();  // clears the running dealer
   hub->MissionComplete();
   EXPECT_EQ(Pref("CheckPointDealerMission"), -1);
   EXPECT_EQ(Pref("Mission"), 1);
   EXPECT_EQ(Pref("TotalMissionDone"), 1);
+}
+
+TEST_F(StoryDealersTest, AWinAfterTheExtraTimeCountsForItsOwnDealer) {
+  LoadStoryCity();
+  StartMission(checkPoints());
+  Skip();
+  hub->ShowOutOfTimeDialog();
+  engine::GameObject* dialog = hub->outOfTimeDialog.get();
+  ASSERT_NE(dialog, nullptr);
+  dialog->GetComponent<MOutOfTimeDialog>()->OnRewardedAdCompleted();
+  EXPECT_EQ(hub->currentActiveMisson, "CheckPointDealer");
+  EXPECT_EQ(engine->time().timeScale, 1);
+  engine->RunFor(1);
+  hub->MissionComplete();
+  EXPECT_EQ(Pref("CheckPointDealerMission"), 1);
+  EXPECT_EQ(Pref("Mission"), -1);
 }
 
 TEST_F(StoryDealersTest, AWalkInStartsOneMissionWhateverTouchesTheSpot) {
