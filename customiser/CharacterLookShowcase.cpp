@@ -52,6 +52,11 @@ void CharacterLookShowcase::WearLook(int look) {
   if (const auto* brows = Entry(style.availableBrowStyles, 0); brows && *brows) {
     if (const StyleMaterial* choice = Entry((*brows)->styleMaterials, wanted.brows)) dresser->SetBrowMaterial(choice->styleMaterial);
   }
+  // The defaults shape nothing, and the meshes kept through the revert keep their shapes: every
+  // shape a look drives starts again from nothing, so none stays from the look worn before.
+  for (const CharacterLook& other : looks) {
+    for (const auto& [shape, weight] : other.morphs) dresser->SetBlendshapeOnAllMeshes(shape, 0);
+  }
   for (const auto& [shape, weight] : wanted.morphs) dresser->SetBlendshapeOnAllMeshes(shape, weight);
   if (engine::Text* label = caption.get()) label->text = wanted.caption;
 }

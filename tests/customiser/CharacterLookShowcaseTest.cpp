@@ -58,3 +58,34 @@ TEST_F(CharacterLookShowcaseTest, ALookNamingAChoiceTheStyleLacksKeepsTheDefault
 }
 
 }  // namespace
+
+// Each look starts from the defaults, which shape nothing: a morph of the look worn before does
+// not stay on the next one, whichever order the looks are worn in.
+TEST_F(CharacterLookShowcaseTest, ALookKeepsNoMorphOfTheLookWornBeforeIt) {
+  Stage(Strategy::Clean);
+  auto& showcase = model->AddComponent<CharacterLookShowcase>();
+  showcase.manager = *manager;
+  showcase.looks = {{"Plain", {}, 0, 0, 0, {}},
+                    {"Heavy", {{"Boots", 0}}, 0, 0, 0, {{"Body_Fat_Morph", 45}, {"Jaw_Morph", 60}}},
+                    {"Nosy", {{"Shorts", 0}}, 0, 0, 0, {{"Nose_Morph", 70}, {"Body_Fat_Morph", 15}}}};
+  struct Case {
+    int before;
+    int look;
+    float bodyFat;
+    float jaw;
+    float nose;
+  };
+  const Case cases[] = {{1, 0, 0, 0, 0}, {1, 2, 15, 0, 70}, {2, 1, 45, 60, 0}, {2, 0, 0, 0, 0}};
+  constexpr int kChest = WearableIndices::chestIndex;
+  constexpr int kFace = WearableIndices::faceIndex;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " then " + std::to_string(c.look));
+    showcase.WearLook(c.before);
+    engine->RunFrame();
+    showcase.WearLook(c.look);
+    engine->RunFrame();
+    EXPECT_EQ(Weight(kChest, "Body_Fat_Morph"), c.bodyFat);
+    EXPECT_EQ(Weight(kFace, "Jaw_Morph"), c.jaw);
+    EXPECT_EQ(Weight(kFace, "Nose_Morph"), c.nose);
+  }
+}
