@@ -59,8 +59,9 @@ struct Ramp {
 // Along the east and west walls, flush with them, so that no lane opens between a ramp and a wall.
 constexpr std::array<Ramp, 2> kRamps{{{"RampEast", {32.4f, 0, 6}, 0}, {"RampWest", {-32.4f, 0, -6}, 180}}};
 
-// The player starts at the south end facing north; the AI cars round the middle face inward.
-const Vector3 kPlayerStart{0, 0.1f, -30};
+// The player starts at the south end facing north, far enough from the wall that the camera 8 m
+// behind him stands inside it; the AI cars round the middle face inward.
+const Vector3 kPlayerStart{0, 0.1f, -26};
 struct AiStart {
   Vector3 position;
   float yaw;

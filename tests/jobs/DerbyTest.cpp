@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -100,6 +101,20 @@ TEST_F(DerbyTest, TheIntroHandsOverToTheDerbyWithItsHudCarsAndMinimap) {
   for (std::size_t i = 0; i < player->tyreGuards.size(); ++i) {
     EXPECT_EQ(player->tyreGuards[i]->parent(), player->tyres[i].get());
   }
+}
+
+// The first view of the derby: the camera behind the player's car stands inside the walls, where
+// it looked at the car through the back of the south wall and the flags on it.
+TEST_F(DerbyTest, TheCarCameraStartsInsideTheArenaBehindThePlayersCar) {
+  PastIntro();
+  engine->RunFor(0.5);
+  const engine::Transform& camera = Find("DerbyCarCamera")->transform();
+  const engine::Transform& car = player->transform();
+  // The walls' inner faces stand 35.5 m out from the centre.
+  constexpr float kInside = 35.5f;
+  EXPECT_LT(std::abs(camera.position().x), kInside);
+  EXPECT_LT(std::abs(camera.position().z), kInside) << "camera at z " << camera.position().z;
+  EXPECT_LT(camera.position().z, car.position().z) << "the camera follows from behind";
 }
 
 TEST_F(DerbyTest, TheCountdownShowsItsSecondsTurnsRedAndOpensTheOutOfTimeOfferAfterZero) {
