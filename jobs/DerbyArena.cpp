@@ -165,7 +165,8 @@ void DerbyManager::UpdateCheckPoint(bool isEnemy) {
   if (engine::Text* shown = captureText.get()) {
     shown->SetText(std::to_string(captureCount) + "/" + std::to_string(kCapturesToWin));
     engine::Transform& text = shown->transform();
-    tween::KillAll(text, true);
+    // A transform's tweens are its object's: the pulse still running ends at the count's own size.
+    tween::KillAll(text.gameObject(), true);
     tween::Scale(text, {3, 3, 0}, 0.2f).SetLoops(2, tween::LoopType::Yoyo);
   }
   if (captureCount > kCapturesToWin - 1) Show(missionCompleteDialog, true);

@@ -174,6 +174,23 @@ TEST_F(DerbyTest, AiCapturesMoveThePointButOnlyTenPlayerCapturesWin) {
   EXPECT_TRUE(Shown("DerbyDialogs/MissionCompleteDialog"));
 }
 
+// Each capture pulses the count: a capture during the last one's pulse cuts it short, so the count
+// always ends at its own size; the two pulses ran together and left it three times as large, over
+// the health bar.
+TEST_F(DerbyTest, TheCountsPulseEndsAtItsOwnSizeWhenCapturesComeCloseTogether) {
+  PastIntro();
+  physics::Collider& point = ZoneOf(*arena->checkPoint);
+  const engine::Transform& count = arena->captureText->transform();
+  for (const double gap : {0.05, 0.1, 0.25}) {
+    SCOPED_TRACE(gap);
+    player->OnTriggerEnter(point);
+    engine->RunFor(gap);
+    player->OnTriggerEnter(point);
+    engine->RunFor(1);
+    EXPECT_EQ(count.localScale(), Vector3::one());
+  }
+}
+
 TEST_F(DerbyTest, WithoutSpotsThePointAndThePickupsStayWhereTheyAre) {
   PastIntro();
   arena->pointSpawnPoint.clear();
