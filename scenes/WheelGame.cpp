@@ -64,6 +64,8 @@ void BuildWheelGame(engine::Scene& scene) {
   auto& camera = cameraObject.AddComponent<engine::Camera>();
   camera.depth = 50;
   camera.farClipPlane = 40;
+  // Its own night-blue behind the wheel, not the sky of the city it is loaded over.
+  camera.clearFlags = engine::CameraClearFlags::SolidColor;
   camera.backgroundColor = {0.05f, 0.06f, 0.12f, 1};
   scene.CreateObject("Light", &cameraObject.transform()).AddComponent<engine::Light>().type =
       engine::LightType::Directional;

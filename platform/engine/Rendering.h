@@ -45,6 +45,12 @@ struct RenderTexture {
   int height = 256;
 };
 
+// What a camera's view starts from before the world is drawn on it.
+enum class CameraClearFlags {
+  Skybox,      // the render settings' sky
+  SolidColor,  // the camera's own background colour
+};
+
 // Left-handed, Y up, looking along its transform's forward (Z). Screen points are in pixels with
 // the origin at the bottom left.
 class Camera : public Component {
@@ -59,7 +65,8 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height in world units
   float depth = 0;             // cameras draw in increasing depth
-  Color backgroundColor = {0.19f, 0.3f, 0.47f, 1};
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  Color backgroundColor = {0.19f, 0.3f, 0.47f, 1};  // behind everything under SolidColor
   // Per layer; 0 means the far plane.
   std::array<float, kLayerCount> layerCullDistances{};
   // Layer distances count straight from the camera when set; along its view direction when not,

@@ -779,15 +779,16 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   stats_.quads = static_cast<int>(f.flat.size() / 6);
   stats_.lights = lightCount;
 
-  // The sky.
+  // The sky, or the camera's plain background.
   glViewport(x, y, width, height);
   glScissor(x, y, width, height);
   glEnable(GL_SCISSOR_TEST);
-  const Color sky = settings.skyColor;
-  glClearColor(sky.r, sky.g, sky.b, 1);
+  const bool solid = camera.clearFlags == engine::CameraClearFlags::SolidColor;
+  const Color back = solid ? camera.backgroundColor : settings.skyColor;
+  glClearColor(back.r, back.g, back.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  {
+  if (!solid) {
     SkyRenderer::View sky{f.viewForward, f.viewRight, f.viewUp};
     const float fov = camera.orthographic || !std::isfinite(camera.fieldOfView) ? 60.f
                                                                                 : std::clamp(camera.fieldOfView, 0.1f, 179.f);

@@ -95,6 +95,20 @@ TEST_F(SpinWheelTest, OverTheCityTheWheelsShapesShowTheirOwnColoursWhateverLight
   }
 }
 
+// The wheel's camera is over every camera of the city, and shows its own plain background
+// behind the wheel rather than the city's sky.
+TEST_F(SpinWheelTest, OverTheCityTheWheelIsSeenOnItsOwnBackgroundNotTheCitysSky) {
+  OpenWheel();
+  const engine::Camera* view = wheelScene->FindByPath("WheelCamera")->GetComponent<engine::Camera>();
+  ASSERT_NE(view, nullptr);
+  for (const engine::Camera* other : engine->FindObjectsOfType<engine::Camera>()) {
+    if (other == view || !other->enabled() || other->targetTexture) continue;
+    EXPECT_LT(other->depth, view->depth);
+  }
+  EXPECT_EQ(view->clearFlags, engine::CameraClearFlags::SolidColor);
+  EXPECT_NE(view->backgroundColor, engine->Service<engine::RenderSettings>().skyColor);
+}
+
 TEST_F(SpinWheelTest, TheWheelFreezesAndMutesTheCityAndTurnsInRealTimeWithTheSoundsPitch) {
   engine::Camera* cityCamera = engine::Camera::main();
   OpenWheel();

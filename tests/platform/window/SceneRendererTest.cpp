@@ -570,6 +570,52 @@ TEST_F(SceneRendererTest, TheSkyMaterialFadesFromItsFirstFaceSetToItsSecondByIts
   EXPECT_TRUE(Near(Centre(), kSky, 2));
 }
 
+// A camera asking for a plain colour shows it behind the world, whatever sky the scene has; one
+// asking for the sky shows the sky, plain or a material's. Into a target texture as on the screen.
+TEST_F(SceneRendererTest, ACamerasClearFlagsChooseBetweenTheSkyAndItsOwnBackgroundColour) {
+  const Color background{0.1f, 0.8f, 0.3f, 1};
+  auto skyMaterial = std::make_shared<engine::Material>("Sky");
+  const auto red = std::make_shared<const engine::Texture>(engine::Texture{"Red", kRed, kRed});
+  for (const char* face : {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"}) {
+    skyMaterial->SetTexture(face, red);
+  }
+  struct Case {
+    const char* name;
+    engine::CameraClearFlags flags;
+    bool skyMaterial;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"plain sky", engine::CameraClearFlags::Skybox, false, kSky},
+      {"sky material", engine::CameraClearFlags::Skybox, true, kRed},
+      {"solid over the plain sky", engine::CameraClearFlags::SolidColor, false, background},
+      {"solid over a sky material", engine::CameraClearFlags::SolidColor, true, background},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_->Service<engine::RenderSettings>().skybox = c.skyMaterial ? skyMaterial : nullptr;
+    Load([](engine::Scene& scene) {
+      Shape(scene, "Box", engine::Shape::Box, {0, 0, 5}, {1, 1, 1}, {1, 1, 0, 1});
+    });
+    camera_->clearFlags = c.flags;
+    camera_->backgroundColor = background;
+    Draw();
+    EXPECT_TRUE(Near(Centre(), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(Pixel(2, 2), c.expected, 8));
+    EXPECT_TRUE(Near(Pixel(kWidth - 3, kHeight - 3), c.expected, 8));
+
+    // The same camera drawing into a picture.
+    auto picture = std::make_shared<engine::RenderTexture>(engine::RenderTexture{"Picture", 32, 32});
+    camera_->targetTexture = picture;
+    renderer_->DrawTargets(*engine_);
+    std::vector<std::uint8_t> texels(32 * 32 * 4);
+    glBindTexture(GL_TEXTURE_2D, renderer_->TextureOf(*picture));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_TRUE(Near(Rgb{texels[0], texels[1], texels[2]}, c.expected, 8));
+  }
+}
+
 TEST_F(SceneRendererTest, AFaceGradientRunsFromItsBottomToItsTopAndTurnsWithTheSky) {
   auto sky = std::make_shared<engine::Material>("Sky");
   const auto dark = std::make_shared<const engine::Texture>(engine::Texture{"Dark", Color::black(), Color::black()});
