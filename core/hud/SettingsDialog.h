@@ -6,13 +6,11 @@
 #include "core/hub/TrafficSetting.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
 
-// The renderer's fixed-DPI resolution scaling factor for this run. The engine layer has no
-// quality settings yet, so the settings keep it here until it does.
-struct ResolutionScaling {
-  float fixedDpiFactor = 1;
-};
+// The renderer's fixed-DPI resolution scaling factor for this run: the engine's.
+using ResolutionScaling = engine::ResolutionScaling;
 
 // The settings panel of the menu and of the city: volume, look sensitivity, traffic density and
 // render resolution, each stored as it changes. The traffic slider shows the stored density

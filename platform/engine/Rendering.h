@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -35,6 +37,14 @@ class Screen {
   static int height();
   // Sizes below one pixel are raised to one.
   static void SetResolution(int width, int height);
+};
+
+// How finely the world is drawn, a quality setting: the window draws it at this share of the
+// screen's width and height and stretches the picture over the screen; the UI stays sharp.
+struct ResolutionScaling {
+  float fixedDpiFactor = 1;
+  // The share used: held between 0.1 and 1, and 1 when the factor is not a number.
+  float factor() const { return std::isfinite(fixedDpiFactor) ? std::clamp(fixedDpiFactor, 0.1f, 1.f) : 1.f; }
 };
 
 // A picture a camera draws into instead of the screen; a raw image on a canvas shows it. Its

@@ -553,6 +553,7 @@ struct SceneRenderer::Targets {
 
   ~Targets() {
     for (Picture& picture : pictures) Free(picture);
+    Free(reduced);
   }
 
   static void Free(Picture& picture) {
@@ -577,7 +578,19 @@ struct SceneRenderer::Targets {
       found = std::prev(pictures.end());
     }
     Picture& picture = *found;
-    if (picture.framebuffer != 0 && picture.width == width && picture.height == height) return picture;
+    Make(picture, width, height);
+    return picture;
+  }
+
+  // The world at a reduced size, before it is stretched over the screen.
+  Picture& Reduced(int width, int height) {
+    Make(reduced, width, height);
+    return reduced;
+  }
+
+  // Gives the picture its GL objects at the size, unless it has them already.
+  static void Make(Picture& picture, int width, int height) {
+    if (picture.framebuffer != 0 && picture.width == width && picture.height == height) return;
     Free(picture);
     picture.width = width;
     picture.height = height;
@@ -597,8 +610,9 @@ struct SceneRenderer::Targets {
     glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, picture.depth);
-    return picture;
   }
+
+  Picture reduced;
 };
 
 SceneRenderer::SceneRenderer()
@@ -635,7 +649,25 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (const engine::Camera* camera = ActiveCamera(engine)) {
-    DrawView(engine, *camera, 0, 0, width, height);
+    const float factor = engine.Service<engine::ResolutionScaling>().factor();
+    const int drawnWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * factor)));
+    const int drawnHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * factor)));
+    if (drawnWidth == width && drawnHeight == height) {
+      DrawView(engine, *camera, 0, 0, width, height);
+      return;
+    }
+    // Drawn smaller, then stretched over the whole drawable.
+    GLint drawBound = 0;
+    GLint readBound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBound);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBound);
+    const Targets::Picture& picture = targets_->Reduced(drawnWidth, drawnHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    DrawView(engine, *camera, 0, 0, drawnWidth, drawnHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBound));
+    glBlitFramebuffer(0, 0, drawnWidth, drawnHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBound));
     return;
   }
   stats_ = Stats{};

@@ -29,7 +29,8 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // The whole drawable of width x height pixels, from the active camera; black without one.
+  // The whole drawable of width x height pixels, from the active camera; black without one. The
+  // world is drawn at the engine's resolution scaling and stretched over the drawable.
   void Draw(engine::Engine& engine, int width, int height);
   // One camera's view into a rectangle of pixels (origin at the bottom left), such as an inset.
   void DrawView(engine::Engine& engine, const engine::Camera& camera, int x, int y, int width, int height);

@@ -616,6 +616,31 @@ TEST_F(SceneRendererTest, ACamerasClearFlagsChooseBetweenTheSkyAndItsOwnBackgrou
   }
 }
 
+// A lower resolution scaling draws the world coarser and stretches it over the whole screen: the
+// box keeps its place, and its edges blur where the full size has none.
+TEST_F(SceneRendererTest, TheResolutionScalingDrawsTheWorldSmallerAndStretchesItOverTheScreen) {
+  Load([](engine::Scene& scene) { Shape(scene, "Box", engine::Shape::Box, {0, 0, 5}, {2, 2, 2}, kRed); });
+  struct Case {
+    float factor;
+    bool blurred;
+  };
+  const Case cases[] = {{1, false}, {0.25f, true}, {std::nanf(""), false}, {0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    engine_->Service<engine::ResolutionScaling>().fixedDpiFactor = c.factor;
+    Draw();
+    EXPECT_TRUE(Near(Centre(), kRed));
+    EXPECT_TRUE(Near(Pixel(2, 2), kSky));
+    EXPECT_TRUE(Near(Pixel(kWidth - 3, kHeight - 3), kSky));
+    const int between = kWidth * kHeight - Count(kRed) - Count(kSky);
+    if (c.blurred) {
+      EXPECT_GT(between, 100);
+    } else {
+      EXPECT_EQ(between, 0);
+    }
+  }
+}
+
 TEST_F(SceneRendererTest, AFaceGradientRunsFromItsBottomToItsTopAndTurnsWithTheSky) {
   auto sky = std::make_shared<engine::Material>("Sky");
   const auto dark = std::make_shared<const engine::Texture>(engine::Texture{"Dark", Color::black(), Color::black()});
