@@ -1,8 +1,12 @@
 #include "city/CityTrafficSpawner.h"
 
+#include <algorithm>
+
 #include "core/hub/Hub.h"
 #include "core/hub/TrafficSetting.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
+#include "platform/engine/Rendering.h"
 #include "platform/traffic/TrafficAI.h"
 #include "vehicles/CarIndex.h"
 
@@ -30,4 +34,22 @@ void CityTrafficSpawner::OnAgentAdded(int slot, traffic::TrafficAI& agent) {
   CarIndex* index = agent.gameObject().GetComponent<CarIndex>();
   if (!index) index = &agent.gameObject().AddComponent<CarIndex>();
   index->myIndex = slot;
+}
+
+bool CityTrafficSpawner::InSight(const engine::Vector3& point) const {
+  const engine::Camera* camera = hub::ActiveCamera();
+  if (!camera || !camera->isActiveAndEnabled() || camera->orthographic) return false;
+  // An agent's middle, and as far round it as half a car's length reaches.
+  constexpr float kMiddleHeight = 1;
+  constexpr float kReach = 3;
+  const engine::Vector3 middle = point + engine::Vector3::up() * kMiddleHeight;
+  // Beside the camera it is seen whatever the picture shows.
+  if (engine::Vector3::Distance(middle, camera->transform().position()) < kReach) return true;
+  const engine::Vector3 screen = camera->WorldToScreenPoint(middle);
+  if (screen.z <= 0 || screen.z > camera->farClipPlane + kReach) return false;
+  const float height = static_cast<float>(camera->pixelHeight());
+  const float width = static_cast<float>(camera->pixelWidth());
+  const float tanHalf = engine::mathf::Tan(camera->fieldOfView * 0.5f * engine::mathf::Deg2Rad);
+  const float slack = kReach * height * 0.5f / (screen.z * std::max(tanHalf, 1e-3f));
+  return screen.x >= -slack && screen.x <= width + slack && screen.y >= -slack && screen.y <= height + slack;
 }

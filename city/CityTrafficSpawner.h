@@ -4,7 +4,8 @@
 
 // The city's traffic spawner: it takes its amount from the settings, stamps each agent with its
 // slot, keeps its spawning area under the player on the ground plane, and has the traffic make way
-// for the player on foot.
+// for the player on foot. A car or walker stuck or wrecked in his view waits there until he looks
+// away or moves on, rather than vanishing before his eyes.
 class CityTrafficSpawner : public traffic::TrafficSpawner {
   KORVIN_COMPONENT(CityTrafficSpawner, traffic::TrafficSpawner)
 
@@ -13,4 +14,6 @@ class CityTrafficSpawner : public traffic::TrafficSpawner {
 
  protected:
   void OnAgentAdded(int slot, traffic::TrafficAI& agent) override;
+  // Inside the view of the player's camera, with room round the frame for an agent's size.
+  bool InSight(const engine::Vector3& point) const override;
 };

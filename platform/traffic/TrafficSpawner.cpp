@@ -134,6 +134,8 @@ void TrafficSpawner::Start() {
 
 void TrafficSpawner::OnAgentAdded(int, TrafficAI&) {}
 
+bool TrafficSpawner::InSight(const Vector3&) const { return false; }
+
 void TrafficSpawner::EnsurePool() {
   const int threads = std::clamp(workerThreads, 0, 64);
   if (pool_ && pool_->threadCount() == threads) return;
@@ -487,7 +489,8 @@ void TrafficSpawner::Maintain() {
     const bool far = FlatDistance(at, centre) > despawnRadius || centre.y - at.y > despawnRadius;
     const bool wrecked = record->troubleSince >= 0 && now - record->troubleSince > crashedTimeout;
     const bool stuck = record->standingSince >= 0 && now - record->standingSince > stuckTimeout;
-    if (far || wrecked || stuck) {
+    // One the player held up (standing in its way, say) waits as long as he watches it.
+    if (far || ((wrecked || stuck) && !InSight(at))) {
       if (!Place(*record)) {
         Park(*record);
         continue;

@@ -135,7 +135,7 @@ class TrafficSpawner : public engine::Component {
   // Layers a new agent's place must be free of (the player's vehicle, say); none by default.
   physics::LayerMask spawnBlockMask = 0;
   // An agent that stood still this long, or lay crashed or upside down this long, is put back on
-  // the road elsewhere.
+  // the road elsewhere, once it stands where the player cannot see it go (see InSight).
   float stuckTimeout = 90;
   float crashedTimeout = 15;
   // An agent back from the game may rejoin the road where it stands when a path is this near.
@@ -175,6 +175,9 @@ class TrafficSpawner : public engine::Component {
  protected:
   // Called when an agent has been given slot k.
   virtual void OnAgentAdded(int slot, TrafficAI& agent);
+  // Whether the player sees a point of the road: a stuck or wrecked agent there waits where it
+  // stands, since taking it off would have it vanish before his eyes. Nowhere by default.
+  virtual bool InSight(const engine::Vector3& point) const;
 
  private:
   friend class AgentSlots;

@@ -8,6 +8,7 @@
 
 #include "city/TrafficCarBrake.h"
 #include "core/hub/MAudioManager.h"
+#include "platform/engine/Rendering.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/RoadGraph.h"
@@ -204,6 +205,107 @@ TEST_F(CityTrafficTest, AnAgentStopsShortOfAPlayerStandingInItsWay) {
     EXPECT_LT(closest, 6.f);
     EXPECT_GT(closest, c.clearing);
     EXPECT_LT(Vector3::Distance(flat(player.position()), flat(start)), 0.3f);
+  }
+}
+
+// A player standing in the traffic's way, on a junction, a crossing, a lane or a pavement, holds
+// up the cars and walkers that come to him for longer than the traffic waits for one stuck. None
+// of them vanishes before his eyes, and once he steps off the road they go on.
+TEST_F(CityTrafficTest, AgentsThePlayerHoldsUpWaitInHisViewAndGoOnOnceHeStepsAside) {
+  enum class Where { Junction, Crossing, Lane, Pavement };
+  struct Case {
+    const char* name;
+    Where where;
+  };
+  const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}; };
+  for (const Case& c : {Case{"junction", Where::Junction}, Case{"crossing", Where::Crossing},
+                        Case{"lane", Where::Lane}, Case{"pavement", Where::Pavement}}) {
+    SCOPED_TRACE(c.name);
+    KorvinController& hub = LoadCity();
+    CityTrafficSpawner& spawner = Spawner(hub);
+    Seconds(1);
+    const traffic::RoadGraph& graph = *spawner.network->graph();
+    // The spot of its kind nearest a junction of the middle of the roads.
+    const Vector3 junction{-40, 0, 0};
+    Vector3 stand = junction;
+    float nearest = 1e9f;
+    for (int id = 0; c.where != Where::Junction && id < graph.pathCount(); ++id) {
+      const traffic::Path& path = graph.path(id);
+      const bool walked = path.kinds == traffic::kinds::Pedestrian;
+      const bool wanted = c.where == Where::Crossing ? path.isConnector() && walked &&
+                                                           Vector3::Distance(path.points.front(), path.points.back()) > 10
+                          : c.where == Where::Lane ? !path.isConnector() && !walked
+                                                   : !path.isConnector() && walked;
+      if (!wanted) continue;
+      const Vector3 middle = graph.PointAt(id, path.length() / 2);
+      if (Vector3::Distance(middle, junction) < nearest) {
+        nearest = Vector3::Distance(middle, junction);
+        stand = middle;
+      }
+    }
+    engine::Transform& player = *hub.player;
+    auto put = [&](const Vector3& at) {
+      player.SetPosition(at);
+      if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+        body->SetVelocity({});
+        body->SetPosition(at);
+      }
+    };
+    const auto inView = [&](const Vector3& at) {
+      const engine::Camera* camera = hub.GetCurrentActiveCamera();
+      if (!camera) return false;
+      const Vector3 screen = camera->WorldToScreenPoint(at + Vector3{0, 1, 0});
+      return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(camera->pixelWidth()) &&
+             screen.y >= 0 && screen.y <= static_cast<float>(camera->pixelHeight());
+    };
+    put(stand);
+    const int slots = spawner.agentCount();
+    std::vector<bool> wasActive(static_cast<std::size_t>(slots), false);
+    std::vector<Vector3> wasAt(static_cast<std::size_t>(slots));
+    std::vector<float> standingFor(static_cast<std::size_t>(slots), 0);
+    int vanishedInView = 0;
+    float longestHeld = 0;  // the longest an agent stood near him
+    for (int frame = 0; frame < static_cast<int>(240 / kStep); ++frame) {
+      engine->RunFrame(kStep);
+      put(stand);
+      for (int slot = 0; slot < std::min(slots, spawner.agentCount()); ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        const auto i = static_cast<std::size_t>(slot);
+        const bool active = ai && ai->gameObject().activeInHierarchy();
+        const Vector3 at = active ? ai->transform().position() : Vector3::zero();
+        const bool gone = wasActive[i] && (!active || Vector3::Distance(at, wasAt[i]) > 5);
+        if (gone && inView(wasAt[i])) ++vanishedInView;
+        const bool standing = active && !gone && Vector3::Distance(flat(at), flat(stand)) < 30 &&
+                              ai->LocalVelocity().magnitude() < 0.3f;
+        standingFor[i] = standing ? standingFor[i] + kStep : 0;
+        longestHeld = std::max(longestHeld, standingFor[i]);
+        wasActive[i] = active;
+        wasAt[i] = at;
+      }
+    }
+    // He held somebody up for about as long as the traffic waits for one stuck, or longer.
+    EXPECT_GT(longestHeld, spawner.stuckTimeout - 5);
+    EXPECT_EQ(vanishedInView, 0);
+    // Off the road onto the middle of a block, he lets them go: none stands there for good.
+    put({0, 0, 40});
+    std::vector<Vector3> heldAt;
+    for (int slot = 0; slot < slots; ++slot) {
+      const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+      if (standingFor[static_cast<std::size_t>(slot)] > spawner.stuckTimeout) heldAt.push_back(ai->transform().position());
+    }
+    std::vector<float> moved(heldAt.size(), 0);
+    for (int frame = 0; frame < static_cast<int>(60 / kStep); ++frame) {
+      engine->RunFrame(kStep);
+      int k = 0;
+      for (int slot = 0; slot < slots; ++slot) {
+        if (standingFor[static_cast<std::size_t>(slot)] <= spawner.stuckTimeout) continue;
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        const float distance = ai ? Vector3::Distance(ai->transform().position(), heldAt[static_cast<std::size_t>(k)]) : 1e9f;
+        moved[static_cast<std::size_t>(k)] = std::max(moved[static_cast<std::size_t>(k)], distance);
+        ++k;
+      }
+    }
+    for (const float distance : moved) EXPECT_GT(distance, 3.f);
   }
 }
 
