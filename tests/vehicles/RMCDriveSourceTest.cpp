@@ -13,6 +13,8 @@
 #include "platform/engine/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/traffic/RoadGraph.h"
+#include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/TrafficAI.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "tests/support/CityFixture.h"
@@ -279,6 +281,8 @@ TEST_F(RMCDriveSourceTest, ASecondRamPushesAgainWithoutASecondHandOverAndFireOnA
   GameObject* rider = source.tDriver.get();
   ASSERT_NE(rider, nullptr);
   auto* reaction = rider->GetComponent<CarDriverBehvaior>();
+  // Against however it rides where the traffic put it.
+  const float riding = source.rigid->velocity().x;
   hit.IAmHit(Vector3::right());
   EXPECT_TRUE(hit.isHit);
   EXPECT_TRUE(reaction->enabled());
@@ -289,9 +293,25 @@ TEST_F(RMCDriveSourceTest, ASecondRamPushesAgainWithoutASecondHandOverAndFireOnA
   EXPECT_TRUE(hit.frontTyreCollider->enabled());
   EXPECT_TRUE(hit.backTyreCollider->enabled());
   engine->RunFrame(kStep);
-  EXPECT_GT(source.rigid->velocity().x, 0.2f) << "pushed along the hit";
+  EXPECT_GT(source.rigid->velocity().x, riding + 0.2f) << "pushed along the hit";
 
-  // Put back on the traffic's wheels as if nothing had happened: a second ram only pushes.
+  // Put back on the traffic's wheels as if nothing had happened: a second ram only pushes. In the
+  // middle of a lane, so the traffic takes it back where it stands: at a lane's end or in a
+  // junction, where the traffic left it, it would be put on the road elsewhere, switched off and
+  // on, which ends its knock.
+  const traffic::RoadGraph& graph = *Traffic().network->graph();
+  int lane = graph.lanes().front();
+  for (int id : graph.lanes()) {
+    if (graph.path(id).kinds & traffic::kinds::Car) {
+      lane = id;
+      break;
+    }
+  }
+  const float middle = graph.path(lane).length() / 2;
+  const engine::Quaternion along = engine::Quaternion::LookRotation(graph.DirectionAt(lane, middle));
+  source.transform().SetPositionAndRotation(graph.PointAt(lane, middle), along);
+  source.rigid->SetPosition(graph.PointAt(lane, middle));
+  source.rigid->SetRotation(along);
   ai->SetEnabled(true);
   reaction->SetEnabled(false);
   const float before = source.rigid->velocity().x;
