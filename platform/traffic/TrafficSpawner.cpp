@@ -540,7 +540,7 @@ void TrafficSpawner::Park(Record& record) {
   if (record.placed) ReleaseAll(record);
 }
 
-bool TrafficSpawner::FindSpawnPoint(const TrafficAI& agent, int& lane, float& along) {
+bool TrafficSpawner::FindSpawnPoint(const TrafficAI& agent, int& lane, float& along, bool outOfSight) {
   RoadNetwork* net = network.get();
   if (!net || !graph_) return false;
   const Vector3 centre = transform().position();
@@ -567,6 +567,7 @@ bool TrafficSpawner::FindSpawnPoint(const TrafficAI& agent, int& lane, float& al
     const Vector3 point = graph_->PointAt(id, at);
     const float distance = FlatDistance(point, centre);
     if (distance < minSpawnRadius || distance > spawnRadius) continue;
+    if (outOfSight && InSight(point)) continue;
     if (!net->StretchClear(id, at - spacing, at + spacing)) continue;
     bool clear = true;
     for (const auto& other : records_) {
@@ -599,7 +600,8 @@ bool TrafficSpawner::Place(Record& record) {
   if (!ai || !net || !graph_) return false;
   int lane = -1;
   float along = 0;
-  if (!FindSpawnPoint(*ai, lane, along)) return false;
+  // Taken off and put back, it never pops up before the player's eyes.
+  if (!FindSpawnPoint(*ai, lane, along, true)) return false;
   engine::GameObject& object = ai->gameObject();
   // Off and on again: the agent's and the game's enable handlers start it afresh.
   if (object.activeSelf()) object.SetActive(false);
@@ -692,7 +694,7 @@ void TrafficSpawner::AddFromTemplate(int population) {
   if (ai) {
     AddAgent(*ai);
     if (Record* added = RecordOf(*ai)) added->population = population;
-    if (FindSpawnPoint(*ai, lane, along)) {
+    if (FindSpawnPoint(*ai, lane, along, false)) {
       PoseOnLane(object->transform(), *graph_, lane, along);
     } else {
       object->SetActive(false);

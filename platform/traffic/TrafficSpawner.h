@@ -176,7 +176,8 @@ class TrafficSpawner : public engine::Component {
   // Called when an agent has been given slot k.
   virtual void OnAgentAdded(int slot, TrafficAI& agent);
   // Whether the player sees a point of the road: a stuck or wrecked agent there waits where it
-  // stands, since taking it off would have it vanish before his eyes. Nowhere by default.
+  // stands, since taking it off would have it vanish before his eyes, and an agent put back on the
+  // road goes elsewhere. Nowhere by default.
   virtual bool InSight(const engine::Vector3& point) const;
 
  private:
@@ -194,7 +195,8 @@ class TrafficSpawner : public engine::Component {
   void GrantRequests();
   void Maintain();
   bool Place(Record& record);
-  bool FindSpawnPoint(const TrafficAI& agent, int& lane, float& along);
+  // outOfSight: only where InSight says the player does not see the agent appear.
+  bool FindSpawnPoint(const TrafficAI& agent, int& lane, float& along, bool outOfSight);
   bool Rejoin(Record& record);
   // ai is the record's agent as the caller holds it: a new one destroyed by its own handlers is
   // still in memory, while the record's handle already reads empty.

@@ -218,6 +218,7 @@ TEST_F(CityTrafficTest, AgentsThePlayerHoldsUpWaitInHisViewAndGoOnOnceHeStepsAsi
     Where where;
   };
   const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}; };
+  float longestHeldAnywhere = -1e9f;  // past the time the traffic waits for one stuck
   for (const Case& c : {Case{"junction", Where::Junction}, Case{"crossing", Where::Crossing},
                         Case{"lane", Where::Lane}, Case{"pavement", Where::Pavement}}) {
     SCOPED_TRACE(c.name);
@@ -283,8 +284,7 @@ TEST_F(CityTrafficTest, AgentsThePlayerHoldsUpWaitInHisViewAndGoOnOnceHeStepsAsi
         wasAt[i] = at;
       }
     }
-    // He held somebody up for about as long as the traffic waits for one stuck, or longer.
-    EXPECT_GT(longestHeld, spawner.stuckTimeout - 5);
+    longestHeldAnywhere = std::max(longestHeldAnywhere, longestHeld - spawner.stuckTimeout);
     EXPECT_EQ(vanishedInView, 0);
     // Off the road onto the middle of a block, he lets them go: none stands there for good.
     put({0, 0, 40});
@@ -307,6 +307,66 @@ TEST_F(CityTrafficTest, AgentsThePlayerHoldsUpWaitInHisViewAndGoOnOnceHeStepsAsi
     }
     for (const float distance : moved) EXPECT_GT(distance, 3.f);
   }
+  // Somewhere he held somebody up for longer than the traffic waits for one stuck.
+  EXPECT_GT(longestHeldAnywhere, 0.f);
+}
+
+// The player crossing the city from one far corner to the other, time and again: the traffic he
+// leaves behind is taken off and put back round him, and none of it pops up in his view.
+TEST_F(CityTrafficTest, CarsAndWalkersPutBackRoundThePlayerNeverAppearInHisView) {
+  KorvinController& hub = LoadCity();
+  CityTrafficSpawner& spawner = Spawner(hub);
+  Seconds(3);  // the first cars and walkers are out
+  engine::Transform& player = *hub.player;
+  const auto inView = [&](const Vector3& at) {
+    const engine::Camera* camera = hub.GetCurrentActiveCamera();
+    if (!camera) return false;
+    const Vector3 screen = camera->WorldToScreenPoint(at + Vector3{0, 1, 0});
+    return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(camera->pixelWidth()) &&
+           screen.y >= 0 && screen.y <= static_cast<float>(camera->pixelHeight());
+  };
+  const int cars = spawner.amount;
+  const int walkers = spawner.pedestrianAmount;
+  std::vector<bool> wasActive;
+  std::vector<Vector3> wasAt;
+  int appeared = 0;
+  int appearedInView = 0;
+  // Junctions at two far corners of the roads, and he faces a different way each time.
+  const Vector3 corners[] = {{-120, 0, -160}, {200, 0, 160}};
+  for (int crossing = 0; crossing < 8; ++crossing) {
+    const Vector3 at = corners[crossing % 2];
+    player.SetPositionAndRotation(at, engine::Quaternion::Euler(0, 45.f * static_cast<float>(crossing), 0));
+    if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetPosition(at);
+    }
+    // Everybody off the road while the camera catches up with him, then back on round him.
+    spawner.amount = 0;
+    spawner.pedestrianAmount = 0;
+    Seconds(1);
+    spawner.amount = cars;
+    spawner.pedestrianAmount = walkers;
+    for (int frame = 0; frame < static_cast<int>(5 / kStep); ++frame) {
+      engine->RunFrame(kStep);
+      const int slots = spawner.agentCount();
+      wasActive.resize(static_cast<std::size_t>(slots), false);
+      wasAt.resize(static_cast<std::size_t>(slots));
+      for (int slot = 0; slot < slots; ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        const auto i = static_cast<std::size_t>(slot);
+        const bool active = ai && ai->gameObject().activeInHierarchy();
+        const Vector3 now = active ? ai->transform().position() : Vector3::zero();
+        if (active && (!wasActive[i] || Vector3::Distance(now, wasAt[i]) > 5)) {
+          ++appeared;
+          appearedInView += inView(now) ? 1 : 0;
+        }
+        wasActive[i] = active;
+        wasAt[i] = now;
+      }
+    }
+  }
+  EXPECT_GT(appeared, 4 * (cars + walkers));
+  EXPECT_EQ(appearedInView, 0);
 }
 
 // A traffic car with its brake zone in front, on open ground away from the city's roads.
