@@ -489,8 +489,10 @@ void TrafficSpawner::Maintain() {
     const bool far = FlatDistance(at, centre) > despawnRadius || centre.y - at.y > despawnRadius;
     const bool wrecked = record->troubleSince >= 0 && now - record->troubleSince > crashedTimeout;
     const bool stuck = record->standingSince >= 0 && now - record->standingSince > stuckTimeout;
-    // One the player held up (standing in its way, say) waits as long as he watches it.
-    if (far || ((wrecked || stuck) && !InSight(at))) {
+    // One held up near the player and before his eyes (by him, standing in its way, say) waits as
+    // long as he watches it: taken off, it would vanish in front of him.
+    const auto watched = [&] { return FlatDistance(at, centre) < stuckInSightRadius && InSight(at); };
+    if (far || ((wrecked || stuck) && !watched())) {
       if (!Place(*record)) {
         Park(*record);
         continue;

@@ -135,9 +135,11 @@ class TrafficSpawner : public engine::Component {
   // Layers a new agent's place must be free of (the player's vehicle, say); none by default.
   physics::LayerMask spawnBlockMask = 0;
   // An agent that stood still this long, or lay crashed or upside down this long, is put back on
-  // the road elsewhere, once it stands where the player cannot see it go (see InSight).
+  // the road elsewhere. Within stuckInSightRadius of the spawner it waits while the player sees it
+  // (see InSight): he is most likely what holds it up. Farther off, a jam is cleared all the same.
   float stuckTimeout = 90;
   float crashedTimeout = 15;
+  float stuckInSightRadius = 40;
   // An agent back from the game may rejoin the road where it stands when a path is this near.
   float rejoinDistance = 6;
   // Something in the way that is no agent (a person standing on the road, say): while its object

@@ -275,7 +275,9 @@ TEST_F(CityTrafficTest, AgentsThePlayerHoldsUpWaitInHisViewAndGoOnOnceHeStepsAsi
         const bool active = ai && ai->gameObject().activeInHierarchy();
         const Vector3 at = active ? ai->transform().position() : Vector3::zero();
         const bool gone = wasActive[i] && (!active || Vector3::Distance(at, wasAt[i]) > 5);
-        if (gone && inView(wasAt[i])) ++vanishedInView;
+        // Before his eyes: in his view and near him. A jam of the traffic's own farther off is
+        // cleared all the same.
+        if (gone && inView(wasAt[i]) && Vector3::Distance(flat(wasAt[i]), flat(stand)) < 30) ++vanishedInView;
         const bool standing = active && !gone && Vector3::Distance(flat(at), flat(stand)) < 30 &&
                               ai->LocalVelocity().magnitude() < 0.3f;
         standingFor[i] = standing ? standingFor[i] + kStep : 0;
@@ -309,6 +311,50 @@ TEST_F(CityTrafficTest, AgentsThePlayerHoldsUpWaitInHisViewAndGoOnOnceHeStepsAsi
   }
   // Somewhere he held somebody up for longer than the traffic waits for one stuck.
   EXPECT_GT(longestHeldAnywhere, 0.f);
+}
+
+// A car that cannot drive on stands in the road. Near the player and in his view it waits there
+// for as long as he watches; farther off it is put back elsewhere as any stuck car is, so a jam he
+// merely looks at does not stand for good.
+TEST_F(CityTrafficTest, AStuckCarWaitsBeforeThePlayersEyesAndIsPutBackFartherOff) {
+  struct Case {
+    float distance;  // from the player, who looks at it
+    bool stays;
+  };
+  for (const Case& c : {Case{15, true}, Case{70, false}}) {
+    SCOPED_TRACE(c.distance);
+    KorvinController& hub = LoadCity();
+    CityTrafficSpawner& spawner = Spawner(hub);
+    Seconds(3);
+    traffic::SimpleCar* stuck = nullptr;
+    for (int slot = 0; slot < spawner.agentCount() && !stuck; ++slot) {
+      traffic::TrafficAI* ai = spawner.trafficCars[slot];
+      if (ai && ai->gameObject().activeInHierarchy()) stuck = ai->gameObject().GetComponent<traffic::SimpleCar>();
+    }
+    ASSERT_NE(stuck, nullptr);
+    stuck->useSimplePhysics = false;  // it rolls to a stop and drives no more
+    Seconds(3);
+    const Vector3 at = stuck->transform().position();
+    // The player stands that far from it, on the side his camera looks from, and stays.
+    const engine::Camera* camera = hub.GetCurrentActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 look = camera->transform().forward();
+    const Vector3 stand = at - Vector3{look.x, 0, look.z}.normalized() * c.distance;
+    engine::Transform& player = *hub.player;
+    float moved = 0;
+    for (int frame = 0; frame < static_cast<int>((spawner.stuckTimeout + 30) / kStep); ++frame) {
+      player.SetPosition(stand);
+      if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+        body->SetVelocity({});
+        body->SetPosition(stand);
+      }
+      engine->RunFrame(kStep);
+      moved = std::max(moved, stuck->gameObject().activeInHierarchy() ? Vector3::Distance(stuck->transform().position(), at) : 1e9f);
+    }
+    const Vector3 seen = camera->WorldToScreenPoint(at);
+    EXPECT_TRUE(seen.z > 0 && seen.x > 0 && seen.x < static_cast<float>(camera->pixelWidth())) << "he looks at it";
+    EXPECT_EQ(moved < 1, c.stays) << moved;
+  }
 }
 
 // The player crossing the city from one far corner to the other, time and again: the traffic he
