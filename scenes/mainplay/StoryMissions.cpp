@@ -32,7 +32,8 @@ constexpr const char* kComplaintCar = "ComplaintCar";
 const Color kCheckPointColour{1, 0.85f, 0.1f, 0.6f};
 const Color kDealerColour{0.2f, 0.9f, 1, 0.7f};
 
-// The dealers' spots: off the streets' lanes, on the blocks by the station and the centre.
+// The dealers' spots: on the blocks by the station and the centre, each box clear of the traffic's
+// lanes and pavements, so that nobody driving or walking down a road walks into a mission.
 struct DealerSpot {
   const char* name;
   Vector3 place;
@@ -41,10 +42,10 @@ struct DealerSpot {
 constexpr DealerSpot kCheckPointSpot{"CheckPointDealer", {24, 0, -24}, "CheckPointDealerIcon"};
 constexpr DealerSpot kBustingSpot{"KorvinBustingComplains", {-24, 0, -24}, "BustedDealerIcon"};
 constexpr DealerSpot kEmptySpots[] = {
-    {"MCarStollenDealer", {40, 0, 24}, "StolenDealerIcon"},
-    {"MCarStuntsDealer", {-40, 0, 24}, "StuntsDealerIcon"},
-    {"MOfficersDealer", {24, 0, 84}, "OfficersDealerIcon"},
-    {"ZeroDealer", {-24, 0, 84}, "ZeroDealerIcon"},
+    {"MCarStollenDealer", {20, 0, 20}, "StolenDealerIcon"},  // west of the road along x = 40, clear of the walks to the pizza bike
+    {"MCarStuntsDealer", {-28, 0, 17}, "StuntsDealerIcon"},  // east of the road along x = -40, by the stunt yard
+    {"MOfficersDealer", {24, 0, 92}, "OfficersDealerIcon"},  // north of the road along z = 80
+    {"ZeroDealer", {-24, 0, 92}, "ZeroDealerIcon"},
 };
 
 // One checkpoint course: its vehicle kind and template, where the player and the vehicle wait

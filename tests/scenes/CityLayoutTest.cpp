@@ -78,19 +78,23 @@ std::shared_ptr<const traffic::RoadGraph> GraphOf(engine::Engine& engine) {
   return network->graph();
 }
 
-// The ground under a vehicle's solid boxes, as points a quarter metre apart.
-std::vector<Vector3> GroundUnder(const engine::GameObject& vehicle) {
-  std::vector<Vector3> points;
+// The floor of a box about a transform, as points a quarter metre apart.
+void AddGroundOfBox(const engine::Transform& at, const Vector3& centre, const Vector3& size, std::vector<Vector3>& points) {
   constexpr float kStep = 0.25f;
-  for (const auto* box : vehicle.GetComponentsInChildren<physics::BoxCollider>()) {
-    if (box->isTrigger()) continue;
-    const engine::Transform& at = box->transform();
-    const Vector3 half = box->size() * 0.5f;
-    for (float x = -half.x; x <= half.x + 1e-3f; x += kStep) {
-      for (float z = -half.z; z <= half.z + 1e-3f; z += kStep) {
-        points.push_back(at.TransformPoint(box->center() + Vector3{x, -half.y, z}));
-      }
+  const Vector3 half = size * 0.5f;
+  for (float x = -half.x; x <= half.x + 1e-3f; x += kStep) {
+    for (float z = -half.z; z <= half.z + 1e-3f; z += kStep) {
+      points.push_back(at.TransformPoint(centre + Vector3{x, -half.y, z}));
     }
+  }
+}
+
+// The ground under an object's solid boxes, or under its trigger boxes: where it stands, or where
+// a player walks or drives into it.
+std::vector<Vector3> GroundUnder(const engine::GameObject& object, bool triggers = false) {
+  std::vector<Vector3> points;
+  for (const auto* box : object.GetComponentsInChildren<physics::BoxCollider>(true)) {
+    if (box->isTrigger() == triggers) AddGroundOfBox(box->transform(), box->center(), box->size(), points);
   }
   return points;
 }
@@ -240,12 +244,15 @@ TEST_F(CityLayoutTest, TheCentresStreetsRunIntoNoBuildingNorIntoTheBorder) {
 // lanes and its pavements, so the traffic drives past it and the walkers walk past it, and each
 // job's point on the big map on its own dealer's place or its vehicle, not on a building.
 TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavementsAndEachMapPointOnItsJob) {
-  KorvinController& hub = LoadCityWith({"Traffic", "Taxi", "Ambulance", "Crane", "Forklift", "Bus", "Pizza"});
+  KorvinController& hub = LoadCityWith({"Traffic", "Taxi", "Ambulance", "Crane", "Forklift", "Bus", "Pizza", "Vehicles",
+                                        "StoryMissions", "DerbyDealer", "DockMissions", "StuntMissions", "StolenAssets",
+                                        "StreetProps", "CityProps"});
   engine->RunFrame();
   const std::shared_ptr<const traffic::RoadGraph> graph = GraphOf(*engine);
   ASSERT_NE(graph, nullptr);
   // A lane's asphalt reaches 3 m either side of its middle; a pavement 1.5 m either side of its
-  // middle, and its walkers' two lines run a quarter metre either side of that.
+  // middle, and its walkers' two lines run half a metre either side of that: 1.25 m from a line is
+  // a quarter metre past the pavement's edge.
   constexpr float kOffTheLane = 3;
   constexpr float kOffThePavement = 1.25f;
   constexpr float kStandingRoom = 0.5f;
@@ -315,6 +322,23 @@ TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavements
       }
     }
     EXPECT_LE(nearest, kOnItsSite) << "away from its dealer, its vehicle and its pad";
+  }
+
+  // Every dealer's walk-in box off the lanes and the pavements, so that nobody driving down a
+  // road or walking along it walks into a mission, and the traffic does not run through its mark.
+  std::vector<const engine::GameObject*> walkIns;
+  engine::GameObject* dealers = engine->Find("MissionDealers");
+  ASSERT_NE(dealers, nullptr);
+  for (const engine::Transform* dealer : dealers->transform().children()) walkIns.push_back(&dealer->gameObject());
+  walkIns.push_back(engine->Find("DerbyDealer"));
+  for (const engine::GameObject* walkIn : walkIns) {
+    ASSERT_NE(walkIn, nullptr);
+    SCOPED_TRACE(walkIn->name());
+    const std::vector<Vector3> ground = GroundUnder(*walkIn, true);
+    if (ground.empty()) continue;  // a dealer with no spot of its own
+    const Nearest nearest = NearestPaths(*graph, ground);
+    EXPECT_GE(nearest.lane, kOffTheLane) << "its box on a lane";
+    EXPECT_GE(nearest.walkway, kOffThePavement) << "its box on a pavement";
   }
 }
 
