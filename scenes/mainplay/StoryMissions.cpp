@@ -71,7 +71,8 @@ const std::vector<Course>& Courses() {
         "Take it through every checkpoint before the clock runs out."}},
       {"BikeCourse", V::Bike, "PlayerBike", {8, 0, -26}, {3, 0, -24}, 0, {{3, 0, 20}, {-30, 0, 3}, {-90, 0, -3}},
        {"Control: the traffic unit wants a rider it can trust.", "Ride the course through every checkpoint."}},
-      {"HeliCourse", V::Heli, "Helicopter", {30, 0, -30}, {34, 0, -30}, 0,
+      // The helicopter waits on the grass west of the road along x = 40, off its kerb.
+      {"HeliCourse", V::Heli, "Helicopter", {24, 0, -30}, {28, 0, -30}, 0,
        {{34, 20, 10}, {0, 30, 60}, {-40, 25, 100}},
        {"Control: the air unit is short of pilots.", "Fly the helicopter through every checkpoint."}},
       // The boat's course loops the harbour south of the airfield's hangar, clear of the moored

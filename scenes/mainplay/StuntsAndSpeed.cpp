@@ -30,7 +30,7 @@ const Color kGateColour{0.1f, 1, 0.45f, 0.55f};
 // the main street, clear of the lanes and the sidewalks. Its ramps run north in a line from
 // where the stunt car waits.
 constexpr float kYardX = -20;
-const Vector3 kStuntCarAt{kYardX, 0, 10};
+const Vector3 kStuntCarAt{kYardX, 0, 12};  // its tail clear of the cross street's pavement
 const float kRampCentres[] = {22, 34, 46, 58};  // z of each ramp's middle
 constexpr float kRampLength = 8;
 

@@ -15,6 +15,7 @@
 #include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/TrafficAI.h"
 #include "platform/traffic/TrafficSpawner.h"
+#include "scenes/CarKit.h"
 #include "tests/support/CityFixture.h"
 
 namespace {
@@ -96,6 +97,13 @@ std::vector<Vector3> GroundUnder(const engine::GameObject& object, bool triggers
   for (const auto* box : object.GetComponentsInChildren<physics::BoxCollider>(true)) {
     if (box->isTrigger() == triggers) AddGroundOfBox(box->transform(), box->center(), box->size(), points);
   }
+  return points;
+}
+
+// The ground under a car standing on a point, facing the way it does.
+std::vector<Vector3> GroundUnderCarAt(const engine::Transform& point) {
+  std::vector<Vector3> points;
+  AddGroundOfBox(point, scenes::kit::kBodyCentre, scenes::kit::kBodySize, points);
   return points;
 }
 
@@ -340,6 +348,33 @@ TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavements
     EXPECT_GE(nearest.lane, kOffTheLane) << "its box on a lane";
     EXPECT_GE(nearest.walkway, kOffThePavement) << "its box on a pavement";
   }
+
+  // Every car parked where the player finds it, or put there by a mission, or by the car spawner
+  // on one of its marks.
+  std::vector<std::pair<std::string, std::vector<Vector3>>> parked;
+  for (const char* name : {"StuntCar", "TestCar"}) {
+    const engine::GameObject* car = engine->Find(name);
+    ASSERT_NE(car, nullptr) << name;
+    parked.emplace_back(name, GroundUnder(*car));
+  }
+  for (const char* group : {"CarSpawnPoints", "StolenAssetsMissions", "CheckPointMissions"}) {
+    const engine::GameObject* holder = engine->Find(group);
+    ASSERT_NE(holder, nullptr) << group;
+    for (const engine::Transform* point : holder->GetComponentsInChildren<engine::Transform>(true)) {
+      const std::string& name = point->gameObject().name();
+      const bool carPoint = name.rfind("CarSpawn", 0) == 0 || name == "VehicleSpawn";
+      if (!carPoint || point == &holder->transform()) continue;
+      parked.emplace_back(point->parent()->gameObject().name() + "/" + name, GroundUnderCarAt(*point));
+    }
+  }
+  for (const auto& [name, ground] : parked) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(ground.empty());
+    const Nearest nearest = NearestPaths(*graph, ground);
+    EXPECT_GE(nearest.lane, kOffTheLane) << "on a lane";
+    EXPECT_GE(nearest.walkway, kOffThePavement) << "on a pavement";
+  }
+
 }
 
 }  // namespace
