@@ -77,12 +77,14 @@ void BuildStreetProps(CityBuild& city) {
 
   BuildHydrantStream(city);
   GameObject& props = scene.CreateObject("StreetProps");
-  const Vector3 hydrants[] = {{150, 0, 150}, {154, 0, 150}, {158, 0, 150}};
+  // Behind the north road's south pavement, the bins between it and the hydrants: on its kerb the
+  // bins stood on the road's asphalt.
+  const Vector3 hydrants[] = {{150, 0, 148}, {154, 0, 148}, {158, 0, 148}};
   for (std::size_t i = 0; i < std::size(hydrants); ++i) {
     LooseProp(scene, props.transform(), "Hydrant" + std::to_string(i), "Hydrant", hydrants[i], {0.4f, 0.8f, 0.4f},
               {0.8f, 0.1f, 0.1f});
   }
-  const Vector3 bins[] = {{150, 0, 154}, {154, 0, 154}};
+  const Vector3 bins[] = {{150, 0, 150.5f}, {154, 0, 150.5f}};
   for (std::size_t i = 0; i < std::size(bins); ++i) {
     LooseProp(scene, props.transform(), "Bin" + std::to_string(i), "Probs", bins[i], {0.6f, 1, 0.6f}, {0.2f, 0.4f, 0.2f});
   }

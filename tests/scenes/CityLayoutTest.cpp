@@ -375,6 +375,21 @@ TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavements
     EXPECT_GE(nearest.walkway, kOffThePavement) << "on a pavement";
   }
 
+  // The street's and the park's loose props: off the asphalt, and with a walker's shoulder's
+  // room from the walkers' lines.
+  constexpr float kShoulder = 0.35f;
+  for (const char* group : {"StreetProps", "Park"}) {
+    const engine::GameObject* holder = engine->Find(group);
+    ASSERT_NE(holder, nullptr) << group;
+    for (const engine::Transform* prop : holder->transform().children()) {
+      const std::vector<Vector3> ground = GroundUnder(prop->gameObject());
+      if (ground.empty()) continue;
+      SCOPED_TRACE(std::string(group) + "/" + prop->gameObject().name());
+      const Nearest nearest = NearestPaths(*graph, ground);
+      EXPECT_GE(nearest.lane, kOffTheLane) << "on a lane";
+      EXPECT_GE(nearest.walkway, kShoulder) << "in the walkers' way";
+    }
+  }
 }
 
 }  // namespace
