@@ -30,10 +30,10 @@ constexpr int kPooledTaxis = 3;
 constexpr const char* kPooledTaxiTemplate = "PlayerTaxi";
 constexpr Color kTaxiYellow{0.95f, 0.78f, 0.1f, 1};
 
-// The job's own taxi waits at the edge of the road east of the station yard, facing north; the
-// dealer stands by its driver's door.
-const Vector3 kJobTaxiHome{34.5f, 0, -40};
-const Vector3 kDealerPlace{32.5f, 0, -40};
+// The job's own taxi waits in a bay behind the pavement of the road east of the station yard,
+// facing north: at the road's edge it stood on the pavement. The dealer stands by its driver's door.
+const Vector3 kJobTaxiHome{29.5f, 0, -40};
+const Vector3 kDealerPlace{27.5f, 0, -40};
 
 // The fares' points, the fare waiting on the pavement and walking off there after the ride. Far
 // enough apart that drops beyond 200, 300 and 400 m are found along the first fares, from the

@@ -277,9 +277,9 @@ TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavements
       {"JobBus", MDealers::Bus},
   };
   for (const Site& site : sites) {
-    // The taxi waits at the kerb and the pizza bike between the lanes ahead of its pick-up pad:
-    // their fares' and customers' points are laid out from where they wait.
-    if (site.job == MDealers::Taxi || site.job == MDealers::Pizza) continue;
+    // The pizza bike waits between the lanes ahead of its pick-up pad: its customers' points are
+    // laid out from where it waits.
+    if (site.job == MDealers::Pizza) continue;
     SCOPED_TRACE(site.vehicle);
     engine::GameObject* vehicle = engine->Find(site.vehicle);
     ASSERT_NE(vehicle, nullptr);
