@@ -32,24 +32,26 @@ constexpr Color kPizzaOrange{0.95f, 0.55f, 0.1f, 1};
 constexpr const char* kBikeTemplate = "PizzaBike";
 
 // The restaurant stands west of the road east of the station yard, north of the cross street; its
-// bike waits in that road facing south, and the pick-up pad lies across the road in front of the
-// restaurant's door, 18 m ahead of the bike, so the first ride passes through it. On the big map
-// the job's button sits over the road beside the bike, clear of the other jobs' buttons.
+// bike waits behind that road's pavement facing south, off the road, where between its lanes the
+// traffic passed it on both sides. The pick-up pad lies in front of the restaurant's door, 20 m
+// ahead of the bike, so the first ride passes through it before it turns onto the road. On the
+// big map the job's button sits over the road beside its pad, clear of the other jobs' buttons
+// and of the area names.
 const Vector3 kRestaurantCentre{24, 3, 34};
 const Vector3 kRestaurantSize{8, 6, 10};
-const Vector3 kBikeHome{39.5f, 0.05f, 56};
+const Vector3 kBikeHome{29.5f, 0.05f, 56};
 constexpr float kBikeYaw = 180;
 const Vector3 kDealerPlace{30.5f, 0, 34};
-const Vector3 kPickPlace{41, 0, 38};
-const Vector3 kPickSize{10, 3, 6};
+const Vector3 kPickPlace{31, 0, 36};
+const Vector3 kPickSize{6, 3, 6};
 const Vector3 kShopParkingPlace{33, 0, 40};
-const Vector3 kMapPlace{45, 0, 41};
+const Vector3 kMapPlace{36, 0, 41};
 
 // The customers' points, the customer standing on the pavement. None lies between 100 and 210 m
-// from the bike's home but the first, 204 m down the bike's road: it is the first customer of every
-// job, the nearest beyond any first draw of 100 to 200 m, wherever that falls.
+// from the bike's home but the first, 204 m down the bike's road at its west kerb: it is the first
+// customer of every job, the nearest beyond any first draw of 100 to 200 m, wherever that falls.
 const KerbPoint kCustomerPoints[] = {
-    {{39.5f, 0, -148}, 180}, {{35, 0, -30}, 0},     {{-35, 0, 45}, 180},    {{4.5f, 0, 20}, 180},
+    {{35, 0, -148}, 0}, {{35, 0, -30}, 0},     {{-35, 0, 45}, 180},    {{4.5f, 0, 20}, 180},
     {{75, 0, -5}, 270},      {{125, 0, -150}, 180}, {{-125, 0, -150}, 0},   {{-165, 0, 150}, 0},
 };
 

@@ -226,7 +226,7 @@ void BuildTraffic(CityBuild& city) {
   // between a block's building and the road, or on the open ground west of the grid. Each beside
   // a road, off its lanes and pavements, so the traffic never runs into a parked car.
   Markers(scene, "CarSpawnPoints", layers::kCarMarker,
-          {{-52, 0, 14}, {52, 0, -30}, {29.5f, 0, 44}, {-10, 0, 94}, {-24, 0, -92}, {84, 0, 40}, {-106, 0, -40}});
+          {{-52, 0, 14}, {52, 0, -30}, {50.5f, 0, 44}, {-10, 0, 94}, {-24, 0, -92}, {84, 0, 40}, {-106, 0, -40}});
   Markers(scene, "HeliSpawnPoints", layers::kHeliMarker, {{30, 0, -90}, {-150, 0, 100}});
   Markers(scene, "BoatSpawnPoints", layers::kBoatMarker, {{180, 0, -180}, {-180, 0, -180}});
   // The west one on the grass beside the road along x = -40, not in its middle.

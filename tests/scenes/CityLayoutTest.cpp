@@ -277,9 +277,6 @@ TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavements
       {"JobBus", MDealers::Bus},
   };
   for (const Site& site : sites) {
-    // The pizza bike waits between the lanes ahead of its pick-up pad: its customers' points are
-    // laid out from where it waits.
-    if (site.job == MDealers::Pizza) continue;
     SCOPED_TRACE(site.vehicle);
     engine::GameObject* vehicle = engine->Find(site.vehicle);
     ASSERT_NE(vehicle, nullptr);
