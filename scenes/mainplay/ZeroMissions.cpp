@@ -23,19 +23,20 @@ constexpr const char* kPlaneTemplate = "ZeroPlane";
 constexpr const char* kGoalTemplate = "ZeroWaveGoal";
 constexpr const char* kZeroDealerPath = "MissionDealers/ZeroDealer";
 
-// The gun emplacement on the open field north of the centre, off every street and walk; the
-// planes come in low over the city from its south edge, inside the border walls, and fly at it.
-// It has no colliders, so nothing on foot or on wheels is ever stopped by it.
-const Vector3 kEmplacement{-20, 0, 155};
+// The gun emplacement on the open ground north of the centre, between the north block's building
+// and the pavement of the traffic's north road, where it stood on that road with the hero left in
+// its lane; the planes come in low over the city from its south edge, inside the border walls, and
+// fly at it. It has no colliders, so nothing on foot or on wheels is ever stopped by it.
+const Vector3 kEmplacement{-20, 0, 146};
 // On a tower, so that its shots pass over the blocks between it and the planes.
 constexpr float kPlatformHeight = 20;
 const Vector3 kBarrelPivot{0, kPlatformHeight + 3, 0};
-const Vector3 kTarget{-20, 1, 161};       // the ammunition store the planes attack, behind the gun
-const Vector3 kPlayerWaits{-16, 0, 162};  // where the dealer leaves the hero's body
+const Vector3 kTarget{-20, 1, 149};       // the ammunition store the planes attack, behind the gun
+const Vector3 kPlayerWaits{-16, 0, 150};  // where the dealer leaves the hero's body
 constexpr float kGunHeading = 180;        // the gun looks south, over the city
 constexpr float kBarrelPitch = 8;         // degrees up at rest
 constexpr std::array<Vector3, 4> kPlaneStarts = {{{-80, 45, -185}, {-40, 55, -190}, {0, 50, -188}, {40, 45, -185}}};
-constexpr std::array<Vector3, 4> kPlaneEnds = {{{-35, 25, 175}, {-25, 30, 180}, {-15, 30, 180}, {-5, 25, 175}}};
+constexpr std::array<Vector3, 4> kPlaneEnds = {{{-35, 25, 163}, {-25, 30, 168}, {-15, 30, 168}, {-5, 25, 163}}};
 const Color kOlive{0.35f, 0.4f, 0.22f, 1};
 const Color kRoundel{0.85f, 0.1f, 0.1f, 1};
 const Color kSandbag{0.72f, 0.64f, 0.45f, 1};

@@ -254,7 +254,7 @@ TEST_F(CityLayoutTest, TheCentresStreetsRunIntoNoBuildingNorIntoTheBorder) {
 TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavementsAndEachMapPointOnItsJob) {
   KorvinController& hub = LoadCityWith({"Traffic", "Taxi", "Ambulance", "Crane", "Forklift", "Bus", "Pizza", "Vehicles",
                                         "StoryMissions", "DerbyDealer", "DockMissions", "StuntMissions", "StolenAssets",
-                                        "StreetProps", "CityProps"});
+                                        "StreetProps", "CityProps", "ZeroMissions"});
   engine->RunFrame();
   const std::shared_ptr<const traffic::RoadGraph> graph = GraphOf(*engine);
   ASSERT_NE(graph, nullptr);
@@ -387,6 +387,21 @@ TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavements
       EXPECT_GE(nearest.walkway, kShoulder) << "in the walkers' way";
     }
   }
+
+  // The Zero mission's gun tower, which nothing runs into, off the roads all the same, and where
+  // the mission leaves the hero, off the lanes and pavements with room to stand.
+  const engine::GameObject* tower = engine->activeScene()->FindByPath("ZeroMissions/GunEmplacement/Tower");
+  ASSERT_NE(tower, nullptr);
+  std::vector<Vector3> towerGround;
+  AddGroundOfBox(tower->transform(), {0, 0, 0}, {1, 1, 1}, towerGround);
+  const Nearest nearTower = NearestPaths(*graph, towerGround);
+  EXPECT_GE(nearTower.lane, kOffTheLane) << "the gun tower on a lane";
+  EXPECT_GE(nearTower.walkway, kOffThePavement) << "the gun tower on a pavement";
+  const engine::GameObject* left = engine->activeScene()->FindByPath("ZeroMissions/ZeroMissionOne/PlayerSpawn");
+  ASSERT_NE(left, nullptr);
+  const Nearest nearLeft = NearestPaths(*graph, {left->transform().position()});
+  EXPECT_GE(nearLeft.lane, kOffTheLane + kStandingRoom) << "the hero left on a lane";
+  EXPECT_GE(nearLeft.walkway, kOffThePavement + kStandingRoom) << "the hero left on a pavement";
 }
 
 }  // namespace
