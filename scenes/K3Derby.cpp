@@ -426,6 +426,7 @@ Hud BuildHud(Scene& scene, DerbyManager& manager, DerbyCar& player, Transform& p
   auto& camera = view.AddComponent<engine::Camera>();
   camera.orthographic = true;
   camera.orthographicSize = kHalfSize + 5;
+  camera.clearFlags = engine::CameraClearFlags::SolidColor;
   camera.backgroundColor = {0.12f, 0.12f, 0.14f, 1};  // beyond the walls
   camera.depth = 1;
   camera.farClipPlane = 300;

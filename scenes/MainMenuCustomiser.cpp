@@ -272,6 +272,7 @@ Stage BuildStage(Scene& scene) {
   built.camera = &eye.AddComponent<engine::Camera>();
   built.camera->fieldOfView = 40;
   built.camera->depth = 10;
+  built.camera->clearFlags = engine::CameraClearFlags::SolidColor;
   built.camera->backgroundColor = {0.14f, 0.16f, 0.22f, 1};
   built.camera->SetEnabled(false);
   return built;
