@@ -110,21 +110,8 @@ TEST_F(CheckPointMissionTest, AnEmptyCourseIsWonAsSoonAsItStarts) {
 // Each try's intro looks through the course's own cameras, not only the first: a failed or given
 // up try had hidden them at its intro's end.
 TEST_F(CheckPointMissionTest, EveryTrysIntroShowsTheCoursesCameras) {
-  struct End {
-    const char* name;
-    void (*end)(KorvinController&);
-  };
-  const End ends[] = {
-      {"failed", [](KorvinController& hub) { hub.MissionFailed(); }},
-      {"death given up",
-       [](KorvinController& hub) {
-         SetActive(hub.dialogCanvas, true);
-         SetActive(hub.deadDialog, true);
-         hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
-       }},
-  };
   const std::string cameras = "CheckPointMissions/CarCourse/Cameras";
-  for (const End& end : ends) {
+  for (const testsupport::MissionEnd& end : testsupport::kUnwonEnds) {
     SCOPED_TRACE(end.name);
     StartMission(checkPoints());
     EXPECT_TRUE(Shown(cameras));
@@ -167,8 +154,7 @@ TEST_F(CheckPointMissionTest, ADeathGiveUpRemovesTheGuardedVehicleAndGoalWithout
   engine::GameObject& goal = scene().CreateObject("Goal");
   goal.AddComponent<MMissionCompleteEvent>();
   engine::Handle<engine::GameObject> goalHandle(goal);
-  SetActive(hub->deadDialog, true);
-  hub->deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+  testsupport::GiveUpAfterDeath(*hub);
   engine->RunFrame();
   EXPECT_FALSE(vehicle);
   EXPECT_FALSE(goalHandle);
@@ -263,20 +249,7 @@ class BikeCourseTest : public testsupport::StoryFixture {
 };
 
 TEST_F(BikeCourseTest, EachTryFindsOneBikeAtTheSpot) {
-  struct End {
-    const char* name;
-    void (*end)(KorvinController&);
-  };
-  const End ends[] = {
-      {"death given up",
-       [](KorvinController& hub) {
-         SetActive(hub.dialogCanvas, true);
-         SetActive(hub.deadDialog, true);
-         hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
-       }},
-      {"failed", [](KorvinController& hub) { hub.MissionFailed(); }},
-  };
-  for (const End& end : ends) {
+  for (const testsupport::MissionEnd& end : testsupport::kUnwonEnds) {
     SCOPED_TRACE(end.name);
     StartMission(checkPoints());
     Skip();

@@ -129,19 +129,7 @@ TEST_F(ComplaintMissionTest, ATryAfterAFailureStartsTheChaseAfresh) {
 // A mission ended while its end cut-scene runs is offered again as it was at its first try: the
 // car can be busted again and the cut-scene waits for the new bust.
 TEST_F(ComplaintMissionTest, AnEndDuringTheEndCutSceneLeavesTheRetryBustableWithoutItsCutScene) {
-  struct End {
-    const char* name;
-    void (*end)(KorvinController&);
-  };
-  const End ends[] = {
-      {"death given up",
-       [](KorvinController& hub) {
-         SetActive(hub.deadDialog, true);
-         hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
-       }},
-      {"failed", [](KorvinController& hub) { hub.MissionFailed(); }},
-  };
-  for (const End& end : ends) {
+  for (const testsupport::MissionEnd& end : testsupport::kUnwonEnds) {
     SCOPED_TRACE(end.name);
     StartMission(complaints());
     Skip();
@@ -184,13 +172,8 @@ TEST_F(ComplaintMissionTest, AnEndWhileTheBarShowsTakesTheBarAway) {
     bool stillInTheZone;
     void (*end)(KorvinController&);
   };
-  // As a death shows it: over its canvas.
-  const auto giveUp = [](KorvinController& hub) {
-    SetActive(hub.dialogCanvas, true);
-    SetActive(hub.deadDialog, true);
-    hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
-  };
-  const auto fail = [](KorvinController& hub) { hub.MissionFailed(); };
+  const auto giveUp = testsupport::GiveUpAfterDeath;
+  const auto fail = testsupport::FailMission;
   const End ends[] = {
       {"death given up while busting", true, giveUp},
       {"death given up while draining", false, giveUp},

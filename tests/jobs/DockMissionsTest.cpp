@@ -101,11 +101,8 @@ struct EndRow {
 };
 
 void Win(KorvinController& hub) { hub.MissionComplete(); }
-void Fail(KorvinController& hub) { hub.MissionFailed(); }
-void GiveUp(KorvinController& hub) {
-  SetActive(hub.deadDialog, true);
-  hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
-}
+constexpr auto Fail = testsupport::FailMission;
+constexpr auto GiveUp = testsupport::GiveUpAfterDeath;
 
 class DockMissionEndTest : public DockMissionsTest, public ::testing::WithParamInterface<EndRow> {};
 

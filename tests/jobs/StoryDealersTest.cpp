@@ -84,8 +84,7 @@ TEST_F(StoryDealersTest, ADeathGiveUpEndsTheMissionSoAnyDealerOffersTheNext) {
   StartMission(checkPoints());
   Skip();
   ASSERT_FALSE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
-  SetActive(hub->deadDialog, true);
-  hub->deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+  testsupport::GiveUpAfterDeath(*hub);
   engine->RunFrame();
   EXPECT_FALSE(Shown("CheckPointMissions/CarCourse"));
   EXPECT_EQ(hub->currentActiveMisson, "");
@@ -116,9 +115,7 @@ TEST_F(StoryDealersTest, ADeathGiveUpTakesTheMissionsArrowsAway) {
     StartMission(*dealer);
     Skip();
     ASSERT_GE(liveArrows(), 1);
-    SetActive(hub->dialogCanvas, true);  // as a death shows its dialog
-    SetActive(hub->deadDialog, true);
-    hub->deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+    testsupport::GiveUpAfterDeath(*hub);
     engine->RunFor(1);
     ASSERT_FALSE(dealer->currentMission->gameObject().activeSelf());
     EXPECT_EQ(liveArrows(), 0);
@@ -146,8 +143,7 @@ TEST_F(StoryDealersTest, ADeathGiveUpDuringTheIntroGivesTheControlsBack) {
   ASSERT_TRUE(Shown("HUD/DialogPanel"));
   ASSERT_TRUE(hub->cutSceneSkipButton->gameObject().activeInHierarchy());
   ASSERT_FALSE(Shown("HUD/PlayerControls"));
-  SetActive(hub->deadDialog, true);
-  hub->deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+  testsupport::GiveUpAfterDeath(*hub);
   engine->RunFor(1);
   EXPECT_FALSE(Shown("CheckPointMissions/CarCourse"));
   EXPECT_FALSE(Shown("HUD/DialogPanel"));
@@ -163,8 +159,7 @@ TEST_F(StoryDealersTest, ADeathGiveUpDuringTheEntryFadeStartsNoMission) {
   checkPoints().TriggerMission();
   engine->RunFor(1);
   ASSERT_EQ(hub->currentActiveMisson, "CheckPointDealer");
-  SetActive(hub->deadDialog, true);
-  hub->deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+  testsupport::GiveUpAfterDeath(*hub);
   engine->RunFor(3);
   EXPECT_FALSE(Shown("CheckPointMissions/CarCourse"));
   EXPECT_EQ(hub->currentActiveMisson, "");

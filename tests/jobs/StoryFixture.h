@@ -7,6 +7,7 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
+#include "core/hud/PauseDialogs.h"
 #include "jobs/CheckPointMission.h"
 #include "jobs/ComplaintMission.h"
 #include "jobs/StoryMission.h"
@@ -14,6 +15,21 @@
 #include "tests/support/CityFixture.h"
 
 namespace testsupport {
+
+// A death given up at its dialog, shown over its canvas as a death shows it.
+inline void GiveUpAfterDeath(KorvinController& hub) {
+  engine::SetActive(hub.dialogCanvas, true);
+  engine::SetActive(hub.deadDialog, true);
+  hub.deadDialog->GetComponent<MDeadDialog>()->CloseDialog();
+}
+inline void FailMission(KorvinController& hub) { hub.MissionFailed(); }
+
+// The two ways a mission ends without a win, for tables of cases.
+struct MissionEnd {
+  const char* name;
+  void (*end)(KorvinController&);
+};
+inline constexpr MissionEnd kUnwonEnds[] = {{"death given up", GiveUpAfterDeath}, {"failed", FailMission}};
 
 // The city with its story dealers and missions, the dialogs that end a mission and the
 // registry, for a player who has done the intro (the intro's own tests store nothing).
