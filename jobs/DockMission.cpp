@@ -24,6 +24,15 @@ void ShowRegistry(bool shown) {
   if (MDealers* registry = MDealers::Instance.get()) registry->EnableOrDisableDealer(shown);
 }
 
+// The story dealers' spots stand apart from the registry's object: hidden with it, or their rings
+// and map markers would offer a mission that a walk-in cannot start while this one runs.
+void HideStoryDealers() {
+  if (MDealers* registry = MDealers::Instance.get()) registry->DeActivateDealers();
+}
+void ShowStoryDealers() {
+  if (MDealers* registry = MDealers::Instance.get()) registry->ActivateDealers();
+}
+
 }  // namespace
 
 // ---- DockBody -----------------------------------------------------------------------------
@@ -59,6 +68,8 @@ void DockBody::PreSetup() {
   game.MissionType = DockDealer::kKey;
   SwitchPlayerOff();
   ShowRegistry(false);
+  won_ = false;
+  HideStoryDealers();
 
   // The statement panel, empty until the first line.
   hub = Hub();
@@ -128,7 +139,7 @@ void DockBody::DetachSkip() {
 // mission: a death give-up or a failure would otherwise leave it shown, the registry hidden and
 // the player switched off.
 void DockBody::Subscribe() {
-  MMissionPassed::MissionPassedEvent.Add(this, &DockBody::OnMissionEnded);
+  MMissionPassed::MissionPassedEvent.Add(this, &DockBody::OnMissionWon);
   MissionFailedDialog::OnMissionFailed.Add(this, &DockBody::OnMissionEnded);
   MDeadDialog::OnMissionFailed.Add(this, &DockBody::OnMissionEnded);
   MOutOfTimeDialog::OnMissionFailed.Add(this, &DockBody::OnMissionEnded);
@@ -136,7 +147,7 @@ void DockBody::Subscribe() {
 }
 
 void DockBody::Unsubscribe() {
-  MMissionPassed::MissionPassedEvent.Remove(this, &DockBody::OnMissionEnded);
+  MMissionPassed::MissionPassedEvent.Remove(this, &DockBody::OnMissionWon);
   MissionFailedDialog::OnMissionFailed.Remove(this, &DockBody::OnMissionEnded);
   MDeadDialog::OnMissionFailed.Remove(this, &DockBody::OnMissionEnded);
   MOutOfTimeDialog::OnMissionFailed.Remove(this, &DockBody::OnMissionEnded);
@@ -144,6 +155,11 @@ void DockBody::Unsubscribe() {
 }
 
 void DockBody::OnMissionEnded() { gameObject().SetActive(false); }
+
+void DockBody::OnMissionWon() {
+  won_ = true;
+  OnMissionEnded();
+}
 
 // Every end comes here: the body hidden or destroyed.
 void DockBody::OnDisable() {
@@ -167,6 +183,8 @@ void DockBody::OnDisable() {
   if (hub) hub->DestroyIndicators();
   // Shown again whether the mission was won, failed or given up.
   ShowRegistry(true);
+  // A win's panel gives the story dealers back when it closes, as after any story mission.
+  if (!won_) ShowStoryDealers();
   MGameManager& game = MGameManager::Instance();
   if (game.MissionType == DockDealer::kKey) game.ResetAllValues();
   hub = Hub();

@@ -67,12 +67,14 @@ class DockBody : public engine::Component {
   void Unsubscribe();
   void DetachSkip();
   void OnMissionEnded();
+  void OnMissionWon();
 
   engine::RoutineId introRoutine_ = 0;
   engine::ListenerId skipListener_ = 0;
   engine::Handle<engine::Button> skipButton_;
   bool running_ = false;
   bool introEnded_ = false;
+  bool won_ = false;  // ended by the passed panel, which shows the dealers when it closes
 };
 
 // The oil tanker's body: the shared start and its holder; the scene's own components carry the

@@ -54,6 +54,10 @@ TEST_F(DockMissionsTest, TheDealerOffersItsThreeMissionsInOrderAndTheSecondStart
   EXPECT_FALSE(Shown("JobRegistry"));
   EXPECT_FALSE(Shown("MissionDealers/DockDealer/Visual"));
   EXPECT_TRUE(Shown("DockMissions/OilTanker/ObjectHolder"));
+  // The story dealers go with it: their rings and map markers would offer what a walk-in ignores.
+  EXPECT_FALSE(Shown("MissionDealers/CheckPointDealer/Visual"));
+  EXPECT_FALSE(Shown("MissionDealers/CheckPointDealer/MapMarker"));
+  EXPECT_FALSE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
 }
 
 TEST_F(DockMissionsTest, TheIntroShowsItsLinesLateAndTheSkipHandsOver) {
@@ -126,8 +130,14 @@ TEST_P(DockMissionEndTest, EveryEndGivesTheRegistryAndThePlayerBack) {
   EXPECT_TRUE(hub->indicatorHolder.empty());
   EXPECT_EQ(hub->currentActiveMisson, "");
   EXPECT_EQ(Pref("DockDealerMission"), GetParam().mission + (GetParam().won ? 1 : 0));
+  // A win's panel gives the story dealers back when it closes, as after any story mission.
+  EXPECT_EQ(Shown("MissionDealers/CheckPointDealer/Visual"), !GetParam().won);
+  EXPECT_EQ(Shown("MissionDealers/CheckPointDealer/MapMarker"), !GetParam().won);
   ClosePassedPanel();
   EXPECT_TRUE(Shown("MissionDealers/DockDealer/Visual"));
+  EXPECT_TRUE(Shown("MissionDealers/CheckPointDealer/Visual"));
+  EXPECT_TRUE(Shown("MissionDealers/CheckPointDealer/MapMarker"));
+  EXPECT_TRUE(Shown("MissionDealers/KorvinBustingComplains/Visual"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, DockMissionEndTest,
