@@ -80,11 +80,11 @@ const std::vector<StolenAssets>& Missions() {
        {"Control: a gang keeps a stolen bike and a car behind the market.",
         "Two of them stand guard.", "Take either one to the lot and leave the rest to us."}},
       {"StolenAssets2",
-       {{186, 0, -151}, 0},
-       {{kStolenBoat, {{186, 0.05f, -188}, 90}}, {kStolenCar, {{188, 0, -148}, 0}}},
+       {{186, 0, -149}, 0},
+       {{kStolenBoat, {{186, 0.05f, -188}, 90}}, {kStolenCar, {{188, 0, -146}, 0}}},
        {{{{192, 0, -140}, 0}, {192, 0, -128}}},
-       {{180, 0, -158}, 0},
-       {{150, 35, -200}, {186, 30, -180}, {180, 20, -158}},
+       {{172, 0, -146}, 0},  // beside the quay road, north of its pavement
+       {{150, 35, -200}, {186, 30, -180}, {172, 20, -146}},
        {"Control: a boat and a car were taken from the bay's moorings.",
         "The thieves watch them from the quay.", "Take one back and bring a car to the quay road above the bay."}},
   };

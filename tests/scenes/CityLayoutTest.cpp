@@ -402,6 +402,26 @@ TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavements
   const Nearest nearLeft = NearestPaths(*graph, {left->transform().position()});
   EXPECT_GE(nearLeft.lane, kOffTheLane + kStandingRoom) << "the hero left on a lane";
   EXPECT_GE(nearLeft.walkway, kOffThePavement + kStandingRoom) << "the hero left on a pavement";
+
+  // Each stolen-assets mission: where it puts the player, with room to stand, and its park point,
+  // where he stops the car he brought, off the lanes and the pavements and out of the buildings.
+  const engine::GameObject* stolen = engine->Find("StolenAssetsMissions");
+  ASSERT_NE(stolen, nullptr);
+  for (const engine::Transform* mission : stolen->transform().children()) {
+    SCOPED_TRACE(mission->gameObject().name());
+    const engine::Transform* spawn = mission->Find("PlayerSpawn");
+    const engine::Transform* park = mission->Find("ParkSpawn");
+    ASSERT_TRUE(spawn && park);
+    const Nearest nearSpawn = NearestPaths(*graph, {spawn->position()});
+    EXPECT_GE(nearSpawn.lane, kOffTheLane + kStandingRoom) << "the player put on a lane";
+    EXPECT_GE(nearSpawn.walkway, kOffThePavement + kStandingRoom) << "the player put on a pavement";
+    const Nearest nearPark = NearestPaths(*graph, GroundUnderCarAt(*park));
+    EXPECT_GE(nearPark.lane, kOffTheLane) << "the park point on a lane";
+    EXPECT_GE(nearPark.walkway, kOffThePavement) << "the park point on a pavement";
+    for (const Footprint& building : buildings) {
+      EXPECT_FALSE(building.Holds(park->position())) << "the park point inside " << building.name;
+    }
+  }
 }
 
 }  // namespace
