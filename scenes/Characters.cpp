@@ -18,10 +18,11 @@ struct CharacterLook {
   engine::Color head;
 };
 
-// A capsule body with a head, so the player stands out from the city at a glance.
+// A capsule body with a head on it, so the player stands out from the city at a glance. The body
+// ends under the head: as tall as the whole figure, it swallowed all but the crown.
 void BuildFigure(engine::GameObject& root, const CharacterLook& look) {
   engine::Scene& scene = root.scene();
-  kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 0.9f, 0}, {0.6f, 0.9f, 0.6f}, look.body, &root.transform());
+  kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 0.75f, 0}, {0.6f, 0.75f, 0.6f}, look.body, &root.transform());
   kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 1.65f, 0}, {0.35f, 0.35f, 0.35f}, look.head, &root.transform());
 }
 
