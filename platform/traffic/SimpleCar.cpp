@@ -26,6 +26,19 @@ void SimpleCar::SetInput(float steer, float brakeInput, float throttleInput) {
   throttle = std::clamp(throttleInput, -1.f, 1.f);
 }
 
+engine::Vector3 SimpleCar::velocity() const {
+  const physics::Rigidbody* body = body_.get();
+  return body ? body->velocity() : Vector3::zero();
+}
+
+float SimpleCar::pathCurvature() const {
+  return engine::mathf::Tan(steering * maxSteerAngle * engine::mathf::Deg2Rad) / std::max(wheelBase, 0.1f);
+}
+
+float SimpleCar::StoppingDistance(float speed) const {
+  return speed * speed / (2 * std::max(brakeDeceleration, 0.1f));
+}
+
 void SimpleCar::Awake() {
   body_ = gameObject().GetComponent<physics::Rigidbody>();
   TrafficAI* ai = gameObject().GetComponent<TrafficAI>();
@@ -106,7 +119,7 @@ void SimpleCar::FixedUpdate() {
   const float sideways = Vector3::Dot(velocity, right);
   const float yaw = Vector3::Dot(spin, normal);
 
-  const bool drive = !crashed && useSimplePhysics && !isUpSideDown && !addBrake;
+  const bool drive = !crashed && useSimplePhysics && !isUpSideDown;
   if (!drive) {
     const Vector3 flat = forward * along + right * sideways;
     const float speed = flat.magnitude();
@@ -115,9 +128,13 @@ void SimpleCar::FixedUpdate() {
     return;
   }
 
+  // Held, it brakes in full and its engine is off; it still grips and steers, so it stops where
+  // its path took it: without them a car held in a turn slid on straight, off its lane.
+  const float pedal = addBrake ? 0.f : throttle;
+  const float braking = addBrake ? 1.f : brake;
   float pushed = along - drag * along * dt;
-  if (std::abs(along) < maxSpeed || along * throttle < 0) pushed += throttle * maxAcceleration * dt;
-  if (brake > 0) pushed = engine::mathf::MoveTowards(pushed, 0, brake * brakeDeceleration * dt);
+  if (std::abs(along) < maxSpeed || along * pedal < 0) pushed += pedal * maxAcceleration * dt;
+  if (braking > 0) pushed = engine::mathf::MoveTowards(pushed, 0, braking * brakeDeceleration * dt);
   const float slid = sideways * std::max(0.f, 1 - grip * dt);
   body->AddForce(forward * (pushed - along) + right * (slid - sideways), physics::ForceMode::VelocityChange);
 

@@ -19,8 +19,9 @@ class TrafficAI;
 // The simple physics of a traffic car: it holds the body on the ground with a spring under its
 // middle and keeps it upright, and turns the AI's steering, brake and throttle into motion of the
 // body on the physics layer. The drive forces (engine, grip and steering) act only while the car
-// is not crashed, uses the simple physics, is not upside down and addBrake is off; without them a
-// car on the ground rolls to a stop.
+// is not crashed, uses the simple physics and is not upside down; without them a car on the ground
+// rolls to a stop. A car held with addBrake keeps its grip and steering and brakes in full with
+// its engine off, so it stops on the path it was taking, in its shortest distance.
 //
 // The car's root sits where its wheels touch the ground; its colliders must clear the ground.
 class SimpleCar final : public engine::Component, public physics::ContactHandler {
@@ -63,6 +64,12 @@ class SimpleCar final : public engine::Component, public physics::ContactHandler
   void SetInput(float steering, float brake, float throttle);
 
   bool grounded() const { return grounded_; }
+  // The body's velocity, or zero without one.
+  engine::Vector3 velocity() const;
+  // How much its path bends per metre at the wheel angle last set: positive to the right.
+  float pathCurvature() const;
+  // How far it runs, braking in full from this speed, before it stands.
+  float StoppingDistance(float speed) const;
 
   void Awake() override;
   void OnEnable() override;

@@ -99,6 +99,35 @@ TEST_F(SimpleCarTest, AddBrakeHoldsItAgainstTheThrottleUntilItIsClearedOrTheCarE
   EXPECT_FALSE(car.crashed);
 }
 
+// Held in a turn, it brakes in full and keeps to its bend: it stands within its braking distance,
+// turned on along it, and its grip keeps its sideways slide down.
+TEST_F(SimpleCarTest, HeldInATurnItBrakesOnItsBendWithinItsStoppingDistance) {
+  SimpleCar& car = LoadCar();
+  car.SetInput(0, 0, 1);
+  Seconds(2);
+  const float speed = Speed();
+  ASSERT_GT(speed, 6);
+  car.SetInput(-0.6f, 0, 1);
+  Seconds(0.3f);
+  const float headingBefore = car.transform().forward().x;
+  const Vector3 from = car.transform().position();
+  car.addBrake = true;
+  float slide = 0;
+  float run = 0;
+  Vector3 last = from;
+  for (int step = 0; step < 100; ++step) {
+    Seconds(0.02f);
+    const Vector3 velocity = body->velocity();
+    slide = std::max(slide, std::abs(Vector3::Dot(velocity, car.transform().right())));
+    run += Vector3::Distance(last, car.transform().position());
+    last = car.transform().position();
+  }
+  EXPECT_LT(Speed(), 0.05f);
+  EXPECT_LT(run, car.StoppingDistance(speed) + 1);
+  EXPECT_LT(car.transform().forward().x, headingBefore - 0.3f);
+  EXPECT_LT(slide, 1.2f);
+}
+
 TEST_F(SimpleCarTest, AHardHitCrashesItAndItsDriveStopsAGentleOneDoesNot) {
   struct Case {
     float speed;
