@@ -72,16 +72,17 @@ void BuildTrafficCar(GameObject& root) {
   auto& simple = root.AddComponent<traffic::SimpleCar>();
   // Its floor a hand above the road, so the zone never meets the ground the car drives on: the
   // physics would test that pair every step for nothing. It reaches as far ahead as a held car
-  // rolls from its top speed, since holding only takes its drive away: a shorter zone caught the
-  // player too late, and the car ran him over.
+  // runs from its top speed, and as wide as the path of a car in a turn bends within its
+  // stopping distance: the zone holds the car only for a player on that path.
   constexpr float kZoneStart = 2.5f;
   constexpr float kZoneLength = 20;
+  constexpr float kZoneWidth = 7;
   GameObject& zone = kit::Place(scene, "BrakeSensor", {0, 1.05f, kZoneStart + kZoneLength / 2}, &root.transform());
   // Its own layer, which meets no other car of the traffic: that long a zone lies over the car
   // ahead most of the time, and the physics would test every such pair each step for nothing.
   zone.SetLayer(layers::kBrakeZone);
   auto& zoneBox = zone.AddComponent<physics::BoxCollider>();
-  zoneBox.SetSize({2.4f, 1.9f, kZoneLength});
+  zoneBox.SetSize({kZoneWidth, 1.9f, kZoneLength});
   zoneBox.SetIsTrigger(true);
   zone.AddComponent<TrafficCarBrake>().tsSimpleCar = simple;
   CarDriveSource& source = kit::AddCarSource(root, true);

@@ -481,8 +481,8 @@ TEST_F(BrakeZoneTest, ThePlayerWhoHeldTheCarLetsItGoAlsoLeavingAsARidersBody) {
   EXPECT_FALSE(simple->addBrake);
 }
 
-// A player standing ahead of a car that comes at any of the traffic's speeds: held, the car only
-// rolls, and it comes to a stop short of him.
+// A player standing ahead of a car that comes at any of the traffic's speeds: held, the car
+// brakes, and it comes to a stop short of him.
 TEST_F(BrakeZoneTest, ACarComingAtTrafficSpeedStopsShortOfAPlayerStandingAhead) {
   walker->SetTag("Player");
   auto* body = car->GetComponent<physics::Rigidbody>();
@@ -499,16 +499,202 @@ TEST_F(BrakeZoneTest, ACarComingAtTrafficSpeedStopsShortOfAPlayerStandingAhead) 
     walker->transform().SetPosition(car->transform().TransformPoint({0, 1, 35}));
     body->SetVelocity(car->transform().forward() * speed);
     float nearest = 1e9f;
+    bool held = false;
     for (int frame = 0; frame < static_cast<int>(8 / kStep); ++frame) {
       engine->RunFrame(kStep);
       nearest = std::min(nearest, car->transform().InverseTransformPoint(walker->transform().position()).z);
+      held = held || simple->addBrake;
     }
-    EXPECT_TRUE(simple->addBrake);
+    EXPECT_TRUE(held);
     EXPECT_LT(body->velocity().magnitude(), 0.2f);
     // The car's front is 2.1 m ahead of its middle, the player's body half a metre round him.
     EXPECT_GT(nearest, 3.5f);
     walker->transform().SetPosition({-170, 1, -170});
     Seconds(0.1f);
+  }
+}
+
+// The zone holds the car only for a player on the path it takes, from its front to where it
+// would stand braking from its speed, the path bending with its wheels.
+TEST_F(BrakeZoneTest, ThePathAheadReachesItsStoppingDistanceAndBendsWithItsWheels) {
+  struct Case {
+    const char* name;
+    float speed;
+    float steering;
+    Vector3 player;  // in the car's frame
+    bool holds;
+    bool driving = false;  // in a vehicle 3.4 m wide and 7 m long, else on foot
+  };
+  // The bend at half steering is 8.2 m round; 5 m along it the path lies 1.5 m to the right.
+  const Case cases[] = {
+      {"standing, just ahead", 0, 0, {0, 1, 4.5f}, true},
+      {"standing, 12 m ahead", 0, 0, {0, 1, 12}, false},
+      {"at 14 m/s, 18 m ahead", 14, 0, {0, 1, 18}, true},
+      {"at 14 m/s, beside its lane", 14, 0, {2.5f, 1, 10}, false},
+      {"turning, on its bend", 6, 0.5f, {1.5f, 1, 4.7f}, true},
+      {"turning, straight ahead off its bend", 6, 0.5f, {-0.5f, 1, 7}, false},
+      {"turning left, on its bend", 6, -0.5f, {-1.5f, 1, 4.7f}, true},
+      {"standing, a vehicle reaching into its lane", 0, 0, {3.2f, 1, 6}, true, true},
+      {"standing, a vehicle beside its lane", 0, 0, {5.5f, 1, 6}, false, true},
+  };
+  walker->SetTag("Player");
+  GameObject& vehicle = engine->activeScene()->CreateObject("Vehicle");
+  vehicle.SetTag("Player");
+  vehicle.transform().SetPosition({-190, 1, -190});
+  vehicle.AddComponent<physics::Rigidbody>().SetIsKinematic(true);
+  vehicle.AddComponent<physics::BoxCollider>().SetSize({3.4f, 2, 7});
+  auto* body = car->GetComponent<physics::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  const Vector3 home = car->transform().position();
+  const engine::Quaternion west = engine::Quaternion::Euler(0, -90, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    car->transform().SetPositionAndRotation(home, west);
+    body->SetPosition(home);
+    body->SetRotation(west);
+    body->SetAngularVelocity({});
+    body->SetVelocity(car->transform().forward() * c.speed);
+    simple->SetInput(c.steering, 0, 0);
+    GameObject& player = c.driving ? vehicle : *walker;
+    player.transform().SetPositionAndRotation(car->transform().TransformPoint(c.player), west);
+    Seconds(0.06f);
+    EXPECT_EQ(simple->addBrake, c.holds);
+    player.transform().SetPosition({-170, 1, -170});
+    Seconds(0.1f);
+  }
+}
+
+// A player beside the traffic's paths: on the grass at a junction's corner, or on the far pavement
+// of a T-junction at the grid's edge, in line with a lane that runs into it. A car may slow for
+// him but never holds for good; the one in its turn nor the ones on their way into the junction.
+TEST_F(CityTrafficTest, APlayerOffTheCarsPathsHoldsNoCarForGood) {
+  struct Case {
+    const char* name;
+    Vector3 junction;  // where the path ends that he stands in line with, or else where he stands
+    bool inLine;
+  };
+  for (const Case& c : {Case{"corner grass", {-30, 0, 12}, false}, Case{"T-junction, far pavement", {40, 0, 160}, true}}) {
+    SCOPED_TRACE(c.name);
+    KorvinController& hub = LoadCity();
+    CityTrafficSpawner& spawner = Spawner(hub);
+    Seconds(1);
+    const traffic::RoadGraph& graph = *spawner.network->graph();
+    Vector3 stand = c.junction;
+    if (c.inLine) {
+      // The lane running north into the junction: he stands on the pavement across the road it
+      // meets, in line with it.
+      float nearest = 1e9f;
+      for (int id = 0; id < graph.pathCount(); ++id) {
+        const traffic::Path& path = graph.path(id);
+        if (path.isConnector() || path.kinds == traffic::kinds::Pedestrian) continue;
+        if (graph.EndDirection(id).z < 0.9f) continue;
+        const float distance = Vector3::Distance(path.points.back(), c.junction);
+        if (distance < nearest) {
+          nearest = distance;
+          stand = {path.points.back().x, 0, c.junction.z + 7.5f};
+        }
+      }
+      ASSERT_LT(nearest, 20.f);
+    }
+    engine::Transform& player = *hub.player;
+    auto put = [&](const Vector3& at) {
+      player.SetPosition(at);
+      if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+        body->SetVelocity({});
+        body->SetPosition(at);
+      }
+    };
+    put(stand);
+    std::vector<float> heldFor(static_cast<std::size_t>(spawner.agentCount()), 0);
+    float longest = 0;
+    for (int frame = 0; frame < static_cast<int>(150 / kStep); ++frame) {
+      engine->RunFrame(kStep);
+      put(stand);
+      for (int slot = 0; slot < std::min(spawner.agentCount(), static_cast<int>(heldFor.size())); ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        const auto* car = ai ? ai->gameObject().GetComponent<traffic::SimpleCar>() : nullptr;
+        const bool held = car && ai->gameObject().activeInHierarchy() && car->addBrake;
+        float& time = heldFor[static_cast<std::size_t>(slot)];
+        time = held ? time + kStep : 0;
+        longest = std::max(longest, time);
+      }
+    }
+    EXPECT_LT(longest, 10.f);
+  }
+}
+
+// A player standing in a lane, on a straight or in a junction's turn: the cars come up to him and
+// none runs into him.
+TEST_F(CityTrafficTest, APlayerStandingInALaneOrATurnIsNeverHit) {
+  struct Case {
+    const char* name;
+    bool turn;
+  };
+  const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}; };
+  for (const Case& c : {Case{"straight", false}, Case{"turn", true}}) {
+    SCOPED_TRACE(c.name);
+    KorvinController& hub = LoadCity();
+    CityTrafficSpawner& spawner = Spawner(hub);
+    Seconds(1);
+    const traffic::RoadGraph& graph = *spawner.network->graph();
+    // In a turn: the middle of the turning connector nearest a junction in the middle of the roads.
+    // On a straight: 25 m ahead of a car on its lane.
+    const Vector3 junction{-40, 0, 0};
+    Vector3 stand = junction;
+    float nearest = 1e9f;
+    for (int second = 0; second < 60 && !c.turn && nearest > 0; ++second) {
+      Seconds(1);
+      for (int slot = 0; slot < spawner.agentCount() && nearest > 0; ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        if (!ai || !ai->gameObject().activeInHierarchy() || ai->gameObject().name() != "TrafficCar(Clone)") continue;
+        const int path = ai->currentPath();
+        if (path < 0 || graph.path(path).isConnector()) continue;
+        const float along = graph.Project(path, ai->transform().position(), 0, -1, nullptr);
+        if (along + 30 > graph.path(path).length()) continue;
+        nearest = 0;
+        stand = graph.PointAt(path, along + 25);
+      }
+    }
+    for (int id = 0; c.turn && id < graph.pathCount(); ++id) {
+      const traffic::Path& path = graph.path(id);
+      if (path.kinds == traffic::kinds::Pedestrian || !path.isConnector()) continue;
+      const float turned = Vector3::Angle(graph.DirectionAt(id, 0), graph.EndDirection(id));
+      if (c.turn && turned < 60) continue;
+      const Vector3 middle = graph.PointAt(id, path.length() / 2);
+      if (Vector3::Distance(middle, junction) < nearest) {
+        nearest = Vector3::Distance(middle, junction);
+        stand = middle;
+      }
+    }
+    ASSERT_LT(nearest, 60.f);
+    engine::Transform& player = *hub.player;
+    player.SetPosition(stand);
+    if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetPosition(stand);
+    }
+    engine->RunFrame(kStep);
+    const Vector3 start = player.position();
+    int hits = 0;
+    float closest = 1e9f;
+    for (int frame = 0; frame < static_cast<int>(120 / kStep); ++frame) {
+      engine->RunFrame(kStep);
+      for (int slot = 0; slot < spawner.agentCount(); ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        if (!ai || !ai->gameObject().activeInHierarchy() || ai->kind != traffic::kinds::Car) continue;
+        const auto* car = ai->gameObject().GetComponent<traffic::SimpleCar>();
+        if (!car) continue;
+        if (ai->gameObject().name() == "TrafficCar(Clone)") {
+          closest = std::min(closest, Vector3::Distance(flat(ai->transform().position()), flat(player.position())));
+        }
+        // His body, half a metre round him, against the car's, 1.9 m wide and 4.2 m long.
+        const Vector3 local = ai->transform().InverseTransformPoint(player.position());
+        if (std::abs(local.x) < 0.95f + 0.5f && std::abs(local.z) < 2.1f + 0.5f && std::abs(local.y) < 2) ++hits;
+      }
+    }
+    EXPECT_LT(closest, 12.f);  // cars came up to him
+    EXPECT_EQ(hits, 0);
+    EXPECT_LT(Vector3::Distance(flat(player.position()), flat(start)), 0.3f);
   }
 }
 
