@@ -299,6 +299,8 @@ engine::Routine<> CarDriveSource::DistanceCheck() {
     // Left on its roof or fallen out of the world, it goes back at once, as a far one does.
     const bool lost = transform().position().y < kLostBelow || Vector3::Dot(transform().up(), Vector3::up()) < 0;
     if (!lost && Vector3::Distance(player->position(), transform().position()) <= kReturnDistance) continue;
+    // Handed back to the traffic it is parked off the map at once: not while he looks at it.
+    if (!lost && isTrafficCar && drive_parts::SeenByPlayer(transform())) continue;
     break;
   }
   distanceCheck_ = 0;

@@ -43,6 +43,11 @@ bool PlayerBeyond(const engine::Transform& vehicle, float distance) {
   return engine::Vector3::Distance(player->position(), vehicle.position()) > distance;
 }
 
+bool SeenByPlayer(const engine::Transform& vehicle) {
+  const traffic::TrafficSpawner* spawner = HubTrafficSpawner();
+  return spawner && spawner->Sees(vehicle.position());
+}
+
 void TagHubPlayer(const char* tag) {
   if (engine::Transform* player = HubPlayer()) player->gameObject().SetTag(tag);
 }

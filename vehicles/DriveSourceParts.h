@@ -34,6 +34,8 @@ namespace drive_parts {
 engine::Transform* HubPlayer();
 // Whether the hub's player stands further than distance from the vehicle; false without him.
 bool PlayerBeyond(const engine::Transform& vehicle, float distance);
+// Whether the player sees the vehicle, as the hub's traffic tells it; false without a traffic.
+bool SeenByPlayer(const engine::Transform& vehicle);
 // Tags the hub's player, where there is one.
 void TagHubPlayer(const char* tag);
 

@@ -277,7 +277,8 @@ void RMCDriveSource::BeginDistanceCheck() {
 engine::Routine<> RMCDriveSource::DistanceCheck() {
   do {
     co_await engine::WaitForSeconds(midWait);
-  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance));
+  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) ||
+           (isTrafficCar && drive_parts::SeenByPlayer(transform())));
   distanceCheck_ = 0;
   SwitchWheels(false);
   if (isTrafficCar) {

@@ -168,6 +168,9 @@ class TrafficSpawner : public engine::Component {
 
   // Adds an agent made elsewhere (the spawner adds its own from the templates); its slot, or -1.
   int AddAgent(TrafficAI& agent);
+  // Whether the player sees this point, as InSight tells: the game asks it before it takes one of
+  // the traffic's vehicles off the road under his eyes.
+  bool Sees(const engine::Vector3& point) const { return InSight(point); }
 
   void Start() override;
   void FixedUpdate() override;

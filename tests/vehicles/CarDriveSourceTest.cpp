@@ -7,6 +7,7 @@
 
 #include "core/hub/MAudioManager.h"
 #include "core/hub/MGameManager.h"
+#include "platform/engine/Rendering.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/traffic/TrafficAI.h"
@@ -297,6 +298,36 @@ TEST_F(CarDriveSourceTest, ACarLeftAtSpeedIsNotSteeredByHisStepsAndComesToAStand
   const Vector3 stood = source.transform().position();
   Seconds(3);
   EXPECT_LT(Vector3::Distance(source.transform().position(), stood), 0.05f) << "parked for good";
+}
+
+// Far off but in his view, a left traffic car stays where he left it: handed back, it would be
+// parked off the map before his eyes. Once he looks away it goes back.
+TEST_F(CarDriveSourceTest, ALeftTrafficCarGoesBackOnlyOnceThePlayerNoLongerSeesIt) {
+  traffic::TrafficAI* ai = Traffic().trafficCars[3];
+  ASSERT_NE(ai, nullptr);
+  GameObject& car = ai->gameObject();
+  auto& source = *car.GetComponent<CarDriveSource>();
+  GetIn(source);
+  GetOut(source);
+  source.rigid->SetIsKinematic(true);  // it stands where it was left
+  const Vector3 at = car.transform().position();
+  StandAway(source, 120);
+  engine::Camera* camera = hub.GetCurrentActiveCamera();
+  ASSERT_NE(camera, nullptr);
+  // His camera above him, looking at the car, then the other way.
+  const Vector3 eye = hub.player->position() + Vector3{0, 3, 0};
+  camera->transform().SetPosition(eye);
+  camera->transform().SetRotation(engine::Quaternion::LookRotation(at - eye));
+  Seconds(5);
+  ASSERT_TRUE(Traffic().Sees(at)) << "the car ahead of his camera";
+  EXPECT_TRUE(car.activeSelf());
+  EXPECT_LT(Vector3::Distance(car.transform().position(), at), 0.5f);
+  EXPECT_EQ(Traffic().trafficCars[3], nullptr);
+  camera->transform().SetRotation(engine::Quaternion::LookRotation(eye - at));
+  Seconds(1.5f);
+  ASSERT_FALSE(Traffic().Sees(at)) << "the car behind his camera";
+  EXPECT_EQ(Traffic().trafficCars[3], ai);
+  EXPECT_FALSE(car.activeSelf() && Vector3::Distance(car.transform().position(), at) < 0.5f);
 }
 
 TEST_F(CarDriveSourceTest, EachExitReplacesTheLastDistanceCheck) {

@@ -11,6 +11,7 @@
 #include "core/hub/KorvinController.h"
 #include "platform/character/LimbIK.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Rendering.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/traffic/RoadGraph.h"
@@ -195,6 +196,37 @@ TEST_F(RMCDriveSourceTest, ATakenTrafficBikeThrowsItsRiderOffAndGoesBackToItsSlo
   EXPECT_EQ(Traffic().trafficCars[slot], ai);
   EXPECT_TRUE(ai->enabled());
   EXPECT_EQ(WheelsOn(bike), 0);
+}
+
+// Far off but in his view, a left traffic bike stays where he left it rather than vanish before
+// his eyes; once he looks away it goes back to its slot.
+TEST_F(RMCDriveSourceTest, ALeftTrafficBikeGoesBackOnlyOnceThePlayerNoLongerSeesIt) {
+  const int slot = TrafficBikeSlot();
+  ASSERT_GE(slot, 0);
+  RMCDriveSource& source = BikeIn(slot);
+  traffic::TrafficAI* ai = Traffic().trafficCars[slot];
+  GetIn(source);
+  GetOut(source);
+  source.rigid->SetIsKinematic(true);  // it stands where it was left
+  const Vector3 at = source.transform().position();
+  const int returned = source.returnsToTraffic();
+  StandAway(source, 70);
+  engine::Camera* camera = hub.GetCurrentActiveCamera();
+  ASSERT_NE(camera, nullptr);
+  // His camera above him, looking at the bike, then the other way.
+  const Vector3 eye = hub.player->position() + Vector3{0, 3, 0};
+  camera->transform().SetPosition(eye);
+  camera->transform().SetRotation(engine::Quaternion::LookRotation(at - eye));
+  Seconds(5);
+  ASSERT_TRUE(Traffic().Sees(at)) << "the bike ahead of his camera";
+  EXPECT_EQ(source.returnsToTraffic(), returned);
+  EXPECT_TRUE(source.gameObject().activeSelf());
+  EXPECT_EQ(Traffic().trafficCars[slot], nullptr);
+  camera->transform().SetRotation(engine::Quaternion::LookRotation(eye - at));
+  Seconds(1.5f);
+  ASSERT_FALSE(Traffic().Sees(at)) << "the bike behind his camera";
+  EXPECT_EQ(source.returnsToTraffic(), returned + 1);
+  EXPECT_EQ(Traffic().trafficCars[slot], ai);
 }
 
 TEST_F(RMCDriveSourceTest, TheTakeOverRunsOnceBetweenTwoExits) {
