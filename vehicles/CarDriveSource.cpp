@@ -297,10 +297,12 @@ engine::Routine<> CarDriveSource::DistanceCheck() {
     engine::Transform* player = drive_parts::HubPlayer();
     if (!player) continue;
     // Left on its roof or fallen out of the world, it goes back at once, as a far one does.
-    const bool lost = transform().position().y < kLostBelow || Vector3::Dot(transform().up(), Vector3::up()) < 0;
+    const bool fallen = transform().position().y < kLostBelow;
+    const bool lost = fallen || Vector3::Dot(transform().up(), Vector3::up()) < 0;
     if (!lost && Vector3::Distance(player->position(), transform().position()) <= kReturnDistance) continue;
-    // Handed back to the traffic it is parked off the map at once: not while he looks at it.
-    if (!lost && isTrafficCar && drive_parts::SeenByPlayer(transform())) continue;
+    // Handed back to the traffic it is parked off the map at once: not while he looks at it. One
+    // fallen below the world is out of his sight whatever his camera's view takes in.
+    if (!fallen && isTrafficCar && drive_parts::SeenByPlayer(transform())) continue;
     break;
   }
   distanceCheck_ = 0;

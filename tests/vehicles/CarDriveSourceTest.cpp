@@ -300,34 +300,48 @@ TEST_F(CarDriveSourceTest, ACarLeftAtSpeedIsNotSteeredByHisStepsAndComesToAStand
   EXPECT_LT(Vector3::Distance(source.transform().position(), stood), 0.05f) << "parked for good";
 }
 
-// Far off but in his view, a left traffic car stays where he left it: handed back, it would be
-// parked off the map before his eyes. Once he looks away it goes back.
+// Far off, or near on its roof, but in his view, a left traffic car stays where he left it:
+// handed back, it would be parked off the map before his eyes. Once he looks away it goes back.
 TEST_F(CarDriveSourceTest, ALeftTrafficCarGoesBackOnlyOnceThePlayerNoLongerSeesIt) {
-  traffic::TrafficAI* ai = Traffic().trafficCars[3];
-  ASSERT_NE(ai, nullptr);
-  GameObject& car = ai->gameObject();
-  auto& source = *car.GetComponent<CarDriveSource>();
-  GetIn(source);
-  GetOut(source);
-  source.rigid->SetIsKinematic(true);  // it stands where it was left
-  const Vector3 at = car.transform().position();
-  StandAway(source, 120);
-  engine::Camera* camera = hub.GetCurrentActiveCamera();
-  ASSERT_NE(camera, nullptr);
-  // His camera above him, looking at the car, then the other way.
-  const Vector3 eye = hub.player->position() + Vector3{0, 3, 0};
-  camera->transform().SetPosition(eye);
-  camera->transform().SetRotation(engine::Quaternion::LookRotation(at - eye));
-  Seconds(5);
-  ASSERT_TRUE(Traffic().Sees(at)) << "the car ahead of his camera";
-  EXPECT_TRUE(car.activeSelf());
-  EXPECT_LT(Vector3::Distance(car.transform().position(), at), 0.5f);
-  EXPECT_EQ(Traffic().trafficCars[3], nullptr);
-  camera->transform().SetRotation(engine::Quaternion::LookRotation(eye - at));
-  Seconds(1.5f);
-  ASSERT_FALSE(Traffic().Sees(at)) << "the car behind his camera";
-  EXPECT_EQ(Traffic().trafficCars[3], ai);
-  EXPECT_FALSE(car.activeSelf() && Vector3::Distance(car.transform().position(), at) < 0.5f);
+  const struct {
+    const char* name;
+    float distance;
+    bool onItsRoof;
+  } cases[] = {{"far off", 120, false}, {"on its roof", 10, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    traffic::TrafficAI* ai = nullptr;
+    for (int slot = 0; slot < Traffic().agentCount() && !ai; ++slot) {
+      traffic::TrafficAI* agent = Traffic().trafficCars[slot];
+      if (agent && agent->gameObject().activeInHierarchy() && agent->gameObject().GetComponent<CarDriveSource>()) ai = agent;
+    }
+    ASSERT_NE(ai, nullptr);
+    const int slot = ai->gameObject().GetComponent<CarIndex>()->myIndex;
+    GameObject& car = ai->gameObject();
+    auto& source = *car.GetComponent<CarDriveSource>();
+    GetIn(source);
+    GetOut(source);
+    source.rigid->SetIsKinematic(true);  // it stands where it was left
+    if (c.onItsRoof) Tip(car, true);
+    const Vector3 at = car.transform().position();
+    StandAway(source, c.distance);
+    engine::Camera* camera = hub.GetCurrentActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    // His camera above him, looking at the car, then the other way.
+    const Vector3 eye = hub.player->position() + Vector3{0, 3, 0};
+    camera->transform().SetPosition(eye);
+    camera->transform().SetRotation(engine::Quaternion::LookRotation(at - eye));
+    Seconds(5);
+    ASSERT_TRUE(Traffic().Sees(at)) << "the car ahead of his camera";
+    EXPECT_TRUE(car.activeSelf());
+    EXPECT_LT(Vector3::Distance(car.transform().position(), at), 0.5f);
+    EXPECT_EQ(Traffic().trafficCars[slot], nullptr);
+    camera->transform().SetRotation(engine::Quaternion::LookRotation(eye - at));
+    Seconds(1.5f);
+    ASSERT_FALSE(Traffic().Sees(at)) << "the car behind his camera";
+    EXPECT_EQ(Traffic().trafficCars[slot], ai);
+    EXPECT_FALSE(car.activeSelf() && Vector3::Distance(car.transform().position(), at) < 0.5f);
+  }
 }
 
 TEST_F(CarDriveSourceTest, EachExitReplacesTheLastDistanceCheck) {
