@@ -17,6 +17,20 @@
 
 namespace testsupport {
 
+// Stands the player this far from a vehicle on the ground plane, towards the city's middle, so he
+// stands inside the border walls wherever the vehicle was left.
+inline void StandAwayFrom(engine::Transform& player, const engine::Vector3& vehicle, float distance) {
+  player.SetPosition(vehicle + engine::Vector3{vehicle.x > 0 ? -distance : distance, 0, 0});
+}
+
+// Puts the camera 3 m above the player, looking at a point or straight away from it.
+inline void LookFromAbove(engine::Camera& camera, const engine::Vector3& player, const engine::Vector3& at,
+                          bool away = false) {
+  const engine::Vector3 eye = player + engine::Vector3{0, 3, 0};
+  camera.transform().SetPosition(eye);
+  camera.transform().SetRotation(engine::Quaternion::LookRotation(away ? eye - at : at - eye));
+}
+
 // A fresh app run with the game's scenes registered, the city without its story; the city is
 // loaded on demand so a test can prepare saved progress first.
 class CityFixture : public ::testing::Test {

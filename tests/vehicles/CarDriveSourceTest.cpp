@@ -50,10 +50,7 @@ class CarDriveSourceTest : public testsupport::CityFixture {
   }
   // Stands the player this far from the car, beside it on the ground plane.
   void StandAway(const CarDriveSource& source, float distance) {
-    // Towards the city's middle, so he stands on the ground inside the border walls wherever the
-    // vehicle was left.
-    const Vector3 at = source.transform().position();
-    hub.player->SetPosition(at + Vector3{at.x > 0 ? -distance : distance, 0, 0});
+    testsupport::StandAwayFrom(*hub.player, source.transform().position(), distance);
   }
 
   // The two ways a car is lost to its driver: rolled onto its roof, or fallen below the world.
@@ -327,16 +324,13 @@ TEST_F(CarDriveSourceTest, ALeftTrafficCarGoesBackOnlyOnceThePlayerNoLongerSeesI
     StandAway(source, c.distance);
     engine::Camera* camera = hub.GetCurrentActiveCamera();
     ASSERT_NE(camera, nullptr);
-    // His camera above him, looking at the car, then the other way.
-    const Vector3 eye = hub.player->position() + Vector3{0, 3, 0};
-    camera->transform().SetPosition(eye);
-    camera->transform().SetRotation(engine::Quaternion::LookRotation(at - eye));
+    testsupport::LookFromAbove(*camera, hub.player->position(), at);
     Seconds(5);
     ASSERT_TRUE(Traffic().Sees(at)) << "the car ahead of his camera";
     EXPECT_TRUE(car.activeSelf());
     EXPECT_LT(Vector3::Distance(car.transform().position(), at), 0.5f);
     EXPECT_EQ(Traffic().trafficCars[slot], nullptr);
-    camera->transform().SetRotation(engine::Quaternion::LookRotation(eye - at));
+    testsupport::LookFromAbove(*camera, hub.player->position(), at, true);  // the other way
     Seconds(1.5f);
     ASSERT_FALSE(Traffic().Sees(at)) << "the car behind his camera";
     EXPECT_EQ(Traffic().trafficCars[slot], ai);

@@ -98,10 +98,7 @@ class RMCDriveSourceTest : public testsupport::CityFixture {
     return &driver;
   }
   void StandAway(const RMCDriveSource& source, float distance) {
-    // Towards the city's middle, so he stands on the ground inside the border walls wherever the
-    // vehicle was left.
-    const Vector3 at = source.transform().position();
-    hub.player->SetPosition(at + Vector3{at.x > 0 ? -distance : distance, 0, 0});
+    testsupport::StandAwayFrom(*hub.player, source.transform().position(), distance);
   }
   RMCDriveSource* PoolBike() {
     for (engine::Transform* parked : hub.playerCarPool->children()) {
@@ -213,16 +210,13 @@ TEST_F(RMCDriveSourceTest, ALeftTrafficBikeGoesBackOnlyOnceThePlayerNoLongerSees
   StandAway(source, 70);
   engine::Camera* camera = hub.GetCurrentActiveCamera();
   ASSERT_NE(camera, nullptr);
-  // His camera above him, looking at the bike, then the other way.
-  const Vector3 eye = hub.player->position() + Vector3{0, 3, 0};
-  camera->transform().SetPosition(eye);
-  camera->transform().SetRotation(engine::Quaternion::LookRotation(at - eye));
+  testsupport::LookFromAbove(*camera, hub.player->position(), at);
   Seconds(5);
   ASSERT_TRUE(Traffic().Sees(at)) << "the bike ahead of his camera";
   EXPECT_EQ(source.returnsToTraffic(), returned);
   EXPECT_TRUE(source.gameObject().activeSelf());
   EXPECT_EQ(Traffic().trafficCars[slot], nullptr);
-  camera->transform().SetRotation(engine::Quaternion::LookRotation(eye - at));
+  testsupport::LookFromAbove(*camera, hub.player->position(), at, true);  // the other way
   Seconds(1.5f);
   ASSERT_FALSE(Traffic().Sees(at)) << "the bike behind his camera";
   EXPECT_EQ(source.returnsToTraffic(), returned + 1);
