@@ -34,17 +34,19 @@ constexpr const char* kBikeTemplate = "PizzaBike";
 // The restaurant stands west of the road east of the station yard, north of the cross street; its
 // bike waits behind that road's pavement facing south, off the road, where between its lanes the
 // traffic passed it on both sides. The pick-up pad lies in front of the restaurant's door, 20 m
-// ahead of the bike, so the first ride passes through it before it turns onto the road. On the
-// big map the job's button sits over the road beside its pad, clear of the other jobs' buttons
-// and of the area names.
+// ahead of the bike, so the first ride passes through it before it turns onto the road. It fills
+// the strip between the shop's front and the pavement: reaching onto the pavement, it had the
+// player ride back among the walkers for every order. The shop's parking point, where a delivery
+// trigger would wait at the restaurant, lies on it. On the big map the job's button sits over the
+// road beside its pad, clear of the other jobs' buttons and of the area names.
 const Vector3 kRestaurantCentre{24, 3, 34};
 const Vector3 kRestaurantSize{8, 6, 10};
 const Vector3 kBikeHome{29.5f, 0.05f, 56};
 constexpr float kBikeYaw = 180;
 const Vector3 kDealerPlace{30.5f, 0, 34};
-const Vector3 kPickPlace{31, 0, 36};
-const Vector3 kPickSize{6, 3, 6};
-const Vector3 kShopParkingPlace{33, 0, 40};
+const Vector3 kPickPlace{29.5f, 0, 36};
+const Vector3 kPickSize{2.5f, 3, 8};
+const Vector3 kShopParkingPlace = kPickPlace;
 const Vector3 kMapPlace{36, 0, 41};
 
 // The customers' points, the customer standing on the pavement. None lies between 100 and 210 m

@@ -285,6 +285,15 @@ TEST_F(CityLayoutTest, EveryJobVehicleAndSpawnPointStandsOffTheLanesAndPavements
     const Nearest nearest = NearestPaths(*graph, ground);
     EXPECT_GE(nearest.lane, kOffTheLane) << "on a lane";
     EXPECT_GE(nearest.walkway, kOffThePavement) << "on a pavement";
+    // The pad it comes back to on every job, shown or not.
+    if (!site.pad) continue;
+    const engine::GameObject* pad = engine->activeScene()->FindByPath(site.pad);
+    ASSERT_NE(pad, nullptr) << site.pad;
+    const std::vector<Vector3> padGround = GroundUnder(*pad, true);
+    ASSERT_FALSE(padGround.empty());
+    const Nearest nearPad = NearestPaths(*graph, padGround);
+    EXPECT_GE(nearPad.lane, kOffTheLane) << site.pad << " on a lane";
+    EXPECT_GE(nearPad.walkway, kOffThePavement) << site.pad << " on a pavement";
   }
   for (const engine::Handle<engine::Transform>& point : hub.playerSpawnPoint) {
     ASSERT_NE(point.get(), nullptr);
