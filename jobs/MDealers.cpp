@@ -6,6 +6,7 @@
 #include "core/hub/MGameManager.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/MissionDialogs.h"
+#include "core/hud/PauseDialogs.h"
 #include "core/hud/PathGuider.h"
 #include "jobs/JobDealer.h"
 #include "jobs/JobKit.h"
@@ -51,10 +52,20 @@ void MDealers::Awake() {
   game.Isin_Ambulance = false;
   game.Isin_Forklifter = false;
   game.Isin_Bus = false;
+  // For the life of the scene: the registry's object is hidden while a dock mission runs.
+  MDeadDialog::OnMissionFailed.Add(this, &MDealers::OnGaveUp);
 }
 
 void MDealers::OnDestroy() {
+  MDeadDialog::OnMissionFailed.Remove(this, &MDealers::OnGaveUp);
   if (Instance.get() == this) Instance.Reset();
+}
+
+void MDealers::OnGaveUp() {
+  // Giving up clears the mission flag; a job the player could die out of its vehicle in (the
+  // forklift's, the crane's) would run on unguarded, and another job could be taken beside it.
+  if (LeaveJobDialog::OnJobLeaveEvent.empty()) return;
+  LeaveJob();
 }
 
 JobDealer* MDealers::DealerAt(int jobNumber) const {

@@ -56,4 +56,8 @@ class MDealers : public engine::Component, public JobBoard {
   void OfferJob(int job) override { ActiveMissionManual(job); }
   void ShowDealers() override { ActivateDealers(); }
   void HideLeaveJobButton() override { ShowLeaveJobButton(false); }
+
+ private:
+  // The death dialog's give-up: the job that runs is left as through the leave-job button.
+  void OnGaveUp();
 };

@@ -12,8 +12,9 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::filesystem::path kScript =
-    std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data" / "forklift-pallet.script";
+const std::filesystem::path kData = std::filesystem::path(KORVIN_TESTS_DIR) / "jobs" / "data";
+const std::filesystem::path kScript = kData / "forklift-pallet.script";
+const std::filesystem::path kDiedScript = kData / "forklift-died.script";
 
 struct Dump : testsupport::SceneDump {
   int Coins() const { return root["prefs"].value("coins", 0); }
@@ -43,7 +44,9 @@ struct Dump : testsupport::SceneDump {
 class ForkliftScriptedRunTest : public testsupport::ScriptedRunTest {
  protected:
   ForkliftScriptedRunTest() { Seed({{"TrafficDenisty", 0}}); }
-  int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
+  int Run(const std::filesystem::path& script = kScript) {
+    return ScriptedRunTest::Run(script, testsupport::RegisterWithoutStory);
+  }
   static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
 };
 
@@ -90,6 +93,34 @@ TEST_F(ForkliftScriptedRunTest, OnePalletPickedWithTheForkAndSetDownIsPaidAndThe
   EXPECT_TRUE(left.ShownPoints("PickPoint").empty());
   EXPECT_TRUE(left.Shown("ForklifterDriverDealer/MapMarker"));
   EXPECT_EQ(left.Pallets().size(), 1u);  // only the one set down, until its time is up
+}
+
+// Got out of, the forklift leaves its job running; a death there given up ends the job as the
+// leave button would, so no other job can be taken beside it.
+TEST_F(ForkliftScriptedRunTest, ADeathOnFootGivenUpLeavesTheJob) {
+  ASSERT_EQ(Run(kDiedScript), 0) << err.str();
+
+  const Dump onFoot = Read("1-on-foot.json");
+  EXPECT_TRUE(onFoot.Has("BoyPlayer(Clone)"));  // not in the forklift
+  EXPECT_TRUE(onFoot.Shown("HUD/ForkliftControls"));
+  EXPECT_EQ(onFoot.Pallets().size(), 1u);
+  EXPECT_FALSE(onFoot.Shown("TaxiDealer"));
+  const Dump dead = Read("2-dead.json");
+  ASSERT_TRUE(dead.Shown("DialogCanvas/DeadDialog"));
+
+  const Dump givenUp = Read("3-given-up.json");
+  EXPECT_FALSE(givenUp.Shown("DialogCanvas/DeadDialog"));
+  EXPECT_EQ(givenUp.Label("HUD/MessageDialog/Bg/Message"), "You have Left the Job");
+  EXPECT_FALSE(givenUp.Shown("HUD/ForkliftControls"));
+  EXPECT_TRUE(givenUp.Pallets().empty());
+  EXPECT_TRUE(givenUp.ShownPoints("PickPoint").empty());
+  EXPECT_TRUE(givenUp.Shown("ForklifterDriverDealer/MapMarker"));
+  EXPECT_TRUE(givenUp.Shown("TaxiDealer"));
+
+  // The taxi's question is a new job's, with nothing of the forklift's left on screen.
+  const Dump taxi = Read("4-taxi-asks.json");
+  EXPECT_TRUE(taxi.Shown("HUD/TaxiStartPanel"));
+  EXPECT_FALSE(taxi.Shown("HUD/ForkliftControls"));
 }
 
 }  // namespace
