@@ -113,6 +113,9 @@ void MDealers::ActivateAllDealers() {
     if (PathGuider* guider = hub->pathGuider.get()) guider->StopDrawingPath();
   }
   for (const engine::Handle<engine::GameObject>& dealer : dealers) SetActive(dealer, true);
+  // Every dealer back means no job runs nor is offered: a job failed by getting out of its
+  // vehicle, or a question answered no, had left the button offering to leave nothing.
+  ShowLeaveJobButton(false);
 }
 
 void MDealers::DeActivateDealer(int jobNumber) {

@@ -356,6 +356,15 @@ TEST_F(BusJobTest, ABusJobOfferedWhileSeatedInTheBusAsksAtOnce) {
   engine->RunFrame();
   EXPECT_TRUE(PromptShown());
   EXPECT_EQ(hub->jobTitle->text, "Bus Driver");
+  EXPECT_TRUE(MDealers::Instance->LeaveJobButton->activeSelf());
+  // Answered no, the offer is over: nothing is left to leave.
+  Press("DialogCanvas/JobPermissionDialog/CloseButton");
+  EXPECT_FALSE(MDealers::Instance->LeaveJobButton->activeSelf());
+  EXPECT_FALSE(MGameManager::Instance().isGoingToJob);
+
+  MDealers::Instance->ActiveMissionManual(MDealers::Bus);
+  engine->RunFrame();
+  ASSERT_TRUE(PromptShown());
   Press("DialogCanvas/JobPermissionDialog/StartButton");
   EXPECT_TRUE(dealer->running());
   EXPECT_TRUE(RouteShown(0));

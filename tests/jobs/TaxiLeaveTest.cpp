@@ -42,6 +42,7 @@ class TaxiLeaveTest : public testsupport::TaxiCityFixture {
     EXPECT_TRUE(DealerShown());
     EXPECT_FALSE(MGameManager::Instance().isGoingToJob);
     EXPECT_FALSE(GuideLineOn());
+    EXPECT_FALSE(registry->LeaveJobButton->activeSelf());  // nothing left to leave
   }
 };
 
