@@ -118,6 +118,11 @@ void BuildJetPack(GameObject& root) {
   auto& box = root.AddComponent<physics::BoxCollider>();
   box.SetSize({0.7f, 0.9f, 0.35f});
   box.SetCenter({0, 1.25f, -0.1f});
+  // Unworn, it stands on this at the height it is worn at, its seat on the ground, not on the
+  // pack's own box with the seat 0.8 m in the ground. Off while it flies.
+  auto& stand = root.AddComponent<physics::BoxCollider>();
+  stand.SetSize({0.7f, 0.8f, 0.6f});
+  stand.SetCenter({0, 0.4f, -0.1f});
 
   GameObject& model = scene.CreateObject("Model", &pack);
   auto& sound = model.AddComponent<engine::AudioSource>();
@@ -157,6 +162,7 @@ void BuildJetPack(GameObject& root) {
   flight.SetEnabled(false);
   flight.forwardSpeed = 9;
   source.isJetPack = true;
+  source.bodyCollider = stand;
   source.m_DriverLocation = seat.transform();
   source.rigid = body;
   source.ignoreMask = kGroundLayers;

@@ -269,6 +269,7 @@ TEST_F(CityHoverFlightTest, TheJetPackSeatsOnePilotModelFliesAndGoesHomeWhenLeft
   for (int ride = 0; ride < 2; ++ride) {
     SCOPED_TRACE(ride);
     Board(pack);
+    EXPECT_GT(hero->transform().position().y, home.y - 0.05f) << "seated on the ground, not in it";
     EXPECT_TRUE(hub->isPlayerFlying);
     EXPECT_EQ(hub->GetCurrentActiveCamera(), hub->drone_Camera.get());
     EXPECT_TRUE(camera->gameObject().activeSelf());
@@ -297,8 +298,9 @@ TEST_F(CityHoverFlightTest, TheJetPackSeatsOnePilotModelFliesAndGoesHomeWhenLeft
     EXPECT_FALSE(pack.player->activeSelf());
     EXPECT_FALSE(hub->droneControls->activeSelf());
     EXPECT_TRUE(hub->playerCamera->activeSelf());
-    Seconds(3);  // it falls and lands
-    EXPECT_LT(pack.transform().position().y, 0.3f);
+    Seconds(3);  // it falls and lands upright, at the height it is parked at
+    EXPECT_NEAR(pack.transform().position().y, home.y, 0.05f);
+    EXPECT_GT(pack.transform().up().y, 0.99f);
     // Back on foot by it: tagged a rider again while he stands in reach, on foot once he walks off.
     EXPECT_EQ(hero->tag(), "CarPlayer");
     hero->transform().SetPosition(pack.transform().position() + Vector3{0, 0, 8});

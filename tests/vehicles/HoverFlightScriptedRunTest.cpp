@@ -49,7 +49,7 @@ TEST_F(HoverFlightScriptedRunTest, TheJetPackFliesAndLandsThenAHelicopterFliesAn
 
   // Down on the ground and out; the on-foot camera is back.
   const Dump landed = Read("3-landed.json");
-  EXPECT_LT(landed.At("JetPack(Clone)").y, 0);
+  EXPECT_NEAR(landed.At("JetPack(Clone)").y, jetPackHome.y, 0.05f) << "it stands at its parked height";
   EXPECT_NE(landed.Object("BoyPlayer(Clone)"), nullptr);
   EXPECT_FALSE(landed.Shown("JetPack(Clone)/BoyPlayerJetDriver(Clone)"));
   EXPECT_FALSE(landed.Shown("HUD/DroneControls"));
