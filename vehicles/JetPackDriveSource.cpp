@@ -43,6 +43,9 @@ void JetPackDriveSource::Awake() {
   EnableDisableVehicle(false);
   if (!isJetPack) return;
   flight->ignoreMask = ignoreMask;
+  // A home the scene gave it is kept: one woken only as it is brought somewhere would take its
+  // first place, in the air, as its home.
+  if (jetPackInitPosition) return;
   engine::GameObject& home = gameObject().scene().CreateObject(gameObject().name() + "InitPosition");
   home.transform().SetPositionAndRotation(transform().position(), transform().rotation());
   jetPackInitPosition = home;

@@ -19,6 +19,7 @@
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/CarCameraConfig.h"
+#include "vehicles/JetPackDriveSource.h"
 #include "vehicles/MCarController.h"
 #include "vehicles/TankDriveSource.h"
 #include "vehicles/TankWheels.h"
@@ -41,6 +42,9 @@ const CheatVehicle kCheatVehicles[] = {
     {"Tank", &InGameCheats::tanks},         {"Plane", &InGameCheats::jetPlane},
 };
 const char* const kCheatCaptions[] = {"CAR", "BIKE", "JET-PACK", "HELICOPTER", "TANK", "JET"};
+// Where the cheat's jet-pack goes home to once left far behind: on the ground beside the city's
+// jet-pack spot, clear of its marker. Its first place is 5 m up in the air, where it is dropped.
+const Vector3 kCheatJetPackHome{23, 0, -50};
 
 constexpr float kTankMass = 3000;
 // What the cannon locks onto: cars of the traffic and people.
@@ -196,6 +200,11 @@ void BuildCheatPanel(CityBuild& city, const TankControls& controls) {
     if (!vehicle) continue;
     vehicle->SetActive(false);
     controls.Give(*vehicle);
+    if (kind.list == &InGameCheats::jetPack) {
+      if (auto* source = vehicle->GetComponent<JetPackDriveSource>()) {
+        source->jetPackInitPosition = kit::Place(scene, "CheatJetPackHome", kCheatJetPackHome);
+      }
+    }
     (cheats.*kind.list).emplace_back(*vehicle);
   }
 }

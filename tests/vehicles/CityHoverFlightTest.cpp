@@ -4,6 +4,7 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MPooler.h"
+#include "core/hud/InGameCheats.h"
 #include "core/hud/PauseDialogs.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Engine.h"
@@ -339,6 +340,32 @@ TEST_F(CityHoverFlightTest, APooledJetPackTakesTheMarkerItIsPutOnAsItsHome) {
   ASSERT_TRUE(source.jetPackInitPosition);
   EXPECT_EQ(source.jetPackInitPosition->transform().position(), marker.transform().position());
   EXPECT_TRUE(engine::Approximately(source.jetPackInitPosition->transform().rotation(), marker.transform().rotation()));
+}
+
+TEST_F(CityHoverFlightTest, TheCheatPanelsJetPackLeftFarBehindGoesHomeOnTheGroundNotWhereItWasDropped) {
+  Load({"HoverFlight", "PauseDialogs", "TankAndCheats"});
+  auto* cheats = engine->FindObjectOfType<InGameCheats>(true);
+  ASSERT_NE(cheats, nullptr);
+  ASSERT_FALSE(cheats->jetPack.empty());
+  GameObject* dropped = cheats->jetPack.front().get();
+  ASSERT_NE(dropped, nullptr);
+  cheats->WatchRewardedCheatAd(InGameCheats::kJetPack);  // no ad manager: it comes at once
+  ASSERT_TRUE(dropped->activeInHierarchy());
+  ASSERT_GT(dropped->transform().position().y, 4.f) << "dropped from above";
+  Seconds(3);
+  auto& pack = *dropped->GetComponent<JetPackDriveSource>();
+  Board(pack);
+  Leave();
+  hero->transform().SetPosition(pack.transform().position() + Vector3{70, 0, 0});
+  Seconds(2.5f);
+  const Vector3 home = pack.transform().position();
+  EXPECT_NEAR(home.y, 0, 0.01f) << "on the ground, where he can get on it again";
+  EXPECT_TRUE(pack.rigid->isKinematic());
+  const Vector3 door = Door(pack);
+  hero->transform().SetPosition({door.x, 0, door.z});
+  Frames(2);
+  Press();
+  EXPECT_TRUE(jet->IsActive());
 }
 
 // A helicopter he stands by goes back to its pool (or is switched off some other way): he is not
