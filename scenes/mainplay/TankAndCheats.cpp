@@ -2,6 +2,7 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/Layers.h"
+#include "core/hub/MPooler.h"
 #include "core/hud/InGameCheats.h"
 #include "platform/carphysics/CarWheel.h"
 #include "platform/character/Ability.h"
@@ -95,6 +96,9 @@ void BuildTank(GameObject& root) {
   framing.yOffset = 1;
   framing.SetEnabled(false);
   root.AddComponent<character::Health>();
+  // Parked in the car pool once left far behind, it is placed again by the car spawner, whose far
+  // check gives it back to the pool as it does the cars.
+  root.AddComponent<MPooler>().poolName = MPooler::PoolName::PlayerCarPool;
 
   auto& looks = root.AddComponent<TankWheels>();
   looks.gun = turret;

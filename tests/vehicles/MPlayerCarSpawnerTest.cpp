@@ -154,6 +154,26 @@ TEST_F(MPlayerCarSpawnerTest, APlacedCarTakesItsMarkerPoseAndReservesIt) {
   EXPECT_EQ(spawner.playerSpawnedCars.size(), 2u);  // reserved markers are not found again
 }
 
+// The tank, parked in the car pool by its own check once left, is placed like a car; far, it
+// goes back, and the count of cars out with it.
+TEST_F(MPlayerCarSpawnerTest, AFarTankFromTheCarPoolGoesBackToItToo) {
+  Markers(1);
+  GameObject* tank = engine->Instantiate("Tank", &pool->transform());
+  ASSERT_NE(tank, nullptr);
+  tank->SetActive(false);
+  MPlayerCarSpawner& spawner = Spawner();
+  RunPasses(spawner, 1);
+  ASSERT_EQ(hub->spawnedPlayerCars, 1);
+  ASSERT_TRUE(tank->activeSelf());
+  spawner.radius = 5;
+  engine->Destroy(*markers[0]);
+  for (int i = 0; i < 60; ++i) engine->RunFrame(kStep);
+  EXPECT_TRUE(spawner.playerSpawnedCars.empty());
+  EXPECT_EQ(hub->spawnedPlayerCars, 0);
+  EXPECT_EQ(tank->transform().parent(), &pool->transform());
+  EXPECT_FALSE(tank->activeSelf());
+}
+
 TEST_F(MPlayerCarSpawnerTest, AFarCarGoesBackToItsPool) {
   Markers(1);
   Cars(1);
