@@ -120,6 +120,8 @@ void JetPackDriveSource::EnterVehicle(engine::GameObject& character) {
   if (physics::Rigidbody* body = rigid.get()) body->SetMass(kDrivenMass);
   isMotorOn = true;
   CancelInvoke("TurnOffEngine");
+  // Crashed while nobody flew it: boarded, it lives again, or it would never crash under him.
+  if (!isJetPack && deadDelayed && !IsInvoking("ResetDelayed")) ResetDeadDelayed();
   if (!isJetPack) SetActive(heliBlade, true);
   gameObject().SetTag("Player");
   gameObject().SetLayer(layers::kPlayerVehicle);

@@ -218,6 +218,31 @@ TEST_F(CityHoverFlightTest, AnEmptyHelicopterDiesAboveFourWithinASecondOfTheExit
   }
 }
 
+// Left hovering low, it drops and crashes on its own: boarded again it lives, and once the grace
+// after boarding is over a crash kills it and him.
+TEST_F(CityHoverFlightTest, AHelicopterThatCrashedEmptyIsBoardedAliveAndCanCrashAgain) {
+  Load();
+  JetPackDriveSource& heli = Helicopter({40, 0, -10});
+  Board(heli);
+  Leave();
+  Seconds(0.2f);
+  heli.transform().SetRotation(Quaternion::identity());
+  heli.rigid->SetRotation(Quaternion::identity());
+  HitWallAhead(heli, 5);
+  ASSERT_TRUE(Dead(heli));
+  Seconds(1.5f);
+  Board(heli);
+  EXPECT_FALSE(Dead(heli));
+  Seconds(3.5f);
+  EXPECT_FALSE(heli.deadDelayed);
+  heli.transform().SetRotation(Quaternion::identity());
+  heli.rigid->SetRotation(Quaternion::identity());
+  HitWallAhead(heli, 8);
+  EXPECT_TRUE(Dead(heli));
+  engine->RunFor(3);
+  EXPECT_TRUE(hub->deadDialog->activeInHierarchy());
+}
+
 TEST_F(CityHoverFlightTest, ACrashedHelicopterPlacedAgainCanCrashAgain) {
   Load();
   JetPackDriveSource& heli = Helicopter({40, 0, -10});
