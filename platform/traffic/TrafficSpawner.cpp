@@ -470,9 +470,19 @@ void TrafficSpawner::Maintain() {
       continue;
     }
     if (!ai->enabled()) continue;  // the game has it for now
-    if (!record->placed && !Rejoin(*record) && !Place(*record)) {
-      Park(*record);
-      continue;
+    if (!record->placed && !Rejoin(*record)) {
+      // No path near where it stands: it goes elsewhere once the player no longer sees it go,
+      // rather than vanishing before his eyes.
+      const Vector3 at = ai->transform().position();
+      const bool far = FlatDistance(at, centre) > despawnRadius || centre.y - at.y > despawnRadius;
+      if (!far && InSight(at)) {
+        active.push_back(record);
+        continue;
+      }
+      if (!Place(*record)) {
+        Park(*record);
+        continue;
+      }
     }
     const SimpleCar* car = CarOf(*ai);
     const bool trouble = (car && car->crashed) || ai->transform().up().y < 0;
@@ -616,7 +626,8 @@ bool TrafficSpawner::Place(Record& record) {
   return true;
 }
 
-// An agent the game gave back where it stands: onto the nearest path that runs its way.
+// An agent the game gave back where it stands: onto the nearest path that runs its way, a lane
+// up to its end or, in a junction, one of its connectors, which it takes when nobody crosses it.
 bool TrafficSpawner::Rejoin(Record& record) {
   TrafficAI* ai = record.ai.get();
   RoadNetwork* net = network.get();
@@ -626,19 +637,30 @@ bool TrafficSpawner::Rejoin(Record& record) {
   int best = -1;
   float bestAlong = 0;
   float bestDistance = rejoinDistance * rejoinDistance;
-  for (int id : graph_->lanes()) {
+  // A connector only where it is nearer than any lane: where one starts at a lane's end, the
+  // agent waits on the lane for its turn.
+  const auto consider = [&](int id, bool connector) {
     const Path& path = graph_->path(id);
-    if (!(path.kinds & ai->kind)) continue;
+    if (!(path.kinds & ai->kind)) return;
     float gap = 0;
     const float along = graph_->Project(id, position, 0, -1, &gap);
-    if (gap > bestDistance || along >= path.length() - 0.5f) continue;
-    if (Vector3::Dot(Flat(graph_->DirectionAt(id, along)), forward) < 0.5f) continue;
+    if (connector ? gap >= bestDistance : gap > bestDistance) return;
+    if (Vector3::Dot(Flat(graph_->DirectionAt(id, along)), forward) < 0.5f) return;
     best = id;
     bestAlong = along;
     bestDistance = gap;
+  };
+  for (int id : graph_->lanes()) consider(id, false);
+  for (int id = 0; id < graph_->pathCount(); ++id) {
+    if (graph_->path(id).isConnector()) consider(id, true);
   }
   if (best < 0) return false;
   StartOnLane(record, *net, *ai, best, bestAlong);
+  const Path& path = graph_->path(best);
+  if (path.isConnector() && net->Take(record.token, best, ai->length, ai->minGap)) {
+    record.heldConnector = best;
+    record.heldPoint = path.next.front();
+  }
   return true;
 }
 

@@ -140,7 +140,9 @@ class TrafficSpawner : public engine::Component {
   float stuckTimeout = 90;
   float crashedTimeout = 15;
   float stuckInSightRadius = 40;
-  // An agent back from the game may rejoin the road where it stands when a path is this near.
+  // An agent back from the game rejoins the road where it stands when a path of its kind (a lane,
+  // up to its end, or a junction's connector) is this near; with none, it waits while the player
+  // sees it (see InSight) and is put back elsewhere once he does not.
   float rejoinDistance = 6;
   // Something in the way that is no agent (a person standing on the road, say): while its object
   // is active, every agent keeps its distance from it as from a standing agent obstacleSize across.

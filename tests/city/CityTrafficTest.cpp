@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "city/PedestrianController.h"
 #include "city/TrafficCarBrake.h"
 #include "core/hub/MAudioManager.h"
 #include "platform/engine/Rendering.h"
@@ -413,6 +414,122 @@ TEST_F(CityTrafficTest, CarsAndWalkersPutBackRoundThePlayerNeverAppearInHisView)
   }
   EXPECT_GT(appeared, 4 * (cars + walkers));
   EXPECT_EQ(appearedInView, 0);
+}
+
+// A car or walker the game hands back to the traffic where it stands, before the player's eyes:
+// in a junction's turn or on its crossing, at a lane's end, or on the grass of a block. On a path
+// or near one it rejoins there and goes on; far from any it waits while he looks, and is put back
+// elsewhere only once he looks away. It never vanishes in his view.
+TEST_F(CityTrafficTest, AnAgentHandedBackInThePlayersViewRejoinsWhereItStandsOrWaits) {
+  enum class Where { Junction, LaneEnd, Grass };
+  struct Case {
+    const char* name;
+    bool walker;
+    Where where;
+  };
+  const Vector3 junction{-40, 0, 0};
+  const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}; };
+  for (const Case& c : {Case{"car in a turn", false, Where::Junction}, Case{"car at a lane's end", false, Where::LaneEnd},
+                        Case{"walker on a crossing", true, Where::Junction}, Case{"walker on the grass", true, Where::Grass}}) {
+    SCOPED_TRACE(c.name);
+    KorvinController& hub = LoadCity();
+    CityTrafficSpawner& spawner = Spawner(hub);
+    const traffic::RoadGraph& graph = *spawner.network->graph();
+    const traffic::KindMask kind = c.walker ? traffic::kinds::Pedestrian : traffic::kinds::Car;
+    // Where it is handed back, and which way it faces there.
+    Vector3 at{0, 0, 40};
+    Vector3 facing = Vector3::forward();
+    float nearest = c.where == Where::Grass ? 0.f : 1e9f;
+    for (int id = 0; c.where != Where::Grass && id < graph.pathCount(); ++id) {
+      const traffic::Path& path = graph.path(id);
+      if (path.kinds != kind || path.isConnector() != (c.where == Where::Junction)) continue;
+      if (c.where == Where::Junction && Vector3::Angle(graph.DirectionAt(id, 0), graph.EndDirection(id)) < 60 &&
+          !c.walker) {
+        continue;  // a turn
+      }
+      const float along = c.where == Where::LaneEnd ? path.length() - 0.3f : path.length() / 2;
+      const Vector3 point = graph.PointAt(id, along);
+      if (Vector3::Distance(point, junction) < nearest) {
+        nearest = Vector3::Distance(point, junction);
+        at = point;
+        facing = graph.DirectionAt(id, along);
+      }
+    }
+    ASSERT_LT(nearest, 20.f);
+    // The player on the grass of the block's corner, his camera on the spot.
+    engine::Transform& player = *hub.player;
+    const Vector3 stand = flat(at) + Vector3{at.x < junction.x ? -14.f : 14.f, 0, at.z < junction.z ? -14.f : 14.f};
+    player.SetPosition(stand);
+    if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetPosition(stand);
+    }
+    Seconds(3);
+    engine::Camera* camera = hub.GetCurrentActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    // Each frame, before the player's camera follows him again.
+    bool lookAway = false;
+    const auto frame = [&] {
+      testsupport::LookFromAbove(*camera, player.position(), at, lookAway);
+      engine->RunFrame(kStep);
+    };
+    // One of its kind out on the road, taken out of the traffic as the game takes them.
+    traffic::TrafficAI* agent = nullptr;
+    for (int slot = 0; slot < spawner.agentCount() && !agent; ++slot) {
+      traffic::TrafficAI* ai = spawner.trafficCars[slot];
+      if (ai && ai->gameObject().activeInHierarchy() && ai->kind == kind &&
+          ai->gameObject().name() != "TrafficBike(Clone)") {
+        agent = ai;
+      }
+    }
+    ASSERT_NE(agent, nullptr);
+    const int slot = agent->slot();
+    spawner.trafficCars[slot] = nullptr;
+    agent->UnReseverCustom();
+    agent->SetEnabled(false);
+    auto* walk = agent->gameObject().GetComponent<PedestrianController>();
+    if (walk) walk->SetEnabled(false);
+    const engine::Quaternion pose = engine::Quaternion::LookRotation(facing);
+    agent->transform().SetPositionAndRotation(at, pose);
+    if (auto* body = agent->gameObject().GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetAngularVelocity({});
+      body->SetPosition(at);
+      body->SetRotation(pose);
+    }
+    frame();
+    testsupport::LookFromAbove(*camera, player.position(), at);
+    ASSERT_TRUE(spawner.Sees(at));
+    if (walk) walk->SetEnabled(true);
+    agent->SetEnabled(true);
+    spawner.trafficCars[slot] = agent;
+    // It stays where it stands or goes on from there, never vanishing nor jumping.
+    Vector3 was = agent->transform().position();
+    float jump = 0;
+    int rejoinedOn = -1;
+    for (int i = 0; i < static_cast<int>(5 / kStep); ++i) {
+      frame();
+      const bool active = agent->gameObject().activeInHierarchy();
+      jump = std::max(jump, active ? Vector3::Distance(agent->transform().position(), was) : 1e9f);
+      if (active) was = agent->transform().position();
+      if (rejoinedOn < 0) rejoinedOn = agent->currentPath();
+    }
+    EXPECT_LT(jump, 1.f);
+    if (c.where != Where::Grass) {
+      ASSERT_GE(rejoinedOn, 0) << "it rejoins where it stands";
+      float gap = 1e9f;
+      graph.Project(rejoinedOn, at, 0, -1, &gap);
+      EXPECT_LT(gap, 1.f);
+      continue;
+    }
+    EXPECT_EQ(rejoinedOn, -1);
+    // Once he looks the other way it is put back on the road elsewhere.
+    lookAway = true;
+    for (int i = 0; i < static_cast<int>(1 / kStep); ++i) frame();
+    ASSERT_FALSE(spawner.Sees(at));
+    EXPECT_GE(agent->currentPath(), 0);
+    EXPECT_GT(Vector3::Distance(agent->transform().position(), at), 10.f);
+  }
 }
 
 // A traffic car with its brake zone in front, on open ground away from the city's roads.
