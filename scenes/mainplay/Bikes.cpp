@@ -1,5 +1,6 @@
 #include <string>
 
+#include "city/TrafficCarBrake.h"
 #include "core/hub/KorvinController.h"
 #include "core/hub/Layers.h"
 #include "core/hub/MPooler.h"
@@ -70,6 +71,22 @@ void BuildTrafficBike(GameObject& root) {
   sensorBox.SetSize({0.8f, 1.3f, 2.1f});
   sensorBox.SetIsTrigger(true);
   source.m_SensorBoxCollider = sensorBox;
+  // A brake zone ahead as a car has, for the player on foot or in his vehicle, on the bike's
+  // narrower path from just past its front wheel. It is of the traffic's parts of the bike, hidden
+  // while somebody rides it or it lies knocked over.
+  constexpr float kZoneStart = 1.2f;
+  constexpr float kZoneLength = 20;
+  constexpr float kZoneWidth = 7;
+  GameObject& zone = kit::Place(scene, "BrakeSensor", {0, 1.05f, kZoneStart + kZoneLength / 2}, &root.transform());
+  zone.SetLayer(layers::kBrakeZone);
+  auto& zoneBox = zone.AddComponent<physics::BoxCollider>();
+  zoneBox.SetSize({kZoneWidth, 1.9f, kZoneLength});
+  zoneBox.SetIsTrigger(true);
+  auto& brake = zone.AddComponent<TrafficCarBrake>();
+  brake.tsSimpleCar = simple;
+  brake.pathStart = kZoneStart;
+  brake.pathHalfWidth = 0.65f;
+  source.trafficCarObject = zone;
 }
 
 // A bike of the player's pool: parked frozen until ridden, handed back to its pool when left.

@@ -8,6 +8,7 @@
 
 #include "city/PedestrianController.h"
 #include "city/TrafficCarBrake.h"
+#include "core/hub/Layers.h"
 #include "core/hub/MAudioManager.h"
 #include "platform/engine/Rendering.h"
 #include "platform/physics/Collider.h"
@@ -153,17 +154,21 @@ TEST_F(CityTrafficTest, NoCarOrWalkerAppearsNearAPlayerStandingInTheRoad) {
   EXPECT_GE(closest, 12.f);
 }
 
-// A player standing in the way of a walker on the pavement or of a bike in its lane: it stops
-// short of him, rather than walking into him and shoving him along or running him over. (A car
-// has its brake zone for him as well.)
+// A player standing in the way of a walker on the pavement or of a bike in its lane, or his
+// vehicle standing in the bike's lane: it stops short of him, rather than walking into him and
+// shoving him along or running him, or his vehicle, down. (A car has its brake zone for him as
+// well, and so has a bike.)
 TEST_F(CityTrafficTest, AnAgentStopsShortOfAPlayerStandingInItsWay) {
   struct Case {
     const char* name;
     bool walker;     // a walker, or else the traffic's bike
     float ahead;     // where the player stands ahead of it on its path
     float clearing;  // what it keeps between its middle and his
+    float near;      // how near it comes
+    bool vehicle = false;  // his vehicle stands there along the lane, he beside the road
   };
-  for (const Case& c : {Case{"walker", true, 8, 0.9f}, Case{"bike", false, 30, 1.6f}}) {
+  for (const Case& c : {Case{"walker", true, 8, 0.9f, 6}, Case{"bike", false, 30, 1.6f, 6},
+                        Case{"bike, at his vehicle", false, 30, 3.4f, 9, true}}) {
     SCOPED_TRACE(c.name);
     KorvinController& hub = LoadCity();
     CityTrafficSpawner& spawner = Spawner(hub);
@@ -187,25 +192,39 @@ TEST_F(CityTrafficTest, AnAgentStopsShortOfAPlayerStandingInItsWay) {
       }
     }
     ASSERT_NE(agent, nullptr);
-    engine::Transform& player = *hub.player;
-    player.SetPosition(stand);
-    if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
-      body->SetVelocity({});
-      body->SetPosition(stand);
+    engine::Transform* player = hub.player.get();
+    if (c.vehicle) {
+      // A car's size, tagged and layered as the vehicle he drives is.
+      GameObject& vehicle = engine->activeScene()->CreateObject("Vehicle");
+      vehicle.SetTag("Player");
+      vehicle.SetLayer(layers::kPlayerVehicle);
+      const int path = agent->currentPath();
+      const float along = graph.Project(path, stand, 0, -1, nullptr);
+      vehicle.transform().SetPositionAndRotation(stand + Vector3{0, 0.8f, 0},
+                                                 engine::Quaternion::LookRotation(graph.DirectionAt(path, along)));
+      vehicle.AddComponent<physics::Rigidbody>().SetIsKinematic(true);
+      vehicle.AddComponent<physics::BoxCollider>().SetSize({1.9f, 1.5f, 4.2f});
+      player = &vehicle.transform();
+    } else {
+      player->SetPosition(stand);
+      if (auto* body = player->gameObject().GetComponent<physics::Rigidbody>()) {
+        body->SetVelocity({});
+        body->SetPosition(stand);
+      }
     }
     engine->RunFrame(kStep);
-    const Vector3 start = player.position();
+    const Vector3 start = player->position();
     const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}; };
     float closest = 1e9f;
     for (int frame = 0; frame < static_cast<int>(10 / kStep); ++frame) {
       engine->RunFrame(kStep);
       if (!agent->gameObject().activeInHierarchy()) break;
-      closest = std::min(closest, Vector3::Distance(flat(agent->transform().position()), flat(player.position())));
+      closest = std::min(closest, Vector3::Distance(flat(agent->transform().position()), flat(player->position())));
     }
     // It came up to the player, and the player stood where he was.
-    EXPECT_LT(closest, 6.f);
+    EXPECT_LT(closest, c.near);
     EXPECT_GT(closest, c.clearing);
-    EXPECT_LT(Vector3::Distance(flat(player.position()), flat(start)), 0.3f);
+    EXPECT_LT(Vector3::Distance(flat(player->position()), flat(start)), 0.3f);
   }
 }
 

@@ -139,8 +139,13 @@ TEST_F(RMCDriveSourceTest, ATakenTrafficBikeThrowsItsRiderOffAndGoesBackToItsSlo
   auto* reaction = rider->GetComponent<CarDriverBehvaior>();
   ASSERT_NE(reaction, nullptr);
   EXPECT_FALSE(reaction->enabled());
+  // Its brake zone is of the traffic's parts of it: ridden, it holds nothing nor sounds a horn.
+  const engine::Transform* zone = bike.transform().Find("BrakeSensor");
+  ASSERT_NE(zone, nullptr);
+  EXPECT_TRUE(zone->gameObject().activeSelf());
 
   GetIn(source);
+  EXPECT_FALSE(zone->gameObject().activeSelf());
   EXPECT_EQ(Traffic().trafficCars[slot], nullptr);
   EXPECT_FALSE(BikeDrive::isvalid);
   EXPECT_EQ(player->tag(), "CarPlayer");
@@ -193,6 +198,7 @@ TEST_F(RMCDriveSourceTest, ATakenTrafficBikeThrowsItsRiderOffAndGoesBackToItsSlo
   EXPECT_EQ(Traffic().trafficCars[slot], ai);
   EXPECT_TRUE(ai->enabled());
   EXPECT_EQ(WheelsOn(bike), 0);
+  EXPECT_TRUE(zone->gameObject().activeSelf());
 }
 
 // Far off but in his view, a left traffic bike stays where he left it rather than vanish before
