@@ -637,6 +637,9 @@ bool TrafficSpawner::Rejoin(Record& record) {
   int best = -1;
   float bestAlong = 0;
   float bestDistance = rejoinDistance * rejoinDistance;
+  // A walker turns where he stands: of the two ways along a pavement, whichever lies nearer his
+  // heading does. A vehicle takes only a path running within 60 degrees of its own.
+  const float leastAlignment = ai->kind == kinds::Pedestrian ? 0.f : 0.5f;
   // A connector only where it is nearer than any lane: where one starts at a lane's end, the
   // agent waits on the lane for its turn.
   const auto consider = [&](int id, bool connector) {
@@ -645,7 +648,7 @@ bool TrafficSpawner::Rejoin(Record& record) {
     float gap = 0;
     const float along = graph_->Project(id, position, 0, -1, &gap);
     if (connector ? gap >= bestDistance : gap > bestDistance) return;
-    if (Vector3::Dot(Flat(graph_->DirectionAt(id, along)), forward) < 0.5f) return;
+    if (Vector3::Dot(Flat(graph_->DirectionAt(id, along)), forward) < leastAlignment) return;
     best = id;
     bestAlong = along;
     bestDistance = gap;

@@ -440,7 +440,7 @@ TEST_F(CityTrafficTest, CarsAndWalkersPutBackRoundThePlayerNeverAppearInHisView)
 // or near one it rejoins there and goes on; far from any it waits while he looks, and is put back
 // elsewhere only once he looks away. It never vanishes in his view.
 TEST_F(CityTrafficTest, AnAgentHandedBackInThePlayersViewRejoinsWhereItStandsOrWaits) {
-  enum class Where { Junction, LaneEnd, Grass };
+  enum class Where { Junction, LaneEnd, Across, Grass };
   struct Case {
     const char* name;
     bool walker;
@@ -449,7 +449,9 @@ TEST_F(CityTrafficTest, AnAgentHandedBackInThePlayersViewRejoinsWhereItStandsOrW
   const Vector3 junction{-40, 0, 0};
   const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}; };
   for (const Case& c : {Case{"car in a turn", false, Where::Junction}, Case{"car at a lane's end", false, Where::LaneEnd},
-                        Case{"walker on a crossing", true, Where::Junction}, Case{"walker on the grass", true, Where::Grass}}) {
+                        Case{"walker on a crossing", true, Where::Junction},
+                        Case{"walker facing across the pavement", true, Where::Across},
+                        Case{"walker on the grass", true, Where::Grass}}) {
     SCOPED_TRACE(c.name);
     KorvinController& hub = LoadCity();
     CityTrafficSpawner& spawner = Spawner(hub);
@@ -466,12 +468,16 @@ TEST_F(CityTrafficTest, AnAgentHandedBackInThePlayersViewRejoinsWhereItStandsOrW
           !c.walker) {
         continue;  // a turn
       }
-      const float along = c.where == Where::LaneEnd ? path.length() - 0.3f : path.length() / 2;
+      const float along = c.where == Where::LaneEnd ? path.length() - 0.3f
+                          : c.where == Where::Across ? 10.f
+                                                     : path.length() / 2;
       const Vector3 point = graph.PointAt(id, along);
       if (Vector3::Distance(point, junction) < nearest) {
         nearest = Vector3::Distance(point, junction);
         at = point;
         facing = graph.DirectionAt(id, along);
+        // Turned from the pavement's way towards the road or the block.
+        if (c.where == Where::Across) facing = engine::Quaternion::Euler(0, 80, 0) * facing;
       }
     }
     ASSERT_LT(nearest, 20.f);
