@@ -187,6 +187,13 @@ struct SkinVertex {
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Where a skinned mesh is for its layer's distance and its place among see-through things: the
+// top of its skeleton, or its own object without one.
+Vector3 SkinnedAnchor(const engine::SkinnedMeshRenderer& renderer) {
+  if (const engine::Transform* root = renderer.rootBone.get()) return root->position();
+  return renderer.transform().position();
+}
+
 // The object's placement in the world, through its parents: what TransformPoint applies.
 Mat4 WorldMatrix(const engine::Transform& transform) {
   const Mat4 local = Mat4::Trs(transform.localPosition(), transform.localRotation(), transform.localScale());
@@ -365,17 +372,22 @@ struct SceneRenderer::Gl {
 // ---- One view's worth of state, kept between frames for its capacity -------------------------
 
 struct SceneRenderer::Frame {
+  // A shape instance, or a see-through part of a skinned mesh: a run of the skin vertices.
   struct Item {
     Instance instance;
     float depth;
     std::uint8_t shape;
     bool mirrored;
+    bool skinned = false;
+    std::size_t skinFirst = 0;
+    std::size_t skinCount = 0;
   };
   struct Run {
     std::size_t shape;
     std::size_t first;
     std::size_t count;
     bool mirrored;
+    bool skinned = false;
   };
   struct LightEntry {
     std::array<float, 4> position, color, spot;
@@ -393,6 +405,8 @@ struct SceneRenderer::Frame {
   std::vector<const carphysics::Skidmarks*> skidmarks;
   std::vector<const engine::SkinnedMeshRenderer*> skinned;
   std::vector<SkinVertex> skin;
+  std::vector<SkinVertex> skinSeeThrough;  // appended to skin once every mesh is in
+  std::size_t skinOpaqueCount = 0;
   engine::BakedMesh baked;
   std::array<std::array<float, 4>, 6> frustum{};
 
@@ -411,24 +425,48 @@ struct SceneRenderer::Frame {
     skidmarks.clear();
     skinned.clear();
     skin.clear();
+    skinSeeThrough.clear();
+    skinOpaqueCount = 0;
   }
 
-  // Each part of the mesh in its material's colour; parts beyond the list take the last one.
+  // Each part of the mesh in its material's colour; parts beyond the list take the last one. A
+  // see-through part joins the see-through shapes, at the depth of the point the mesh hangs from.
   void AddSkinned(const engine::SkinnedMeshRenderer& renderer) {
     const std::shared_ptr<const engine::Mesh> mesh = renderer.sharedMesh();
     if (!mesh) return;
     renderer.BakeMesh(baked);
     const std::size_t count = baked.positions.size();
+    const float depth = Vector3::Dot(SkinnedAnchor(renderer) - eye, viewForward);
     for (int part = 0; part < mesh->subMeshCount(); ++part) {
       std::shared_ptr<engine::Material> material = renderer.sharedMaterialAt(std::min(part, renderer.materialCount() - 1));
       const Color color = material ? material->color : Color::white();
       const std::array<float, 4> glow = EmissionOf(material.get());
+      const bool seeThrough = color.a < 0.999f;
+      std::vector<SkinVertex>& into = seeThrough ? skinSeeThrough : skin;
+      const std::size_t first = into.size();
       for (const std::uint32_t index : mesh->submeshes[static_cast<std::size_t>(part)]) {
         if (index >= count) continue;
         const Vector3& p = baked.positions[index];
         const Vector3& n = baked.normals[index];
-        skin.push_back(SkinVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {color.r, color.g, color.b, 1}, glow});
+        into.push_back(SkinVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {color.r, color.g, color.b, seeThrough ? color.a : 1}, glow});
       }
+      if (seeThrough && into.size() > first) {
+        Item item{};
+        item.depth = depth;
+        item.skinned = true;
+        item.skinFirst = first;
+        item.skinCount = into.size() - first;
+        transparent.push_back(item);
+      }
+    }
+  }
+
+  // Puts the see-through skin vertices after the opaque ones and points their items there.
+  void JoinSkin() {
+    skinOpaqueCount = skin.size();
+    skin.insert(skin.end(), skinSeeThrough.begin(), skinSeeThrough.end());
+    for (Item& item : transparent) {
+      if (item.skinned) item.skinFirst += skinOpaqueCount;
     }
   }
 
@@ -719,6 +757,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
       // Lights light every layer; what the mask hides is not drawn.
       if (!layerShown && !dynamic_cast<engine::Light*>(c)) continue;
       if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(c)) {
+        if (camera.Culls(object->layer(), SkinnedAnchor(*skinned))) continue;
         f.skinned.push_back(skinned);
       } else if (auto* renderer = dynamic_cast<engine::Renderer*>(c)) {
         Mat4 model = WorldMatrix(renderer->transform());
@@ -775,6 +814,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   for (const carphysics::Skidmarks* skids : f.skidmarks) f.AddSkidmarks(*skids);
   for (const engine::ParticleSystem* system : f.particles) f.AddParticles(*system, clock);
   for (const engine::SkinnedMeshRenderer* skinned : f.skinned) f.AddSkinned(*skinned);
+  f.JoinSkin();
 
   // Opaque shapes by shape, the ground last and near ones first, so hidden pixels are skipped.
   std::sort(f.opaque.begin(), f.opaque.end(), [](const Frame::Item& a, const Frame::Item& b) {
@@ -792,7 +832,12 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   // See-through ones after, far to near, one at a time.
   std::sort(f.transparent.begin(), f.transparent.end(),
             [](const Frame::Item& a, const Frame::Item& b) { return a.depth > b.depth; });
+  const std::size_t opaqueInstances = f.instances.size();
   for (const Frame::Item& item : f.transparent) {
+    if (item.skinned) {
+      f.runs.push_back(Frame::Run{0, item.skinFirst, item.skinCount, false, true});
+      continue;
+    }
     f.runs.push_back(Frame::Run{item.shape, f.instances.size(), 1, item.mirrored});
     f.instances.push_back(item.instance);
   }
@@ -876,26 +921,33 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   }
   Upload(gl_->instances, gl_->instanceCapacity, f.instances.data(),
          static_cast<GLsizeiptr>(f.instances.size() * sizeof(Instance)));
-  if (!f.skin.empty()) {
-    // Both sides: a bent mesh's faces may turn either way round.
+  // Skinned meshes: both sides, as a bent mesh's faces may turn either way round.
+  auto drawSkin = [&](std::size_t first, std::size_t count) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(gl_->skinVao);
     for (GLuint column = 0; column < 4; ++column) {
       glVertexAttrib4f(2 + column, column == 0 ? 1.f : 0.f, column == 1 ? 1.f : 0.f, column == 2 ? 1.f : 0.f,
                        column == 3 ? 1.f : 0.f);
     }
-    Upload(gl_->skinVertices, gl_->skinCapacity, f.skin.data(), static_cast<GLsizeiptr>(f.skin.size() * sizeof(SkinVertex)));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.skin.size()));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
     glEnable(GL_CULL_FACE);
+  };
+  if (!f.skin.empty()) {
+    Upload(gl_->skinVertices, gl_->skinCapacity, f.skin.data(), static_cast<GLsizeiptr>(f.skin.size() * sizeof(SkinVertex)));
   }
+  if (f.skinOpaqueCount > 0) drawSkin(0, f.skinOpaqueCount);
   bool blending = false;
   for (const Frame::Run& run : f.runs) {
-    const bool seeThrough = run.first >= f.opaque.size();
+    const bool seeThrough = run.skinned || run.first >= opaqueInstances;
     if (seeThrough && !blending) {
       blending = true;
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
+    }
+    if (run.skinned) {
+      drawSkin(run.first, run.count);
+      continue;
     }
     // Seen from outside, faces run clockwise; a mirrored object turns them round.
     glFrontFace(run.mirrored ? GL_CCW : GL_CW);

@@ -246,7 +246,7 @@ TEST_F(SceneRendererTest, FogTintsAFarBoxTowardsTheFogColour) {
 
 // A renderer switched off, or on an object that is off or gone, is not drawn.
 // Two squares side by side, one part each, hung from one bone; a shape lifts the right one.
-TEST_F(SceneRendererTest, ASkinnedMeshIsDrawnWhereItsBonesAndShapesPutItInItsPartsColours) {
+std::shared_ptr<engine::Mesh> TwoPanels() {
   auto mesh = std::make_shared<engine::Mesh>("Panels");
   mesh->vertices = {{-1, -0.5f, 0}, {-1, 0.5f, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, -0.5f, 0}, {0, 0.5f, 0}, {1, 0.5f, 0}, {1, -0.5f, 0}};
   mesh->normals.assign(8, {0, 0, -1});
@@ -256,6 +256,11 @@ TEST_F(SceneRendererTest, ASkinnedMeshIsDrawnWhereItsBonesAndShapesPutItInItsPar
   engine::BlendShape lift{"Lift_Morph", std::vector<Vector3>(8, Vector3::zero()), {}};
   for (std::size_t i = 4; i < 8; ++i) lift.deltaVertices[i] = {0, 3, 0};
   mesh->blendShapes = {lift};
+  return mesh;
+}
+
+TEST_F(SceneRendererTest, ASkinnedMeshIsDrawnWhereItsBonesAndShapesPutItInItsPartsColours) {
+  const std::shared_ptr<engine::Mesh> mesh = TwoPanels();
   engine::SkinnedMeshRenderer* panels = nullptr;
   GameObject* bone = nullptr;
   Load([&](engine::Scene& scene) {
@@ -288,6 +293,49 @@ TEST_F(SceneRendererTest, ASkinnedMeshIsDrawnWhereItsBonesAndShapesPutItInItsPar
   panels->SetEnabled(false);
   Draw();
   EXPECT_EQ(renderer_->stats().skinnedMeshes, 0);
+}
+
+// A skinned mesh keeps to its layer's distance, counted from its root bone as a shape's from its
+// centre, and a see-through material blends it with what lies behind it, in turn with the
+// see-through shapes by their distance.
+TEST_F(SceneRendererTest, ASkinnedMeshKeepsToItsLayersDistanceAndItsMaterialsTransparency) {
+  struct Case {
+    const char* name;
+    float layerDistance;
+    float alpha;
+    float glassZ;  // a half see-through green box before or behind the mesh; 0: none
+    Color expected;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"no distance", 0, 1, 0, kRed, true},
+      {"within its layer's distance", 5, 1, 0, kRed, true},
+      {"beyond its layer's distance", 3, 1, 0, kSky, false},
+      {"see-through over the sky", 0, 0.5f, 0, {0.5f, 0, 0.5f, 1}, true},
+      {"see-through behind a see-through box", 0, 0.5f, 2, {0.25f, 0.5f, 0.25f, 1}, true},
+      {"see-through before a see-through box", 0, 0.5f, 6, {0.5f, 0.25f, 0.25f, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load([&](engine::Scene& scene) {
+      GameObject& bone = scene.CreateObject("Bone");
+      bone.transform().SetPosition({0, 0, 4});
+      GameObject& object = scene.CreateObject("Panels");
+      object.SetLayer(30);
+      auto& panels = object.AddComponent<engine::SkinnedMeshRenderer>();
+      panels.SetSharedMesh(TwoPanels());
+      panels.bones = {&bone.transform()};
+      panels.rootBone = &bone.transform();
+      auto red = std::make_shared<engine::Material>("Red");
+      red->color = {1, 0, 0, c.alpha};
+      panels.SetSharedMaterials({red});
+      if (c.glassZ > 0) Shape(scene, "Glass", engine::Shape::Box, {0, 0, c.glassZ}, {6, 6, 0.2f}, {0, 1, 0, 0.5f});
+    });
+    camera_->layerCullDistances[30] = c.layerDistance;
+    Draw();
+    EXPECT_TRUE(Near(At(camera_->WorldToScreenPoint({-0.5f, 0, 4})), c.expected, 30));
+    EXPECT_EQ(renderer_->stats().skinnedMeshes, c.drawn ? 1 : 0);
+  }
 }
 
 TEST_F(SceneRendererTest, WhatIsOffOrGoneIsNotDrawn) {
