@@ -745,7 +745,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   }
   const Mat4 viewProjection = projection * Mat4::View(f.eye, turn);
   f.SetFrustum(viewProjection);
-  const double clock = engine.time().time;
+  const engine::Time& clocks = engine.time();
 
   // What there is to draw.
   for (engine::GameObject* object : engine.AllObjects()) {
@@ -812,7 +812,10 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   }
   for (const engine::LineRenderer* line : f.lines) f.AddLine(*line);
   for (const carphysics::Skidmarks* skids : f.skidmarks) f.AddSkidmarks(*skids);
-  for (const engine::ParticleSystem* system : f.particles) f.AddParticles(*system, clock);
+  // A system on unscaled time goes on puffing while the game's time is slowed or stopped.
+  for (const engine::ParticleSystem* system : f.particles) {
+    f.AddParticles(*system, system->useUnscaledTime ? clocks.realtimeSinceStartup : clocks.time);
+  }
   for (const engine::SkinnedMeshRenderer* skinned : f.skinned) f.AddSkinned(*skinned);
   f.JoinSkin();
 

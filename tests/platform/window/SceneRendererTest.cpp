@@ -458,6 +458,36 @@ TEST_F(SceneRendererTest, SkidMarksAndParticlesShowWhereTheyAre) {
   EXPECT_GT(Count({1, 0, 1, 1}, 80), 20);
 }
 
+// With the game's time stopped (a paused dialog, a won panel), a system asked to run on unscaled
+// time goes on puffing; one on the game's time stands still with it.
+TEST_F(SceneRendererTest, ParticlesOnUnscaledTimeGoOnPuffingWhileTheGameIsStopped) {
+  for (const bool unscaled : {true, false}) {
+    SCOPED_TRACE(unscaled ? "unscaled" : "scaled");
+    engine::ParticleSystem* smoke = nullptr;
+    Load([&](engine::Scene& scene) {
+      GameObject& emitter = scene.CreateObject("Smoke");
+      emitter.transform().SetPosition({-1, 0, 6});
+      emitter.transform().SetEulerAngles({0, 90, 0});  // puffing to the right, across the view
+      smoke = &emitter.AddComponent<engine::ParticleSystem>();
+      smoke->startColor = {1, 0, 1, 1};
+      smoke->startSpeed = 1;
+      smoke->startLifetime = 2;
+      smoke->playOnAwake = false;
+      smoke->useUnscaledTime = unscaled;
+    });
+    smoke->Emit(10);
+    engine_->time().timeScale = 0;
+    Draw();
+    ASSERT_GT(Count({1, 0, 1, 1}, 80), 20);
+    const std::vector<std::uint8_t> before = pixels_;
+    engine_->RunFor(0.3);
+    Draw();
+    EXPECT_EQ(pixels_ != before, unscaled);
+    EXPECT_EQ(smoke->particleCount(), 10);
+    engine_->time().timeScale = 1;
+  }
+}
+
 // The camera drawn from: the highest depth among enabled cameras on active objects, the later one
 // of equal depths, never a minimap's.
 TEST_F(SceneRendererTest, TheActiveCameraIsTheDeepestEnabledOneButNotTheMinimaps) {
