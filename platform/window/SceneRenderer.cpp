@@ -781,6 +781,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
         if (camera.Culls(object->layer(), object->transform().position())) continue;
         f.lines.push_back(line);
       } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c)) {
+        if (camera.Culls(object->layer(), object->transform().position())) continue;
         f.particles.push_back(particles);
       } else if (auto* skids = dynamic_cast<carphysics::Skidmarks*>(c)) {
         f.skidmarks.push_back(skids);

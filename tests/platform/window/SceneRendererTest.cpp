@@ -530,7 +530,8 @@ TEST_F(SceneRendererTest, TheActiveCameraIsTheDeepestEnabledOneButNotTheMinimaps
 }
 
 // The culling mask leaves a layer out however near; a layer's distance hides it beyond, counted
-// along the view or straight from the camera as it says.
+// along the view or straight from the camera as it says: a box's from its centre, puffs' from
+// their emitter.
 TEST_F(SceneRendererTest, TheMaskAndTheLayerDistancesDecideWhatIsDrawn) {
   struct Case {
     const char* name;
@@ -539,7 +540,8 @@ TEST_F(SceneRendererTest, TheMaskAndTheLayerDistancesDecideWhatIsDrawn) {
     bool spherical;
     bool seen;
   };
-  // The box stands 6 m ahead and 3 m aside: 6 m along the view, 6.7 m straight.
+  // The box and the emitter stand 6 m ahead and 3 m aside: 6 m along the view, 6.7 m straight.
+  const Color puff{1, 0, 1, 1};
   const Case cases[] = {
       {"every layer, no distance", 0xFFFFFFFFu, 0, false, true},
       {"its layer masked off", ~(1u << 30), 0, false, false},
@@ -549,8 +551,16 @@ TEST_F(SceneRendererTest, TheMaskAndTheLayerDistancesDecideWhatIsDrawn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load([](engine::Scene& scene) {
+    Load([&](engine::Scene& scene) {
       Shape(scene, "Box", engine::Shape::Box, {3, 0, 6}, {1, 1, 1}, kRed).SetLayer(30);
+      GameObject& emitter = scene.CreateObject("Smoke");
+      emitter.SetLayer(30);
+      emitter.transform().SetPosition({-3, 0, 6});
+      auto& smoke = emitter.AddComponent<engine::ParticleSystem>();
+      smoke.startColor = puff;
+      smoke.startSpeed = 0;  // the puffs stay on their emitter
+      smoke.playOnAwake = false;
+      smoke.Emit(10);
     });
     camera_->cullingMask = c.mask;
     camera_->layerCullDistances[30] = c.distance;
@@ -558,6 +568,7 @@ TEST_F(SceneRendererTest, TheMaskAndTheLayerDistancesDecideWhatIsDrawn) {
     Draw();
     EXPECT_EQ(Count(kRed) > 0, c.seen);
     EXPECT_EQ(renderer_->stats().shapes, c.seen ? 1 : 0);
+    EXPECT_EQ(Count(puff, 80) > 0, c.seen);
   }
 }
 
