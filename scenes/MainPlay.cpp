@@ -82,6 +82,7 @@ void BuildMainPlay(engine::Scene& scene, std::span<const mainplay::CityPart> par
   mainplay::CityBuild city{scene, hub, hud.transform(), dialogs.transform()};
   mainplay::BuildCityParts(city, parts);
   mainplay::RaiseDialogs(city);
+  mainplay::KeepMinimapLayerToTheMaps(city);
 }
 
 }  // namespace

@@ -90,6 +90,10 @@ void BuildOverlays(CityBuild& city);
 // Once every part is built: the HUD's dialogs over the rest of the HUD, and the dialogs that stop
 // the game over the other dialogs, the death dialog over them all.
 void RaiseDialogs(CityBuild& city);
+// Once every part is built: the minimap's road line is drawn by the two map cameras alone (the
+// minimap's and the big map's); every other camera of the city, mission intros and cut scenes
+// included, leaves its layer out.
+void KeepMinimapLayerToTheMaps(CityBuild& city);
 
 // The dialogs that stop the game: death, out of time, pause, the health refill offer with the
 // HUD's health bar, and the ad countdown; the HUD's pause button and the Escape key.

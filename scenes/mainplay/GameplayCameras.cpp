@@ -26,12 +26,8 @@ void BuildGameplayCameras(CityBuild& city) {
   auto& cull = city.scene.CreateObject("CameraCullDistance").AddComponent<CameraCullDistance>();
   cull.layer = {layers::kMinimap};
   cull.Disntace = {kMinimapLayerDistance};
-  // The view distance is the table's; the mask leaves the layer out of the gameplay views
-  // altogether, so not even its nearest metre shows. The minimap's camera draws every layer.
-  for (const auto& handle : {city.hub.Camera_Player, city.hub.Camera_Car, city.hub.Camera_Bike, city.hub.drone_Camera,
-                             city.hub.plane_Camera}) {
-    if (engine::Camera* camera = handle.get()) camera->cullingMask &= ~(1u << layers::kMinimap);
-  }
+  // The view distance is the table's; the masks (KeepMinimapLayerToTheMaps) leave the layer out
+  // of the gameplay views altogether, so not even its nearest metre shows.
 
   // Off until a mission shows its target through it; drawn over the gameplay cameras then.
   Scene& scene = city.scene;
@@ -64,6 +60,15 @@ class LargeMapWithScreen : public engine::Component {
 };
 
 }  // namespace
+
+void KeepMinimapLayerToTheMaps(CityBuild& city) {
+  const GameObject* minimapView = city.scene.FindByPath("MinimapCamera");
+  const GameObject* bigMapView = city.scene.FindByPath("MapCamera");
+  for (const auto& object : city.scene.objects()) {
+    if (object.get() == minimapView || object.get() == bigMapView) continue;
+    for (engine::Camera* camera : object->GetComponents<engine::Camera>()) camera->cullingMask &= ~(1u << layers::kMinimap);
+  }
+}
 
 void BuildLargeMap(CityBuild& city) {
   Scene& scene = city.scene;

@@ -67,6 +67,25 @@ TEST_F(CityCamerasTest, TheCitysCamerasAndOverlaysStartAsTheyShould) {
   EXPECT_NEAR(engine::Vector3::Dot(objective.transform().forward(), toTarget), 1, 1e-4f);
 }
 
+// In the whole city, story and all, the minimap's road line is drawn by the two map cameras
+// alone: the mission intros', cut scenes', courses' and jobs' cameras leave its layer out as the
+// gameplay ones do, so no view of the city shows it hanging over the streets.
+TEST_F(CityCamerasTest, OnlyTheMapCamerasDrawTheMinimapsRoadLine) {
+  scenes::RegisterMainPlay(*engine);
+  LoadCity();
+  int others = 0;
+  for (const auto& object : engine->activeScene()->objects()) {
+    for (const engine::Camera* camera : object->GetComponents<engine::Camera>()) {
+      SCOPED_TRACE(object->name());
+      const bool map = object->name() == "MinimapCamera" || object->name() == "MapCamera";
+      EXPECT_EQ(camera->DrawsLayer(30), map);
+      EXPECT_TRUE(camera->DrawsLayer(0));
+      others += map ? 0 : 1;
+    }
+  }
+  EXPECT_GT(others, 15);  // the intros' and cut scenes' among them
+}
+
 // The police station's camera draws its room and nothing of the default layer beyond 30 m.
 TEST_F(CityCamerasTest, ThePoliceStationsCameraTakesItsTable) {
   engine->LoadSceneNow("PoliceStation");
