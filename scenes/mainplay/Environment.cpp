@@ -12,6 +12,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/physics/Collider.h"
 #include "scenes/mainplay/CityBuild.h"
+#include "scenes/mainplay/ParkPieces.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes::mainplay {
@@ -156,6 +157,7 @@ void LampPost(Scene& scene, Transform& posts, Transform& lights, const Vector3& 
   light.color = kLampLight;
   light.intensity = 2.6f;
   light.range = 22;
+  post.AddComponent<LampPostLights>().parts = {bulb, shine};
 }
 
 void BuildStreetLights(Scene& scene, SampleScript& cycle) {

@@ -35,4 +35,8 @@ void PowerCaster::Cast() {
   if (!power.empty()) engine().Instantiate(power.name, transform().position(), transform().rotation());
 }
 
+void LampPostLights::OnDisable() {
+  for (const engine::Handle<engine::GameObject>& part : parts) engine::SetActive(part, false);
+}
+
 }  // namespace scenes::mainplay

@@ -54,4 +54,14 @@ class PowerCaster : public engine::Component {
   void Cast();
 };
 
+// A lamp post's bulb and light, which stand apart under the city's street lights so that the
+// night switches them all as one: a post knocked down takes its own out with it, for good.
+class LampPostLights : public engine::Component {
+  KORVIN_COMPONENT(LampPostLights, engine::Component)
+
+  std::vector<engine::Handle<engine::GameObject>> parts;
+
+  void OnDisable() override;
+};
+
 }  // namespace scenes::mainplay

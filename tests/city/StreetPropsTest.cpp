@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "city/SampleScript.h"
 #include "city/StreetProps.h"
 #include "core/hub/KorvinController.h"
 #include "platform/character/Health.h"
@@ -257,6 +258,31 @@ TEST_F(CityKnockTest, KnockedLampPostsTakeTheBrokenLightsOfThePoolThenNewOnesFro
   EXPECT_EQ(fromTemplate, knocked);  // the pooled ones are copies of the template too, now out of the pool
   Seconds(5.2f);
   EXPECT_EQ(pool->childCount(), knocked) << "every broken light, pooled or new, goes back to the pool";
+}
+
+TEST_F(CityKnockTest, AKnockedLampPostTakesItsBulbAndLightOutWithItNightAfterNight) {
+  auto* cycle = engine->FindObjectOfType<SampleScript>(true);
+  ASSERT_NE(cycle, nullptr);
+  cycle->TurnOnCityLight(0.3f);
+  GameObject* knocked = engine->Find("Lamp0");
+  GameObject* bulb = engine->Find("Lamp0Bulb");
+  GameObject* shine = engine->Find("Lamp0Light");
+  GameObject* standing = engine->Find("Lamp1Bulb");
+  ASSERT_TRUE(knocked && bulb && shine && standing);
+  ASSERT_TRUE(bulb->activeInHierarchy());
+
+  DriveThrough(knocked->transform().position());
+  ASSERT_FALSE(knocked->activeSelf());
+  EXPECT_FALSE(bulb->activeInHierarchy()) << "no bulb left hanging where the post stood";
+  EXPECT_FALSE(shine->activeInHierarchy());
+  EXPECT_TRUE(standing->activeInHierarchy());
+
+  cycle->TurnOnCityLight(0);  // a day, and the next night
+  cycle->TurnOnCityLight(0.3f);
+  engine->RunFrame(kStep);
+  EXPECT_FALSE(bulb->activeInHierarchy());
+  EXPECT_FALSE(shine->activeInHierarchy());
+  EXPECT_TRUE(standing->activeInHierarchy());
 }
 
 }  // namespace
