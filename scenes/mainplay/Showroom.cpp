@@ -38,18 +38,21 @@ constexpr float kRestHeight = 0.16f;
 
 constexpr Color kGlass{0.6f, 0.8f, 0.9f, 0.35f};
 
-// The cage round a stand: four glass walls at the car's home pose, clear of the car itself.
-GameObject& BuildCage(Scene& scene, const std::string& name, const Vector3& at, Transform& parent) {
-  GameObject& cage = kit::Place(scene, name, at, &parent);
+// The cage round a stand: four glass walls standing on the floor, clear of the car itself. The
+// cage's own pose is the car's home pose, at its height on its springs: a car back from its pool
+// is put there, and at the floor's height it stood sunk to its axles.
+GameObject& BuildCage(Scene& scene, const std::string& name, const Vector3& stand, Transform& parent) {
+  GameObject& cage = kit::Place(scene, name, stand + Vector3{0, kRestHeight, 0}, &parent);
   cage.transform().SetEulerAngles({0, 180, 0});
+  constexpr float kMiddle = 1 - kRestHeight;  // of a 2 m wall on the floor
   const struct {
     const char* name;
     Vector3 centre;
     Vector3 size;
-  } walls[] = {{"Front", {0, 1, 2.8f}, {2.8f, 2, 0.1f}},
-               {"Back", {0, 1, -2.8f}, {2.8f, 2, 0.1f}},
-               {"Left", {-1.4f, 1, 0}, {0.1f, 2, 5.6f}},
-               {"Right", {1.4f, 1, 0}, {0.1f, 2, 5.6f}}};
+  } walls[] = {{"Front", {0, kMiddle, 2.8f}, {2.8f, 2, 0.1f}},
+               {"Back", {0, kMiddle, -2.8f}, {2.8f, 2, 0.1f}},
+               {"Left", {-1.4f, kMiddle, 0}, {0.1f, 2, 5.6f}},
+               {"Right", {1.4f, kMiddle, 0}, {0.1f, 2, 5.6f}}};
   for (const auto& wall : walls) {
     kit::Shape(scene, wall.name, engine::Shape::Box, wall.centre, wall.size, kGlass, &cage.transform())
         .AddComponent<physics::BoxCollider>();

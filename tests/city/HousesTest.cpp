@@ -169,6 +169,7 @@ TEST_F(ShowroomTest, ACarBackInItsPoolStandsAtItsHomePoseTenSecondsLater) {
   LoadWithAds();
   GameObject& car = At("LuxurySaloon");
   const Vector3 home = At("CarShowroom/LuxurySaloonStand").transform().position();
+  const float stood = car.transform().position().y;
   car.transform().SetPosition({20, 0.2f, 60});
   car.GetComponent<MPooler>()->Pooler();
   EXPECT_FALSE(car.activeSelf());
@@ -179,6 +180,8 @@ TEST_F(ShowroomTest, ACarBackInItsPoolStandsAtItsHomePoseTenSecondsLater) {
   EXPECT_TRUE(car.activeSelf());
   const Vector3 at = car.transform().position();
   EXPECT_LT(Vector3::Distance({at.x, 0, at.z}, {home.x, 0, home.z}), 0.3f);
+  Seconds(2);
+  EXPECT_NEAR(car.transform().position().y, stood, 0.02f) << "on its wheels as it first stood, not sunk into the floor";
 }
 
 }  // namespace
