@@ -93,4 +93,33 @@ TEST_F(IntroChainTest, LosingTheRedVehicleDuringTheIntroFailsIt) {
   EXPECT_TRUE(Shown("DialogCanvas/MissionFailed"));
 }
 
+// A new player who holds the walk key from his first frame, through both cut-scenes.
+class IntroCutSceneHoldTest : public testsupport::StoryFixture {
+ protected:
+  float MovedFrom(const engine::Vector3& at) const { return engine::Vector3::Distance(hub->player->position(), at); }
+};
+
+TEST_F(IntroCutSceneHoldTest, ThePlayerStandsThroughEachCutSceneAndWalksOnAfter) {
+  LoadStoryCity(false);
+  engine->input().SetAxis("Vertical", 1);
+  const engine::Vector3 spawn = hub->player->position();
+  engine->RunFor(3.5);
+  EXPECT_LT(MovedFrom(spawn), 0.1f) << "during the opening cut-scene";
+  engine->RunFor(1.5);
+  EXPECT_GT(MovedFrom(spawn), 1.f) << "after the opening cut-scene";
+
+  auto* destination = Find("Intro/IntroMission/IntroDestination")->GetComponent<MissionCompleteTrigger>();
+  destination->OnTriggerEnter(*hub->player->gameObject().GetComponent<physics::Collider>());
+  const engine::Vector3 standing = hub->player->position();
+  EXPECT_LT(engine::Vector3::Distance(standing, destination->playerPoint->position()), 0.01f);
+  engine->RunFor(14.5);
+  EXPECT_TRUE(Shown("Intro/IntroEndCutScene"));
+  EXPECT_LT(MovedFrom(standing), 0.5f) << "during the end cut-scene";  // the step it takes him to stop
+
+  engine->RunFor(1.5);
+  ASSERT_EQ(Find("Intro"), nullptr);
+  EXPECT_TRUE(Shown("HUD/PlayerControls"));
+  EXPECT_GT(MovedFrom(engine::Vector3{0, 0, 12}), 1.f) << "in free play";
+}
+
 }  // namespace

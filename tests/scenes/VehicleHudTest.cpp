@@ -29,7 +29,7 @@ class VehicleHudTest : public testsupport::MenuFixture {
   // Into the vehicle at its driver's door, as the Action key takes him in.
   void GetInto(const std::string& vehicle) {
     engine->LoadSceneNow("MainPlay");
-    engine->RunFrames(2);
+    engine->RunFor(4.5);  // the opening cut-scene holds him
     KorvinController& hub = *engine->FindObjectOfType<KorvinController>();
     engine::GameObject& hero = hub.player->gameObject();
     auto* drive = hero.GetComponent<Drive>();
