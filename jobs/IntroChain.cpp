@@ -75,8 +75,8 @@ void OpeningCutScene::EndScene() {
   SetActive(cutSceneCamera, false);
   if (!engine().prefs().HasKey(saved_keys::kIntroMission)) {
     if (KorvinController* hub = Hub()) hub->DisableOrEnablePlayer(true);
-    HoldPlayer(false);
   }
+  HoldPlayer(false);
   if (EndCutScene* end = endCutScene.get()) end->SetEnabled(true);
 }
 
