@@ -7,8 +7,41 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PortableMath.h"
 #include "platform/engine/Rendering.h"
+#include "platform/physics/Collider.h"
 #include "platform/traffic/TrafficAI.h"
 #include "vehicles/CarIndex.h"
+
+namespace {
+
+// The ground a vehicle covers, from its solid boxes (its body, a bike's tyres), in its own frame;
+// a car's size where it has none.
+traffic::TrafficSpawner::Footprint FootprintOf(const engine::Transform& vehicle) {
+  float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+  bool any = false;
+  for (const physics::BoxCollider* box : vehicle.gameObject().GetComponentsInChildren<physics::BoxCollider>(true)) {
+    if (box->isTrigger()) continue;
+    const engine::Vector3 half = box->size() * 0.5f;
+    for (const float x : {-half.x, half.x}) {
+      for (const float z : {-half.z, half.z}) {
+        const engine::Vector3 corner = vehicle.InverseTransformPoint(
+            box->transform().TransformPoint(box->center() + engine::Vector3{x, 0, z}));
+        minX = any ? std::min(minX, corner.x) : corner.x;
+        maxX = any ? std::max(maxX, corner.x) : corner.x;
+        minZ = any ? std::min(minZ, corner.z) : corner.z;
+        maxZ = any ? std::max(maxZ, corner.z) : corner.z;
+        any = true;
+      }
+    }
+  }
+  traffic::TrafficSpawner::Footprint footprint;
+  if (!any) return footprint;
+  footprint.centre = {(minX + maxX) / 2, 0, (minZ + maxZ) / 2};
+  footprint.length = maxZ - minZ;
+  footprint.width = maxX - minX;
+  return footprint;
+}
+
+}  // namespace
 
 void CityTrafficSpawner::Start() {
   if (TrafficSetting::IsStored()) amount = TrafficSetting::Read();
@@ -22,6 +55,12 @@ void CityTrafficSpawner::Update() {
   // car has, ran him over in its lane.
   const bool onFoot = player && player->gameObject().CompareTag("Player");
   if (obstacle.get() != (onFoot ? player : nullptr)) obstacle = onFoot ? player : nullptr;
+  // And for the vehicle he got out of, which the traffic took for nothing: the cars ran into it
+  // where he left it in a lane, and the walkers shoved it along the pavement.
+  if (engine::Transform* left = hub::LeftVehicle(); standingVehicle.get() != left) {
+    standingVehicle = left;
+    if (left) standingFootprint = FootprintOf(*left);
+  }
   // Following the player costs a little, so only every Nth frame.
   if (N <= 0 || engine().time().frameCount % static_cast<std::uint64_t>(N) != 0) return;
   if (!player) return;

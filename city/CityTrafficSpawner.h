@@ -4,9 +4,9 @@
 
 // The city's traffic spawner: it takes its amount from the settings, stamps each agent with its
 // slot, keeps its spawning area under the player on the ground plane, and has the traffic make way
-// for the player on foot. A car or walker stuck or wrecked near him in his view waits there until
-// he looks away or moves on, rather than vanishing before his eyes, and none is put back on the
-// road where he sees it.
+// for the player on foot and for the vehicle he left standing. A car or walker stuck or wrecked
+// near him in his view waits there until he looks away or moves on, rather than vanishing before
+// his eyes, and none is put back on the road where he sees it.
 class CityTrafficSpawner : public traffic::TrafficSpawner {
   KORVIN_COMPONENT(CityTrafficSpawner, traffic::TrafficSpawner)
 

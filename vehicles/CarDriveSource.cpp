@@ -121,6 +121,7 @@ void CarDriveSource::EnterVehicle(engine::GameObject& character) {
   // so neither pooled nor handed back to the traffic under him once it lands on its roof.
   if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
   distanceCheck_ = 0;
+  hub::ForgetLeftVehicle(transform());
   Enable(bottomCollider.get(), false);
   if (isTrafficCar) {
     SetActive(tDriver, true);
@@ -244,6 +245,7 @@ void CarDriveSource::ExitedVehicle(engine::GameObject& character) {
   IgnoreCharacter(character, false);
   if (m_OpenedDoor) OpenCloseDoor();
   BeginDistanceCheck();
+  hub::SetLeftVehicle(transform());
   if (hub) SetActive(hub->ActionButton, false);
   if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
   if (changeShader) SetBodyMaterial(diffuseShader);
@@ -306,6 +308,7 @@ engine::Routine<> CarDriveSource::DistanceCheck() {
     break;
   }
   distanceCheck_ = 0;
+  hub::ForgetLeftVehicle(transform());
   if (isTrafficCar) {
     SetActive(brakeSensor, true);
     gameObject().SetTag("TrafficCar");

@@ -172,6 +172,7 @@ void TakeTrafficSlot(engine::GameObject& vehicle, traffic::TrafficAI* ai) {
 
 void RejoinTraffic(engine::GameObject& vehicle, traffic::SimpleCar* simpleCar, traffic::TrafficAI* ai,
                    const engine::Handle<engine::GameObject>& trafficParts, physics::BoxCollider* sensor) {
+  hub::ForgetLeftVehicle(vehicle.transform());  // the traffic's own again
   Enable(simpleCar, true);
   Enable(ai, true);
   TakeTrafficSlot(vehicle, ai);

@@ -118,6 +118,7 @@ void JetPackDriveSource::EndApproach() {
 
 void JetPackDriveSource::EnterVehicle(engine::GameObject& character) {
   if (physics::Rigidbody* body = rigid.get()) body->SetMass(kDrivenMass);
+  hub::ForgetLeftVehicle(transform());
   isMotorOn = true;
   CancelInvoke("TurnOffEngine");
   // Crashed while nobody flew it: boarded, it lives again, or it would never crash under him.
@@ -190,6 +191,7 @@ void JetPackDriveSource::ExitedVehicle(engine::GameObject& character) {
   Invoke("TurnOffEngine", kMotorRunOn);
   IgnoreCharacterCollisions(m_IgnoreColliders, character, false);
   if (gameObject().activeInHierarchy()) BeginDistanceCheck();
+  hub::SetLeftVehicle(transform());
   JetPackDrive::isvalid = true;
   drive_parts::TagHubPlayer("Player");
   KorvinController* hub = KorvinController::manager.get();
@@ -219,6 +221,7 @@ engine::Routine<> JetPackDriveSource::DistanceCheck() {
     co_await engine::WaitForSeconds(midWait);
   } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance));
   distanceCheck_ = 0;
+  hub::ForgetLeftVehicle(transform());
   if (isJetPack) {
     if (physics::Rigidbody* body = rigid.get()) body->SetIsKinematic(true);
     if (engine::GameObject* home = jetPackInitPosition.get()) {

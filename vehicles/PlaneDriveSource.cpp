@@ -54,6 +54,7 @@ void PlaneDriveSource::ReservePoint(engine::Transform* point) { held_marker::Res
 void PlaneDriveSource::DeReservedPos() { held_marker::Free(reservedPos); }
 
 void PlaneDriveSource::EnterVehicle(engine::GameObject& character) {
+  hub::ForgetLeftVehicle(transform());
   KorvinController* hub = KorvinController::manager.get();
   if (hub) hub->firePoint = firePoint;
   ControlSwitch* controls = m_ControlSwitch.get();
@@ -135,6 +136,7 @@ void PlaneDriveSource::ExitedVehicle(engine::GameObject& character) {
     StopDistanceCheck();
     distanceCheck_ = StartRoutine(DistanceCheck());
   }
+  hub::SetLeftVehicle(transform());
   if (character::Health* own = health.get()) own->playerCharacter.Reset();
   if (KorvinController* hub = KorvinController::manager.get()) engine::SetActive(hub->ActionButton, false);
   engine::SetActive(myparticles, true);
@@ -151,6 +153,7 @@ engine::Routine<> PlaneDriveSource::DistanceCheck() {
     co_await engine::WaitForSeconds(midWait);
   } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance));
   distanceCheck_ = 0;
+  hub::ForgetLeftVehicle(transform());
   if (auto* pooler = gameObject().GetComponent<MPooler>()) pooler->Pooler();
   gameObject().SetActive(false);
 }

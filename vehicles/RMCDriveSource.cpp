@@ -116,6 +116,7 @@ void RMCDriveSource::EnterVehicle(engine::GameObject& character) {
   KorvinController* hub = KorvinController::manager.get();
   bikephysics::BikeControl* bike = m_BikeController.get();
   if (hub) SetActive(hub->boostButton, bike && bike->hasNitro);
+  hub::ForgetLeftVehicle(transform());
   gameObject().SetTag("Player");
   gameObject().SetLayer(layers::kPlayerVehicle);
   if (BikeDrive::isvalid) SetMyBike();
@@ -260,6 +261,7 @@ void RMCDriveSource::ExitedVehicle(engine::GameObject& character) {
   KorvinController* hub = KorvinController::manager.get();
   IgnoreCharacterCollisions(m_IgnoreColliders, character, false);
   BeginDistanceCheck();
+  hub::SetLeftVehicle(transform());
   if (hub) SetActive(hub->ActionButton, false);
   if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
   vehicle_hooks::AnnounceLeft(gameObject(), character);
@@ -280,6 +282,7 @@ engine::Routine<> RMCDriveSource::DistanceCheck() {
   } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) ||
            (isTrafficCar && drive_parts::SeenByPlayer(transform())));
   distanceCheck_ = 0;
+  hub::ForgetLeftVehicle(transform());
   SwitchWheels(false);
   if (isTrafficCar) {
     AddToTrafficSpawner();

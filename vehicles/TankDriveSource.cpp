@@ -40,6 +40,7 @@ engine::Routine<> TankDriveSource::ApproachEnds() {
 void TankDriveSource::EnterVehicle(engine::GameObject& character) {
   if (approach_ != 0) StopRoutine(approach_);
   approach_ = 0;
+  hub::ForgetLeftVehicle(transform());
   Enable(bottomCollider.get(), false);
   KorvinController* hub = KorvinController::manager.get();
   if (hub) {
@@ -102,6 +103,7 @@ void TankDriveSource::ExitedVehicle(engine::GameObject& character) {
   if (m_OpenedDoor) OpenCloseDoor();
   if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
   distanceCheck_ = StartRoutine(DistanceCheck());
+  hub::SetLeftVehicle(transform());
   if (auto* body = character.GetComponent<character::CharacterLocomotion>()) body->SetUseGravity(true);
 }
 
@@ -110,6 +112,7 @@ engine::Routine<> TankDriveSource::DistanceCheck() {
     co_await engine::WaitForSeconds(midWait);
   } while (!PlayerFarAway());
   distanceCheck_ = 0;
+  hub::ForgetLeftVehicle(transform());
   // Parked in the car pool, outside the pooler: the hub's count of cars out stays as it is.
   KorvinController* hub = KorvinController::manager.get();
   Enable(bottomCollider.get(), true);

@@ -26,6 +26,20 @@ engine::Camera* ActiveCamera() {
   return controller ? controller->GetCurrentActiveCamera() : nullptr;
 }
 
+engine::Transform* LeftVehicle() {
+  KorvinController* controller = Controller();
+  return controller ? controller->leftVehicle.get() : nullptr;
+}
+
+void SetLeftVehicle(engine::Transform& vehicle) {
+  if (KorvinController* controller = Controller()) controller->leftVehicle = vehicle;
+}
+
+void ForgetLeftVehicle(const engine::Transform& vehicle) {
+  KorvinController* controller = Controller();
+  if (controller && controller->leftVehicle.get() == &vehicle) controller->leftVehicle.Reset();
+}
+
 void PointIndicator(engine::Transform* target) {
   if (KorvinController* controller = Controller(); controller && target) controller->UpdateScreenIndicator(target);
 }

@@ -26,6 +26,12 @@ bool Exists();
 engine::Transform* Player();
 // The camera of the player's vehicle mode, or null.
 engine::Camera* ActiveCamera();
+// The vehicle the player got out of last, while it stands where he left it, or null: the drive
+// sources set it on his exit and forget it once he is back in or the vehicle has gone back (to
+// the traffic, its pool or its home). Forget does nothing for a vehicle that is not the one held.
+engine::Transform* LeftVehicle();
+void SetLeftVehicle(engine::Transform& vehicle);
+void ForgetLeftVehicle(const engine::Transform& vehicle);
 // Points the last screen indicator at target, or makes one when it is gone; null is ignored.
 void PointIndicator(engine::Transform* target);
 void ClearIndicators();

@@ -268,6 +268,9 @@ class KorvinController : public engine::Component {
   engine::Handle<engine::Button> jobCloseButton;
   engine::Handle<engine::Text> jobinfo;
 
+  // The vehicle the player got out of last, while it stands where he left it (hub::LeftVehicle).
+  TransformRef leftVehicle;
+
  private:
   // The spawn point index from saved progress: the intro and the houses owned decide it.
   static std::int32_t ChooseSpawnPoint();

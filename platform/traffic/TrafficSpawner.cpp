@@ -299,6 +299,9 @@ void TrafficSpawner::BeginPass() {
     const float size = std::max(obstacleSize, 0.1f);
     views_.push_back(AgentView{blocker->position(), Flat(blocker->forward()).normalized(), 0, size, size, -1, 0});
   }
+  if (const engine::Transform* vehicle = standingVehicle.get(); vehicle && vehicle->gameObject().activeInHierarchy()) {
+    AddFootprintViews(*vehicle, standingFootprint);
+  }
   grid_.Build(views_, 16);
   if (static_cast<int>(outputs_.size()) < count) outputs_.resize(static_cast<std::size_t>(count));
   frame_ = PassFrame{graph_.get(), &views_, &grid_, passStamp_};
@@ -308,6 +311,27 @@ void TrafficSpawner::BeginPass() {
     pool_->Start(count, [this](int begin, int end) { RunSlots(begin, end); });
   } else {
     RunSlots(0, count);
+  }
+}
+
+// An agent sees others as squares of their width round their middles, whichever way it meets
+// them: a row of squares as wide as the vehicle, end to end along its heading, covers its ground
+// whether it stands along the agent's way or across it.
+void TrafficSpawner::AddFootprintViews(const engine::Transform& vehicle, const Footprint& footprint) {
+  const float width = std::max(footprint.width, 0.1f);
+  const float length = std::max(footprint.length, width);
+  const Vector3 middle = vehicle.TransformPoint(footprint.centre);
+  const Vector3 heading = Flat(vehicle.forward()).normalized();
+  if (heading == Vector3::zero()) {  // standing on its nose or its tail: its length points up
+    views_.push_back(AgentView{middle, Vector3::forward(), 0, width, width, -1, 0});
+    return;
+  }
+  constexpr int kMostSquares = 16;  // a bus takes five
+  const int squares = std::clamp(static_cast<int>(std::ceil(length / width - 1e-3f)), 1, kMostSquares);
+  const float step = squares > 1 ? (length - width) / static_cast<float>(squares - 1) : 0;
+  for (int i = 0; i < squares; ++i) {
+    const float along = -0.5f * (length - width) + step * static_cast<float>(i);
+    views_.push_back(AgentView{middle + heading * along, heading, 0, width, width, -1, 0});
   }
 }
 

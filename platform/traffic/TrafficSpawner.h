@@ -148,6 +148,16 @@ class TrafficSpawner : public engine::Component {
   // is active, every agent keeps its distance from it as from a standing agent obstacleSize across.
   engine::Handle<engine::Transform> obstacle;
   float obstacleSize = 0.6f;
+  // A vehicle standing where the agents go that is none of theirs (the one the player left, say):
+  // while its object is active, every agent keeps its distance from it as from standing agents
+  // that cover its ground.
+  struct Footprint {
+    engine::Vector3 centre;  // its ground's middle, in the vehicle's own frame
+    float length = 4.2f;     // along its heading
+    float width = 1.9f;      // across
+  };
+  engine::Handle<engine::Transform> standingVehicle;
+  Footprint standingFootprint;
   // Worker threads of the pass; 0 drives the agents on the main thread.
   int workerThreads = 2;
   // Whether the pass moves to the main thread while handing it out measures slower there (see
@@ -215,6 +225,7 @@ class TrafficSpawner : public engine::Component {
   // adds new ones under it.
   void KeepAmount(int population, int target, std::vector<Record*>& active, int& budget);
   void BeginPass();
+  void AddFootprintViews(const engine::Transform& vehicle, const Footprint& footprint);
   void RunSlots(int begin, int end);
   void EnsurePool();
   void Discard();

@@ -18,7 +18,9 @@
 #include "platform/traffic/SimpleCar.h"
 #include "platform/traffic/TrafficAI.h"
 #include "tests/support/CityFixture.h"
+#include "vehicles/CarDriveSource.h"
 #include "vehicles/CarIndex.h"
+#include "vehicles/RMCDriveSource.h"
 
 namespace {
 
@@ -837,6 +839,117 @@ TEST_F(CityTrafficTest, APlayerStandingInALaneOrATurnIsNeverHit) {
     EXPECT_LT(closest, 12.f);  // cars came up to him
     EXPECT_EQ(hits, 0);
     EXPECT_LT(Vector3::Distance(flat(player.position()), flat(start)), 0.3f);
+  }
+}
+
+// A car or a bike the player got out of and left standing where the traffic goes: along a lane or
+// across it, or on a pavement. The cars and walkers come up to it and wait, or go by, and none
+// runs into it or shoves it along.
+TEST_F(CityTrafficTest, AVehicleThePlayerLeftStandingIsNeitherRammedNorShovedByTheTraffic) {
+  struct Case {
+    const char* name;
+    bool bike;      // one of his bikes, or else one of his cars
+    bool pavement;  // on the walkers' line, or else in a lane of the cars
+    float turned;   // its heading off the path's, in degrees
+  };
+  const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}; };
+  for (const Case& c : {Case{"car along a lane", false, false, 0}, Case{"car across a lane", false, false, 90},
+                        Case{"car on a pavement", false, true, 0}, Case{"bike along a lane", true, false, 0}}) {
+    SCOPED_TRACE(c.name);
+    KorvinController& hub = LoadCityWithBareFigure();
+    CityTrafficSpawner& spawner = Spawner(hub);
+    Seconds(1);
+    const traffic::RoadGraph& graph = *spawner.network->graph();
+    // The player stands in the middle of a block; the vehicle goes on the path of a car or walker
+    // near him, ahead of it, so that it comes up to the vehicle.
+    const Vector3 stand{0, 0, 40};
+    const float ahead = c.pavement ? 10.f : 25.f;
+    engine::Transform& player = *hub.player;
+    auto put = [&](const Vector3& at) {
+      player.SetPosition(at);
+      if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+        body->SetVelocity({});
+        body->SetPosition(at);
+      }
+    };
+    int lane = -1;
+    float along = 0;
+    for (int second = 0; second < 60 && lane < 0; ++second) {
+      put(stand);
+      Seconds(1);
+      for (int slot = 0; slot < spawner.agentCount() && lane < 0; ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        if (!ai || !ai->gameObject().activeInHierarchy()) continue;
+        const bool walker = ai->kind == traffic::kinds::Pedestrian;
+        if (walker != c.pavement || (!walker && ai->gameObject().name() != "TrafficCar(Clone)")) continue;
+        const int path = ai->currentPath();
+        if (path < 0 || graph.path(path).isConnector()) continue;
+        const float at = graph.Project(path, ai->transform().position(), 0, -1, nullptr) + ahead;
+        if (at + 5 > graph.path(path).length() || Vector3::Distance(flat(graph.PointAt(path, at)), stand) > 40) continue;
+        lane = path;
+        along = at;
+      }
+    }
+    ASSERT_GE(lane, 0);
+    put(stand);
+    // A car or bike of his pool, driven there and left.
+    engine::Transform* pooled = nullptr;
+    for (int i = 0; i < hub.playerCarPool->childCount() && !pooled; ++i) {
+      engine::GameObject& vehicle = hub.playerCarPool->GetChild(i)->gameObject();
+      if (c.bike ? vehicle.GetComponent<RMCDriveSource>() != nullptr : vehicle.GetComponent<CarDriveSource>() != nullptr) {
+        pooled = &vehicle.transform();
+      }
+    }
+    ASSERT_NE(pooled, nullptr);
+    engine::Transform& car = *pooled;
+    car.SetParent(nullptr);
+    car.SetPositionAndRotation(graph.PointAt(lane, along),
+                               engine::Quaternion::LookRotation(graph.DirectionAt(lane, along)) *
+                                   engine::Quaternion::Euler(0, c.turned, 0));
+    car.gameObject().SetActive(true);
+    const auto ride = [&](auto& source) {
+      GameObject& body = player.gameObject();
+      source.EnterVehicle(body);
+      engine->RunFrame(kStep);
+      source.EnteredVehicle(body);
+      engine->RunFrame(kStep);
+      source.ExitVehicle(body);
+      engine->RunFrame(kStep);
+      source.ExitedVehicle(body);
+    };
+    if (c.bike) {
+      ride(*car.gameObject().GetComponent<RMCDriveSource>());
+    } else {
+      ride(*car.gameObject().GetComponent<CarDriveSource>());
+    }
+    put(stand);
+    const Vector3 left = car.position();
+    float moved = 0;
+    float closest = 1e9f;  // the nearest a car or walker of the path came
+    int hits = 0;
+    for (int frame = 0; frame < static_cast<int>(90 / kStep); ++frame) {
+      engine->RunFrame(kStep);
+      put(stand);
+      moved = std::max(moved, Vector3::Distance(flat(car.position()), flat(left)));
+      for (int slot = 0; slot < spawner.agentCount(); ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        if (!ai || !ai->gameObject().activeInHierarchy()) continue;
+        if ((ai->kind == traffic::kinds::Pedestrian) != c.pavement) continue;
+        closest = std::min(closest, Vector3::Distance(flat(ai->transform().position()), flat(car.position())));
+        // Its ground touches the left vehicle's (a car 1.9 m wide and 4.2 m long, a bike 0.8 m
+        // by 2.1 m): each body's reach along the vehicle's two axes, its own turned into them.
+        const Vector3 local = car.InverseTransformPoint(ai->transform().position());
+        const Vector3 ahead = car.InverseTransformDirection(ai->transform().forward());
+        const Vector3 side = car.InverseTransformDirection(ai->transform().right());
+        const float halfLength = ai->length / 2, halfWidth = ai->width / 2;
+        const float reachZ = (c.bike ? 1.05f : 2.1f) + std::abs(ahead.z) * halfLength + std::abs(side.z) * halfWidth;
+        const float reachX = (c.bike ? 0.4f : 0.95f) + std::abs(ahead.x) * halfLength + std::abs(side.x) * halfWidth;
+        if (std::abs(local.z) < reachZ && std::abs(local.x) < reachX && std::abs(local.y) < 2) ++hits;
+      }
+    }
+    EXPECT_LT(closest, c.pavement ? 4.f : 10.f) << "they came up to it";
+    EXPECT_EQ(hits, 0);
+    EXPECT_LT(moved, 0.3f);
   }
 }
 
