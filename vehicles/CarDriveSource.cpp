@@ -302,9 +302,10 @@ engine::Routine<> CarDriveSource::DistanceCheck() {
     const bool fallen = transform().position().y < kLostBelow;
     const bool lost = fallen || Vector3::Dot(transform().up(), Vector3::up()) < 0;
     if (!lost && Vector3::Distance(player->position(), transform().position()) <= kReturnDistance) continue;
-    // Handed back to the traffic it is parked off the map at once: not while he looks at it. One
-    // fallen below the world is out of his sight whatever his camera's view takes in.
-    if (!fallen && isTrafficCar && drive_parts::SeenByPlayer(transform())) continue;
+    // Handed back to the traffic it is parked off the map at once, and pooled or sent home a car
+    // vanishes from where it stands: not while he looks at it. One fallen below the world is out
+    // of his sight whatever his camera's view takes in.
+    if (!fallen && drive_parts::SeenByPlayer(transform())) continue;
     break;
   }
   distanceCheck_ = 0;

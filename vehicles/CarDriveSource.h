@@ -90,7 +90,8 @@ class CarDriveSource : public engine::Component, public DriveSourceOf<IDriveSour
   std::vector<std::string> onExitEvent;
   std::vector<std::string> resetPositionEvent;
 
-  // Beyond this the left car goes back, and the speed above which leaving it screeches.
+  // Beyond this the left car goes back once the player does not see it, and the speed above which
+  // leaving it screeches.
   static constexpr float kReturnDistance = 100;
   // Below this height a left car has fallen out of the world.
   static constexpr float kLostBelow = -20;

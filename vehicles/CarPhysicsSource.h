@@ -45,7 +45,8 @@ class CarPhysicsSource : public engine::Component, public SpawnReservation {
   engine::Handle<CarCameraConfig> rcc_Config;
   float midWait = 1;
 
-  // Beyond this a left vehicle goes back, and the speed above which leaving it screeches.
+  // Beyond this a left vehicle goes back (the tank once the player does not see it), and the speed
+  // above which leaving it screeches.
   static constexpr float kReturnDistance = 50;
   static constexpr float kFrictionSpeed = 15;
 

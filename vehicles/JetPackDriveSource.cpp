@@ -217,9 +217,10 @@ void JetPackDriveSource::StopDistanceCheck() {
 }
 
 engine::Routine<> JetPackDriveSource::DistanceCheck() {
+  // Sent home or pooled, it vanishes from where it stands: never while he looks at it.
   do {
     co_await engine::WaitForSeconds(midWait);
-  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance));
+  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) || drive_parts::SeenByPlayer(transform()));
   distanceCheck_ = 0;
   hub::ForgetLeftVehicle(transform());
   if (isJetPack) {

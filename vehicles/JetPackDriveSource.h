@@ -95,7 +95,7 @@ class JetPackDriveSource : public engine::Component,
   // The crash has happened; cleared when the vehicle is placed again.
   bool deadDelayed = false;
 
-  // Beyond this the left vehicle goes home or back to its pool.
+  // Beyond this the left vehicle goes home or back to its pool, once the player does not see it.
   static constexpr float kReturnDistance = 50;
   // Crash speeds with the player aboard, and of an empty helicopter whose motor still runs.
   static constexpr float kCrashSpeedAboard = 6;

@@ -149,9 +149,10 @@ void PlaneDriveSource::StopDistanceCheck() {
 }
 
 engine::Routine<> PlaneDriveSource::DistanceCheck() {
+  // Pooled, it vanishes from where it stands: never while he looks at it.
   do {
     co_await engine::WaitForSeconds(midWait);
-  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance));
+  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) || drive_parts::SeenByPlayer(transform()));
   distanceCheck_ = 0;
   hub::ForgetLeftVehicle(transform());
   if (auto* pooler = gameObject().GetComponent<MPooler>()) pooler->Pooler();

@@ -27,7 +27,7 @@ class PlaneDriveSource : public engine::Component, public DriveSourceOf<IPlaneDr
   using Object = engine::Handle<engine::GameObject>;
   using TransformRef = engine::Handle<engine::Transform>;
 
-  // Beyond this a left plane goes back to its pool.
+  // Beyond this a left plane goes back to its pool, once the player does not see it.
   static constexpr float kReturnDistance = 50;
 
   TransformRef m_DriverLocation;

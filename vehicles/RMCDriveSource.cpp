@@ -277,10 +277,10 @@ void RMCDriveSource::BeginDistanceCheck() {
 }
 
 engine::Routine<> RMCDriveSource::DistanceCheck() {
+  // Handed back, pooled or sent home, it vanishes from where it stands: never while he looks at it.
   do {
     co_await engine::WaitForSeconds(midWait);
-  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) ||
-           (isTrafficCar && drive_parts::SeenByPlayer(transform())));
+  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) || drive_parts::SeenByPlayer(transform()));
   distanceCheck_ = 0;
   hub::ForgetLeftVehicle(transform());
   SwitchWheels(false);

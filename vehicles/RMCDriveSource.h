@@ -67,7 +67,8 @@ class RMCDriveSource : public engine::Component, public DriveSourceOf<IBikeDrive
   Object headLight;
   static const std::int32_t s_OpenCloseDoorParameter;
 
-  // Beyond this the left bike goes back, and the speed above which leaving it screeches.
+  // Beyond this the left bike goes back once the player does not see it, and the speed above which
+  // leaving it screeches.
   static constexpr float kReturnDistance = 50;
   static constexpr float kFrictionSpeed = 15;
   static constexpr engine::Vector3 kParkedAt{50000, 50000, 50000};

@@ -108,9 +108,10 @@ void TankDriveSource::ExitedVehicle(engine::GameObject& character) {
 }
 
 engine::Routine<> TankDriveSource::DistanceCheck() {
+  // Parked away, it vanishes from where it stands: never while he looks at it.
   do {
     co_await engine::WaitForSeconds(midWait);
-  } while (!PlayerFarAway());
+  } while (!PlayerFarAway() || drive_parts::SeenByPlayer(transform()));
   distanceCheck_ = 0;
   hub::ForgetLeftVehicle(transform());
   // Parked in the car pool, outside the pooler: the hub's count of cars out stays as it is.

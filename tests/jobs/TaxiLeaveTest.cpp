@@ -21,9 +21,12 @@ class TaxiLeaveTest : public testsupport::TaxiCityFixture {
   bool DealerShown() const { return dealer->gameObject().activeSelf(); }
   bool MarkerShown() const { return dealer->_mapMarker->activeSelf(); }
   bool GuideLineOn() const { return hub->pathGuider->myLineRenderer->enabled(); }
-  // Takes the player so far from a left car that its distance check lets it go.
+  // Takes the player so far from a left car, his back to it, that its distance check lets it go.
   void WalkAwayFrom(const CarDriveSource& car) {
     player->transform().SetPosition(car.transform().position() + Vector3{0, 0, -150});
+    if (engine::Camera* camera = hub->GetCurrentActiveCamera()) {
+      testsupport::LookFromAbove(*camera, player->transform().position(), car.transform().position(), true);
+    }
   }
 
   // What every way out of a running taxi job leaves behind.
@@ -186,7 +189,9 @@ TEST_F(TaxiLeaveTest, TheJobsOwnTaxiGoingHomeDuringAFareInAnotherTaxiLeavesTheFa
   const bool leaveDialogShown = dealer->leaveJobDialog->activeSelf();
 
   WalkAwayFrom(*jobTaxi);
-  taxi.transform().SetPosition(player->transform().position() + Vector3{5, 0.2f, 0});
+  // Driven on south, away from the job's taxi: his car's camera does not see it go.
+  taxi.transform().SetPositionAndRotation(player->transform().position() + Vector3{5, 0.2f, 0},
+                                          engine::Quaternion::LookRotation({0, 0, -1}));
   Run(1.2f);
   EXPECT_LT(Vector3::Distance(jobTaxi->transform().position(), home), 0.5f);  // it went home
   EXPECT_TRUE(MGameManager::Instance().isInMission);

@@ -31,6 +31,13 @@ inline void LookFromAbove(engine::Camera& camera, const engine::Vector3& player,
   camera.transform().SetRotation(engine::Quaternion::LookRotation(away ? eye - at : at - eye));
 }
 
+// Stands the player this far from a vehicle he left, as StandAwayFrom does, his camera turned
+// from it: a left vehicle goes back only once he does not see it.
+inline void WalkOffFrom(KorvinController& hub, const engine::Vector3& vehicle, float distance) {
+  StandAwayFrom(*hub.player, vehicle, distance);
+  if (engine::Camera* camera = hub.GetCurrentActiveCamera()) LookFromAbove(*camera, hub.player->position(), vehicle, true);
+}
+
 // A fresh app run with the game's scenes registered, the city without its story; the city is
 // loaded on demand so a test can prepare saved progress first.
 class CityFixture : public ::testing::Test {

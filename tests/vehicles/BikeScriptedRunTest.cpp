@@ -26,7 +26,7 @@ class BikeScriptedRunTest : public testsupport::ScriptedRunTest {
   int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
 };
 
-TEST_F(BikeScriptedRunTest, ThePlayerRidesTheTestBikeBoostsIntoAWheelieGetsOffAndWalksAwayFromIt) {
+TEST_F(BikeScriptedRunTest, ThePlayerRidesTheTestBikeBoostsIntoAWheelieGetsOffAndWalksAwayFromItWatchingIt) {
   ASSERT_EQ(Run(), 0) << err.str();
   const std::string rider = "TestBike/BoyPlayerDriverN(Clone)";
 
@@ -57,27 +57,18 @@ TEST_F(BikeScriptedRunTest, ThePlayerRidesTheTestBikeBoostsIntoAWheelieGetsOffAn
   EXPECT_FALSE(off.Shown("HUD/BoostButton"));
   EXPECT_LT(Distance(off.At("BoyPlayer(Clone)"), off.At("TestBike")), 2.f);
 
-  // Walking away: the bike waits while he is within 50 m and goes to its pool a check after.
-  bool pooled = false;
+  // Walking away south, his camera looking north over him at it: the bike waits where he left it,
+  // shown, also once he is beyond 50 m, rather than vanishing into its pool before his eyes.
   float walked = 0;
   for (int i = 0; i < 14; ++i) {
     const std::string name = std::string("walk-") + (i < 10 ? "0" : "") + std::to_string(i) + ".json";
     const Dump walk = Read(name);
     ASSERT_FALSE(walk.root.is_discarded()) << name;
-    if (walk.Has("TestBike")) {
-      EXPECT_FALSE(pooled) << name;
-      walked = Distance(walk.At("BoyPlayer(Clone)"), walk.At("TestBike"));
-      if (walked <= 50) {
-        EXPECT_TRUE(walk.Shown("TestBike")) << name;
-      }
-    } else {
-      ASSERT_TRUE(walk.Has("VehiclePools/PlayerCarPool/TestBike")) << name;
-      EXPECT_FALSE(walk.Shown("VehiclePools/PlayerCarPool/TestBike"));
-      EXPECT_GT(walked, 45.f) << "a check a second before found him " << walked << " m off";
-      pooled = true;
-    }
+    EXPECT_TRUE(walk.Shown("TestBike")) << name;
+    EXPECT_LT(Distance(walk.At("TestBike"), off.At("TestBike")), 0.1f) << name;
+    walked = Distance(walk.At("BoyPlayer(Clone)"), walk.At("TestBike"));
   }
-  EXPECT_TRUE(pooled);
+  EXPECT_GT(walked, 50.f);
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ class CarDriveSourceTest : public testsupport::CityFixture {
     engine->RunFrame(kStep);
     source.ExitedVehicle(*player);
   }
-  // Stands the player this far from the car, beside it on the ground plane.
+  // Stands the player this far from the car, beside it on the ground plane, his camera turned from it.
   void StandAway(const CarDriveSource& source, float distance) {
-    testsupport::StandAwayFrom(*hub.player, source.transform().position(), distance);
+    testsupport::WalkOffFrom(hub, source.transform().position(), distance);
   }
 
   // The two ways a car is lost to its driver: rolled onto its roof, or fallen below the world.
@@ -297,25 +297,30 @@ TEST_F(CarDriveSourceTest, ACarLeftAtSpeedIsNotSteeredByHisStepsAndComesToAStand
   EXPECT_LT(Vector3::Distance(source.transform().position(), stood), 0.05f) << "parked for good";
 }
 
-// Far off, or near on its roof, but in his view, a left traffic car stays where he left it:
-// handed back, it would be parked off the map before his eyes. Once he looks away it goes back.
-TEST_F(CarDriveSourceTest, ALeftTrafficCarGoesBackOnlyOnceThePlayerNoLongerSeesIt) {
+// Far off, or near on its roof, but in his view, a left car stays where he left it: handed back to
+// the traffic it would be parked off the map before his eyes, and pooled it would vanish as well.
+// Once he looks away it goes back.
+TEST_F(CarDriveSourceTest, ALeftCarGoesBackOnlyOnceThePlayerNoLongerSeesIt) {
   const struct {
     const char* name;
+    bool traffic;  // one of the traffic's, or else of his pool
     float distance;
     bool onItsRoof;
-  } cases[] = {{"far off", 120, false}, {"on its roof", 10, true}};
+  } cases[] = {{"traffic, far off", true, 120, false},
+               {"traffic, on its roof", true, 10, true},
+               {"pooled, far off", false, 120, false},
+               {"pooled, on its roof", false, 10, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     traffic::TrafficAI* ai = nullptr;
-    for (int slot = 0; slot < Traffic().agentCount() && !ai; ++slot) {
+    for (int slot = 0; slot < Traffic().agentCount() && !ai && c.traffic; ++slot) {
       traffic::TrafficAI* agent = Traffic().trafficCars[slot];
       if (agent && agent->gameObject().activeInHierarchy() && agent->gameObject().GetComponent<CarDriveSource>()) ai = agent;
     }
-    ASSERT_NE(ai, nullptr);
-    const int slot = ai->gameObject().GetComponent<CarIndex>()->myIndex;
-    GameObject& car = ai->gameObject();
-    auto& source = *car.GetComponent<CarDriveSource>();
+    ASSERT_TRUE(ai || !c.traffic);
+    const int slot = ai ? ai->gameObject().GetComponent<CarIndex>()->myIndex : -1;
+    CarDriveSource& source = ai ? *ai->gameObject().GetComponent<CarDriveSource>() : PoolCar();
+    GameObject& car = source.gameObject();
     GetIn(source);
     GetOut(source);
     source.rigid->SetIsKinematic(true);  // it stands where it was left
@@ -329,11 +334,17 @@ TEST_F(CarDriveSourceTest, ALeftTrafficCarGoesBackOnlyOnceThePlayerNoLongerSeesI
     ASSERT_TRUE(Traffic().Sees(at)) << "the car ahead of his camera";
     EXPECT_TRUE(car.activeSelf());
     EXPECT_LT(Vector3::Distance(car.transform().position(), at), 0.5f);
-    EXPECT_EQ(Traffic().trafficCars[slot], nullptr);
+    if (ai) {
+      EXPECT_EQ(Traffic().trafficCars[slot], nullptr);
+    }
     testsupport::LookFromAbove(*camera, hub.player->position(), at, true);  // the other way
     Seconds(1.5f);
     ASSERT_FALSE(Traffic().Sees(at)) << "the car behind his camera";
-    EXPECT_EQ(Traffic().trafficCars[slot], ai);
+    if (ai) {
+      EXPECT_EQ(Traffic().trafficCars[slot], ai);
+    } else {
+      EXPECT_EQ(car.transform().parent(), hub.playerCarPool.get());
+    }
     EXPECT_FALSE(car.activeSelf() && Vector3::Distance(car.transform().position(), at) < 0.5f);
   }
 }

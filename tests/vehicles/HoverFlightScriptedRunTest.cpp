@@ -24,7 +24,7 @@ class HoverFlightScriptedRunTest : public testsupport::ScriptedRunTest {
   int Run() { return ScriptedRunTest::Run(kScript, testsupport::RegisterWithoutStory); }
 };
 
-TEST_F(HoverFlightScriptedRunTest, TheJetPackFliesAndLandsThenAHelicopterFliesAndGoesBackToItsPool) {
+TEST_F(HoverFlightScriptedRunTest, TheJetPackFliesAndLandsThenAHelicopterFliesAndBothWaitWhereHeLeftThemInHisView) {
   ASSERT_EQ(Run(), 0) << err.str();
   const Point jetPackHome{20, 0, -50};
 
@@ -56,7 +56,8 @@ TEST_F(HoverFlightScriptedRunTest, TheJetPackFliesAndLandsThenAHelicopterFliesAn
   EXPECT_TRUE(landed.Shown("PlayerCamera"));
 
   // In the helicopter, climbed and flying north with its blades on; the jet-pack, left more than
-  // 50 m behind, is back home.
+  // 50 m behind but before his eyes (he walked south with his camera looking north, and flies
+  // towards it), waits where he landed it rather than vanishing home.
   const Dump heli = Read("4-helicopter.json");
   ASSERT_NE(heli.Object("Helicopter(Clone)/BoyPlayer(Clone)"), nullptr);
   bool flying = false;
@@ -65,16 +66,27 @@ TEST_F(HoverFlightScriptedRunTest, TheJetPackFliesAndLandsThenAHelicopterFliesAn
     if (at.y > 8 && at.z > -85 && at.x > 20) flying = true;
   }
   EXPECT_TRUE(flying);
-  EXPECT_LT(Distance(heli.At("JetPack(Clone)"), jetPackHome), 0.01f);
+  const Point landedAt = landed.At("JetPack(Clone)");
+  EXPECT_LT(Distance(heli.At("JetPack(Clone)"), landedAt), 0.01f);
+  EXPECT_GT(Distance(heli.At("JetPack(Clone)"), jetPackHome), 20);
 
-  // Left and walked away from: back in its pool, switched off; the one on the helipad still there.
+  // Left and walked away from, more than 50 m, his camera looking north at it all the way: it
+  // waits where he left it, as the jet-pack does, rather than vanishing into its pool; the one on
+  // the helipad is still there.
   const Dump walked = Read("5-walked.json");
-  ASSERT_NE(walked.Object("VehiclePools/HeliPool/Helicopter(Clone)"), nullptr);
   EXPECT_FALSE(walked.Shown("VehiclePools/HeliPool/Helicopter(Clone)"));
-  ASSERT_NE(walked.Object("Helicopter(Clone)"), nullptr);
-  EXPECT_LT(Distance(walked.At("Helicopter(Clone)"), {0, 12, -60}), 0.5f);
-  EXPECT_GT(Distance(walked.At("BoyPlayer(Clone)"), walked.At("VehiclePools/HeliPool/Helicopter(Clone)")), 50);
-  EXPECT_LT(Distance(walked.At("JetPack(Clone)"), jetPackHome), 0.01f);
+  const Point walker = walked.At("BoyPlayer(Clone)");
+  bool onThePad = false;
+  bool leftStanding = false;
+  for (const json* object : walked.All("Helicopter(Clone)")) {
+    const Point at = Dump::PositionOf(*object);
+    if (Distance(at, {0, 12, -60}) < 0.5f) onThePad = true;
+    if (Distance(at, walker) > 50 && at.y < 1 && (*object)["activeInHierarchy"].get<bool>()) leftStanding = true;
+  }
+  EXPECT_TRUE(onThePad);
+  EXPECT_TRUE(leftStanding);
+  EXPECT_LT(Distance(walked.At("JetPack(Clone)"), landedAt), 0.01f);
+  EXPECT_GT(Distance(walker, walked.At("JetPack(Clone)")), 50);
 }
 
 }  // namespace

@@ -97,8 +97,9 @@ class RMCDriveSourceTest : public testsupport::CityFixture {
     driver.SetEnabled(true);
     return &driver;
   }
+  // Stands the player this far from the bike, his camera turned from it.
   void StandAway(const RMCDriveSource& source, float distance) {
-    testsupport::StandAwayFrom(*hub.player, source.transform().position(), distance);
+    testsupport::WalkOffFrom(hub, source.transform().position(), distance);
   }
   RMCDriveSource* PoolBike() {
     for (engine::Transform* parked : hub.playerCarPool->children()) {
@@ -203,30 +204,44 @@ TEST_F(RMCDriveSourceTest, ATakenTrafficBikeThrowsItsRiderOffAndGoesBackToItsSlo
 
 // Far off but in his view, a left traffic bike stays where he left it rather than vanish before
 // his eyes; once he looks away it goes back to its slot.
-TEST_F(RMCDriveSourceTest, ALeftTrafficBikeGoesBackOnlyOnceThePlayerNoLongerSeesIt) {
-  const int slot = TrafficBikeSlot();
-  ASSERT_GE(slot, 0);
-  RMCDriveSource& source = BikeIn(slot);
-  traffic::TrafficAI* ai = Traffic().trafficCars[slot];
-  GetIn(source);
-  GetOut(source);
-  source.rigid->SetIsKinematic(true);  // it stands where it was left
-  const Vector3 at = source.transform().position();
-  const int returned = source.returnsToTraffic();
-  StandAway(source, 70);
-  engine::Camera* camera = hub.GetCurrentActiveCamera();
-  ASSERT_NE(camera, nullptr);
-  testsupport::LookFromAbove(*camera, hub.player->position(), at);
-  Seconds(5);
-  ASSERT_TRUE(Traffic().Sees(at)) << "the bike ahead of his camera";
-  EXPECT_EQ(source.returnsToTraffic(), returned);
-  EXPECT_TRUE(source.gameObject().activeSelf());
-  EXPECT_EQ(Traffic().trafficCars[slot], nullptr);
-  testsupport::LookFromAbove(*camera, hub.player->position(), at, true);  // the other way
-  Seconds(1.5f);
-  ASSERT_FALSE(Traffic().Sees(at)) << "the bike behind his camera";
-  EXPECT_EQ(source.returnsToTraffic(), returned + 1);
-  EXPECT_EQ(Traffic().trafficCars[slot], ai);
+// Far off but in his view, a left bike stays where he left it: handed back to the traffic or
+// pooled, it would vanish before his eyes. Once he looks away it goes back.
+TEST_F(RMCDriveSourceTest, ALeftBikeGoesBackOnlyOnceThePlayerNoLongerSeesIt) {
+  for (const bool traffic : {true, false}) {
+    SCOPED_TRACE(traffic ? "the traffic's" : "of his pool");
+    const int slot = traffic ? TrafficBikeSlot() : -1;
+    ASSERT_TRUE(slot >= 0 || !traffic);
+    RMCDriveSource* pooled = traffic ? nullptr : PoolBike();
+    ASSERT_TRUE(pooled || traffic);
+    RMCDriveSource& source = traffic ? BikeIn(slot) : *pooled;
+    traffic::TrafficAI* ai = traffic ? Traffic().trafficCars[slot].get() : nullptr;
+    GetIn(source);
+    GetOut(source);
+    source.rigid->SetIsKinematic(true);  // it stands where it was left
+    const Vector3 at = source.transform().position();
+    const int returned = source.returnsToTraffic();
+    StandAway(source, 70);
+    engine::Camera* camera = hub.GetCurrentActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    testsupport::LookFromAbove(*camera, hub.player->position(), at);
+    Seconds(5);
+    ASSERT_TRUE(Traffic().Sees(at)) << "the bike ahead of his camera";
+    EXPECT_EQ(source.returnsToTraffic(), returned);
+    EXPECT_TRUE(source.gameObject().activeSelf());
+    if (traffic) {
+      EXPECT_EQ(Traffic().trafficCars[slot], nullptr);
+    }
+    testsupport::LookFromAbove(*camera, hub.player->position(), at, true);  // the other way
+    Seconds(1.5f);
+    ASSERT_FALSE(Traffic().Sees(at)) << "the bike behind his camera";
+    if (traffic) {
+      EXPECT_EQ(source.returnsToTraffic(), returned + 1);
+      EXPECT_EQ(Traffic().trafficCars[slot], ai);
+    } else {
+      EXPECT_FALSE(source.gameObject().activeSelf());
+      EXPECT_EQ(source.transform().parent(), hub.playerCarPool.get());
+    }
+  }
 }
 
 TEST_F(RMCDriveSourceTest, TheTakeOverRunsOnceBetweenTwoExits) {
