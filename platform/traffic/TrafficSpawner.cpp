@@ -613,6 +613,12 @@ bool TrafficSpawner::FindSpawnPoint(const TrafficAI& agent, int& lane, float& al
       clear = clear && FlatDistance(ai->transform().position(), point) > spacing;
     }
     if (!clear) continue;
+    // Nor onto the vehicle standing in the way, whatever its layer.
+    if (const engine::Transform* vehicle = standingVehicle.get();
+        vehicle && vehicle->gameObject().activeInHierarchy() &&
+        FlatDistance(vehicle->TransformPoint(standingFootprint.centre), point) <= spacing + standingFootprint.length * 0.5f) {
+      continue;
+    }
     if (spawnBlockMask != 0) {
       const Vector3 direction = graph_->DirectionAt(id, at);
       const Vector3 half{agent.width * 0.5f + 0.5f, 1.f, agent.length * 0.5f + 1.f};

@@ -334,4 +334,33 @@ TEST_F(TrafficSpawnerTest, ADisabledSpawnerTakesItsAgentsOffTheRoadButNotTheGame
   EXPECT_EQ(spawner.activeAgentCount(), 16);
 }
 
+// A vehicle none of the traffic's stands on its roads (the one the player left, say): a crowded
+// town puts its cars on the road all round it, and none onto it.
+TEST_F(TrafficSpawnerTest, NoAgentIsPutOnTheRoadOntoAVehicleStandingOnIt) {
+  Town town = IdealTown();
+  town.amount = 150;
+  TrafficSpawner& spawner = LoadTown(town);
+  const traffic::RoadGraph& graph = *network->graph();
+  ASSERT_FALSE(graph.lanes().empty());
+  const int lane = graph.lanes().front();
+  engine::GameObject& left = engine->activeScene()->CreateObject("LeftCar");
+  const float middle = graph.path(lane).length() / 2;
+  left.transform().SetPositionAndRotation(graph.PointAt(lane, middle),
+                                          engine::Quaternion::LookRotation(graph.DirectionAt(lane, middle)));
+  spawner.standingVehicle = left.transform();
+  spawner.spawnsPerStep = 4;
+  std::map<const TrafficAI*, Vector3> appeared;
+  for (int step = 0; step < 200; ++step) {
+    Steps(1);
+    for (TrafficAI* agent : Agents(spawner)) {
+      if (agent->gameObject().activeInHierarchy()) appeared.emplace(agent, agent->transform().position());
+    }
+  }
+  ASSERT_GT(appeared.size(), 60u);
+  float nearest = 1e9f;
+  for (const auto& [agent, at] : appeared) nearest = std::min(nearest, Vector3::Distance(at, left.transform().position()));
+  // Its half, a car's and the room a car keeps to the one ahead.
+  EXPECT_GT(nearest, 2.1f + 2.1f + 2.5f);
+}
+
 }  // namespace
