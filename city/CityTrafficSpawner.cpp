@@ -51,8 +51,7 @@ void CityTrafficSpawner::Start() {
 void CityTrafficSpawner::Update() {
   engine::Transform* player = hub::Player();
   // The traffic makes way for the player on foot as for one of its own: unseen, the walkers
-  // walked into him and shoved him along the pavement, and a bike, which has no brake zone as a
-  // car has, ran him over in its lane.
+  // walked into him and shoved him along the pavement.
   const bool onFoot = player && player->gameObject().CompareTag("Player");
   if (obstacle.get() != (onFoot ? player : nullptr)) obstacle = onFoot ? player : nullptr;
   // And for the vehicle he got out of, which the traffic took for nothing: the cars ran into it
