@@ -196,10 +196,7 @@ bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& c
   Place(scene, "DriverLocation", kSeat, &bike);
   Place(scene, "AbilityStartLocation", {-1.3f, 0, 0}, &bike);
   GameObject& starts = scene.CreateObject("StartLocations", &bike);
-  Place(scene, "LeftSide", {-1.2f, 0, 0}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, 90, 0});
+  DoorSpot(scene, "LeftSide", {-1.2f, 0, 0}, 90, starts.transform());
 
   auto& hit = root.AddComponent<BikeHit>();
   hit.rigid = body;

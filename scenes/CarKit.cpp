@@ -86,14 +86,8 @@ void BuildCarBody(engine::GameObject& root, const engine::Color& colour) {
   // Where the driver twin sits: on the floor of the body, under its roof.
   Place(scene, "EnterLocation", {-0.4f, kBodyCentre.y - kBodySize.y / 2, 0.1f}, &car);
   engine::GameObject& starts = scene.CreateObject("StartLocations", &car);
-  Place(scene, "DriverSide", {-1.6f, 0, 0.1f}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, 90, 0});
-  Place(scene, "PassengerSide", {1.6f, 0, 0.1f}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, -90, 0});
+  DoorSpot(scene, "DriverSide", {-1.6f, 0, 0.1f}, 90, starts.transform());
+  DoorSpot(scene, "PassengerSide", {1.6f, 0, 0.1f}, -90, starts.transform());
 }
 
 CarDriveSource& AddCarSource(engine::GameObject& root, bool traffic) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/character/Ability.h"
+
 namespace scenes::kit {
 
 engine::GameObject& Place(engine::Scene& scene, std::string name, const engine::Vector3& position,
@@ -21,6 +23,14 @@ engine::GameObject& Shape(engine::Scene& scene, std::string name, engine::Shape 
   auto material = std::make_shared<engine::Material>(name);
   material->color = color;
   renderer.SetSharedMaterial(std::move(material));
+  return object;
+}
+
+engine::GameObject& DoorSpot(engine::Scene& scene, std::string name, const engine::Vector3& position, float yaw,
+                             engine::Transform& starts) {
+  engine::GameObject& object = Place(scene, std::move(name), position, &starts);
+  object.AddComponent<character::StartLocation>();
+  object.transform().SetLocalEulerAngles({0, yaw, 0});
   return object;
 }
 

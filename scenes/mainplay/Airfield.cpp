@@ -137,14 +137,8 @@ void BuildPlane(GameObject& root) {
   source.firePoint = kit::Place(scene, "FirePoint", {0, 1.1f, 4.5f}, &plane).transform();
   // A pilot walks to the first: the left side, which faces the city from the stand.
   GameObject& starts = scene.CreateObject("StartLocations", &plane);
-  kit::Place(scene, "LeftSide", {-1.8f, 0, 1}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, 90, 0});
-  kit::Place(scene, "RightSide", {1.8f, 0, 1}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, -90, 0});
+  kit::DoorSpot(scene, "LeftSide", {-1.8f, 0, 1}, 90, starts.transform());
+  kit::DoorSpot(scene, "RightSide", {1.8f, 0, 1}, -90, starts.transform());
 }
 
 // The plane's panel: the thrust slider (R and F on the keyboard), with the ground and air hints.

@@ -100,14 +100,8 @@ void BuildBoat(GameObject& root, const Color& hull, bool police) {
   kit::Place(scene, "DriverLocation", {-0.4f, 0.8f, -0.6f}, &boat);
   kit::Place(scene, "EnterLocation", {-0.4f, 0.8f, -0.6f}, &boat);
   GameObject& starts = scene.CreateObject("StartLocations", &boat);
-  kit::Place(scene, "PortSide", {-1.8f, 0, -0.6f}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, 90, 0});
-  kit::Place(scene, "StarboardSide", {1.8f, 0, -0.6f}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, -90, 0});
+  kit::DoorSpot(scene, "PortSide", {-1.8f, 0, -0.6f}, 90, starts.transform());
+  kit::DoorSpot(scene, "StarboardSide", {1.8f, 0, -0.6f}, -90, starts.transform());
   GameObject& icon = kit::Place(scene, "MapIcon", {0, 0, 0}, &boat);
   icon.SetActive(false);
 

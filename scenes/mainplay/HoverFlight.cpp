@@ -41,10 +41,7 @@ const Color kFlame{1, 0.55f, 0.1f, 1};
 // Where a character gets in and out: one start location, facing the vehicle.
 void StartLocation(Scene& scene, Transform& vehicle, const Vector3& at, float yaw) {
   GameObject& starts = scene.CreateObject("StartLocations", &vehicle);
-  kit::Place(scene, "Door", at, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, yaw, 0});
+  kit::DoorSpot(scene, "Door", at, yaw, starts.transform());
 }
 
 // A 300 kg cabin on skids with a tail and a two-blade rotor, parked frozen until flown. Its health

@@ -141,14 +141,8 @@ void BuildRailLoop(CityBuild& city) {
     source.playerCameraController = camera->GetComponent<character::CameraController>();
   }
   GameObject& starts = scene.CreateObject("StartLocations", &locomotive);
-  kit::Place(scene, "RightSide", {2.2f, 0, 3}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, -90, 0});
-  kit::Place(scene, "LeftSide", {-2.2f, 0, 3}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, 90, 0});
+  kit::DoorSpot(scene, "RightSide", {2.2f, 0, 3}, -90, starts.transform());
+  kit::DoorSpot(scene, "LeftSide", {-2.2f, 0, 3}, 90, starts.transform());
 
   BuildTrainControls(city);
 }

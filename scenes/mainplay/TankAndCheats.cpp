@@ -122,14 +122,8 @@ void BuildTank(GameObject& root) {
 
   kit::Place(scene, "DriverLocation", {0, 1.6f, 0.5f}, &tank);
   GameObject& starts = scene.CreateObject("StartLocations", &tank);
-  kit::Place(scene, "LeftSide", {-2.4f, 0, 0.5f}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, 90, 0});
-  kit::Place(scene, "RightSide", {2.4f, 0, 0.5f}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, -90, 0});
+  kit::DoorSpot(scene, "LeftSide", {-2.4f, 0, 0.5f}, 90, starts.transform());
+  kit::DoorSpot(scene, "RightSide", {2.4f, 0, 0.5f}, -90, starts.transform());
 
   auto& source = root.AddComponent<TankDriveSource>();
   source.m_DriverLocation = tank.Find("DriverLocation");

@@ -87,14 +87,8 @@ void BuildTestCar(GameObject& root) {
   // passenger's, each facing the car.
   kit::Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
   GameObject& starts = scene.CreateObject("StartLocations", &car);
-  kit::Place(scene, "DriverSide", {-1.6f, -0.16f, 0.1f}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, 90, 0});
-  kit::Place(scene, "PassengerSide", {1.6f, -0.16f, 0.1f}, &starts.transform())
-      .AddComponent<character::StartLocation>()
-      .transform()
-      .SetLocalEulerAngles({0, -90, 0});
+  kit::DoorSpot(scene, "DriverSide", {-1.6f, -0.16f, 0.1f}, 90, starts.transform());
+  kit::DoorSpot(scene, "PassengerSide", {1.6f, -0.16f, 0.1f}, -90, starts.transform());
   // It rests on its springs where it is parked, so a driver finds it settled on its wheels.
   kit::AddCarSource(root, false).freezeWhenParked = false;
 }
