@@ -76,16 +76,12 @@ void BuildGuns(engine::GameObject& root, engine::AudioSource& sound) {
     weapon.hitClip = "BulletHit";
     engine::GameObject& muzzle = kit::Place(scene, "Muzzle", {0, 0, gun.size.z * 0.5f + 0.05f}, &held.transform());
     weapon.muzzle = muzzle.transform();
-    auto& flash = muzzle.AddComponent<engine::ParticleSystem>();
-    flash.playOnAwake = false;
-    flash.loop = false;
-    flash.duration = 0.05f;
-    flash.emissionRate = 300;
-    flash.startLifetime = 0.08f;
-    flash.startSpeed = 3;
-    flash.startSize = 0.12f;
-    flash.startColor = {1, 0.8f, 0.3f, 1};
-    weapon.muzzleFlash = flash;
+    weapon.muzzleFlash = kit::OneShotBurst(muzzle, {.duration = 0.05f,
+                                                    .emissionRate = 300,
+                                                    .lifetime = 0.08f,
+                                                    .speed = 3,
+                                                    .size = 0.12f,
+                                                    .color = {1, 0.8f, 0.3f, 1}});
     auto& tracer = muzzle.AddComponent<engine::LineRenderer>();
     tracer.SetWidth(0.05f);
     tracer.SetColors({1, 0.95f, 0.6f, 1}, {1, 0.8f, 0.3f, 0.4f});

@@ -34,6 +34,19 @@ engine::GameObject& DoorSpot(engine::Scene& scene, std::string name, const engin
   return object;
 }
 
+engine::ParticleSystem& OneShotBurst(engine::GameObject& object, const BurstLook& look) {
+  auto& burst = object.AddComponent<engine::ParticleSystem>();
+  burst.playOnAwake = false;
+  burst.loop = false;
+  burst.duration = look.duration;
+  burst.emissionRate = look.emissionRate;
+  burst.startLifetime = look.lifetime;
+  burst.startSpeed = look.speed;
+  burst.startSize = look.size;
+  burst.startColor = look.color;
+  return burst;
+}
+
 engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortOrder) {
   engine::GameObject& object = scene.CreateObject(std::move(name));
   object.AddComponent<engine::Canvas>().sortOrder = sortOrder;

@@ -24,6 +24,18 @@ engine::GameObject& Shape(engine::Scene& scene, std::string name, engine::Shape 
 engine::GameObject& DoorSpot(engine::Scene& scene, std::string name, const engine::Vector3& position, float yaw,
                              engine::Transform& starts);
 
+// A burst of particles that plays once, and only when told to (a muzzle's flash, a hit's): how
+// long it emits and how many a second, and its particles' life, speed, size and colour.
+struct BurstLook {
+  float duration;
+  float emissionRate;
+  float lifetime;
+  float speed;
+  float size;
+  engine::Color color;
+};
+engine::ParticleSystem& OneShotBurst(engine::GameObject& object, const BurstLook& look);
+
 // A screen-space canvas.
 engine::GameObject& Canvas(engine::Scene& scene, std::string name, int sortOrder = 0);
 

@@ -551,16 +551,12 @@ void BuildPeople(CityBuild& city) {
 
   // The flash of a fist that lands on the player.
   GameObject& flash = scene.CreateObject("MeleeHitEffect");
-  auto& burst = flash.AddComponent<engine::ParticleSystem>();
-  burst.playOnAwake = false;
-  burst.loop = false;
-  burst.duration = 0.1f;
-  burst.emissionRate = 150;
-  burst.startLifetime = 0.3f;
-  burst.startSpeed = 2;
-  burst.startSize = 0.15f;
-  burst.startColor = {1, 0.3f, 0.2f, 1};
-  hub.hitEffect = burst;
+  hub.hitEffect = kit::OneShotBurst(flash, {.duration = 0.1f,
+                                           .emissionRate = 150,
+                                           .lifetime = 0.3f,
+                                           .speed = 2,
+                                           .size = 0.15f,
+                                           .color = {1, 0.3f, 0.2f, 1}});
 
   // The player's death pose, shown where he fell.
   GameObject& fallen = scene.CreateObject("PlayerDeathPose");

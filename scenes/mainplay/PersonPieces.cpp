@@ -2,6 +2,7 @@
 
 #include "platform/character/Health.h"
 #include "platform/engine/Rendering.h"
+#include "scenes/SceneKit.h"
 
 namespace scenes::mainplay {
 
@@ -16,16 +17,12 @@ character::Health& AddPersonHealth(engine::GameObject& root, float value) {
 }
 
 engine::ParticleSystem& AddShotTrail(engine::GameObject& muzzle) {
-  auto& trail = muzzle.AddComponent<engine::ParticleSystem>();
-  trail.playOnAwake = false;
-  trail.loop = false;
-  trail.duration = 0.05f;
-  trail.emissionRate = 200;
-  trail.startLifetime = 0.15f;
-  trail.startSpeed = 60;
-  trail.startSize = 0.06f;
-  trail.startColor = {1, 0.85f, 0.4f, 1};
-  return trail;
+  return kit::OneShotBurst(muzzle, {.duration = 0.05f,
+                                   .emissionRate = 200,
+                                   .lifetime = 0.15f,
+                                   .speed = 60,
+                                   .size = 0.06f,
+                                   .color = {1, 0.85f, 0.4f, 1}});
 }
 
 }  // namespace scenes::mainplay
