@@ -38,6 +38,15 @@ std::array<carphysics::CarWheel*, 4> CarWheels(engine::Scene& scene, engine::Tra
   return made;
 }
 
+CarCameraConfig& AddFraming(engine::GameObject& root, const Framing& framing) {
+  auto& config = root.AddComponent<CarCameraConfig>();
+  config.distance = framing.distance;
+  config.height = framing.height;
+  config.yOffset = framing.yOffset;
+  config.SetEnabled(false);
+  return config;
+}
+
 physics::BoxCollider& ChassisBox(engine::GameObject& root) {
   auto& box = root.AddComponent<physics::BoxCollider>();
   box.SetCenter(kBodyCentre);
@@ -73,11 +82,7 @@ void BuildCarBody(engine::GameObject& root, const engine::Color& colour) {
   root.AddComponent<engine::Animator>();
   CarWheels(scene, car, 0.35f);
   root.AddComponent<MCarController>().SetEnabled(false);
-  auto& framing = root.AddComponent<CarCameraConfig>();
-  framing.distance = 6.5f;
-  framing.height = 2.2f;
-  framing.yOffset = 0.6f;
-  framing.SetEnabled(false);
+  AddFraming(root, kCarFraming);
   BuildHeadLight(root);
   engine::GameObject& flame = Place(scene, "NosFlame", {0, 0.35f, -2.15f}, &car);
   flame.transform().SetLocalEulerAngles({0, 180, 0});  // it blows out behind the car

@@ -18,6 +18,7 @@ namespace physics {
 class BoxCollider;
 }
 
+class CarCameraConfig;
 class CarDriveSource;
 
 namespace scenes::kit {
@@ -30,6 +31,19 @@ std::array<carphysics::CarWheel*, 4> CarWheels(engine::Scene& scene, engine::Tra
 // Where the body of every car of the city stands on its root, and its size.
 inline constexpr engine::Vector3 kBodyCentre{0, 0.85f, 0};
 inline constexpr engine::Vector3 kBodySize{1.9f, 1.1f, 4.2f};
+
+// How the car camera frames a vehicle while the player drives it: this far behind it and this high,
+// looking at a point yOffset above its root.
+struct Framing {
+  float distance;
+  float height;
+  float yOffset;
+};
+// The framing of the city's cars.
+inline constexpr Framing kCarFraming{6.5f, 2.2f, 0.6f};
+
+// The vehicle's framing, switched off until the player drives it.
+CarCameraConfig& AddFraming(engine::GameObject& root, const Framing& framing);
 
 // A collider on the root that fills the body.
 physics::BoxCollider& ChassisBox(engine::GameObject& root);

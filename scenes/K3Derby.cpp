@@ -510,12 +510,8 @@ void BuildK3Derby(Scene& scene) {
   carCameraObject.AddComponent<engine::AudioListener>();
   auto& follow = carCameraObject.AddComponent<carphysics::CarCamera>();
   follow.SetTarget(playerParts.controller);
-  auto& framing = playerRoot.AddComponent<CarCameraConfig>();
-  framing.distance = 8;
-  framing.height = 3;
-  framing.yOffset = 0.8f;
+  CarCameraConfig& framing = kit::AddFraming(playerRoot, {.distance = 8, .height = 3, .yOffset = 0.8f});
   framing.cam = follow;
-  framing.SetEnabled(false);
   player.cameraConfig = framing;
   carCameraObject.SetActive(false);  // the intro's end shows it
 

@@ -18,7 +18,6 @@
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/BoatDriveSource.h"
-#include "vehicles/CarCameraConfig.h"
 #include "vehicles/MCarController.h"
 #include "vehicles/WaterDetector.h"
 
@@ -79,11 +78,7 @@ void BuildBoat(GameObject& root, const Color& hull, bool police) {
   controller.engineTorque = 700;
   controller.maxSpeed = 90;
   controller.SetEnabled(false);
-  auto& framing = root.AddComponent<CarCameraConfig>();
-  framing.distance = 8;
-  framing.height = 2.6f;
-  framing.yOffset = 0.8f;
-  framing.SetEnabled(false);
+  kit::AddFraming(root, {.distance = 8, .height = 2.6f, .yOffset = 0.8f});
   root.AddComponent<character::Health>();
 
   GameObject& wake = kit::Place(scene, "WaterDetector", {0, 0.1f, -2.4f}, &boat);

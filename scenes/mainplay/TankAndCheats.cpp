@@ -19,7 +19,6 @@
 #include "scenes/MenuKit.h"
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
-#include "vehicles/CarCameraConfig.h"
 #include "vehicles/JetPackDriveSource.h"
 #include "vehicles/MCarController.h"
 #include "vehicles/TankDriveSource.h"
@@ -90,11 +89,7 @@ void BuildTank(GameObject& root) {
   controller.engineTorque = 1200;
   controller.maxSpeed = 75;
   controller.SetEnabled(false);
-  auto& framing = root.AddComponent<CarCameraConfig>();
-  framing.distance = 10;
-  framing.height = 3.5f;
-  framing.yOffset = 1;
-  framing.SetEnabled(false);
+  kit::AddFraming(root, {.distance = 10, .height = 3.5f, .yOffset = 1});
   root.AddComponent<character::Health>();
   // Parked in the car pool once left far behind, it is placed again by the car spawner, whose far
   // check gives it back to the pool as it does the cars.

@@ -14,7 +14,6 @@
 #include "scenes/mainplay/CityBuild.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/BodyColors.h"
-#include "vehicles/CarCameraConfig.h"
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/EnterPrompt.h"
 #include "vehicles/MCarController.h"
@@ -75,11 +74,7 @@ void BuildTestCar(GameObject& root) {
   controller.nosFlame = flameEffect;
   controller.SetEnabled(false);
 
-  auto& framing = root.AddComponent<CarCameraConfig>();
-  framing.distance = 6.5f;
-  framing.height = 2.2f;
-  framing.yOffset = 0.6f;
-  framing.SetEnabled(false);
+  kit::AddFraming(root, kit::kCarFraming);
 
   root.AddComponent<MPooler>().poolName = MPooler::PoolName::PlayerCarPool;
 
