@@ -89,7 +89,12 @@ character::HumanoidIK& RiderFigure(GameObject& root, const engine::Color& clothe
   return rig;
 }
 
-bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& colour) {
+namespace {
+
+const engine::Color kDark{0.1f, 0.1f, 0.12f, 1};  // the seat, the bars, the fork and the tyres
+
+// The 220 kg body, its frame's collider and the frame, tank, seat pad, handlebar and fork.
+physics::Rigidbody& BuildFrame(GameObject& root, const engine::Color& colour) {
   engine::Scene& scene = root.scene();
   Transform& bike = root.transform();
   auto& body = root.AddComponent<physics::Rigidbody>();
@@ -97,13 +102,20 @@ bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& c
   auto& frame = root.AddComponent<physics::BoxCollider>();
   frame.SetCenter(kFrameCentre);
   frame.SetSize(kFrameSize);
-  const engine::Color dark{0.1f, 0.1f, 0.12f, 1};
   Shape(scene, "Frame", engine::Shape::Box, kFrameCentre, {0.3f, 0.35f, 1.2f}, colour, &bike);
   Shape(scene, "Tank", engine::Shape::Box, {0, 0.95f, 0.22f}, {0.34f, 0.2f, 0.5f}, colour, &bike);
-  Shape(scene, "SeatPad", engine::Shape::Box, {0, 0.9f, -0.3f}, {0.3f, 0.08f, 0.55f}, dark, &bike);
-  Shape(scene, "Handlebar", engine::Shape::Box, {0, kGrip.y, kGrip.z}, {2 * kGrip.x + 0.1f, 0.05f, 0.05f}, dark, &bike);
-  Shape(scene, "Fork", engine::Shape::Box, {0, 0.75f, 0.62f}, {0.08f, 0.65f, 0.08f}, dark, &bike);
+  Shape(scene, "SeatPad", engine::Shape::Box, {0, 0.9f, -0.3f}, {0.3f, 0.08f, 0.55f}, kDark, &bike);
+  Shape(scene, "Handlebar", engine::Shape::Box, {0, kGrip.y, kGrip.z}, {2 * kGrip.x + 0.1f, 0.05f, 0.05f}, kDark, &bike);
+  Shape(scene, "Fork", engine::Shape::Box, {0, 0.75f, 0.62f}, {0.08f, 0.65f, 0.08f}, kDark, &bike);
+  return body;
+}
 
+// The two wheels of the car package, steered at the front and driven at the rear, their tyre
+// models under "WheelModels", and each tyre's own collider (front, then rear), which stays off
+// until the bike lies on its side.
+std::array<physics::BoxCollider*, 2> BuildWheels(GameObject& root) {
+  engine::Scene& scene = root.scene();
+  Transform& bike = root.transform();
   GameObject& wheels = scene.CreateObject("Wheels", &bike);
   GameObject& models = scene.CreateObject("WheelModels", &bike);
   std::array<physics::BoxCollider*, 2> tyres{};
@@ -118,7 +130,7 @@ bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& c
     // The pivot follows the wheel collider; the tyre on it stands on its edge, its axle across the bike.
     GameObject& pivot = Place(scene, object.name() + "Model", object.transform().localPosition(), &models.transform());
     GameObject& tyreModel =
-        Shape(scene, "Tyre", engine::Shape::Cylinder, {}, {0.72f, 0.06f, 0.72f}, dark, &pivot.transform());
+        Shape(scene, "Tyre", engine::Shape::Cylinder, {}, {0.72f, 0.06f, 0.72f}, kDark, &pivot.transform());
     tyreModel.transform().SetLocalEulerAngles({0, 0, 90});
     wheel.wheelModel = pivot.transform();
     // The tyre's own collider, for a bike lying on its side.
@@ -127,7 +139,14 @@ bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& c
     tyre.SetEnabled(false);
     tyres[static_cast<std::size_t>(i)] = &tyre;
   }
+  return tyres;
+}
 
+// The controller with its crash sound and engine, the rider's grips, pegs and spine, the crash
+// and enter points, and the two boost flames. Left switched off.
+MBikeController& AddController(GameObject& root) {
+  engine::Scene& scene = root.scene();
+  Transform& bike = root.transform();
   auto& controller = root.AddComponent<MBikeController>();
   auto& lowCrash = root.AddComponent<engine::AudioSource>();
   lowCrash.playOnAwake = false;
@@ -161,14 +180,18 @@ bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& c
     if (i == 0) controller.nosFlame = particles;
   }
   controller.SetEnabled(false);
+  return controller;
+}
 
-  // The wheelie: the rider sits back and up, his feet forward.
+// The wheelie: the rider sits back and up, his feet forward, in two poses under "WheeliePoses".
+void AddWheelie(GameObject& root, MBikeController& controller) {
+  engine::Scene& scene = root.scene();
   auto& stunts = root.AddComponent<WheeliStuntControls>();
   stunts.BikeScript = controller;
   stunts.spinIKPoint = controller.spinIKPoint;
   stunts.leftFootIKPoint = controller.leftFootIKPoint;
   stunts.rightFootIKPoint = controller.rightFootIKPoint;
-  GameObject& poses = scene.CreateObject("WheeliePoses", &bike);
+  GameObject& poses = scene.CreateObject("WheeliePoses", &root.transform());
   for (int i = 0; i < 2; ++i) {
     const float back = i == 0 ? 0.15f : 0.25f;
     WheeliPoint pose;
@@ -179,8 +202,12 @@ bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& c
   }
   stunts.SetEnabled(false);
   controller.wheeliStuntControls = stunts;
+}
 
-  GameObject& light = Place(scene, "HeadLight", {0, 1.0f, 0.75f}, &bike);
+// One glowing lamp and its beam under "HeadLight", hidden until night.
+void BuildBikeHeadLight(GameObject& root) {
+  engine::Scene& scene = root.scene();
+  GameObject& light = Place(scene, "HeadLight", {0, 1.0f, 0.75f}, &root.transform());
   GameObject& lamp = Shape(scene, "Lamp", engine::Shape::Sphere, {}, {0.16f, 0.16f, 0.08f}, {1, 0.97f, 0.85f, 1}, &light.transform());
   lamp.GetComponent<engine::Renderer>()->sharedMaterial()->SetFloat("_EmissionIntensity", 1);
   GameObject& beam = Place(scene, "Beam", {0, 0, 0.1f}, &light.transform());
@@ -192,6 +219,18 @@ bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& c
   spot.range = 24;
   spot.spotAngle = 50;
   light.SetActive(false);  // until the night comes
+}
+
+}  // namespace
+
+bikephysics::BikeControl& BuildBikeBody(GameObject& root, const engine::Color& colour) {
+  engine::Scene& scene = root.scene();
+  Transform& bike = root.transform();
+  physics::Rigidbody& body = BuildFrame(root, colour);
+  const std::array<physics::BoxCollider*, 2> tyres = BuildWheels(root);
+  MBikeController& controller = AddController(root);
+  AddWheelie(root, controller);
+  BuildBikeHeadLight(root);
 
   Place(scene, "DriverLocation", kSeat, &bike);
   Place(scene, "AbilityStartLocation", {-1.3f, 0, 0}, &bike);
