@@ -42,6 +42,9 @@ using menukit::TextButton;
 
 constexpr float kHalfSize = 36;  // the walls stand this far out from the centre
 constexpr float kWallHeight = 3;
+// The minimap looks straight down from this high, over the floor and a strip beyond the walls.
+constexpr float kMinimapHeight = 100;
+constexpr float kMinimapRadius = kHalfSize + 5;
 
 // The capture point's spots, spread over the floor clear of the ramps.
 const std::vector<Vector3> kCaptureSpots = {
@@ -77,6 +80,9 @@ constexpr const char* kWreckTemplate = "DerbyWreck";
 constexpr const char* kRocketTemplate = "DerbyRocket";
 constexpr const char* kRocketHitTemplate = "DerbyRocketHit";
 constexpr const char* kCrashClips[] = {"DerbyCrash1", "DerbyCrash2"};
+
+const Vector3 kPickupSize{2.5f, 2, 2.5f};
+const Color kCheckPointColour{1, 0.85f, 0.1f, 1};
 
 void RegisterClips() {
   engine::AudioClips::Register("DerbyBeep", 0.3f);
@@ -388,6 +394,37 @@ void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   manager.healtDialog = refillPanel;
 }
 
+// The minimap in the top right corner, on its own top-down camera; hidden until the derby starts.
+GameObject& BuildMinimap(Scene& scene, Transform& ui, Transform& playerCar) {
+  InstallMinimapHooks(scene.engine());
+  GameObject& panel = kit::AnchoredRect(scene, "MiniMap", &ui, {1, 1}, {-24, -24}, {220, 220});
+  auto& frame = panel.AddComponent<engine::Image>();
+  frame.SetSprite("MinimapFrame");
+  frame.raycastTarget = false;
+  GameObject& view = kit::Place(scene, "MinimapCamera", {0, kMinimapHeight, 0});
+  view.transform().SetEulerAngles({90, 0, 0});
+  auto& camera = view.AddComponent<engine::Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = kMinimapRadius;
+  camera.clearFlags = engine::CameraClearFlags::SolidColor;
+  camera.backgroundColor = {0.12f, 0.12f, 0.14f, 1};  // beyond the walls
+  camera.depth = 1;
+  camera.farClipPlane = 300;
+  camera.targetTexture = std::make_shared<engine::RenderTexture>(engine::RenderTexture{"DerbyMinimapPicture", 440, 440});
+  auto& picture = panel.AddComponent<engine::RawImage>();
+  picture.texture = camera.targetTexture;
+  picture.raycastTarget = false;
+  auto& controller = panel.AddComponent<minimap::MinimapController>();
+  controller.target = playerCar;
+  controller.mapCamera = view.transform();
+  controller.mapPanel = *panel.GetComponent<engine::RectTransform>();
+  controller.cameraHeight = kMinimapHeight;
+  controller.worldRadius = kMinimapRadius;
+  controller.rotateWithTarget = false;
+  panel.SetActive(false);
+  return panel;
+}
+
 Hud BuildHud(Scene& scene, DerbyManager& manager, DerbyCar& player, Transform& playerCar) {
   GameObject& canvas = kit::Canvas(scene, "DerbyCanvas");
   Transform& ui = canvas.transform();
@@ -415,43 +452,14 @@ Hud BuildHud(Scene& scene, DerbyManager& manager, DerbyCar& player, Transform& p
   launcher.leftFireButton = leftFire.gameObject();
   launcher.leftCountText = kit::Label(scene, "LeftCountText", leftFire.transform(), "3", {0.5f, 1}, {0, 32}, 28);
 
-  // The minimap in the top right corner, on its own top-down camera.
-  InstallMinimapHooks(scene.engine());
-  GameObject& panel = kit::AnchoredRect(scene, "MiniMap", &ui, {1, 1}, {-24, -24}, {220, 220});
-  auto& frame = panel.AddComponent<engine::Image>();
-  frame.SetSprite("MinimapFrame");
-  frame.raycastTarget = false;
-  GameObject& view = kit::Place(scene, "MinimapCamera", {0, 100, 0});
-  view.transform().SetEulerAngles({90, 0, 0});
-  auto& camera = view.AddComponent<engine::Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = kHalfSize + 5;
-  camera.clearFlags = engine::CameraClearFlags::SolidColor;
-  camera.backgroundColor = {0.12f, 0.12f, 0.14f, 1};  // beyond the walls
-  camera.depth = 1;
-  camera.farClipPlane = 300;
-  camera.targetTexture = std::make_shared<engine::RenderTexture>(engine::RenderTexture{"DerbyMinimapPicture", 440, 440});
-  auto& picture = panel.AddComponent<engine::RawImage>();
-  picture.texture = camera.targetTexture;
-  picture.raycastTarget = false;
-  auto& controller = panel.AddComponent<minimap::MinimapController>();
-  controller.target = playerCar;
-  controller.mapCamera = view.transform();
-  controller.mapPanel = *panel.GetComponent<engine::RectTransform>();
-  controller.cameraHeight = 100;
-  controller.worldRadius = kHalfSize + 5;
-  controller.rotateWithTarget = false;
-  panel.SetActive(false);
+  GameObject& miniMap = BuildMinimap(scene, ui, playerCar);
 
   canvas.SetActive(false);  // the intro's end shows it
-  return {&canvas, &panel, &launcher};
+  return {&canvas, &miniMap, &launcher};
 }
 
-void BuildK3Derby(Scene& scene) {
-  RegisterClips();
-  BuildArena(scene);
-
-  // The sounds: the arena's own, and the sound manager the reward and the explosions play on.
+// The arena's own sounds, and the sound manager the reward and the explosions play on.
+DerbyAudioManager& BuildSounds(Scene& scene) {
   GameObject& soundObject = scene.CreateObject("DerbyAudioManager");
   auto& sounds = soundObject.AddComponent<DerbyAudioManager>();
   sounds.beepAudioSource = Speaker(scene, "Beep", soundObject.transform());
@@ -469,24 +477,24 @@ void BuildK3Derby(Scene& scene) {
   effects.audioSource = Speaker(scene, "Effects", soundManager.transform());
   effects.rewardClip = "DerbyReward";
   effects.explosionClips = {"DerbyExplosion"};
+  return sounds;
+}
 
-  GameObject& managerObject = scene.CreateObject("DerbyManager");
-  auto& manager = managerObject.AddComponent<DerbyManager>();
-  manager.dam = sounds;
-  manager.pointSpawnPoint = Spots(scene, "CapturePointSpots", kCaptureSpots);
-  manager.healthSpawnPoint = Spots(scene, "PickupSpots", kPickupSpots);
+// The capture point (returned) with its beacon, the health and rocket pickups on their first
+// spots, and the pools of the wrecks, rockets and rocket hits.
+GameObject& BuildPickupsAndPools(Scene& scene, DerbyManager& manager) {
   GameObject& checkPoint =
-      Pickup(scene, "CheckPoint", "CheckPoint", kCaptureSpots[0], {10, 3, 10}, {1, 0.85f, 0.1f, 1}, engine::Shape::Cylinder);
+      Pickup(scene, "CheckPoint", "CheckPoint", kCaptureSpots[0], {10, 3, 10}, kCheckPointColour, engine::Shape::Cylinder);
   manager.checkPoint = checkPoint.transform();
   // A glowing pillar, seen from across the arena.
   GameObject& beacon = kit::Shape(scene, "Beacon", engine::Shape::Cylinder, {0, 4, 0}, {0.8f, 8, 0.8f},
                                   {1, 0.9f, 0.2f, 1}, &checkPoint.transform());
   beacon.GetComponent<engine::Renderer>()->sharedMaterial()->SetFloat("_EmissionIntensity", 1);
   GameObject& health =
-      Pickup(scene, "HealthPickup", "HealthPickup", kPickupSpots[0], {2.5f, 2, 2.5f}, {0.2f, 0.9f, 0.3f, 1}, engine::Shape::Box);
+      Pickup(scene, "HealthPickup", "HealthPickup", kPickupSpots[0], kPickupSize, {0.2f, 0.9f, 0.3f, 1}, engine::Shape::Box);
   manager.healtPickUp = health.transform();
   GameObject& rockets =
-      Pickup(scene, "RocketPickup", "RocketPickup", kPickupSpots[1], {2.5f, 2, 2.5f}, {0.9f, 0.25f, 0.15f, 1}, engine::Shape::Sphere);
+      Pickup(scene, "RocketPickup", "RocketPickup", kPickupSpots[1], kPickupSize, {0.9f, 0.25f, 0.15f, 1}, engine::Shape::Sphere);
   manager.rocketPickUp = rockets.transform();
   manager.destrutiveCar = {kWreckTemplate};
   manager.destructiveCarHolder = scene.CreateObject("WreckHolder").transform();
@@ -494,8 +502,16 @@ void BuildK3Derby(Scene& scene) {
   manager.redRocketObjectPool = scene.CreateObject("RocketPool").transform();
   manager.redRocketHitPrefab = {kRocketHitTemplate};
   manager.hitPrefabObjectPool = scene.CreateObject("RocketHitPool").transform();
+  return checkPoint;
+}
 
-  // The player's car, its launcher and its follow camera.
+struct PlayerParts {
+  GameObject* root = nullptr;
+  GameObject* camera = nullptr;  // hidden until the intro's end
+};
+
+// The player's car with its launcher's model, and its follow camera.
+PlayerParts BuildPlayer(Scene& scene, DerbyManager& manager, DerbyAudioManager& sounds) {
   const DerbyCarParts playerParts =
       BuildCar(scene, "PlayerDerbyCar", kPlayerStart, 0, {0.15f, 0.35f, 0.9f, 1}, AddPlayerCar, sounds);
   GameObject& playerRoot = *playerParts.root;
@@ -514,8 +530,11 @@ void BuildK3Derby(Scene& scene) {
   framing.cam = follow;
   player.cameraConfig = framing;
   carCameraObject.SetActive(false);  // the intro's end shows it
+  return {&playerRoot, &carCameraObject};
+}
 
-  // The AI cars, their drivers and markers.
+// The AI cars with their health bars, drivers and markers, all handed to the derby's start.
+StartDerby& BuildAiCars(Scene& scene, DerbyManager& manager, DerbyAudioManager& sounds) {
   GameObject& startObject = scene.CreateObject("StartDerby");
   auto& start = startObject.AddComponent<StartDerby>();
   start.SetEnabled(false);
@@ -543,18 +562,12 @@ void BuildK3Derby(Scene& scene) {
     start.rccAIController.emplace_back(driver);
     start.marker.emplace_back(Marker(root, at.colour, 16));
   }
-  Marker(playerRoot, {0.2f, 0.6f, 1, 1}, 20).SetEnabled(true);
+  return start;
+}
 
-  const Hud hud = BuildHud(scene, manager, player, playerRoot.transform());
-  DerbyFireRocket& launcher = *hud.launcher;
-  // In front of the bumper at the height of a car's body.
-  launcher.firePoint = kit::Place(scene, "FirePoint", {0, 0.8f, 2.7f}, &playerRoot.transform()).transform();
-  launcher.shootingAudioSource = Speaker(scene, "Shot", playerRoot.transform());
-  launcher.shootingAudioSource->SetClip("DerbyRocketShot");
-  manager.dFR = launcher;
-  BuildDialogs(scene, manager, player);
-
-  // The intro: a camera that sweeps over the arena, then the derby starts.
+// The intro (returned): a camera that sweeps over the arena towards the capture point under the
+// derby's title, then the derby starts; and the black cover shown before it.
+GameObject& BuildIntro(Scene& scene, StartDerby& start, GameObject& checkPoint) {
   GameObject& preIntro = kit::Canvas(scene, "PreIntro", 20);
   menukit::Picture(menukit::FullScreen(scene, "Black", preIntro.transform()), "", Color::black());
   GameObject& intro = scene.CreateObject("IntroCutScene");
@@ -577,13 +590,43 @@ void BuildK3Derby(Scene& scene) {
   auto& enableIntro = introSwitch.AddComponent<EnableIntro>();
   enableIntro.intro = intro;
   enableIntro.preIntro = preIntro;
+  return intro;
+}
+
+void BuildK3Derby(Scene& scene) {
+  RegisterClips();
+  BuildArena(scene);
+  DerbyAudioManager& sounds = BuildSounds(scene);
+
+  GameObject& managerObject = scene.CreateObject("DerbyManager");
+  auto& manager = managerObject.AddComponent<DerbyManager>();
+  manager.dam = sounds;
+  manager.pointSpawnPoint = Spots(scene, "CapturePointSpots", kCaptureSpots);
+  manager.healthSpawnPoint = Spots(scene, "PickupSpots", kPickupSpots);
+  GameObject& checkPoint = BuildPickupsAndPools(scene, manager);
+
+  const PlayerParts playerParts = BuildPlayer(scene, manager, sounds);
+  GameObject& playerRoot = *playerParts.root;
+  auto& player = *playerRoot.GetComponent<DerbyCar>();
+  StartDerby& start = BuildAiCars(scene, manager, sounds);
+  Marker(playerRoot, {0.2f, 0.6f, 1, 1}, 20).SetEnabled(true);
+
+  const Hud hud = BuildHud(scene, manager, player, playerRoot.transform());
+  DerbyFireRocket& launcher = *hud.launcher;
+  // In front of the bumper at the height of a car's body.
+  launcher.firePoint = kit::Place(scene, "FirePoint", {0, 0.8f, 2.7f}, &playerRoot.transform()).transform();
+  launcher.shootingAudioSource = Speaker(scene, "Shot", playerRoot.transform());
+  launcher.shootingAudioSource->SetClip("DerbyRocketShot");
+  manager.dFR = launcher;
+  BuildDialogs(scene, manager, player);
+  GameObject& intro = BuildIntro(scene, start, checkPoint);
 
   start.derbyCar = player;
   start.canvas = *hud.canvas;
   start.introCutScene = intro;
-  start.rccCamera = carCameraObject;
+  start.rccCamera = *playerParts.camera;
   start.miniMap = *hud.miniMap;
-  start.checkPointMarker = Marker(checkPoint, {1, 0.85f, 0.1f, 1}, 22);
+  start.checkPointMarker = Marker(checkPoint, kCheckPointColour, 22);
 }
 
 }  // namespace
