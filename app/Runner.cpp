@@ -155,6 +155,53 @@ class FrameClock {
   bool started_ = false;
 };
 
+// The one screenshot a run may be asked for: taken at its time, or else of the last frame shown.
+class Screenshot {
+ public:
+  explicit Screenshot(const Options& options, std::ostream& err)
+      : options_(options), err_(err), pending_(!options.screenshot.empty()) {}
+
+  // After a frame is shown: takes it once its time has come. A failure is told at once, and the
+  // run goes on to its end.
+  void AfterFrame(window::GameWindow& shown, double now) {
+    if (pending_ && options_.screenshotAt && now + kTimeSlack >= *options_.screenshotAt) Take(shown);
+  }
+
+  // Once the run is over: without a time the screenshot shows the last frame, however the run ended.
+  void AtEnd(window::GameWindow* shown, bool presented) {
+    if (pending_ && presented && shown && !options_.screenshotAt) Take(*shown);
+  }
+
+  // 0 when it was taken or none was asked for; else 1, with why it is missing told.
+  int Status(double runEnd) const {
+    if (pending_) {
+      if (options_.screenshotAt) {
+        err_ << "korvin: --screenshot: the run ended at " << runEnd << " s, before --at " << *options_.screenshotAt
+             << "\n";
+      } else {
+        err_ << "korvin: --screenshot: the window was closed before a frame was shown\n";
+      }
+      return 1;
+    }
+    return failed_ ? 1 : 0;
+  }
+
+ private:
+  void Take(window::GameWindow& shown) {
+    pending_ = false;
+    std::string error;
+    if (!shown.WriteScreenshot(options_.screenshot, &error)) {
+      err_ << "korvin: --screenshot: " << error << "\n";
+      failed_ = true;
+    }
+  }
+
+  const Options& options_;
+  std::ostream& err_;
+  bool pending_;
+  bool failed_ = false;
+};
+
 struct WindowChoice {
   std::unique_ptr<window::GameWindow> window;
   bool unusable = false;  // a screenshot was asked for and no window can be had
@@ -206,17 +253,7 @@ int Play(engine::Engine& engine, const Options& options, const Script& script, s
   }
 
   const std::optional<std::int64_t> frameLimit = FrameLimit(options, shown != nullptr);
-  bool screenshotPending = !options.screenshot.empty();
-  bool screenshotFailed = false;
-  auto takeScreenshot = [&] {
-    screenshotPending = false;
-    std::string error;
-    if (!shown->WriteScreenshot(options.screenshot, &error)) {
-      err << "korvin: --screenshot: " << error << "\n";
-      screenshotFailed = true;
-    }
-  };
-
+  Screenshot screenshot(options, err);
   ScriptPlayer player(script, options, err);
   FrameClock clock;
   bool presented = false;
@@ -229,17 +266,13 @@ int Play(engine::Engine& engine, const Options& options, const Script& script, s
     if (shown) {
       shown->Present(engine, delta);
       presented = true;
-      if (screenshotPending && options.screenshotAt &&
-          engine.time().realtimeSinceStartup + kTimeSlack >= *options.screenshotAt) {
-        takeScreenshot();  // a failure is told at once, and the run goes on to its end
-      }
+      screenshot.AfterFrame(*shown, engine.time().realtimeSinceStartup);
     }
     if (player.quitRequested() || engine.app().quitRequested()) break;
     if (!frameLimit && !options.script.empty() && player.finished()) break;
     if (interactive) clock.Pace(engine.app().targetFrameRate());
   }
-  // Without a time the screenshot shows the last frame, however the run ended.
-  if (screenshotPending && presented && !options.screenshotAt) takeScreenshot();
+  screenshot.AtEnd(shown, presented);
 
   if (!options.dump.empty()) {
     std::string error;
@@ -248,16 +281,7 @@ int Play(engine::Engine& engine, const Options& options, const Script& script, s
       return 1;
     }
   }
-  if (screenshotPending) {
-    if (options.screenshotAt) {
-      err << "korvin: --screenshot: the run ended at " << engine.time().realtimeSinceStartup << " s, before --at "
-          << *options.screenshotAt << "\n";
-    } else {
-      err << "korvin: --screenshot: the window was closed before a frame was shown\n";
-    }
-    return 1;
-  }
-  return screenshotFailed ? 1 : 0;
+  return screenshot.Status(engine.time().realtimeSinceStartup);
 }
 
 int Run(const Options& options, const Script& script, const std::filesystem::path& dataFolder, std::ostream& out,
@@ -292,6 +316,11 @@ int Run(const Options& options, const Script& script, const std::filesystem::pat
   const int status = Play(*engine, options, script, out, err, registerScenes);
   engine.reset();  // quitting saves once more
   return status == 0 && saveFailed ? 1 : status;
+}
+
+// How the run's messages name the data folder: by the option that chose it, when one did.
+const char* DataFolderWord(const Options& options) {
+  return options.dataFolder.empty() ? "the data folder: " : "--data: ";
 }
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
@@ -338,7 +367,7 @@ std::string OutputFileProblem(const std::filesystem::path& file) {
 std::string WhereItWritesProblem(const Options& options, const Script& script,
                                  const std::filesystem::path& dataFolder) {
   if (std::string problem = DataFolderProblem(dataFolder); !problem.empty()) {
-    return (options.dataFolder.empty() ? "the data folder: " : "--data: ") + problem;
+    return DataFolderWord(options) + problem;
   }
   if (!options.dump.empty()) {
     if (std::string problem = OutputFileProblem(options.dump); !problem.empty()) return "--dump: " + problem;
@@ -393,7 +422,7 @@ int RunKorvin(std::span<const std::string> args, std::ostream& out, std::ostream
   // Held to the end of the run, past the last save.
   engine::DataFolderLock::Result locked = engine::DataFolderLock::Acquire(dataFolder);
   if (!locked.lock) {
-    err << "korvin: " << (options.dataFolder.empty() ? "the data folder: " : "--data: ") << locked.error << "\n";
+    err << "korvin: " << DataFolderWord(options) << locked.error << "\n";
     return 2;
   }
   const int status = Run(options, script, dataFolder, out, err, registerScenes);
