@@ -516,6 +516,21 @@ std::shared_ptr<const engine::Texture> SkinTexture(const Skin& skin) {
   return texture;
 }
 
+// The player's death pose, shown where he fell, and the wiring that shows it and hands him his
+// starting weapon.
+void BuildPlayerDeathPose(Scene& scene) {
+  GameObject& fallen = scene.CreateObject("PlayerDeathPose");
+  fallen.SetActive(false);  // before its death component, whose enabling marks the player dead
+  GameObject& lying = kit::Place(scene, "Lying", {0, 0.2f, 0}, &fallen.transform());
+  lying.transform().SetLocalEulerAngles({-90, 0, 0});
+  BuildPerson(lying, {0.15f, 0.3f, 0.8f, 1}, {0.95f, 0.8f, 0.65f, 1}, false);
+  auto& pose = fallen.AddComponent<engine::Animator>();
+  fallen.AddComponent<DeadPlayerAnimator>().anim = pose;
+  GameObject& wiring = scene.CreateObject("PlayerWiring");
+  wiring.AddComponent<PlayerDeathWiring>().deathPose = fallen;
+  wiring.AddComponent<StartingWeapon>();
+}
+
 }  // namespace
 
 void BuildPeople(CityBuild& city) {
@@ -558,17 +573,7 @@ void BuildPeople(CityBuild& city) {
                                            .size = 0.15f,
                                            .color = {1, 0.3f, 0.2f, 1}});
 
-  // The player's death pose, shown where he fell.
-  GameObject& fallen = scene.CreateObject("PlayerDeathPose");
-  fallen.SetActive(false);  // before its death component, whose enabling marks the player dead
-  GameObject& lying = kit::Place(scene, "Lying", {0, 0.2f, 0}, &fallen.transform());
-  lying.transform().SetLocalEulerAngles({-90, 0, 0});
-  BuildPerson(lying, {0.15f, 0.3f, 0.8f, 1}, {0.95f, 0.8f, 0.65f, 1}, false);
-  auto& pose = fallen.AddComponent<engine::Animator>();
-  fallen.AddComponent<DeadPlayerAnimator>().anim = pose;
-  GameObject& wiring = scene.CreateObject("PlayerWiring");
-  wiring.AddComponent<PlayerDeathWiring>().deathPose = fallen;
-  wiring.AddComponent<StartingWeapon>();
+  BuildPlayerDeathPose(scene);
 }
 
 }  // namespace scenes::mainplay
