@@ -164,40 +164,38 @@ void Markers(Scene& scene, const char* name, int layer, std::initializer_list<Ve
   }
 }
 
-}  // namespace
-
-void BuildTraffic(CityBuild& city) {
+// Buildings in the outer blocks, clear of the spawn points near the middle, and none on a lot
+// the city already built on or where a player starts. A building covers the middle of its block,
+// leaving the rest of it to the pavements and the lots beside the roads.
+void BuildTrafficBuildings(CityBuild& city, const traffic::CityRoadsOptions& roads) {
+  constexpr float kMiddleHalfSize = 100;  // the blocks this near the centre keep no building
+  constexpr float kBuildingShare = 0.6f;  // of its block's width and depth
+  constexpr float kBuildingHeight = 16;
   Scene& scene = city.scene;
-  KorvinController& hub = city.hub;
-  engine::Engine& engine = scene.engine();
-  engine.RegisterTemplate("TrafficCar", BuildTrafficCar);
-  engine.RegisterTemplate("PlayerCar", BuildPlayerCar);
-  // A brake zone answers only the player, on foot or in his vehicle: the traffic's cars, near or
-  // far, and the chasing police pass through it untested, as do the other zones.
-  for (const int layer : {layers::kTraffic, layers::kFarAiCar, layers::kChasingPolice, layers::kBrakeZone}) {
-    physics::Physics::IgnoreLayerCollision(layers::kBrakeZone, layer);
-  }
-  engine.RegisterTemplate("TrafficDriver", BuildTrafficDriver);
-
-  const traffic::CityRoadsOptions roads = Roads();
-  traffic::RoadNetwork& network = traffic::BuildCityRoads(scene, roads);
-  // Buildings in the outer blocks, clear of the spawn points near the middle, and none on a lot
-  // the city already built on or where a player starts.
   const std::vector<Lot> keptClear = KeptClear(city);
   GameObject& buildings = scene.CreateObject("TrafficBuildings");
   int b = 0;
   for (const traffic::CityBlock& block : traffic::CityBlocks(roads)) {
-    if (std::abs(block.centre.x - roads.centre.x) < 100 && std::abs(block.centre.z - roads.centre.z) < 100) continue;
-    const Lot lot{block.centre, block.size.x * 0.3f, block.size.z * 0.3f};
+    if (std::abs(block.centre.x - roads.centre.x) < kMiddleHalfSize &&
+        std::abs(block.centre.z - roads.centre.z) < kMiddleHalfSize) {
+      continue;
+    }
+    const Lot lot{block.centre, block.size.x * kBuildingShare / 2, block.size.z * kBuildingShare / 2};
     const auto taken = [&](const Lot& clear) { return clear.Overlaps(lot); };
     if (std::any_of(keptClear.begin(), keptClear.end(), taken)) continue;
     GameObject& house = kit::Shape(scene, "Block" + std::to_string(b++), engine::Shape::Box,
-                                   block.centre + Vector3{0, 8, 0}, {block.size.x * 0.6f, 16, block.size.z * 0.6f},
+                                   block.centre + Vector3{0, kBuildingHeight / 2, 0},
+                                   {block.size.x * kBuildingShare, kBuildingHeight, block.size.z * kBuildingShare},
                                    {0.55f, 0.55f, 0.6f, 1}, &buildings.transform());
     house.AddComponent<physics::BoxCollider>();
     house.AddComponent<navigation::NavMeshSource>().area = navigation::kNotWalkableArea;
   }
+}
 
+// The traffic's spawner on the road network, its cars' holder and the pool of its drivers.
+void BuildTrafficSpawner(CityBuild& city, traffic::RoadNetwork& network) {
+  Scene& scene = city.scene;
+  KorvinController& hub = city.hub;
   GameObject& holder = scene.CreateObject("TrafficCars");
   GameObject& spawnerObject = scene.CreateObject("TrafficSpawner");
   auto& spawner = spawnerObject.AddComponent<CityTrafficSpawner>();
@@ -215,7 +213,14 @@ void BuildTraffic(CityBuild& city) {
 
   if (!hub.trafficDriverPool) hub.trafficDriverPool = scene.CreateObject("TrafficDriverPool").transform();
   hub.drivers = {{"TrafficDriver"}};
+}
 
+// The player's pooled cars, the vehicles' spawn markers and the spawners that bring each kind to
+// the player from its markers.
+void BuildVehicleSpawners(CityBuild& city) {
+  Scene& scene = city.scene;
+  KorvinController& hub = city.hub;
+  engine::Engine& engine = scene.engine();
   // The player's cars wait under their pool.
   Transform& pool = *hub.playerCarPool;
   for (int i = 0; i < kPlayerCarsInPool; ++i) {
@@ -247,6 +252,27 @@ void BuildTraffic(CityBuild& city) {
   Spawner(others.AddComponent<MHeliSpawner>(), 120, layers::kHeliMarker);
   Spawner(others.AddComponent<MBoatSpawner>(), 150, layers::kBoatMarker);
   Spawner(others.AddComponent<JetPackSpawner>(), 80, layers::kJetPackMarker);
+}
+
+}  // namespace
+
+void BuildTraffic(CityBuild& city) {
+  Scene& scene = city.scene;
+  engine::Engine& engine = scene.engine();
+  engine.RegisterTemplate("TrafficCar", BuildTrafficCar);
+  engine.RegisterTemplate("PlayerCar", BuildPlayerCar);
+  // A brake zone answers only the player, on foot or in his vehicle: the traffic's cars, near or
+  // far, and the chasing police pass through it untested, as do the other zones.
+  for (const int layer : {layers::kTraffic, layers::kFarAiCar, layers::kChasingPolice, layers::kBrakeZone}) {
+    physics::Physics::IgnoreLayerCollision(layers::kBrakeZone, layer);
+  }
+  engine.RegisterTemplate("TrafficDriver", BuildTrafficDriver);
+
+  const traffic::CityRoadsOptions roads = Roads();
+  traffic::RoadNetwork& network = traffic::BuildCityRoads(scene, roads);
+  BuildTrafficBuildings(city, roads);
+  BuildTrafficSpawner(city, network);
+  BuildVehicleSpawners(city);
 }
 
 }  // namespace scenes::mainplay
