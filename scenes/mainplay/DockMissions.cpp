@@ -134,10 +134,7 @@ void BuildHostage(GameObject& root) {
 // A guard: a man in black on the navigation crowd, patrolling the path the rescue gives him.
 void BuildGuard(GameObject& root) {
   Scene& scene = root.scene();
-  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
-  capsule.SetRadius(0.35f);
-  capsule.SetHeight(1.8f);
-  capsule.SetCenter({0, 0.9f, 0});
+  AddPersonCapsule(root, 0.35f);
   kit::Shape(scene, "Body", engine::Shape::Capsule, {0, 0.9f, 0}, {0.7f, 0.9f, 0.7f}, {0.1f, 0.1f, 0.12f, 1},
              &root.transform());
   kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 1.95f, 0}, {0.35f, 0.35f, 0.35f}, {0.6f, 0.45f, 0.35f, 1},

@@ -137,10 +137,7 @@ void BuildGangster(engine::GameObject& root) {
 
   // Kinematic: the navigation agent carries him, and shots and cars still meet his body.
   root.AddComponent<physics::Rigidbody>().SetIsKinematic(true);
-  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
-  capsule.SetRadius(0.3f);
-  capsule.SetHeight(1.8f);
-  capsule.SetCenter({0, 0.9f, 0});
+  AddPersonCapsule(root);
   auto& animator = root.AddComponent<engine::Animator>();
   animator.AddLayer("UpperBody");
   animator.AddLayer("Frightened");

@@ -98,10 +98,7 @@ void BuildTarget(GameObject& root, const Color& clothes, bool standWatch) {
   kit::Shape(scene, "Head", engine::Shape::Sphere, {0, 1.7f, 0}, {0.26f, 0.28f, 0.26f}, kSkin, &self);
   auto& rigid = root.AddComponent<physics::Rigidbody>();
   rigid.SetIsKinematic(true);  // his agent carries him
-  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
-  capsule.SetRadius(0.3f);
-  capsule.SetHeight(1.8f);
-  capsule.SetCenter({0, 0.9f, 0});
+  AddPersonCapsule(root);
   auto& animator = root.AddComponent<engine::Animator>();
   auto& agent = root.AddComponent<navigation::NavMeshAgent>();
   agent.radius = 0.35f;

@@ -392,10 +392,7 @@ void BuildPedestrian(GameObject& root, const PedestrianKind& kind) {
   auto& rigid = root.AddComponent<physics::Rigidbody>();
   rigid.SetMass(70);
   rigid.SetFreezeRotation(true);
-  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
-  capsule.SetRadius(0.3f);
-  capsule.SetHeight(1.8f);
-  capsule.SetCenter({0, 0.9f, 0});
+  AddPersonCapsule(root);
   AddPersonAnimator(root);
 
   auto& ai = root.AddComponent<traffic::TrafficAI>();
@@ -445,10 +442,7 @@ void BuildThrownOutDriver(GameObject& root, bool male) {
   root.SetTag("TDriverMale");
   const Skin& look = male ? kMaleSkins[1] : kFemaleSkins[1];
   BuildPerson(root, look.clothes, look.skin, !male);
-  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
-  capsule.SetRadius(0.3f);
-  capsule.SetHeight(1.8f);
-  capsule.SetCenter({0, 0.9f, 0});
+  auto& capsule = AddPersonCapsule(root);
   capsule.SetEnabled(false);  // seated, he has no body of his own
   AddPersonAnimator(root);
   AddPersonHealth(root, kPedestrianHealth).deactivateOnDeath = true;
@@ -476,10 +470,7 @@ void BuildThrownOutBiker(GameObject& root, bool male) {
 void BuildRunningBiker(GameObject& root) {
   root.SetTag("TDriverMale");
   BuildPerson(root, kMaleSkins[2].clothes, kMaleSkins[2].skin, false);
-  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
-  capsule.SetRadius(0.3f);
-  capsule.SetHeight(1.8f);
-  capsule.SetCenter({0, 0.9f, 0});
+  auto& capsule = AddPersonCapsule(root);
   capsule.SetEnabled(false);
   AddPersonAnimator(root);
   auto& agent = root.AddComponent<navigation::NavMeshAgent>();

@@ -2,6 +2,7 @@
 
 #include "platform/character/Health.h"
 #include "platform/engine/Rendering.h"
+#include "platform/physics/Collider.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes::mainplay {
@@ -14,6 +15,15 @@ character::Health& AddPersonHealth(engine::GameObject& root, float value) {
     health->SetValue(value);
   }
   return root.AddComponent<character::Health>();
+}
+
+physics::CapsuleCollider& AddPersonCapsule(engine::GameObject& root, float radius) {
+  constexpr float kHeight = 1.8f;
+  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
+  capsule.SetRadius(radius);
+  capsule.SetHeight(kHeight);
+  capsule.SetCenter({0, kHeight / 2, 0});
+  return capsule;
 }
 
 engine::ParticleSystem& AddShotTrail(engine::GameObject& muzzle) {

@@ -115,10 +115,7 @@ void BuildOfficer(GameObject& root) {
   kit::Shape(scene, "Cap", engine::Shape::Cylinder, {0, 1.85f, 0}, {0.3f, 0.06f, 0.3f}, {0.05f, 0.05f, 0.2f, 1}, &self);
   auto& rigid = root.AddComponent<physics::Rigidbody>();
   rigid.SetIsKinematic(true);  // his agent carries him
-  auto& capsule = root.AddComponent<physics::CapsuleCollider>();
-  capsule.SetRadius(0.3f);
-  capsule.SetHeight(1.8f);
-  capsule.SetCenter({0, 0.9f, 0});
+  auto& capsule = AddPersonCapsule(root);
   capsule.SetEnabled(false);  // seated in his car; he takes his body when he gets out
   auto& animator = root.AddComponent<engine::Animator>();
   auto& agent = root.AddComponent<navigation::NavMeshAgent>();
