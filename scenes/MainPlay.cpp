@@ -17,16 +17,21 @@ namespace scenes {
 
 namespace {
 
+const engine::Color kAsphalt{0.25f, 0.25f, 0.27f, 1};
+
 void BuildCity(engine::Scene& scene) {
-  // As far as the ground the city's vehicles part lays out: 200 m from the centre, 212 m to the east.
-  kit::Shape(scene, "Ground", engine::Shape::Plane, {6, 0, 0}, {41.2f, 1, 40}, {0.3f, 0.5f, 0.3f, 1});
+  // As far as the ground the city's vehicles part lays out; a plane is 10 m a side at scale 1.
+  using mainplay::kGroundEast, mainplay::kGroundNorth, mainplay::kGroundSouth, mainplay::kGroundWest;
+  kit::Shape(scene, "Ground", engine::Shape::Plane,
+             {(kGroundWest + kGroundEast) / 2, 0, (kGroundSouth + kGroundNorth) / 2},
+             {(kGroundEast - kGroundWest) / 10, 1, (kGroundNorth - kGroundSouth) / 10}, {0.3f, 0.5f, 0.3f, 1});
   engine::GameObject& roads = scene.CreateObject("Roads");
   // From the police station's front to the traffic's road along z = 80, and from the airfield's
   // runway to the traffic's last road along x = 200: no street runs on into a block's building,
   // under the station or into the border walls.
-  kit::Shape(scene, "MainStreet", engine::Shape::Box, {0, 0.01f, 14}, {12, 0.02f, 132}, {0.25f, 0.25f, 0.27f, 1},
+  kit::Shape(scene, "MainStreet", engine::Shape::Box, {0, 0.01f, 14}, {12, 0.02f, 132}, kAsphalt,
              &roads.transform());
-  kit::Shape(scene, "CrossStreet", engine::Shape::Box, {16.5f, 0.01f, 0}, {367, 0.02f, 12}, {0.25f, 0.25f, 0.27f, 1},
+  kit::Shape(scene, "CrossStreet", engine::Shape::Box, {16.5f, 0.01f, 0}, {367, 0.02f, 12}, kAsphalt,
              &roads.transform());
   engine::GameObject& buildings = scene.CreateObject("Buildings");
   kit::Shape(scene, "PoliceStation", engine::Shape::Box, {0, 6, -60}, {30, 12, 16}, {0.2f, 0.3f, 0.6f, 1},

@@ -24,6 +24,13 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
+// The edges of the city's ground. It ends 200 m from the centre, but for the east, where the
+// traffic's last road runs along x = 200 and its outer lane and pavement lie up to 9 m further out.
+inline constexpr float kGroundWest = -200;
+inline constexpr float kGroundEast = 212;
+inline constexpr float kGroundSouth = -200;
+inline constexpr float kGroundNorth = 200;
+
 struct CityBuild {
   engine::Scene& scene;
   KorvinController& hub;

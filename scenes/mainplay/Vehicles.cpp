@@ -27,14 +27,8 @@ namespace {
 // sees it as he starts. Its pivot rests this high on its springs.
 const Vector3 kTestCarPosition{6, 0.16f, -34};
 
-// The city's ground, and the invisible walls round its edge that keep walkers and cars on it:
-// without them one walks off the edge and falls for ever. Tall enough that a car jumping at the
-// edge meets them too. It ends 200 m from the centre, but for the east, where the traffic's last
-// road runs along x = 200 and its outer lane and pavement lie up to 9 m further out.
-constexpr float kGroundWest = -200;
-constexpr float kGroundEast = 212;
-constexpr float kGroundSouth = -200;
-constexpr float kGroundNorth = 200;
+// The invisible walls round the ground's edge that keep walkers and cars on it: without them one
+// walks off the edge and falls for ever. Tall enough that a car jumping at the edge meets them too.
 constexpr float kBorderHeight = 60;
 constexpr float kBorderThickness = 4;
 
