@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "scenes/CarKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicles/BikeHit.h"
 #include "vehicles/MBikeController.h"
@@ -208,16 +209,8 @@ void AddWheelie(GameObject& root, MBikeController& controller) {
 void BuildBikeHeadLight(GameObject& root) {
   engine::Scene& scene = root.scene();
   GameObject& light = Place(scene, "HeadLight", {0, 1.0f, 0.75f}, &root.transform());
-  GameObject& lamp = Shape(scene, "Lamp", engine::Shape::Sphere, {}, {0.16f, 0.16f, 0.08f}, {1, 0.97f, 0.85f, 1}, &light.transform());
-  lamp.GetComponent<engine::Renderer>()->sharedMaterial()->SetFloat("_EmissionIntensity", 1);
-  GameObject& beam = Place(scene, "Beam", {0, 0, 0.1f}, &light.transform());
-  beam.transform().SetLocalEulerAngles({12, 0, 0});
-  auto& spot = beam.AddComponent<engine::Light>();
-  spot.type = engine::LightType::Spot;
-  spot.color = {1, 0.95f, 0.8f, 1};
-  spot.intensity = 2;
-  spot.range = 24;
-  spot.spotAngle = 50;
+  Glow(Shape(scene, "Lamp", engine::Shape::Sphere, {}, {0.16f, 0.16f, 0.08f}, kLampColour, &light.transform()));
+  HeadBeam(light.transform(), 0.1f, 2, 24, 50);
   light.SetActive(false);  // until the night comes
 }
 

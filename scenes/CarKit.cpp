@@ -54,22 +54,26 @@ physics::BoxCollider& ChassisBox(engine::GameObject& root) {
   return box;
 }
 
-void BuildHeadLight(engine::GameObject& root) {
-  engine::Scene& scene = root.scene();
-  engine::GameObject& lights = Place(scene, "HeadLight", {0, 0.8f, 2.12f}, &root.transform());
-  for (const float side : {-0.65f, 0.65f}) {
-    engine::GameObject& lamp = Shape(scene, side < 0 ? "LampLeft" : "LampRight", engine::Shape::Box, {side, 0, 0},
-                                     {0.35f, 0.18f, 0.05f}, {1, 0.97f, 0.85f, 1}, &lights.transform());
-    lamp.GetComponent<engine::Renderer>()->sharedMaterial()->SetFloat("_EmissionIntensity", 1);
-  }
-  engine::GameObject& beam = Place(scene, "Beam", {0, 0, 0.2f}, &lights.transform());
+engine::Light& HeadBeam(engine::Transform& lights, float forward, float intensity, float range, float spotAngle) {
+  engine::GameObject& beam = Place(lights.gameObject().scene(), "Beam", {0, 0, forward}, &lights);
   beam.transform().SetLocalEulerAngles({12, 0, 0});  // onto the road ahead
   auto& light = beam.AddComponent<engine::Light>();
   light.type = engine::LightType::Spot;
   light.color = {1, 0.95f, 0.8f, 1};
-  light.intensity = 2.5f;
-  light.range = 28;
-  light.spotAngle = 60;
+  light.intensity = intensity;
+  light.range = range;
+  light.spotAngle = spotAngle;
+  return light;
+}
+
+void BuildHeadLight(engine::GameObject& root) {
+  engine::Scene& scene = root.scene();
+  engine::GameObject& lights = Place(scene, "HeadLight", {0, 0.8f, 2.12f}, &root.transform());
+  for (const float side : {-0.65f, 0.65f}) {
+    Glow(Shape(scene, side < 0 ? "LampLeft" : "LampRight", engine::Shape::Box, {side, 0, 0}, {0.35f, 0.18f, 0.05f},
+               kLampColour, &lights.transform()));
+  }
+  HeadBeam(lights.transform(), 0.2f, 2.5f, 28, 60);
   lights.SetActive(false);  // until the night comes
 }
 

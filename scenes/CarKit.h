@@ -6,6 +6,7 @@
 
 namespace engine {
 class GameObject;
+class Light;
 class Scene;
 class Transform;
 }  // namespace engine
@@ -47,6 +48,13 @@ CarCameraConfig& AddFraming(engine::GameObject& root, const Framing& framing);
 
 // A collider on the root that fills the body.
 physics::BoxCollider& ChassisBox(engine::GameObject& root);
+
+// A headlight's lamp colour.
+inline constexpr engine::Color kLampColour{1, 0.97f, 0.85f, 1};
+
+// A headlight's beam under its lamps' holder, `forward` ahead of them and tipped down onto the
+// road ahead.
+engine::Light& HeadBeam(engine::Transform& lights, float forward, float intensity, float range, float spotAngle);
 
 // The car's headlights under "HeadLight": two glowing lamps and a beam, hidden until night.
 void BuildHeadLight(engine::GameObject& root);

@@ -489,7 +489,7 @@ GameObject& BuildPickupsAndPools(Scene& scene, DerbyManager& manager) {
   // A glowing pillar, seen from across the arena.
   GameObject& beacon = kit::Shape(scene, "Beacon", engine::Shape::Cylinder, {0, 4, 0}, {0.8f, 8, 0.8f},
                                   {1, 0.9f, 0.2f, 1}, &checkPoint.transform());
-  beacon.GetComponent<engine::Renderer>()->sharedMaterial()->SetFloat("_EmissionIntensity", 1);
+  kit::Glow(beacon);
   GameObject& health =
       Pickup(scene, "HealthPickup", "HealthPickup", kPickupSpots[0], kPickupSize, {0.2f, 0.9f, 0.3f, 1}, engine::Shape::Box);
   manager.healtPickUp = health.transform();

@@ -26,6 +26,10 @@ engine::GameObject& Shape(engine::Scene& scene, std::string name, engine::Shape 
   return object;
 }
 
+void Glow(engine::GameObject& shape) {
+  shape.GetComponent<engine::Renderer>()->sharedMaterial()->SetFloat("_EmissionIntensity", 1);
+}
+
 engine::GameObject& DoorSpot(engine::Scene& scene, std::string name, const engine::Vector3& position, float yaw,
                              engine::Transform& starts) {
   engine::GameObject& object = Place(scene, std::move(name), position, &starts);

@@ -19,6 +19,9 @@ engine::GameObject& Place(engine::Scene& scene, std::string name, const engine::
 engine::GameObject& Shape(engine::Scene& scene, std::string name, engine::Shape shape, const engine::Vector3& position,
                           const engine::Vector3& size, const engine::Color& color, engine::Transform* parent = nullptr);
 
+// Makes a shape light itself (a lamp, a beacon): its material's emission, which no night darkens.
+void Glow(engine::GameObject& shape);
+
 // Where a character gets in and out of a vehicle: a start location under the vehicle's
 // "StartLocations", by a door, turned `yaw` degrees so that one who stands there faces the vehicle.
 engine::GameObject& DoorSpot(engine::Scene& scene, std::string name, const engine::Vector3& position, float yaw,
