@@ -382,6 +382,18 @@ std::string WhereItWritesProblem(const Options& options, const Script& script,
   return {};
 }
 
+// A run refused once it held the lock leaves no folder behind: the lock's file, then the data
+// folder and the folders above it that taking the lock made, up to `existing`, the nearest that
+// was there before. Called while the lock is still held, so no other game can have taken the
+// folder meanwhile.
+void RemoveMadeFolders(const std::filesystem::path& dataFolder, const std::filesystem::path& existing) {
+  std::error_code ec;
+  std::filesystem::remove(dataFolder / engine::DataFolderLock::kFileName, ec);
+  for (std::filesystem::path made = dataFolder; made != existing && made.has_relative_path(); made = made.parent_path()) {
+    if (!std::filesystem::remove(made, ec)) break;  // not empty: not only ours
+  }
+}
+
 }  // namespace
 
 int RunKorvin(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -426,13 +438,7 @@ int RunKorvin(std::span<const std::string> args, std::ostream& out, std::ostream
     return 2;
   }
   const int status = Run(options, script, dataFolder, out, err, registerScenes);
-  if (status == 2 && existing != dataFolder) {
-    // Removed while still locked, so no other game can have taken the folder meanwhile.
-    std::filesystem::remove(dataFolder / engine::DataFolderLock::kFileName, ec);
-    for (std::filesystem::path made = dataFolder; made != existing && made.has_relative_path(); made = made.parent_path()) {
-      if (!std::filesystem::remove(made, ec)) break;  // not empty: not only ours
-    }
-  }
+  if (status == 2 && existing != dataFolder) RemoveMadeFolders(dataFolder, existing);
   return status;
 }
 
