@@ -59,7 +59,8 @@ Vector2 OnCircle(float degreesFromTop, float radius) {
   return {engine::mathf::Sin(radians) * radius, engine::mathf::Cos(radians) * radius};
 }
 
-void BuildWheelGame(engine::Scene& scene) {
+// The wheel's own camera, far from the scene it is loaded over, with a light of its own.
+engine::Camera& BuildCamera(engine::Scene& scene) {
   GameObject& cameraObject = kit::Place(scene, "WheelCamera", kWheelCentre + Vector3{0, 0.6f, -14});
   auto& camera = cameraObject.AddComponent<engine::Camera>();
   camera.depth = 50;
@@ -69,9 +70,43 @@ void BuildWheelGame(engine::Scene& scene) {
   camera.backgroundColor = {0.05f, 0.06f, 0.12f, 1};
   scene.CreateObject("Light", &cameraObject.transform()).AddComponent<engine::Light>().type =
       engine::LightType::Directional;
+  return camera;
+}
 
+// Segment `i`: its collider, which the pointer reads, its coloured face and its value's label,
+// which follows a point on the face across the screen.
+void BuildSegment(engine::Scene& scene, GameObject& wheel, engine::Transform& labels, engine::Camera& camera,
+                  std::size_t i) {
+  const float span = 360.f / static_cast<float>(std::size(kSegments));
+  const float middle = span * static_cast<float>(i);
+  GameObject& segment = kit::Place(scene, kSegments[i].value, {0, 0, 0}, &wheel.transform());
+  auto& collider = segment.AddComponent<physics2d::PolygonCollider2D>();
+  collider.points = {{0, 0}, OnCircle(middle - span / 2 + kGapDegrees, kRadius),
+                     OnCircle(middle, kRadius), OnCircle(middle + span / 2 - kGapDegrees, kRadius)};
+  // The segment's face: a block along its middle, as wide as the segment is near the rim.
+  const Vector2 centre = OnCircle(middle, kRadius * 0.55f);
+  const float width = 2 * kRadius * 0.8f * engine::mathf::Sin((span / 2 - kGapDegrees) * engine::mathf::Deg2Rad);
+  GameObject& face = SelfLit(kit::Shape(scene, "Face", engine::Shape::Box, {centre.x, centre.y, 0},
+                                        {width * 0.75f, kRadius * 0.85f, 0.3f}, kSegments[i].color, &segment.transform()));
+  face.transform().SetLocalEulerAngles({0, 0, -middle});
+  const Vector2 labelAt = OnCircle(middle, kRadius * 0.72f);
+  GameObject& mark = kit::Place(scene, "LabelPoint", {labelAt.x, labelAt.y, -0.4f}, &segment.transform());
+  engine::Text& label = kit::Label(scene, std::string("Value") + kSegments[i].value, labels,
+                                   std::string("$") + kSegments[i].value, {0, 0}, {0, 0}, 30);
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  label.raycastTarget = false;
+  if (auto* rect = label.gameObject().GetComponent<engine::RectTransform>()) {
+    rect->pivot = {0.5f, 0.5f};
+    rect->sizeDelta = {140, 44};
+  }
+  auto& follow = label.gameObject().AddComponent<WorldLabel>();
+  follow.target = mark.transform();
+  follow.view = camera;
+}
+
+// The wheel: the disc behind the segments, the hub in front of them, and the segments.
+GameObject& BuildWheel(engine::Scene& scene, engine::Camera& camera) {
   GameObject& wheel = kit::Place(scene, "Wheel", kWheelCentre);
-  // The disc behind the segments, and the hub in front of them.
   GameObject& disc = SelfLit(kit::Shape(scene, "Disc", engine::Shape::Cylinder, {0, 0, 0.3f},
                                         {2 * kRadius + 0.4f, 0.2f, 2 * kRadius + 0.4f}, {0.15f, 0.12f, 0.1f, 1},
                                         &wheel.transform()));
@@ -81,35 +116,13 @@ void BuildWheelGame(engine::Scene& scene) {
   hub.transform().SetLocalEulerAngles({90, 0, 0});
 
   GameObject& labels = kit::Canvas(scene, "SegmentLabels", 20);
-  const float span = 360.f / static_cast<float>(std::size(kSegments));
-  for (std::size_t i = 0; i < std::size(kSegments); ++i) {
-    const float middle = span * static_cast<float>(i);
-    GameObject& segment = kit::Place(scene, kSegments[i].value, {0, 0, 0}, &wheel.transform());
-    auto& collider = segment.AddComponent<physics2d::PolygonCollider2D>();
-    collider.points = {{0, 0}, OnCircle(middle - span / 2 + kGapDegrees, kRadius),
-                       OnCircle(middle, kRadius), OnCircle(middle + span / 2 - kGapDegrees, kRadius)};
-    // The segment's face: a block along its middle, as wide as the segment is near the rim.
-    const Vector2 centre = OnCircle(middle, kRadius * 0.55f);
-    const float width = 2 * kRadius * 0.8f * engine::mathf::Sin((span / 2 - kGapDegrees) * engine::mathf::Deg2Rad);
-    GameObject& face = SelfLit(kit::Shape(scene, "Face", engine::Shape::Box, {centre.x, centre.y, 0},
-                                          {width * 0.75f, kRadius * 0.85f, 0.3f}, kSegments[i].color, &segment.transform()));
-    face.transform().SetLocalEulerAngles({0, 0, -middle});
-    const Vector2 labelAt = OnCircle(middle, kRadius * 0.72f);
-    GameObject& mark = kit::Place(scene, "LabelPoint", {labelAt.x, labelAt.y, -0.4f}, &segment.transform());
-    engine::Text& label = kit::Label(scene, std::string("Value") + kSegments[i].value, labels.transform(),
-                                     std::string("$") + kSegments[i].value, {0, 0}, {0, 0}, 30);
-    label.alignment = engine::TextAnchor::MiddleCenter;
-    label.raycastTarget = false;
-    if (auto* rect = label.gameObject().GetComponent<engine::RectTransform>()) {
-      rect->pivot = {0.5f, 0.5f};
-      rect->sizeDelta = {140, 44};
-    }
-    auto& follow = label.gameObject().AddComponent<WorldLabel>();
-    follow.target = mark.transform();
-    follow.view = camera;
-  }
+  for (std::size_t i = 0; i < std::size(kSegments); ++i) BuildSegment(scene, wheel, labels.transform(), camera, i);
+  return wheel;
+}
 
-  // The pointer above the wheel; the wheel's component sits at its tip, just inside the rim.
+// The pointer above the wheel; the wheel's component, with its spinning sound, sits at its tip,
+// just inside the rim.
+SpinWheel& BuildPointer(engine::Scene& scene, GameObject& wheel) {
   SelfLit(kit::Shape(scene, "Pointer", engine::Shape::Box, kWheelCentre + Vector3{0, kRadius + 0.35f, -0.5f},
                      {0.4f, 0.9f, 0.3f}, {1, 1, 1, 1}));
   GameObject& pointer = kit::Place(scene, "SpinWheel", kWheelCentre + Vector3{0, kRadius - 0.3f, 0});
@@ -121,7 +134,12 @@ void BuildWheelGame(engine::Scene& scene) {
   sound.playOnAwake = false;
   sound.ignoreListenerVolume = true;  // the scene under the wheel is muted, the wheel is not
   spin.audioSource = sound;
+  return spin;
+}
 
+// The screen over the wheel: its title, the tap that spins it, the close button and the reward
+// panel shown once it stops.
+void BuildWheelScreen(engine::Scene& scene, SpinWheel& spin) {
   GameObject& canvas = kit::Canvas(scene, "WheelCanvas", 30);
   engine::Transform& ui = canvas.transform();
   engine::Text& title = kit::Label(scene, "Title", ui, "SPIN THE WHEEL", {0.5f, 1}, {0, -30}, 44);
@@ -148,6 +166,13 @@ void BuildWheelGame(engine::Scene& scene) {
   TextButton(scene, "CloseButton", panel.transform(), "CLOSE", {0.5f, 0}, {130, 44}, &spin, "CloseButton");
   panel.SetActive(false);
   spin.rewardPanel = panel;
+}
+
+void BuildWheelGame(engine::Scene& scene) {
+  engine::Camera& camera = BuildCamera(scene);
+  GameObject& wheel = BuildWheel(scene, camera);
+  SpinWheel& spin = BuildPointer(scene, wheel);
+  BuildWheelScreen(scene, spin);
 }
 
 }  // namespace
