@@ -425,25 +425,8 @@ RuntimeSaveManager& BuildSaveSlots(Scene& scene, Transform& panel, const std::sh
   return saves;
 }
 
-}  // namespace
-
-CustomiserScreens BuildCustomiserScreen(Scene& scene, Transform& canvas, MenueScreensController& screens) {
-  engine::Engine& engine = scene.engine();
-  RegisterTemplates(engine);
-  const auto style = engine.Service<engine::Assets>().Load<CharacterStyle>(kStylizedMaleStyle);
-  const Stage stage = BuildStage(scene);
-
-  GameObject& panel = Panel(scene, "CustomiserPanel", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
-  panel.AddComponent<engine::CanvasGroup>();
-  auto& screen = panel.AddComponent<MenueScreen>();
-  screen.screenType = MenueScreenType::ItemSelectionScreen;
-  auto& view = panel.AddComponent<CustomiserStageView>();
-  view.stageCamera = *stage.camera;
-  view.stageLight = *stage.light;
-  auto& frame = panel.AddComponent<CharacterCustmization>();
-  Transform& at = panel.transform();
-
-  // The frame: back and play, the unsaved notice, the arrow to the save button, the popups.
+// The frame: back and play, the unsaved notice, the arrow to the save button, the popups.
+void BuildFrame(Scene& scene, Transform& at, MenueScreensController& screens, CharacterCustmization& frame) {
   TextButton(scene, "BackButton", at, "BACK", {0, 1}, {20, -20}, &screens, "OpenLastScreen");
   engine::Button& play = TextButton(scene, "PlayButton", at, "PLAY", {0.5f, 1}, {0, -20}, &frame, "StartGame");
   frame.startButton = play.gameObject();
@@ -463,16 +446,10 @@ CustomiserScreens BuildCustomiserScreen(Scene& scene, Transform& canvas, MenueSc
   click.playOnAwake = false;
   click.SetClip("MenuClick");
   frame.btnclick = click;
+}
 
-  // The screen, its camera controls and its pages.
-  auto& builder = panel.AddComponent<BuilderDemoUI>();
-  builder.cleanManager = *stage.manager;
-  builder.stylesToLoadFrom = {style};
-  builder.sceneCamera = *stage.camera;
-  builder.zoomOutTransform = *stage.zoomOut;
-  builder.zoomInTransform = *stage.zoomIn;
-  builder.selectedsprite = "TabSelected";
-  builder.UnselectedSprite = "Tab";
+// The stage camera's zoom and turn sliders.
+void BuildSceneControls(Scene& scene, Transform& at, BuilderDemoUI& builder) {
   GameObject& controls = Panel(scene, "SceneControls", at, {0, 0}, {230, 172}, {300, 84});
   engine::Slider& zoom = menukit::LabelledSlider(scene, "ZoomSlider", controls.transform(), "ZOOM", {0, 21}, 0, 100,
                                                  builder, "ZoomSlider");
@@ -484,6 +461,50 @@ CustomiserScreens BuildCustomiserScreen(Scene& scene, Transform& canvas, MenueSc
   builder.zoomSlider = zoom;
   builder.rotationSlider = turn;
   builder.sceneControls = controls;
+}
+
+// Bought with coins: the no-cash popup is a menu screen of its own.
+MenueScreen& BuildNoCashPopup(Scene& scene, Transform& canvas, MenueScreensController& screens) {
+  GameObject& noCash = menukit::DialogBox(scene, "NoCashPopup", canvas, {560, 260});
+  noCash.AddComponent<engine::CanvasGroup>();
+  auto& noCashScreen = noCash.AddComponent<MenueScreen>();
+  noCashScreen.screenType = MenueScreenType::ShopScreen;
+  kit::Label(scene, "Caption", noCash.transform(), "NOT ENOUGH COINS", {0.5f, 1}, {0, -60}, 30);
+  TextButton(scene, "CloseButton", noCash.transform(), "OK", {0.5f, 0}, {0, 60}, &screens, "OpenLastScreen");
+  noCash.SetActive(false);
+  return noCashScreen;
+}
+
+}  // namespace
+
+CustomiserScreens BuildCustomiserScreen(Scene& scene, Transform& canvas, MenueScreensController& screens) {
+  engine::Engine& engine = scene.engine();
+  RegisterTemplates(engine);
+  const auto style = engine.Service<engine::Assets>().Load<CharacterStyle>(kStylizedMaleStyle);
+  const Stage stage = BuildStage(scene);
+
+  GameObject& panel = Panel(scene, "CustomiserPanel", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  panel.AddComponent<engine::CanvasGroup>();
+  auto& screen = panel.AddComponent<MenueScreen>();
+  screen.screenType = MenueScreenType::ItemSelectionScreen;
+  auto& view = panel.AddComponent<CustomiserStageView>();
+  view.stageCamera = *stage.camera;
+  view.stageLight = *stage.light;
+  auto& frame = panel.AddComponent<CharacterCustmization>();
+  Transform& at = panel.transform();
+
+  BuildFrame(scene, at, screens, frame);
+
+  // The screen, its camera controls and its pages.
+  auto& builder = panel.AddComponent<BuilderDemoUI>();
+  builder.cleanManager = *stage.manager;
+  builder.stylesToLoadFrom = {style};
+  builder.sceneCamera = *stage.camera;
+  builder.zoomOutTransform = *stage.zoomOut;
+  builder.zoomInTransform = *stage.zoomIn;
+  builder.selectedsprite = "TabSelected";
+  builder.UnselectedSprite = "Tab";
+  BuildSceneControls(scene, at, builder);
 
   WearablePage& wearables = BuildWearablePage(scene, at, frame);
   CosmeticPage& cosmetics = BuildCosmeticPage(scene, at);
@@ -498,14 +519,7 @@ CustomiserScreens BuildCustomiserScreen(Scene& scene, Transform& canvas, MenueSc
   saves.loadedCharacterManager = *stage.manager;
   frame.saveButton = saves.saveSlots.front();
 
-  // Bought with coins: the no-cash popup is a menu screen of its own.
-  GameObject& noCash = menukit::DialogBox(scene, "NoCashPopup", canvas, {560, 260});
-  noCash.AddComponent<engine::CanvasGroup>();
-  auto& noCashScreen = noCash.AddComponent<MenueScreen>();
-  noCashScreen.screenType = MenueScreenType::ShopScreen;
-  kit::Label(scene, "Caption", noCash.transform(), "NOT ENOUGH COINS", {0.5f, 1}, {0, -60}, 30);
-  TextButton(scene, "CloseButton", noCash.transform(), "OK", {0.5f, 0}, {0, 60}, &screens, "OpenLastScreen");
-  noCash.SetActive(false);
+  MenueScreen& noCashScreen = BuildNoCashPopup(scene, canvas, screens);
   frame.NoCashPopup = noCashScreen;
 
   // Every item button marks the look unsaved when tapped.

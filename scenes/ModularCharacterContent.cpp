@@ -445,7 +445,6 @@ void BuildContent(Content& content) {
   for (auto& [name, wearable] : wearables) {
     if (wearable != underHat) wearable->OnLoad();
   }
-  (void)palette;
 
   // The databases, the default set and the style.
   auto database = [&](const char* name, std::initializer_list<const char*> assets) {
