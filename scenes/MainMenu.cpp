@@ -391,26 +391,10 @@ engine::Button& BuildMainPanel(MenuBuild& menu) {
   return settings;
 }
 
-void BuildWeaponScreen(MenuBuild& menu, GameObject& weaponDisplay, const std::vector<engine::Handle<GameObject>>& displays) {
+// The panel of a locked weapon, beside the list, under the weapon on show and clear of the
+// stats: its price, the ads still to watch, and the watch and buy buttons.
+void BuildLockedPanel(MenuBuild& menu, Transform& at, WeaponSelection& screen) {
   Scene& scene = menu.scene;
-  GameObject& panel = Panel(scene, "WeaponPanel", menu.canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
-  ScreenOn(panel, MenueScreenType::WeaponSelectionScreen);
-  auto& screen = panel.AddComponent<WeaponSelection>();
-  menu.weapons = &screen;
-  screen.weapons = displays;
-  for (const MenuWeapon& weapon : kWeapons) screen.AdUnlockCount.push_back(weapon.ads);
-  Transform& at = panel.transform();
-
-  GameObject& list = Panel(scene, "Weapons", at, {0, 0.5f}, {160, 0}, {260, 520});
-  for (int i = 0; i < static_cast<int>(std::size(kWeapons)); ++i) {
-    TextButton(scene, std::string(kWeapons[i].name) + "Button", list.transform(), kWeapons[i].name, {0.5f, 1},
-               {0, -50.f - 90.f * static_cast<float>(i)}, &screen, "UpdateWeapon", engine::Value{i});
-  }
-  engine::Button& select = TextButton(scene, "SelectButton", at, "SELECT", {0.5f, 0}, {0, 60});
-  screen.selectButton = select.gameObject();
-  screen.selectWeaponButton = select;
-
-  // Beside the list, under the weapon on show and clear of the stats.
   GameObject& locked = Panel(scene, "LockedPanel", at, {0, 0}, {440, 20}, {480, 200});
   Picture(locked, "LockBack", {0, 0, 0, 0.6f});
   screen.priceText = kit::Label(scene, "Price", locked.transform(), "", {0.5f, 1}, {0, -30}, 30);
@@ -425,8 +409,11 @@ void BuildWeaponScreen(MenuBuild& menu, GameObject& weaponDisplay, const std::ve
   screen.buyWeaponButton = TextButton(scene, "BuyButton", locked.transform(), "BUY", {1, 0}, {-12, 20});
   locked.SetActive(false);
   screen.lockedPanel = locked;
+}
 
-  TextButton(scene, "BackButton", at, "BACK", {0, 1}, {40, -40}, &screen, "GoBackToCharacterSelection");
+// The weapon's damage, fire rate and range, each a caption over a bar as long as its share of
+// the most any weapon has.
+void BuildStatBars(Scene& scene, Transform& at, WeaponSelection& screen) {
   GameObject& stats = Panel(scene, "Stats", at, {1, 0.5f}, {-180, 0}, {300, 240});
   screen.damageObj = Panel(scene, "Damage", stats.transform(), {0.5f, 1}, {0, -40}, {260, 30});
   screen.fireRateObj = Panel(scene, "FireRate", stats.transform(), {0.5f, 1}, {0, -100}, {260, 30});
@@ -457,6 +444,30 @@ void BuildWeaponScreen(MenuBuild& menu, GameObject& weaponDisplay, const std::ve
     bar.fullWidth = kBarWidth;
     bars.bars.push_back(std::move(bar));
   }
+}
+
+void BuildWeaponScreen(MenuBuild& menu, GameObject& weaponDisplay, const std::vector<engine::Handle<GameObject>>& displays) {
+  Scene& scene = menu.scene;
+  GameObject& panel = Panel(scene, "WeaponPanel", menu.canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  ScreenOn(panel, MenueScreenType::WeaponSelectionScreen);
+  auto& screen = panel.AddComponent<WeaponSelection>();
+  menu.weapons = &screen;
+  screen.weapons = displays;
+  for (const MenuWeapon& weapon : kWeapons) screen.AdUnlockCount.push_back(weapon.ads);
+  Transform& at = panel.transform();
+
+  GameObject& list = Panel(scene, "Weapons", at, {0, 0.5f}, {160, 0}, {260, 520});
+  for (int i = 0; i < static_cast<int>(std::size(kWeapons)); ++i) {
+    TextButton(scene, std::string(kWeapons[i].name) + "Button", list.transform(), kWeapons[i].name, {0.5f, 1},
+               {0, -50.f - 90.f * static_cast<float>(i)}, &screen, "UpdateWeapon", engine::Value{i});
+  }
+  engine::Button& select = TextButton(scene, "SelectButton", at, "SELECT", {0.5f, 0}, {0, 60});
+  screen.selectButton = select.gameObject();
+  screen.selectWeaponButton = select;
+
+  BuildLockedPanel(menu, at, screen);
+  TextButton(scene, "BackButton", at, "BACK", {0, 1}, {40, -40}, &screen, "GoBackToCharacterSelection");
+  BuildStatBars(scene, at, screen);
 
   screen.characterCamera = menu.mainCamera->transform();
   screen.cS = menu.characters;
