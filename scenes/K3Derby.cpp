@@ -609,6 +609,8 @@ void BuildK3Derby(Scene& scene) {
   GameObject& playerRoot = *playerParts.root;
   auto& player = *playerRoot.GetComponent<DerbyCar>();
   StartDerby& start = BuildAiCars(scene, manager, sounds);
+  // The player's marker is on at once; the AI cars' and the capture point's are switched on by
+  // the derby's start. The minimap itself stays hidden until then either way.
   Marker(playerRoot, {0.2f, 0.6f, 1, 1}, 20).SetEnabled(true);
 
   const Hud hud = BuildHud(scene, manager, player, playerRoot.transform());

@@ -20,6 +20,8 @@ engine::GameObject& Shape(engine::Scene& scene, std::string name, engine::Shape 
   object.transform().SetLocalScale(size);
   auto& renderer = object.AddComponent<engine::Renderer>();
   renderer.shape = shape;
+  // A material of its own, so that what is set on one shape's material (a glow, a paint) reaches
+  // no other shape.
   auto material = std::make_shared<engine::Material>(name);
   material->color = color;
   renderer.SetSharedMaterial(std::move(material));
