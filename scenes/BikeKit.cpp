@@ -173,11 +173,9 @@ MBikeController& AddController(GameObject& root) {
   controller.eventPoint = point("CrashPoint", {0, 1.2f, 0});
   controller.enterLocation = point("EnterLocation", kSeat);
   for (std::size_t i = 0; i < 2; ++i) {
-    GameObject& flame = Place(scene, i == 0 ? "BoostFlameLeft" : "BoostFlameRight", {i == 0 ? -0.12f : 0.12f, 0.55f, -0.85f}, &bike);
-    flame.transform().SetLocalEulerAngles({0, 180, 0});
-    auto& particles = flame.AddComponent<engine::ParticleSystem>();
-    particles.playOnAwake = false;
-    controller.boostParticles[i] = flame;
+    engine::ParticleSystem& particles =
+        NosFlame(scene, i == 0 ? "BoostFlameLeft" : "BoostFlameRight", {i == 0 ? -0.12f : 0.12f, 0.55f, -0.85f}, bike);
+    controller.boostParticles[i] = particles.gameObject();
     if (i == 0) controller.nosFlame = particles;
   }
   controller.SetEnabled(false);

@@ -1,5 +1,7 @@
 #include "scenes/CarKit.h"
 
+#include <utility>
+
 #include "platform/carphysics/CarWheel.h"
 #include "platform/character/Ability.h"
 #include "platform/engine/Animator.h"
@@ -66,6 +68,15 @@ engine::Light& HeadBeam(engine::Transform& lights, float forward, float intensit
   return light;
 }
 
+engine::ParticleSystem& NosFlame(engine::Scene& scene, std::string name, const engine::Vector3& position,
+                                 engine::Transform& vehicle) {
+  engine::GameObject& flame = Place(scene, std::move(name), position, &vehicle);
+  flame.transform().SetLocalEulerAngles({0, 180, 0});
+  auto& particles = flame.AddComponent<engine::ParticleSystem>();
+  particles.playOnAwake = false;
+  return particles;
+}
+
 void BuildHeadLight(engine::GameObject& root) {
   engine::Scene& scene = root.scene();
   engine::GameObject& lights = Place(scene, "HeadLight", {0, 0.8f, 2.12f}, &root.transform());
@@ -88,9 +99,7 @@ void BuildCarBody(engine::GameObject& root, const engine::Color& colour) {
   root.AddComponent<MCarController>().SetEnabled(false);
   AddFraming(root, kCarFraming);
   BuildHeadLight(root);
-  engine::GameObject& flame = Place(scene, "NosFlame", {0, 0.35f, -2.15f}, &car);
-  flame.transform().SetLocalEulerAngles({0, 180, 0});  // it blows out behind the car
-  flame.AddComponent<engine::ParticleSystem>().playOnAwake = false;
+  NosFlame(scene, "NosFlame", {0, 0.35f, -2.15f}, car);
   Place(scene, "DriverLocation", {-0.4f, 0.6f, 0.1f}, &car);
   // Where the driver twin sits: on the floor of the body, under its roof.
   Place(scene, "EnterLocation", {-0.4f, kBodyCentre.y - kBodySize.y / 2, 0.1f}, &car);

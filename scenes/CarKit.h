@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/engine/Math.h"
 
 namespace engine {
 class GameObject;
 class Light;
+class ParticleSystem;
 class Scene;
 class Transform;
 }  // namespace engine
@@ -55,6 +57,11 @@ inline constexpr engine::Color kLampColour{1, 0.97f, 0.85f, 1};
 // A headlight's beam under its lamps' holder, `forward` ahead of them and tipped down onto the
 // road ahead.
 engine::Light& HeadBeam(engine::Transform& lights, float forward, float intensity, float range, float spotAngle);
+
+// A boost's flame at `position` on the vehicle, blowing out behind it; it waits until a boost
+// plays it.
+engine::ParticleSystem& NosFlame(engine::Scene& scene, std::string name, const engine::Vector3& position,
+                                 engine::Transform& vehicle);
 
 // The car's headlights under "HeadLight": two glowing lamps and a beam, hidden until night.
 void BuildHeadLight(engine::GameObject& root);

@@ -61,11 +61,7 @@ void BuildTestCar(GameObject& root) {
   }
 
   auto& controller = root.AddComponent<MCarController>();
-  GameObject& flame = kit::Place(scene, "NosFlame", {0, 0.3f, -2.1f}, &car);
-  flame.transform().SetLocalEulerAngles({0, 180, 0});  // it blows out behind the car
-  auto& flameEffect = flame.AddComponent<engine::ParticleSystem>();
-  flameEffect.playOnAwake = false;
-  controller.nosFlame = flameEffect;
+  controller.nosFlame = kit::NosFlame(scene, "NosFlame", {0, 0.3f, -2.1f}, car);
   controller.SetEnabled(false);
 
   kit::AddFraming(root, kit::kCarFraming);
