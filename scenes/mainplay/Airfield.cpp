@@ -53,18 +53,15 @@ constexpr float kTurnPower = 400;
 constexpr float kUprightStrength = 2;
 constexpr float kCollideVelocity = 20;
 
-void BuildPlane(GameObject& root) {
-  Scene& scene = root.scene();
-  Transform& plane = root.transform();
+struct PlaneModel {
+  Transform* model = nullptr;
+  GameObject* propeller = nullptr;
+  GameObject* fanBlade = nullptr;   // shown while somebody flies it
+  GameObject* idleBlade = nullptr;  // shown while it stands empty
+};
 
-  auto& body = root.AddComponent<physics::Rigidbody>();
-  body.SetMass(1000);
-  body.SetIsKinematic(true);  // parked until flown
-  auto& fuselage = root.AddComponent<physics::BoxCollider>();
-  fuselage.SetCenter(kFuselageCentre);
-  fuselage.SetSize(kFuselageSize);
-
-  // The model the flight turns and shifts; the colliders stay with the body.
+// The model the flight turns and shifts; the colliders stay with the body.
+PlaneModel BuildPlaneModel(Scene& scene, Transform& plane) {
   GameObject& graphics = kit::Place(scene, "Graphics", {}, &plane);
   Transform& model = graphics.transform();
   const Color paint{0.85f, 0.85f, 0.9f, 1};
@@ -78,14 +75,11 @@ void BuildPlane(GameObject& root) {
   blade.SetActive(false);
   GameObject& idleBlade = kit::Shape(scene, "IdleBlade", engine::Shape::Box, {}, {3, 0.25f, 0.08f},
                                      {0.3f, 0.3f, 0.3f, 1}, &spinner.transform());
+  return {&model, &spinner, &blade, &idleBlade};
+}
 
-  kit::CarWheels(scene, plane, kAxleHeight);
-  GameObject& gear = plane.Find("Wheels")->gameObject();
-  auto& ground = root.AddComponent<carphysics::CarController>();
-  ground.maxSpeed = 90;
-  ground.engineClip = "PlaneEngine";
-  ground.SetEnabled(false);
-
+// The flight model, tuned as above, banking and shifting the model as it turns. Off until flown.
+Airplane& AddFlight(GameObject& root, Transform& model) {
   auto& flight = root.AddComponent<Airplane>();
   flight.power = kPower;
   flight.liftPower = kLiftPower;
@@ -97,6 +91,34 @@ void BuildPlane(GameObject& root) {
   flight.graphicsDisplacement = 0.5f;
   flight.graphics = model;
   flight.SetEnabled(false);
+  return flight;
+}
+
+void BuildPlane(GameObject& root) {
+  Scene& scene = root.scene();
+  Transform& plane = root.transform();
+
+  auto& body = root.AddComponent<physics::Rigidbody>();
+  body.SetMass(1000);
+  body.SetIsKinematic(true);  // parked until flown
+  auto& fuselage = root.AddComponent<physics::BoxCollider>();
+  fuselage.SetCenter(kFuselageCentre);
+  fuselage.SetSize(kFuselageSize);
+
+  const PlaneModel looks = BuildPlaneModel(scene, plane);
+  Transform& model = *looks.model;
+  GameObject& spinner = *looks.propeller;
+  GameObject& blade = *looks.fanBlade;
+  GameObject& idleBlade = *looks.idleBlade;
+
+  kit::CarWheels(scene, plane, kAxleHeight);
+  GameObject& gear = plane.Find("Wheels")->gameObject();
+  auto& ground = root.AddComponent<carphysics::CarController>();
+  ground.maxSpeed = 90;
+  ground.engineClip = "PlaneEngine";
+  ground.SetEnabled(false);
+
+  Airplane& flight = AddFlight(root, model);
 
   auto& engineSound = root.AddComponent<engine::AudioSource>();
   engineSound.SetClip("PlaneEngine");
