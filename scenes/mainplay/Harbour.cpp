@@ -51,6 +51,43 @@ void SetLayerBelow(GameObject& object, int layer) {
   for (Transform* part : object.GetComponentsInChildren<Transform>(true)) part->gameObject().SetLayer(layer);
 }
 
+// The splash at the stern, which the water detector shows while the boat is in the water; the
+// detector itself is shown only while the boat is driven.
+GameObject& BuildWake(Scene& scene, Transform& boat) {
+  GameObject& wake = kit::Place(scene, "WaterDetector", {0, 0.1f, -2.4f}, &boat);
+  auto& feel = wake.AddComponent<physics::SphereCollider>();
+  feel.SetIsTrigger(true);
+  feel.SetRadius(0.5f);
+  GameObject& splash = kit::Shape(scene, "Splash", engine::Shape::Box, {0, 0.2f, -0.4f}, {1.8f, 0.25f, 0.6f},
+                                  {0.9f, 0.95f, 1, 0.8f}, &wake.transform());
+  splash.AddComponent<engine::ParticleSystem>();
+  splash.SetActive(false);
+  wake.AddComponent<WaterDetector>().particle = splash;
+  wake.SetActive(false);  // shown while driven
+  return wake;
+}
+
+// The police boat's siren: the red and blue lights on the cabin's roof, which wait switched off,
+// the siren's speaker and the switch that sounds it and lights them.
+void AddSiren(GameObject& root) {
+  Scene& scene = root.scene();
+  Transform& boat = root.transform();
+  GameObject& bar = kit::Place(scene, "SirenLights", {0, 1.7f, -0.6f}, &boat);
+  GameObject& red = kit::Shape(scene, "Red", engine::Shape::Box, {-0.4f, 0, 0}, {0.5f, 0.2f, 0.3f},
+                               {1, 0.1f, 0.1f, 1}, &bar.transform());
+  GameObject& blue = kit::Shape(scene, "Blue", engine::Shape::Box, {0.4f, 0, 0}, {0.5f, 0.2f, 0.3f},
+                                {0.1f, 0.2f, 1, 1}, &bar.transform());
+  red.SetActive(false);
+  blue.SetActive(false);
+  auto& siren = engine::AddLoopingSpeaker(root, "Siren", "PoliceSiren", 0.8f);
+  siren.SetSpatialBlend(1);
+  siren.SetEnabled(false);
+  auto& sirenSwitch = root.AddComponent<PoliceSiren>();
+  sirenSwitch.sirenSource = siren;
+  sirenSwitch.redSide = red;
+  sirenSwitch.blueSide = blue;
+}
+
 // A 900 kg launch with a cabin: the car physics on four hidden wheels that only the water carries,
 // the splash at its stern while it is driven, the seat at the helm and a start location on each
 // side. It waits frozen until driven.
@@ -81,16 +118,7 @@ void BuildBoat(GameObject& root, const Color& hull, bool police) {
   kit::AddFraming(root, {.distance = 8, .height = 2.6f, .yOffset = 0.8f});
   root.AddComponent<character::Health>();
 
-  GameObject& wake = kit::Place(scene, "WaterDetector", {0, 0.1f, -2.4f}, &boat);
-  auto& feel = wake.AddComponent<physics::SphereCollider>();
-  feel.SetIsTrigger(true);
-  feel.SetRadius(0.5f);
-  GameObject& splash = kit::Shape(scene, "Splash", engine::Shape::Box, {0, 0.2f, -0.4f}, {1.8f, 0.25f, 0.6f},
-                                  {0.9f, 0.95f, 1, 0.8f}, &wake.transform());
-  splash.AddComponent<engine::ParticleSystem>();
-  splash.SetActive(false);
-  wake.AddComponent<WaterDetector>().particle = splash;
-  wake.SetActive(false);  // shown while driven
+  GameObject& wake = BuildWake(scene, boat);
 
   kit::Place(scene, "DriverLocation", {-0.4f, 0.8f, -0.6f}, &boat);
   kit::Place(scene, "EnterLocation", {-0.4f, 0.8f, -0.6f}, &boat);
@@ -107,20 +135,7 @@ void BuildBoat(GameObject& root, const Color& hull, bool police) {
   source.mapIcon = icon;
   source.hasSiren = police;
   if (police) {
-    GameObject& bar = kit::Place(scene, "SirenLights", {0, 1.7f, -0.6f}, &boat);
-    GameObject& red = kit::Shape(scene, "Red", engine::Shape::Box, {-0.4f, 0, 0}, {0.5f, 0.2f, 0.3f},
-                                 {1, 0.1f, 0.1f, 1}, &bar.transform());
-    GameObject& blue = kit::Shape(scene, "Blue", engine::Shape::Box, {0.4f, 0, 0}, {0.5f, 0.2f, 0.3f},
-                                  {0.1f, 0.2f, 1, 1}, &bar.transform());
-    red.SetActive(false);
-    blue.SetActive(false);
-    auto& siren = engine::AddLoopingSpeaker(root, "Siren", "PoliceSiren", 0.8f);
-    siren.SetSpatialBlend(1);
-    siren.SetEnabled(false);
-    auto& sirenSwitch = root.AddComponent<PoliceSiren>();
-    sirenSwitch.sirenSource = siren;
-    sirenSwitch.redSide = red;
-    sirenSwitch.blueSide = blue;
+    AddSiren(root);
   } else {
     root.AddComponent<MPooler>().poolName = MPooler::PoolName::BoatPool;
   }
