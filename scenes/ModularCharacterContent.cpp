@@ -352,9 +352,14 @@ MeshPlan Hair(bool top, bool tail) {
   return mesh;
 }
 
-void BuildContent(Content& content) {
-  Palette& palette = content.palette;
-  // Skin, eyes and brows.
+// The looks a body comes in: its skins, and the colours of its eyes and brows.
+struct BodyStyles {
+  std::shared_ptr<SkinStyle> light, tan, dark;
+  std::shared_ptr<EyeStyle> eyes;
+  std::shared_ptr<EyebrowStyle> brows;
+};
+
+BodyStyles BuildBodyStyles(Palette& palette) {
   auto skin = [&](const char* name, Color body) {
     auto style = std::make_shared<SkinStyle>(std::string("Skin ") + name);
     style->styleName = name;
@@ -376,7 +381,12 @@ void BuildContent(Content& content) {
   for (const auto& [name, color] : {std::pair{"Dark", Color{0.12f, 0.08f, 0.05f, 1}}, {"Blond", Color{0.85f, 0.7f, 0.4f, 1}}}) {
     brows->styleMaterials.push_back(StyleMaterial{palette.Make(std::string("Brows ") + name, color), color});
   }
+  return {light, tan, dark, eyes, brows};
+}
 
+// Every wearable: its item, its mesh and its colours; then what sets a few apart (the overalls'
+// legs, the held phone and baton, the ponytail's bone, the hats' flattened hair).
+void BuildWearables(Content& content) {
   using WC = WearableCategory;
   using WT = WearableType;
   using I = WearableIndices;
@@ -445,8 +455,13 @@ void BuildContent(Content& content) {
   for (auto& [name, wearable] : wearables) {
     if (wearable != underHat) wearable->OnLoad();
   }
+}
 
-  // The databases, the default set and the style.
+// The databases the wearables are picked from, the default set and the style that holds them.
+void BuildStyle(Content& content, const BodyStyles& body) {
+  Palette& palette = content.palette;
+  auto& wearables = content.wearables;
+  const auto& [light, tan, dark, eyes, brows] = body;
   auto database = [&](const char* name, std::initializer_list<const char*> assets) {
     auto db = std::make_shared<WearableDatabase>(name);
     db->databaseName = name;
@@ -490,6 +505,12 @@ void BuildContent(Content& content) {
     content.assets.push_back(asset);
   }
   content.style = style;
+}
+
+void BuildContent(Content& content) {
+  const BodyStyles body = BuildBodyStyles(content.palette);
+  BuildWearables(content);
+  BuildStyle(content, body);
 }
 
 // The rigged model, already wearing its default set, as the manager expects from its first frame.
