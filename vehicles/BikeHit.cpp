@@ -41,6 +41,8 @@ void BikeHit::KnockOver() {
         vehicle_hooks::AnnounceThrownOut(*rider);
       }
       source->DisableBikeAIComponent();
+      // Out of the traffic, it would lie in the street for good and keep a traffic agent out.
+      source->ReturnWhenLeftLying();
     }
   }
   if (physics::Collider* tyre = backTyreCollider.get()) tyre->SetEnabled(true);

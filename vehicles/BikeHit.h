@@ -8,7 +8,8 @@
 #include "platform/physics/VehicleKnockable.h"
 
 // A motorbike that is rammed or hit by fire: it is pushed over, and the first time after it was
-// enabled a traffic bike throws its rider off and is handed from the traffic to physics. It stays
+// enabled a traffic bike throws its rider off and is handed from the traffic to physics; left
+// lying, it goes back to the traffic once the player is away and does not see it. It stays
 // knocked until it is enabled again. A car that runs into the bike rams it along its forward.
 class BikeHit : public engine::Component, public physics::VehicleKnockable {
   KORVIN_COMPONENT(BikeHit, engine::Component)

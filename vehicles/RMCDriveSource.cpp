@@ -113,6 +113,9 @@ void RMCDriveSource::DestrutivePooler() {
 void RMCDriveSource::DisableCarController() { Enable(m_BikeController.get(), false); }
 
 void RMCDriveSource::EnterVehicle(engine::GameObject& character) {
+  // Taken while lying knocked or before the last exit's check let it go: not handed back under him.
+  if (distanceCheck_ != 0) StopRoutine(distanceCheck_);
+  distanceCheck_ = 0;
   KorvinController* hub = KorvinController::manager.get();
   bikephysics::BikeControl* bike = m_BikeController.get();
   if (hub) SetActive(hub->boostButton, bike && bike->hasNitro);
@@ -167,6 +170,11 @@ void RMCDriveSource::DisableBikeAIComponent() {
   Enable(m_TSSimpleCar.get(), false);
   SetActive(trafficCarObject, false);
   Enable(m_SensorBoxCollider.get(), false);
+}
+
+void RMCDriveSource::ReturnWhenLeftLying() {
+  if (gameObject().layer() == layers::kPlayerVehicle) return;  // his: leaving it starts the check
+  BeginDistanceCheck();
 }
 
 void RMCDriveSource::SwitchWheels(bool on) { drive_parts::SwitchWheels(m_BikeController.get(), on); }

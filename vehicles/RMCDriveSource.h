@@ -90,6 +90,9 @@ class RMCDriveSource : public engine::Component, public DriveSourceOf<IBikeDrive
   void OpenCloseDoor();
   // Takes the bike out of the traffic simulation: the hand-over to physics.
   void DisableBikeAIComponent();
+  // Knocked over off the traffic and nobody on it: it goes back as a left bike does, once the
+  // player is away and does not see it. A bike he rides waits for him to leave it.
+  void ReturnWhenLeftLying();
   void OnNightTime();
   void OnDayTime();
 

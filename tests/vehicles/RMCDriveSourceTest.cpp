@@ -563,6 +563,55 @@ TEST_F(RMCDriveSourceTest, WithOneWheeliePoseTheDrawAlwaysGivesPoseZero) {
   }
 }
 
+// A traffic bike knocked over goes back to its slot as a left one does, once the player is away
+// and no longer sees it; one he gets on first waits until he leaves it.
+TEST_F(RMCDriveSourceTest, AKnockedTrafficBikeGoesBackToItsSlotOnceThePlayerIsAwayAndDoesNotSeeIt) {
+  for (const bool ridden : {false, true}) {
+    SCOPED_TRACE(ridden ? "got on and left" : "never ridden");
+    const int slot = TrafficBikeSlot();
+    ASSERT_GE(slot, 0);
+    RMCDriveSource& source = BikeIn(slot);
+    GameObject& bike = source.gameObject();
+    auto& hit = *bike.GetComponent<BikeHit>();
+    traffic::TrafficAI* ai = Traffic().trafficCars[slot];
+    StandAway(source, 30);
+    const int returned = source.returnsToTraffic();
+    hit.IAmHit(Vector3::right());
+    ASSERT_TRUE(hit.isHit);
+    ASSERT_FALSE(ai->enabled());
+    Seconds(3);  // down in the street
+    if (ridden) {
+      GetIn(source);
+      EXPECT_FALSE(source.distanceCheckRunning()) << "not handed back under him";
+      GetOut(source);
+    }
+    source.rigid->SetIsKinematic(true);  // it lies where it fell
+    const Vector3 at = bike.transform().position();
+    StandAway(source, 30);
+    Seconds(3);
+    EXPECT_EQ(source.returnsToTraffic(), returned) << "he is still near it";
+    StandAway(source, 70);
+    engine::Camera* camera = hub.GetCurrentActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    testsupport::LookFromAbove(*camera, hub.player->position(), at);
+    Seconds(3);
+    ASSERT_TRUE(Traffic().Sees(at));
+    EXPECT_EQ(source.returnsToTraffic(), returned) << "it would vanish before his eyes";
+    EXPECT_TRUE(bike.activeSelf());
+    testsupport::LookFromAbove(*camera, hub.player->position(), at, true);
+    Seconds(1.5f);
+    ASSERT_FALSE(Traffic().Sees(at));
+    EXPECT_EQ(source.returnsToTraffic(), returned + 1);
+    EXPECT_EQ(Traffic().trafficCars[slot], ai);
+    EXPECT_TRUE(ai->enabled());
+    // Parked for the traffic, which may have put it on the road again already, standing.
+    EXPECT_TRUE(!bike.activeSelf() || !hit.isHit);
+    EXPECT_FALSE(hit.frontTyreCollider->enabled());
+    EXPECT_FALSE(hit.backTyreCollider->enabled());
+    EXPECT_FALSE(source.distanceCheckRunning());
+  }
+}
+
 // A bike knocked over and then taken by the player stands up under him and can be ridden: the
 // knock-over's release of its upright hold lasts only until somebody rides it again.
 TEST_F(RMCDriveSourceTest, AKnockedOverBikeTakenByThePlayerStandsUpAndRides) {
