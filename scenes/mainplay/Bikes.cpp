@@ -74,19 +74,10 @@ void BuildTrafficBike(GameObject& root) {
   // A brake zone ahead as a car has, for the player on foot or in his vehicle, on the bike's
   // narrower path from just past its front wheel. It is of the traffic's parts of the bike, hidden
   // while somebody rides it or it lies knocked over.
-  constexpr float kZoneStart = 1.2f;
-  constexpr float kZoneLength = 20;
-  constexpr float kZoneWidth = 7;
-  GameObject& zone = kit::Place(scene, "BrakeSensor", {0, 1.05f, kZoneStart + kZoneLength / 2}, &root.transform());
-  zone.SetLayer(layers::kBrakeZone);
-  auto& zoneBox = zone.AddComponent<physics::BoxCollider>();
-  zoneBox.SetSize({kZoneWidth, 1.9f, kZoneLength});
-  zoneBox.SetIsTrigger(true);
-  auto& brake = zone.AddComponent<TrafficCarBrake>();
+  auto& brake = AddBrakeZone(root, 1.2f);
   brake.tsSimpleCar = simple;
-  brake.pathStart = kZoneStart;
   brake.pathHalfWidth = 0.65f;
-  source.trafficCarObject = zone;
+  source.trafficCarObject = brake.gameObject();
 }
 
 // A bike of the player's pool: parked frozen until ridden, handed back to its pool when left.

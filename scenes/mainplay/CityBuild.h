@@ -8,6 +8,7 @@
 #include "platform/engine/Scene.h"
 
 class MDealers;
+class TrafficCarBrake;
 namespace engine {
 class Engine;
 }
@@ -53,6 +54,9 @@ void BuildSettingsAndRewards(CityBuild& city);
 void BuildVehicles(CityBuild& city);
 // The traffic, its roads and cars, the player's car pool and the vehicle spawners.
 void BuildTraffic(CityBuild& city);
+// A traffic vehicle's brake zone, `start` ahead of its middle: it holds the vehicle for the player
+// on its path. Its wiring to the vehicle (its drive, its path's width) is the caller's.
+TrafficCarBrake& AddBrakeZone(engine::GameObject& vehicle, float start);
 // The people of the city: pedestrian templates of both genders and each reaction, walking the
 // traffic's sidewalks, their skins, corpses and footsteps, the hub's melee hit effect and the
 // player's death pose. Needs the traffic built.

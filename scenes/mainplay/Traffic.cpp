@@ -70,21 +70,9 @@ void BuildTrafficCar(GameObject& root) {
   }
   root.AddComponent<traffic::TrafficAI>();
   auto& simple = root.AddComponent<traffic::SimpleCar>();
-  // Its floor a hand above the road, so the zone never meets the ground the car drives on: the
-  // physics would test that pair every step for nothing. It reaches as far ahead as a held car
-  // runs from its top speed, and as wide as the path of a car in a turn bends within its
-  // stopping distance: the zone holds the car only for a player on that path.
-  constexpr float kZoneStart = 2.5f;
-  constexpr float kZoneLength = 20;
-  constexpr float kZoneWidth = 7;
-  GameObject& zone = kit::Place(scene, "BrakeSensor", {0, 1.05f, kZoneStart + kZoneLength / 2}, &root.transform());
-  // Its own layer, which meets no other car of the traffic: that long a zone lies over the car
-  // ahead most of the time, and the physics would test every such pair each step for nothing.
-  zone.SetLayer(layers::kBrakeZone);
-  auto& zoneBox = zone.AddComponent<physics::BoxCollider>();
-  zoneBox.SetSize({kZoneWidth, 1.9f, kZoneLength});
-  zoneBox.SetIsTrigger(true);
-  zone.AddComponent<TrafficCarBrake>().tsSimpleCar = simple;
+  auto& brake = AddBrakeZone(root, 2.5f);
+  brake.tsSimpleCar = simple;
+  GameObject& zone = brake.gameObject();
   CarDriveSource& source = kit::AddCarSource(root, true);
   source.m_MeshCollider = drivenBox;
   source.m_SensorBoxCollider = sensor;
@@ -255,6 +243,25 @@ void BuildVehicleSpawners(CityBuild& city) {
 }
 
 }  // namespace
+
+TrafficCarBrake& AddBrakeZone(GameObject& vehicle, float start) {
+  // Its floor a hand above the road, so the zone never meets the ground the vehicle drives on:
+  // the physics would test that pair every step for nothing. It reaches as far ahead as a held
+  // car runs from its top speed, and as wide as the path of a car in a turn bends within its
+  // stopping distance: the zone holds the vehicle only for a player on that path.
+  constexpr float kZoneLength = 20;
+  constexpr float kZoneWidth = 7;
+  GameObject& zone = kit::Place(vehicle.scene(), "BrakeSensor", {0, 1.05f, start + kZoneLength / 2}, &vehicle.transform());
+  // Its own layer, which meets no other vehicle of the traffic: that long a zone lies over the one
+  // ahead most of the time, and the physics would test every such pair each step for nothing.
+  zone.SetLayer(layers::kBrakeZone);
+  auto& zoneBox = zone.AddComponent<physics::BoxCollider>();
+  zoneBox.SetSize({kZoneWidth, 1.9f, kZoneLength});
+  zoneBox.SetIsTrigger(true);
+  auto& brake = zone.AddComponent<TrafficCarBrake>();
+  brake.pathStart = start;
+  return brake;
+}
 
 void BuildTraffic(CityBuild& city) {
   Scene& scene = city.scene;
