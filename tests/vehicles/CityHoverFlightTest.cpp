@@ -108,6 +108,17 @@ class CityHoverFlightTest : public testsupport::CityFixture {
     ASSERT_TRUE(hub->deadDialog->activeInHierarchy());
   }
 
+  // Levelled again, it flies into a wall: it dies with him, and the death dialog opens after its
+  // real-time delay.
+  void CrashLevelledAndDie(JetPackDriveSource& heli) {
+    heli.transform().SetRotation(Quaternion::identity());
+    heli.rigid->SetRotation(Quaternion::identity());
+    HitWallAhead(heli, 8);
+    EXPECT_TRUE(Dead(heli));
+    engine->RunFor(3);
+    EXPECT_TRUE(hub->deadDialog->activeInHierarchy());
+  }
+
   KorvinController* hub = nullptr;
   GameObject* hero = nullptr;
   JetPackDrive* jet = nullptr;
@@ -174,12 +185,7 @@ TEST_F(CityHoverFlightTest, RevivedAfterACrashTheHelicopterLivesAgainAndASecondC
   Seconds(4);
   ASSERT_FALSE(hub->deadDialog->activeInHierarchy());
   EXPECT_FALSE(heli.deadDelayed);
-  heli.transform().SetRotation(Quaternion::identity());
-  heli.rigid->SetRotation(Quaternion::identity());
-  HitWallAhead(heli, 8);
-  EXPECT_TRUE(Dead(heli));
-  engine->RunFor(3);
-  EXPECT_TRUE(hub->deadDialog->activeInHierarchy());
+  CrashLevelledAndDie(heli);
 }
 
 TEST_F(CityHoverFlightTest, AnEmptyHelicopterDiesAboveFourWithinASecondOfTheExitUnlessThePlayerFliesAgain) {
@@ -235,12 +241,7 @@ TEST_F(CityHoverFlightTest, AHelicopterThatCrashedEmptyIsBoardedAliveAndCanCrash
   EXPECT_FALSE(Dead(heli));
   Seconds(3.5f);
   EXPECT_FALSE(heli.deadDelayed);
-  heli.transform().SetRotation(Quaternion::identity());
-  heli.rigid->SetRotation(Quaternion::identity());
-  HitWallAhead(heli, 8);
-  EXPECT_TRUE(Dead(heli));
-  engine->RunFor(3);
-  EXPECT_TRUE(hub->deadDialog->activeInHierarchy());
+  CrashLevelledAndDie(heli);
 }
 
 TEST_F(CityHoverFlightTest, ACrashedHelicopterPlacedAgainCanCrashAgain) {
