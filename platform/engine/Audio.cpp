@@ -108,6 +108,8 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Update() {
+  // A silent source (most of the city's walkers' voices) has no clock to advance.
+  if (!isPlaying() && oneShots_.empty()) return;
   const Time& clock = engine().time();
   float delta = 0;
   if (ignoreListenerPause) {

@@ -317,9 +317,12 @@ Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
   const float halfX = xDegrees * mathf::Deg2Rad * 0.5f;
   const float halfY = yDegrees * mathf::Deg2Rad * 0.5f;
   const float halfZ = zDegrees * mathf::Deg2Rad * 0.5f;
-  const Quaternion pitch{mathf::Sin(halfX), 0, 0, mathf::Cos(halfX)};
-  const Quaternion yaw{0, mathf::Sin(halfY), 0, mathf::Cos(halfY)};
-  const Quaternion roll{0, 0, mathf::Sin(halfZ), mathf::Cos(halfZ)};
+  const mathf::SineAndCosine x = mathf::SinCos(halfX);
+  const mathf::SineAndCosine y = mathf::SinCos(halfY);
+  const mathf::SineAndCosine z = mathf::SinCos(halfZ);
+  const Quaternion pitch{x.sin, 0, 0, x.cos};
+  const Quaternion yaw{0, y.sin, 0, y.cos};
+  const Quaternion roll{0, 0, z.sin, z.cos};
   return yaw * pitch * roll;
 }
 
@@ -359,8 +362,9 @@ Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
   const Vector3 unit = axis.normalized();
   if (unit == Vector3::zero()) return identity();
   const float half = degrees * mathf::Deg2Rad * 0.5f;
-  const float s = mathf::Sin(half);
-  return {unit.x * s, unit.y * s, unit.z * s, mathf::Cos(half)};
+  const mathf::SineAndCosine turn = mathf::SinCos(half);
+  const float s = turn.sin;
+  return {unit.x * s, unit.y * s, unit.z * s, turn.cos};
 }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {

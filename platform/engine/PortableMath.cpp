@@ -153,6 +153,24 @@ float Cos(float radians) {
   }
 }
 
+SineAndCosine SinCos(float radians) {
+  if (!std::isfinite(radians)) return {kFloatNaN, kFloatNaN};
+  const HalfPiReduction reduced = ReduceByHalfPi(radians);
+  const double r = reduced.remainder;
+  const double sine = SinKernel(r);
+  const double cosine = CosKernel(r);
+  SineAndCosine out{};
+  switch (reduced.quadrant) {
+    case 0: out = {static_cast<float>(sine), static_cast<float>(cosine)}; break;
+    case 1: out = {static_cast<float>(cosine), static_cast<float>(-sine)}; break;
+    case 2: out = {static_cast<float>(-sine), static_cast<float>(-cosine)}; break;
+    default: out = {static_cast<float>(-cosine), static_cast<float>(sine)}; break;
+  }
+  // As Sin: a tiny angle is its own sine, its signed zero kept.
+  if (std::fabs(radians) < kTiny) out.sin = radians;
+  return out;
+}
+
 float Tan(float radians) {
   if (!std::isfinite(radians)) return kFloatNaN;
   if (std::fabs(radians) < kTiny) return radians;

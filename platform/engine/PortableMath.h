@@ -11,6 +11,12 @@ namespace engine::mathf {
 
 float Sin(float radians);
 float Cos(float radians);
+// Both of one angle, the same bits as Sin and Cos, the angle reduced once for the two.
+struct SineAndCosine {
+  float sin;
+  float cos;
+};
+SineAndCosine SinCos(float radians);
 float Tan(float radians);
 // NaN outside [-1, 1].
 float Asin(float x);

@@ -169,6 +169,30 @@ TEST(PortableMathTest, ZerosInfinitiesAndOutOfRangeArgumentsGiveWhatTheCLibraryG
   }
 }
 
+// The pair gives Sin's and Cos's own bits: over a wide sweep, next to multiples of pi/2, at the
+// tiny angles Sin returns as they are (signed zeros too) and off the finite floats.
+TEST(PortableMathTest, SinCosGivesTheBitsOfSinAndOfCos) {
+  std::vector<float> angles = Sweep(-800, 800, 200001);
+  for (int k = -8; k <= 8; ++k) {
+    const float near = static_cast<float>(k) * kPi / 2;
+    angles.insert(angles.end(), {near, std::nextafter(near, kInf), std::nextafter(near, -kInf)});
+  }
+  angles.insert(angles.end(), {0.f, -0.f, 1e-30f, -1e-30f, 0x1p-12f, -0x1p-12f, std::nextafter(0x1p-12f, 0.f),
+                               std::numeric_limits<float>::denorm_min(), kInf, -kInf, kNaN});
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  for (const float angle : angles) {
+    const mathf::SineAndCosine both = mathf::SinCos(angle);
+    const float sine = mathf::Sin(angle);
+    const float cosine = mathf::Cos(angle);
+    if (std::isnan(sine)) {
+      EXPECT_TRUE(std::isnan(both.sin) && std::isnan(both.cos)) << angle;
+      continue;
+    }
+    EXPECT_EQ(bits(both.sin), bits(sine)) << "sin of " << angle;
+    EXPECT_EQ(bits(both.cos), bits(cosine)) << "cos of " << angle;
+  }
+}
+
 // A digest of the exact bits of every function over a fixed spread of arguments. Every machine
 // must print the same: the cross-built suite checks this value under emulation. It changes only
 // when the functions themselves are changed.
