@@ -135,6 +135,27 @@ TEST_F(AudioTest, ScriptsDriveTheSourceByNameAndPauseHoldsThePosition) {
   EXPECT_EQ(source.oneShotCount(), 1);
 }
 
+// A paused clip holds its place while a one-shot over it still runs out, and once the one-shot
+// is gone the paused source resumes from the place it held.
+TEST_F(AudioTest, OneShotOverAPausedClipRunsOutWhileTheClipHolds) {
+  AudioClips::Register("engine_loop", 2.f);
+  AudioClips::Register("door", 0.4f);
+  AudioSource& source = LoadSource("engine_loop", true, [](AudioSource& s) { s.loop = true; });
+  engine->RunFor(0.3);
+  source.Pause();
+  const float heldAt = source.time();
+  source.PlayOneShot("door");
+  engine->RunFor(0.3);
+  EXPECT_EQ(source.oneShots().size(), 1u);
+  engine->RunFor(0.2);
+  EXPECT_TRUE(source.oneShots().empty());
+  engine->RunFor(1.0);
+  EXPECT_EQ(source.time(), heldAt);
+  source.UnPause();
+  engine->RunFor(0.5);
+  EXPECT_NEAR(source.time(), heldAt + 0.5f, 1e-3f);
+}
+
 TEST_F(AudioTest, ListenerVolumeIsClampedAndBelongsToOneRun) {
   AudioListener::SetVolume(1.5f);
   EXPECT_EQ(AudioListener::volume(), 1.f);
