@@ -310,7 +310,10 @@ void PhysicsSystem::State::RebuildBody(BodyEntry& entry) {
   }
   const btTransform toObject = objectPose.inverse();
   for (ColliderEntry* child : entry.children) {
-    if (Collider* collider = child->collider.get()) child->localInBody = toObject * ColliderPose(*child, *collider);
+    if (Collider* collider = child->collider.get()) {
+      child->localInBody = toObject * ColliderPose(*child, *collider);
+      child->localInBodyRotation = child->localInBody.getRotation();
+    }
   }
 
   const bool kinematic = body->isKinematic();

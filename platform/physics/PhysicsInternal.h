@@ -114,6 +114,8 @@ struct alignas(64) ColliderEntry {
   std::unique_ptr<btTriangleMesh> triangles;
   std::unique_ptr<btCollisionObject> object;  // when not part of a body's compound
   btTransform localInBody = btTransform::getIdentity();  // pose in the body object's frame
+  // localInBody's rotation, kept with it: each sync of a moved body compares against it.
+  btQuaternion localInBodyRotation = btQuaternion::getIdentity();
   float volume = 0;     // for spreading the body's mass
   // A wheel's steering turn: the sine and cosine of half the angle, worked out again only when
   // the angle changes.

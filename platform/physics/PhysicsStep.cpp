@@ -22,12 +22,12 @@ using detail::ToBt;
 
 namespace {
 
-bool NearlyEqual(const btTransform& a, const btTransform& b) {
+// b's rotation comes worked out: it is kept with b.
+bool NearlyEqual(const btTransform& a, const btTransform& b, const btQuaternion& rotationOfB) {
   const float kTolerance = 1e-5f;
   if ((a.getOrigin() - b.getOrigin()).length2() > kTolerance * kTolerance) return false;
   const btQuaternion qa = a.getRotation();
-  const btQuaternion qb = b.getRotation();
-  return std::fabs(std::fabs(qa.dot(qb)) - 1.f) < kTolerance;
+  return std::fabs(std::fabs(qa.dot(rotationOfB)) - 1.f) < kTolerance;
 }
 
 // Walks a table's entries in id order while the visit may add or remove entries. The table itself
@@ -124,8 +124,9 @@ void PhysicsSystem::State::Sync() {
       const btTransform pose = onOwner ? btTransform(objectPose.getBasis(), ToBt(transform.TransformPoint(entry.center)))
                                        : ColliderPose(entry, *collider);
       const btTransform local = objectPose.inverse() * pose;
-      if (IsFinite(local) && !NearlyEqual(local, entry.localInBody)) {
+      if (IsFinite(local) && !NearlyEqual(local, entry.localInBody, entry.localInBodyRotation)) {
         entry.localInBody = local;
+        entry.localInBodyRotation = local.getRotation();
         owner->compound->updateChildTransform(entry.childIndex, owner->comOffsetInverse * local);
         owner->world->dynamics.UpdateBounds(*owner->rb);
       }
