@@ -104,6 +104,34 @@ TEST_F(PhysicsSystemTest, ACollidersMoveIsTakenInAfterAnEarlierOneChangedScenes)
   EXPECT_EQ(system().worldCount(), 2);
 }
 
+// A part of a body turned in place, its centre kept, is taken in at the next step, and so is its
+// turn back: each turn is measured against the part's last pose in the body, not its first.
+TEST_F(PhysicsSystemTest, APartTurnedInItsBodyAndBackIsTakenInEachTime) {
+  engine->RegisterScene("Plank", [](Scene& scene) {
+    GameObject& plank = scene.CreateObject("Plank");
+    plank.transform().SetPosition({0, 1, 0});
+    plank.AddComponent<physics::Rigidbody>().SetIsKinematic(true);
+    GameObject& board = scene.CreateObject("Board", &plank.transform());
+    board.AddComponent<physics::BoxCollider>().SetSize({4, 0.2f, 0.4f});
+  });
+  engine->LoadSceneNow("Plank");
+  Steps(1);
+  GameObject* board = engine->Find("Board");
+  ASSERT_TRUE(board);
+  const auto hitsAt = [](float x, float z) { return Physics::Raycast({x, 10, z}, Vector3::down(), 20.f); };
+  struct Turn {
+    float degrees;
+    bool alongX;
+  };
+  for (const Turn turn : {Turn{90, false}, Turn{0, true}, Turn{90, false}}) {
+    SCOPED_TRACE(turn.degrees);
+    board->transform().SetLocalRotation(engine::Quaternion::AngleAxis(turn.degrees, Vector3::up()));
+    Steps(1);
+    EXPECT_EQ(hitsAt(1.5f, 0), turn.alongX);
+    EXPECT_EQ(hitsAt(0, 1.5f), !turn.alongX);
+  }
+}
+
 TEST_F(PhysicsSystemTest, LoadingTheSceneAgainStartsFromAFreshWorld) {
   engine->LoadSceneNow("Floor");
   engine->LoadSceneAdditive("Crates");
