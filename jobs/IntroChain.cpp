@@ -3,10 +3,10 @@
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
 #include "core/hub/MPooler.h"
-#include "core/hub/PlayerControls.h"
 #include "core/hub/SavedKeys.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/PathGuider.h"
+#include "jobs/PlayerHold.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/loading/LoadingScreen.h"
@@ -40,17 +40,6 @@ engine::GameObject& Owner(physics::Collider& collider) {
   return body ? body->gameObject() : collider.gameObject();
 }
 
-// Hiding the HUD's controls stops no key: while an intro cut-scene plays, the player's input is
-// off and what it last asked for is dropped, so he stands where the cut-scene put him.
-void HoldPlayer(bool hold) {
-  KorvinController* hub = Hub();
-  CustomPlayerInput* input = hub ? hub->playerInput.get() : nullptr;
-  if (!input) return;
-  input->SetEnabled(!hold);
-  if (!hold) return;
-  if (auto* body = input->gameObject().GetComponent<character::CharacterLocomotion>()) body->ResetInput();
-}
-
 }  // namespace
 
 // ---- OpeningCutScene ----------------------------------------------------------------------
@@ -65,7 +54,7 @@ void OpeningCutScene::Start() {
     return;
   }
   if (KorvinController* hub = Hub()) hub->DisableOrEnablePlayer(false);
-  HoldPlayer(true);
+  jobs::HoldPlayerInput(true);
   SetActive(cutSceneCamera, true);
   Invoke("EndScene", seconds);
 }
@@ -76,7 +65,7 @@ void OpeningCutScene::EndScene() {
   if (!engine().prefs().HasKey(saved_keys::kIntroMission)) {
     if (KorvinController* hub = Hub()) hub->DisableOrEnablePlayer(true);
   }
-  HoldPlayer(false);
+  jobs::HoldPlayerInput(false);
   if (EndCutScene* end = endCutScene.get()) end->SetEnabled(true);
 }
 
@@ -176,7 +165,7 @@ void MissionCompleteTrigger::OnTriggerEnter(physics::Collider& other) {
   }
   SetActive(hub->playerCamera, false);
   SetActive(mainCanvas, false);
-  HoldPlayer(true);
+  jobs::HoldPlayerInput(true);
   if (player) {
     if (engine::Transform* at = playerPoint.get()) player->SetPositionAndRotation(at->position(), at->rotation());
   }
@@ -216,7 +205,7 @@ void MissionCompleteTrigger::ResetPlayer() {
     if (player && at) player->SetPositionAndRotation(at->position(), at->rotation());
     SetActive(hub->playerCamera, true);
   }
-  HoldPlayer(false);
+  jobs::HoldPlayerInput(false);
   DestroyObject(Initialization);
   DestroyObject(introMission);
   hub = Hub();
