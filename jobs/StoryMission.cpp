@@ -12,6 +12,7 @@
 #include "core/hud/PauseDialogs.h"
 #include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
+#include "jobs/PlayerHold.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"
@@ -75,10 +76,24 @@ void StoryBody::OnEnable() {
 }
 
 void StoryBody::OnDisable() {
+  // Left by any path (won, failed, out of time, restarted, the scene unloaded): his keys are
+  // his again.
+  ReleasePlayer();
   StopAllRoutines();
   CancelInvoke();
   DetachSkip();
   Unsubscribe();
+}
+
+void StoryBody::HoldPlayer() {
+  holdsPlayer_ = true;
+  jobs::HoldPlayerInput(true);
+}
+
+void StoryBody::ReleasePlayer() {
+  if (!holdsPlayer_) return;
+  holdsPlayer_ = false;
+  jobs::HoldPlayerInput(false);
 }
 
 void StoryBody::DetachSkip() {
@@ -144,7 +159,10 @@ void StoryBody::EndIntro(bool skipped) {
     if (engine::Transform* parent = text->transform().parent()) parent->gameObject().SetActive(false);
   }
   if (engine::Button* skip = hub->cutSceneSkipButton.get()) skip->gameObject().SetActive(false);
-  if (givesPlayerBack_) hub->DisableOrEnablePlayer(true);
+  if (givesPlayerBack_) {
+    hub->DisableOrEnablePlayer(true);
+    ReleasePlayer();
+  }
   AtIntroEnd();
   if (!objective.empty()) {
     if (MessageDialog* toast = MessageDialog::Instance.get()) toast->ShowMessage(objective, kObjectiveSeconds);
@@ -282,6 +300,7 @@ void StoryDealer::SwitchPlayer() {
   if (!hub) return;
   StoryBody* body = currentMission.get();
   hub->DisableOrEnablePlayer(false, kind().movesPlayer && body ? body->playerSpawnPosition.get() : nullptr);
+  if (body) body->HoldPlayer();
   if (kind().hidesPlayer) {
     if (engine::Transform* player = hub->player.get()) player->gameObject().SetActive(false);
   }

@@ -53,6 +53,9 @@ class StoryBody : public FlyOverMission {
 
   // The intro ran to its end or was skipped.
   bool introEnded() const { return introEnded_; }
+  // The dealer switched the player off for the intro: his input is held until the intro gives
+  // him back or the mission is left, whichever comes first.
+  void HoldPlayer();
 
  protected:
   // The steps of the start that come before the intro (the flag, reward and countdown are the
@@ -80,11 +83,13 @@ class StoryBody : public FlyOverMission {
   void DetachSkip();
   void Failed();
   void ClearIntro(KorvinController& hub);
+  void ReleasePlayer();
 
   engine::RoutineId introRoutine_ = 0;
   engine::ListenerId skipListener_ = 0;
   engine::Handle<engine::Button> skipButton_;
   bool introEnded_ = false;
+  bool holdsPlayer_ = false;
 };
 
 // One story-mission dealer: an ordered list of missions, the saved count of those won under its

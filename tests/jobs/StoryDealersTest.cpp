@@ -265,20 +265,29 @@ struct DealerRow {
   bool flyOver;
 };
 
-class StoryDealerRowsTest : public testsupport::StoryFixture, public ::testing::WithParamInterface<DealerRow> {};
+class StoryDealerRowsTest : public testsupport::StoryFixture, public ::testing::WithParamInterface<DealerRow> {
+ protected:
+  // The row's dealer with one stand-in mission of one intro line in place of the city's own.
+  StoryDealer& DealerWithStandIn() {
+    auto* dealer = Find(std::string("MissionDealers/") + GetParam().path)->GetComponent<StoryDealer>();
+    engine::GameObject& mission = scene().CreateObject("StandInMission");
+    auto& body = mission.AddComponent<StoryBody>();
+    body.missionStatment = {"A line."};
+    body.playerSpawnPosition = scene().CreateObject("StandInSpawn").transform();
+    body.playerSpawnPosition->SetPosition({50, 0, 50});
+    mission.SetActive(false);
+    dealer->missions = {mission};
+    dealer->OnDealersActiveDone();
+    return *dealer;
+  }
+  float MovedFrom(const engine::Vector3& at) const { return engine::Vector3::Distance(hub->player->position(), at); }
+};
 
 TEST_P(StoryDealerRowsTest, AMissionAddedToTheDealerStartsAsItsRowSays) {
   LoadStoryCity();
   const DealerRow& row = GetParam();
-  auto* dealer = Find(std::string("MissionDealers/") + row.path)->GetComponent<StoryDealer>();
-  engine::GameObject& mission = scene().CreateObject("StandInMission");
-  auto& body = mission.AddComponent<StoryBody>();
-  body.missionStatment = {"A line."};
-  body.playerSpawnPosition = scene().CreateObject("StandInSpawn").transform();
-  body.playerSpawnPosition->SetPosition({50, 0, 50});
-  mission.SetActive(false);
-  dealer->missions = {mission};  // in place of the city's own
-  dealer->OnDealersActiveDone();
+  StoryDealer* dealer = &DealerWithStandIn();
+  engine::GameObject& mission = *dealer->missions[0];
   EXPECT_TRUE(dealer->visual->activeSelf());
 
   dealer->TriggerMission();
@@ -300,6 +309,28 @@ TEST_P(StoryDealerRowsTest, AMissionAddedToTheDealerStartsAsItsRowSays) {
   EXPECT_EQ(Pref(std::string(row.key) + "Mission"), 1);
 }
 
+// A walk key held from the walk-in on: the player walks through the fade, stands from the switch
+// to the intro's end, and walks on after it.
+TEST_P(StoryDealerRowsTest, AHeldWalkKeyWaitsForTheIntrosEnd) {
+  LoadStoryCity();
+  StoryDealer& dealer = DealerWithStandIn();
+  engine->input().SetAxis("Vertical", 1);
+  const engine::Vector3 walkIn = hub->player->position();
+  dealer.TriggerMission();
+  engine->RunFor(1.9);
+  EXPECT_GT(MovedFrom(walkIn), 1.f) << "during the fade";
+  engine->RunFor(0.2);
+  const engine::Vector3 switched = hub->player->position();
+  engine->RunFor(2.8);  // the intro's one line stands 3 s
+  ASSERT_FALSE(Shown("HUD/PlayerControls"));
+  EXPECT_LT(MovedFrom(switched), 0.2f) << "during the intro";
+  engine->RunFor(0.3);
+  ASSERT_TRUE(Shown("HUD/PlayerControls"));
+  const engine::Vector3 freed = hub->player->position();
+  engine->RunFor(1.5);
+  EXPECT_GT(MovedFrom(freed), 1.f) << "after the intro";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dealers, StoryDealerRowsTest,
                          ::testing::Values(DealerRow{"CheckPointDealer", "CheckPointDealer", true, false},
                                            DealerRow{"KorvinBustingComplains", "BustedDealer", true, false},
@@ -307,6 +338,67 @@ INSTANTIATE_TEST_SUITE_P(Dealers, StoryDealerRowsTest,
                                            DealerRow{"MCarStuntsDealer", "MCarStuntsDealer", false, true},
                                            DealerRow{"MOfficersDealer", "MOfficersDealer", true, true}),
                          [](const ::testing::TestParamInfo<DealerRow>& info) { return std::string(info.param.path); });
+
+// Every way out of the checkpoint course's intro, with a walk key held from the walk-in on.
+enum class IntroExit { RunsOut, Skipped, Failed, DeathGivenUp, Passed, CityReloaded };
+struct IntroExitRow {
+  const char* name;
+  IntroExit exit;
+};
+
+class StoryIntroHoldTest : public testsupport::StoryFixture, public ::testing::WithParamInterface<IntroExitRow> {
+ protected:
+  void Leave(IntroExit exit) {
+    switch (exit) {
+      case IntroExit::RunsOut:
+        engine->RunFor(2.5);  // the second of its two lines stands 3 s
+        ASSERT_TRUE(carCourse().introEnded());
+        break;
+      case IntroExit::Skipped:
+        hub->cutSceneSkipButton->Press();
+        break;
+      case IntroExit::Failed:
+        hub->MissionFailed();
+        break;
+      case IntroExit::DeathGivenUp:
+        testsupport::GiveUpAfterDeath(*hub);
+        break;
+      case IntroExit::Passed:
+        hub->MissionComplete();
+        break;
+      case IntroExit::CityReloaded:
+        LoadStoryCity();
+        break;
+    }
+    engine->RunFrame();
+  }
+  float MovedFrom(const engine::Vector3& at) const { return engine::Vector3::Distance(hub->player->position(), at); }
+};
+
+TEST_P(StoryIntroHoldTest, ThePlayerStandsUnderTheIntroCamerasAndWalksOnOnceItIsLeft) {
+  LoadStoryCity();
+  engine->input().SetAxis("Vertical", 1);
+  StartMission(checkPoints());
+  const engine::Vector3 switched = hub->player->position();
+  engine->RunFor(3.8);  // past the skip button's showing, short of the intro's end
+  ASSERT_TRUE(Shown("CheckPointMissions/CarCourse"));
+  ASSERT_FALSE(carCourse().introEnded());
+  EXPECT_LT(MovedFrom(switched), 0.2f) << "under the intro's cameras";
+
+  Leave(GetParam().exit);
+  const engine::Vector3 freed = hub->player->position();
+  engine->RunFor(1.5);
+  EXPECT_GT(MovedFrom(freed), 1.f) << "once the intro is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, StoryIntroHoldTest,
+                         ::testing::Values(IntroExitRow{"RunsOut", IntroExit::RunsOut},
+                                           IntroExitRow{"Skipped", IntroExit::Skipped},
+                                           IntroExitRow{"Failed", IntroExit::Failed},
+                                           IntroExitRow{"DeathGivenUp", IntroExit::DeathGivenUp},
+                                           IntroExitRow{"Passed", IntroExit::Passed},
+                                           IntroExitRow{"CityReloaded", IntroExit::CityReloaded}),
+                         [](const ::testing::TestParamInfo<IntroExitRow>& info) { return std::string(info.param.name); });
 
 TEST_F(StoryDealersTest, TheDockDealerShowsItsNextMissionAtOnce) {
   LoadStoryCity();
