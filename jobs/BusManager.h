@@ -13,7 +13,7 @@ class BusDealer;
 
 // The bus job's hooks on the bus, and its door. Getting in asks for the job on the hub's job
 // prompt and getting out ends the job it runs; the scene binds the other hooks.
-class BusManager : public engine::Component, public VehicleHook {
+class BusManager : public engine::Component, public VehicleHook, public HomePoseHook {
   KORVIN_COMPONENT(BusManager, engine::Component)
   static void Describe(engine::ClassBuilder<BusManager>& c);
 
@@ -26,6 +26,7 @@ class BusManager : public engine::Component, public VehicleHook {
   std::string doorCloseClip;
   engine::Handle<BusDealer> busDealer;
   engine::Handle<engine::Transform> fixedPosition;  // the bus's home pose
+  const engine::Transform* HomePose() const override { return fixedPosition.get(); }
   // The job's own bus at the dealer: its marker comes back when it goes home, not when the job
   // fails.
   bool isFixedJobTaxi = false;

@@ -12,7 +12,7 @@ class ForklifterDriverDealer;
 
 // The forklift's job hooks and its fork: getting in asks for the job, and while the engine runs
 // two keys raise and lower the fork between its limits.
-class ForkLifter : public engine::Component, public VehicleHook {
+class ForkLifter : public engine::Component, public VehicleHook, public HomePoseHook {
   KORVIN_COMPONENT(ForkLifter, engine::Component)
   static void Describe(engine::ClassBuilder<ForkLifter>& c);
 
@@ -29,6 +29,7 @@ class ForkLifter : public engine::Component, public VehicleHook {
   std::string jobTitle;  // the job prompt's texts
   std::string jobInfo;
   engine::Handle<engine::Transform> fixedPosition;  // the forklift's home pose
+  const engine::Transform* HomePose() const override { return fixedPosition.get(); }
 
   void Update() override;
   void OnPlayerEntered(engine::GameObject& character) override;

@@ -15,6 +15,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Ui.h"
 #include "platform/minimap/Minimap.h"
+#include "vehicles/VehicleHooks.h"
 
 // What every job shares: choosing the next point, placing somebody beside it, the pay display and
 // the hub's shared job prompt.
@@ -79,11 +80,13 @@ void ColorMarker(engine::GameObject& object, engine::Handle<minimap::MinimapMark
                  const engine::Color& color);
 
 // The places on a job vehicle its hook gives the job: where somebody gets in, the door's
-// animator (bool "Open"), and the vehicle's home pose.
-struct VehiclePoints {
+// animator (bool "Open"), and the vehicle's home pose, which its drive source waits to be clear.
+struct VehiclePoints : HomePoseHook {
   engine::Handle<engine::Transform> passengerEnterPosition;
   engine::Handle<engine::Animator> taxiDoorAnim;
   engine::Handle<engine::Transform> fixedPosition;
+
+  const engine::Transform* HomePose() const override { return fixedPosition.get(); }
 };
 
 // What a job's one trigger shows and remembers: whether the vehicle pulled up at the pickup and

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/traffic/SimpleCar.h"
@@ -18,12 +19,49 @@
 #include "vehicles/CarCameraConfig.h"
 #include "vehicles/CarIndex.h"
 #include "vehicles/PartSwitch.h"
+#include "vehicles/VehicleHooks.h"
 
 namespace drive_parts {
 
 namespace {
 
 constexpr float kControllerOffDelay = 2;
+
+// Room kept round a vehicle at its home pose, so that it does not land touching what stands by.
+constexpr float kHomeSpare = 0.1f;
+// The box of a vehicle without solid boxes of its own: about a person's room.
+constexpr engine::Vector3 kBareHalfSize{0.5f, 0.9f, 0.5f};
+
+// A box in the vehicle's own frame (turned with it, in metres): its centre and half size.
+struct Footprint {
+  engine::Vector3 centre;
+  engine::Vector3 half;
+};
+
+// The box round every enabled solid box collider of the vehicle and its parts.
+Footprint FootprintOf(const engine::GameObject& vehicle) {
+  const engine::Transform& root = vehicle.transform();
+  const engine::Quaternion toVehicle = engine::Quaternion::Inverse(root.rotation());
+  constexpr float kFar = 1e30f;
+  engine::Vector3 low{kFar, kFar, kFar};
+  engine::Vector3 high{-kFar, -kFar, -kFar};
+  bool found = false;
+  for (const physics::BoxCollider* box : vehicle.GetComponentsInChildren<physics::BoxCollider>()) {
+    if (!box->enabled() || box->isTrigger()) continue;
+    const engine::Vector3 half = box->size() * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const engine::Vector3 local = box->center() + engine::Vector3{(corner & 1) ? half.x : -half.x,
+                                                                    (corner & 2) ? half.y : -half.y,
+                                                                    (corner & 4) ? half.z : -half.z};
+      const engine::Vector3 inVehicle = toVehicle * (box->transform().TransformPoint(local) - root.position());
+      low = engine::Vector3::Min(low, inVehicle);
+      high = engine::Vector3::Max(high, inVehicle);
+      found = true;
+    }
+  }
+  if (!found) return {{0, kBareHalfSize.y, 0}, kBareHalfSize};
+  return {(low + high) * 0.5f, (high - low) * 0.5f};
+}
 
 traffic::TrafficSpawner* HubTrafficSpawner() {
   KorvinController* hub = KorvinController::manager.get();
@@ -46,6 +84,25 @@ bool PlayerBeyond(const engine::Transform& vehicle, float distance) {
 bool SeenByPlayer(const engine::Transform& vehicle) {
   const traffic::TrafficSpawner* spawner = HubTrafficSpawner();
   return spawner && spawner->Sees(vehicle.position());
+}
+
+bool HomeSpotClear(const engine::GameObject& vehicle) {
+  for (const HomePoseHook* hook : vehicle.GetComponents<HomePoseHook>()) {
+    const engine::Transform* home = hook->HomePose();
+    if (!home) continue;
+    const Footprint box = FootprintOf(vehicle);
+    const engine::Vector3 spare{kHomeSpare, kHomeSpare, kHomeSpare};
+    // Only what has a body moves into the spot; the static world (the ground, a kerb) always
+    // touches it.
+    const engine::Vector3 centre = home->position() + home->rotation() * box.centre;
+    for (const physics::Collider* collider :
+         physics::Physics::OverlapBox(centre, box.half + spare, home->rotation(), physics::kAllLayers,
+                                      physics::QueryTriggerInteraction::Ignore)) {
+      if (!collider->attachedRigidbody() || collider->transform().IsChildOf(vehicle.transform())) continue;
+      return false;
+    }
+  }
+  return true;
 }
 
 void TagHubPlayer(const char* tag) {

@@ -36,6 +36,10 @@ engine::Transform* HubPlayer();
 bool PlayerBeyond(const engine::Transform& vehicle, float distance);
 // Whether the player sees the vehicle, as the hub's traffic tells it; false without a traffic.
 bool SeenByPlayer(const engine::Transform& vehicle);
+// Whether the home pose of a vehicle that goes home (its HomePoseHook's) has room for it: nothing
+// that moves (another vehicle, a walker, the player) stands in its box there. Its own parts, the
+// ground and the triggers do not count. True when it has no home pose.
+bool HomeSpotClear(const engine::GameObject& vehicle);
 // Tags the hub's player, where there is one.
 void TagHubPlayer(const char* tag);
 

@@ -286,9 +286,11 @@ void RMCDriveSource::BeginDistanceCheck() {
 
 engine::Routine<> RMCDriveSource::DistanceCheck() {
   // Handed back, pooled or sent home, it vanishes from where it stands: never while he looks at it.
+  // Sent home, it would land in whatever stands on its spot: it waits for the spot to clear.
   do {
     co_await engine::WaitForSeconds(midWait);
-  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) || drive_parts::SeenByPlayer(transform()));
+  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) || drive_parts::SeenByPlayer(transform()) ||
+           (!isTrafficCar && isJobVehicle && !drive_parts::HomeSpotClear(gameObject())));
   distanceCheck_ = 0;
   hub::ForgetLeftVehicle(transform());
   SwitchWheels(false);

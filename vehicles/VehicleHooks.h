@@ -13,6 +13,15 @@ class VehicleHook {
   virtual void OnPlayerLeft(engine::GameObject& character) { (void)character; }
 };
 
+// A vehicle that goes back to a home pose once the player has left it far behind (a job's own
+// vehicle): the pose its hook puts it at. The drive source sends it only once that spot is clear.
+class HomePoseHook {
+ public:
+  virtual ~HomePoseHook() = default;
+  // Null while the vehicle has no home pose.
+  virtual const engine::Transform* HomePose() const = 0;
+};
+
 // A person a vehicle carries who reacts once the player takes the vehicle from him (a traffic
 // driver jumps out and flees or fights). The drive source tells each such component on the
 // driver it lets out; the reaction itself lives above vehicles.
