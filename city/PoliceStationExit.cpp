@@ -2,6 +2,7 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
+#include "core/hub/SavedKeys.h"
 #include "core/hud/MessageDialog.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -14,7 +15,7 @@ void PoliceStationExit::Describe(engine::ClassBuilder<PoliceStationExit>& c) {
 }
 
 void PoliceStationExit::Start() {
-  if (!engine().prefs().HasKey("PoliceStation")) Invoke("ShowExitHint", 2);
+  if (!engine().prefs().HasKey(saved_keys::kPoliceStation)) Invoke("ShowExitHint", 2);
 }
 
 void PoliceStationExit::ShowExitHint() {
@@ -33,7 +34,10 @@ void PoliceStationExit::OnTriggerExit(physics::Collider& other) {
 
 void PoliceStationExit::SwitchScene() {
   engine::Engine& game = engine();
-  game.prefs().SetInt("PoliceStation", 1);
+  // Written at once: the city's load saves only once it is built, and a game that stops before
+  // (killed, or a crash while building) would show the hint again on its next run.
+  game.prefs().SetInt(saved_keys::kPoliceStation, 1);
+  game.prefs().Save();
   if (KorvinController* hub = KorvinController::manager.get()) {
     if (engine::GameObject* canvas = hub->dialogCanvas.get()) canvas->SetActive(true);
   }

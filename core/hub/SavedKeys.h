@@ -22,6 +22,9 @@ inline constexpr float kDefaultCameraSensitivity = 3.5f;
 inline constexpr const char* kSelectedWeapon = "SelectedWeapon";
 // The character last picked on the menu's carousel.
 inline constexpr const char* kLastSelectedCharacter = "LastSelected";
+// Marked once the player has left the police station by its exit; until then the station shows
+// a hint that points to it.
+inline constexpr const char* kPoliceStation = "PoliceStation";
 
 // The sold markers of the two houses whose owner starts the city at his door.
 inline constexpr const char* kMafiaHouseSold = "MafiaHouseSold";

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/Runner.h"
 #include "city/PoliceStationExit.h"
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
+#include "core/hub/SavedKeys.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -63,7 +71,7 @@ TEST_F(PoliceStationExitTest, UntilTheExitIsUsedAHintPointsToItTwoSecondsIn) {
   engine->RunFor(3.7);  // three seconds on screen, then its close animation
   EXPECT_FALSE(ToastShown());
 
-  engine->prefs().SetInt("PoliceStation", 1);
+  engine->prefs().SetInt(saved_keys::kPoliceStation, 1);
   EnterStation();
   engine->RunFor(3);
   EXPECT_FALSE(ToastShown());
@@ -105,7 +113,7 @@ TEST_F(PoliceStationExitTest, TheExitLetsTheGameRunAgainAndLeadsToTheCityWithThe
   engine->time().timeScale = 0;
   engine::AudioListener::SetVolume(0);
   ExitButton().GetComponent<engine::Button>()->Press();
-  EXPECT_TRUE(engine->prefs().HasKey("PoliceStation"));
+  EXPECT_TRUE(engine->prefs().HasKey(saved_keys::kPoliceStation));
   EXPECT_EQ(engine->time().timeScale, 1.f);
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.6f);
   EXPECT_FALSE(MGameManager::Instance().isInMission);
@@ -117,6 +125,40 @@ TEST_F(PoliceStationExitTest, TheExitLetsTheGameRunAgainAndLeadsToTheCityWithThe
   EXPECT_EQ(KorvinController::manager->player->gameObject().name(), "GirlPlayer(Clone)");
   ASSERT_TRUE(KorvinController::manager->CarDrive);
   EXPECT_EQ(KorvinController::manager->CarDrive->name(), "GirlPlayerCarDriver(Clone)");
+}
+
+// The exit's mark is on disk from the press on: a game that ends right after it (killed, or
+// crashed while the city is built) finds it on its next run, which shows no hint any more.
+TEST_F(PoliceStationExitTest, TheExitIsWrittenToDiskAtThePressSoTheNextRunAfterACrashKnowsIt) {
+  EnterStation();
+  WalkTo(Player(), At("PoliceStationExit").transform().position() - engine::Vector3{0, 1, 0});
+  ExitButton().GetComponent<engine::Button>()->Press();
+  ASSERT_EQ(engine->Service<loading::LoadingScreen>().requestedScene(), "MainPlay");
+
+  // The game stops here, before the frame that builds the city: the next run starts from the
+  // data folder as this one left it on disk (a clean quit would save once more on its way out).
+  const std::filesystem::path nextData = folder.path() / "next";
+  std::filesystem::create_directories(nextData);
+  std::filesystem::copy_file(folder.path() / "prefs.json", nextData / "prefs.json");
+  engine.reset();
+  MGameManager::DiscardForTests();
+
+  const std::filesystem::path dumpFile = folder.path() / "next-run.json";
+  const std::vector<std::string> args{"--headless", "--data",  nextData.string(), "--scene",
+                                      "PoliceStation", "--seconds", "3",            "--dump",
+                                      dumpFile.string()};
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(app::RunKorvin(args, out, err, scenes::RegisterAll), 0) << err.str();
+  std::ifstream in(dumpFile, std::ios::binary);
+  const nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_TRUE(dump["prefs"].contains(saved_keys::kPoliceStation));
+  bool hintShown = false;
+  for (const nlohmann::json& object : dump["objects"]) {
+    if (object["path"] == "StationCanvas/MessageDialog/Bg") hintShown = object["activeInHierarchy"];
+  }
+  EXPECT_FALSE(hintShown);  // it would be on screen from 2 seconds in
 }
 
 TEST_F(PoliceStationExitTest, ComingFromTheCityTheExitShowsTheHubsDialogCanvas) {
