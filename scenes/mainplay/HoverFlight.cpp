@@ -18,6 +18,7 @@
 #include "vehicles/JetPackDriveSource.h"
 #include "vehicles/PA_DroneCamera.h"
 #include "vehicles/PA_DroneController.h"
+#include "vehicles/VehicleWrecks.h"
 
 namespace scenes::mainplay {
 
@@ -79,6 +80,9 @@ void BuildHelicopter(GameObject& root) {
   root.AddComponent<character::AttributeManager>();
   auto& trait = root.AddComponent<character::Health>();
   root.AddComponent<MPooler>().poolName = MPooler::PoolName::HeliPool;
+  // A crash leaves the helicopter's wreck where it hit. Empty, it is gone from there, and its
+  // spawner hands it back to its pool whole; with him aboard it stays under him.
+  root.AddComponent<WreckOnDeath>().kind = WreckOnDeath::Kind::Heli;
 
   GameObject& seat = kit::Place(scene, "DriverLocation", {-0.5f, 0.5f, 0.6f}, &heli);
   StartLocation(scene, heli, {-2, 0, 0.6f}, 90);

@@ -16,6 +16,7 @@
 #include "vehicles/PA_DroneCamera.h"
 #include "vehicles/PA_DroneController.h"
 #include "vehicles/VehicleSpawners.h"
+#include "vehicles/VehicleWrecks.h"
 
 namespace {
 
@@ -95,6 +96,18 @@ class CityHoverFlightTest : public testsupport::CityFixture {
     Frames(1);
   }
   bool Dead(const JetPackDriveSource& heli) const { return !heli.health->alive(); }
+  // A helicopter wreck placed where a helicopter hit, blowing apart: out of its holder, its main
+  // body already thrown off its resting pose.
+  bool WreckAt(const Vector3& hit) const {
+    for (DestructiveHeli* wreck : engine->FindObjectsOfType<DestructiveHeli>()) {
+      if (!wreck->blownApart() || wreck->transform().parent() != nullptr) continue;
+      if (Vector3::Distance(wreck->transform().position(), hit) > 1) continue;
+      if (Vector3::Distance(wreck->objects.front()->position(), wreck->realPosition.front()->position()) > 0.5f) {
+        return true;
+      }
+    }
+    return false;
+  }
   // He boards it, climbs for a second and flies into a wall: it dies with him, and the death
   // dialog opens after its real-time delay.
   void FlyIntoAWallAndDie(JetPackDriveSource& heli) {
@@ -218,30 +231,70 @@ TEST_F(CityHoverFlightTest, AnEmptyHelicopterDiesAboveFourWithinASecondOfTheExit
     EXPECT_EQ(heli.isMotorOn, row.wait < 1);
     heli.transform().SetRotation(Quaternion::identity());
     heli.rigid->SetRotation(Quaternion::identity());
+    const Vector3 hit = heli.transform().position();
     HitWallAhead(heli, row.speed);
-    EXPECT_EQ(Dead(heli), row.dies);
+    // Crashed empty, it is gone, and its wreck blows apart where it hit.
+    EXPECT_EQ(heli.gameObject().activeSelf(), !row.dies);
     EXPECT_EQ(heli.deadDelayed, row.dies);
+    Seconds(1);
+    EXPECT_EQ(WreckAt(hit), row.dies);
   }
 }
 
-// Left hovering low, it drops and crashes on its own: boarded again it lives, and once the grace
-// after boarding is over a crash kills it and him.
-TEST_F(CityHoverFlightTest, AHelicopterThatCrashedEmptyIsBoardedAliveAndCanCrashAgain) {
-  Load();
-  JetPackDriveSource& heli = Helicopter({40, 0, -10});
+// Left hovering, it crashes on its own: its wreck blows apart where it hit and it is gone from
+// there, not left standing to be flown as new. Out of its pool, it is handed back by its spawner
+// once he is far, and placed again it is whole: a crash with him aboard kills it and him, and the
+// wreck blows apart beside him while it stays under him.
+TEST_F(CityHoverFlightTest, AHelicopterThatCrashedEmptyLeavesItsWreckAndItsSpawnerHandsItBackWhole) {
+  Load({"HoverFlight", "Traffic"});
+  Seconds(4.5f);  // the heli spawner's first pass
+  JetPackDriveSource* placed = nullptr;
+  for (JetPackDriveSource* source : engine->FindObjectsOfType<JetPackDriveSource>()) {
+    if (!source->isJetPack && source->transform().parent() == nullptr) placed = source;
+  }
+  ASSERT_NE(placed, nullptr);
+  JetPackDriveSource& heli = *placed;
+  const std::int32_t out = hub->spawnedHeliCount;
   Board(heli);
+  engine->input().SetAxis("Mouse Y", 1);
+  Seconds(1);
+  engine->input().SetAxis("Mouse Y", 0);
   Leave();
   Seconds(0.2f);
   heli.transform().SetRotation(Quaternion::identity());
   heli.rigid->SetRotation(Quaternion::identity());
+  const Vector3 hit = heli.transform().position();
   HitWallAhead(heli, 5);
-  ASSERT_TRUE(Dead(heli));
-  Seconds(1.5f);
-  Board(heli);
-  EXPECT_FALSE(Dead(heli));
-  Seconds(3.5f);
+  EXPECT_TRUE(heli.deadDelayed);
+  EXPECT_FALSE(heli.gameObject().activeSelf());
+  Seconds(1);
+  EXPECT_TRUE(WreckAt(hit));
+  // He stands by it: it stays out of its pool until he is far.
+  Seconds(2.2f);
+  EXPECT_EQ(heli.transform().parent(), nullptr);
+  EXPECT_EQ(hub->spawnedHeliCount, out);
+  // Far from him, it goes back with the spawner's other helicopters, each counted back once.
+  const int pooled = hub->heliPool->childCount();
+  hero->transform().SetPosition(heli.transform().position() + Vector3{0, 0, 150});
+  Seconds(2.2f);
+  EXPECT_FALSE(heli.gameObject().activeSelf());
+  EXPECT_EQ(heli.transform().parent(), hub->heliPool.get());
+  EXPECT_EQ(hub->spawnedHeliCount, out - (hub->heliPool->childCount() - pooled));
+
+  // Out of its pool again, as a spawner puts it on a marker, away from where its wreck lies.
+  heli.transform().SetParent(nullptr);
+  heli.transform().SetPositionAndRotation({40, 0, 20}, Quaternion::identity());
+  heli.gameObject().SetActive(true);
   EXPECT_FALSE(heli.deadDelayed);
-  CrashLevelledAndDie(heli);
+  EXPECT_FALSE(Dead(heli));
+  Board(heli);
+  const Vector3 hitAboard = heli.transform().position();
+  HitWallAhead(heli, 8);
+  EXPECT_TRUE(Dead(heli));
+  EXPECT_TRUE(heli.gameObject().activeSelf());
+  EXPECT_EQ(hero->transform().parent(), &heli.transform());
+  Seconds(1);
+  EXPECT_TRUE(WreckAt(hitAboard));
 }
 
 TEST_F(CityHoverFlightTest, ACrashedHelicopterPlacedAgainCanCrashAgain) {
@@ -254,8 +307,9 @@ TEST_F(CityHoverFlightTest, ACrashedHelicopterPlacedAgainCanCrashAgain) {
   // Back to its pool, and out of it again as a spawner does.
   heli.gameObject().GetComponent<MPooler>()->Pooler();
   EXPECT_EQ(heli.transform().parent(), hub->heliPool.get());
+  // Away from where its wreck lies.
   heli.transform().SetParent(nullptr);
-  heli.transform().SetPositionAndRotation({40, 0, -10}, Quaternion::identity());
+  heli.transform().SetPositionAndRotation({40, 0, 20}, Quaternion::identity());
   heli.gameObject().SetActive(true);
   EXPECT_FALSE(heli.deadDelayed);
   EXPECT_FALSE(Dead(heli));
