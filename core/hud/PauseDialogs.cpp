@@ -6,6 +6,7 @@
 #include "core/hub/MAudioManager.h"
 #include "core/hub/MGameManager.h"
 #include "core/hud/ReviveSeat.h"
+#include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Network.h"
@@ -126,6 +127,11 @@ void MDeadDialog::Revive() {
     return;
   }
   if (health) health->ResetMe();
+  // Died seated in a ride that does not go on, a plane that crashed: he gets out of it before he
+  // is placed, or he would stand at the spawn point still its pilot, under its camera.
+  if (vehicle) {
+    if (auto* body = player->gameObject().GetComponent<character::CharacterLocomotion>()) body->StopAllAbilities(true);
+  }
   hub->Respawn();
   player->gameObject().SetActive(true);
   hub->isPlayerAlive = true;

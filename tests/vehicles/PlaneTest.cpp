@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/hub/KorvinController.h"
+#include "core/hud/PauseDialogs.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
@@ -182,6 +183,35 @@ INSTANTIATE_TEST_SUITE_P(Hangar, PlaneCrashTest,
                          ::testing::Values(CrashCase{"Building", "Untagged", true},
                                            CrashCase{"PlayersOwn", "Player", false}),
                          [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+
+// Revived after a crash that killed plane and pilot, he is out of the plane and on foot at the
+// spawn point under his own camera, not its pilot at a distance; the crashed plane, left behind,
+// goes back to its pool.
+TEST_F(PlaneTest, RevivedAfterACrashHeIsOnFootAndTheCrashedPlaneGoesBackToItsPool) {
+  GameObject* hangar = engine->Find("Hangar");
+  ASSERT_NE(hangar, nullptr);
+  Board();
+  Thrust(1);
+  const float hangarFace = hangar->transform().position().z + 8;
+  for (int frame = 0; frame < 600 && plane->transform().position().z > hangarFace + 5; ++frame) engine->RunFrame();
+  engine->RunFor(0.3f);
+  ASSERT_FALSE(plane->GetComponent<character::Health>()->alive());
+  engine->RunFor(3);  // the dialog opens a moment after the death
+  ASSERT_TRUE(hub->deadDialog->activeSelf());
+  hub->deadDialog->GetComponent<MDeadDialog>()->OnRewardedAdCompleted();
+  engine->RunFor(0.5f);
+  EXPECT_EQ(hero->transform().parent(), nullptr);
+  EXPECT_FALSE(hero->GetComponent<PlaneDrive>()->IsActive());
+  EXPECT_TRUE(hero->GetComponent<character::CharacterHealth>()->alive());
+  EXPECT_FALSE(hub->isPlayerFlyingInPlane);
+  EXPECT_TRUE(hub->playerCamera->activeSelf());
+  EXPECT_FALSE(hub->planeCamera->gameObject().activeSelf());
+  EXPECT_FALSE(hub->planeController->activeSelf());
+  EXPECT_GT(Vector3::Distance(hero->transform().position(), plane->transform().position()), 50);
+  engine->RunFor(2.1f);
+  EXPECT_FALSE(plane->activeSelf());
+  EXPECT_EQ(plane->transform().parent(), hub->planePool.get());
+}
 
 TEST(AirplaneSteeringTest, TheSteeringGrowsWithSpeedToFullStrengthAtTwentyMetresASecond) {
   EXPECT_EQ(Airplane::SteeringScale(0), 0);
