@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Object.h"
 
@@ -115,6 +118,91 @@ void SkinnedMeshRenderer::BakeMesh(BakedMesh& out) const {
       out.normals[i] = own.TransformDirection(normals[i]).normalized();
     }
   }
+}
+
+namespace {
+
+// Grows a box to hold a point; an empty box takes the point as it is.
+void Grow(std::optional<WorldBounds>& box, const Vector3& point) {
+  if (!box) {
+    box = WorldBounds{point, point};
+    return;
+  }
+  box->min = Vector3::Min(box->min, point);
+  box->max = Vector3::Max(box->max, point);
+}
+
+}  // namespace
+
+std::optional<WorldBounds> SkinnedMeshRenderer::BakedBounds() const {
+  if (!mesh_) return std::nullopt;
+  const Mesh& mesh = *mesh_;
+  const std::size_t count = mesh.vertices.size();
+  // The shapes that move vertices now, taken as BakeMesh takes them.
+  std::vector<std::pair<const std::vector<Vector3>*, float>> shapes;
+  for (std::size_t s = 0; s < mesh.blendShapes.size() && s < weights_.size(); ++s) {
+    const float weight = weights_[s] / 100.f;
+    if (weight != 0 && mesh.blendShapes[s].deltaVertices.size() == count) {
+      shapes.emplace_back(&mesh.blendShapes[s].deltaVertices, weight);
+    }
+  }
+  auto usable = [&](int b) {
+    return b >= 0 && static_cast<std::size_t>(b) < bones.size() && bones[static_cast<std::size_t>(b)].get() &&
+           static_cast<std::size_t>(b) < mesh.bindPoses.size();
+  };
+
+  // In the mesh's own space: a box per bone, and one for the vertices no bone moves.
+  std::vector<std::optional<WorldBounds>> byBone(bones.size());
+  std::optional<WorldBounds> unmoved;
+  const bool skinned = mesh.boneWeights.size() == count;
+  for (std::size_t i = 0; i < count; ++i) {
+    Vector3 position = mesh.vertices[i];
+    for (const auto& [deltas, weight] : shapes) position += (*deltas)[i] * weight;
+    float total = 0;
+    if (skinned) {
+      const BoneWeight& weights = mesh.boneWeights[i];
+      for (std::size_t k = 0; k < weights.bone.size(); ++k) {
+        if (weights.weight[k] > 0 && usable(weights.bone[k])) total += weights.weight[k];
+      }
+    }
+    if (total > 1e-6f) {
+      const BoneWeight& weights = mesh.boneWeights[i];
+      for (std::size_t k = 0; k < weights.bone.size(); ++k) {
+        if (weights.weight[k] > 0 && usable(weights.bone[k])) {
+          Grow(byBone[static_cast<std::size_t>(weights.bone[k])], position);
+        }
+      }
+    } else {
+      Grow(unmoved, position);
+    }
+  }
+
+  // Each placement is affine, so a box's image lies within the box round its eight corners'.
+  std::optional<WorldBounds> world;
+  auto carry = [&](const WorldBounds& box, auto&& place) {
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 p{(corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                      (corner & 4) ? box.max.z : box.min.z};
+      Grow(world, place(p));
+    }
+  };
+  for (std::size_t b = 0; b < byBone.size(); ++b) {
+    if (!byBone[b]) continue;
+    const Transform& bone = *bones[b].get();
+    const Vector3 at = bone.position();
+    const Quaternion turn = bone.rotation();
+    const Vector3 scale = bone.lossyScale();
+    const BindPose& bind = mesh.bindPoses[b];
+    const Quaternion unbind = Quaternion::Inverse(bind.rotation);
+    carry(*byBone[b], [&](const Vector3& p) {
+      return at + turn * Vector3::Scale(scale, Divide(unbind * (p - bind.position), bind.scale));
+    });
+  }
+  if (unmoved) {
+    const Transform& own = transform();
+    carry(*unmoved, [&](const Vector3& p) { return own.TransformPoint(p); });
+  }
+  return world;
 }
 
 namespace {

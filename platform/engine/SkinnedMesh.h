@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,14 @@ struct BakedMesh {
   std::vector<Vector3> normals;
 };
 
+// A box along the world's axes.
+struct WorldBounds {
+  Vector3 min;
+  Vector3 max;
+  Vector3 center() const { return (min + max) * 0.5f; }
+  Vector3 extents() const { return (max - min) * 0.5f; }
+};
+
 // A renderer whose mesh follows a list of bone transforms. Blend shape weights (0 to 100) are the
 // renderer's own, one per shape of its mesh.
 class SkinnedMeshRenderer : public Renderer {
@@ -88,6 +97,10 @@ class SkinnedMeshRenderer : public Renderer {
 
   // The mesh placed by its bones and bent by its blend shapes, in world space.
   void BakeMesh(BakedMesh& out) const;
+  // A box holding every position BakeMesh gives now, found without bending the mesh: the
+  // vertices each bone moves, as a box in the mesh's space carried to the world as that bone
+  // carries them (a vertex between bones lies between their boxes). None without vertices.
+  std::optional<WorldBounds> BakedBounds() const;
 
  private:
   std::shared_ptr<const Mesh> mesh_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Engine.h"
@@ -76,6 +78,84 @@ TEST_F(SkinnedMeshTest, TheBakedMeshFollowsItsBonesAndItsShapes) {
   engine->Destroy(hand->gameObject());
   arm->BakeMesh(baked);
   ExpectNear(baked.positions[1], {1.f, 1.5f, 0});
+}
+
+// The bounds found without baking hold every baked vertex, however the bones turn, stretch or
+// go, the shapes push and the bind poses lie; a box of plain moves is the vertices' own box.
+TEST_F(SkinnedMeshTest, TheBakedBoundsHoldEveryBakedVertex) {
+  struct Case {
+    const char* name;
+    Vector3 shoulderEuler;
+    Vector3 handScale;
+    float morph;
+    bool handGone;
+    Quaternion handBind;
+    Vector3 handBindScale;
+    bool tight;  // only moves: the box is the vertices' own
+  };
+  const Case cases[] = {
+      {"at rest", {}, {1, 1, 1}, 0, false, Quaternion::identity(), {1, 1, 1}, true},
+      {"shape pushing the hand", {}, {1, 1, 1}, 100, false, Quaternion::identity(), {1, 1, 1}, true},
+      {"shape pulling the hand", {}, {1, 1, 1}, -60, false, Quaternion::identity(), {1, 1, 1}, true},
+      {"arm turned", {30, 45, 80}, {1, 1, 1}, 100, false, Quaternion::identity(), {1, 1, 1}, false},
+      {"hand stretched", {0, 0, 20}, {3, 0.5f, 2}, 50, false, Quaternion::identity(), {1, 1, 1}, false},
+      {"hand bound turned and scaled", {10, 0, 0}, {1, 1, 1}, 100, false, Quaternion::Euler(0, 90, 30), {2, 0.5f, 1}, false},
+      {"hand gone", {0, 0, 90}, {1, 1, 1}, 100, true, Quaternion::identity(), {1, 1, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::SkinnedMeshRenderer* arm = nullptr;
+    Transform* shoulder = nullptr;
+    Transform* hand = nullptr;
+    LoadScene([&](engine::Scene& scene) {
+      shoulder = &Bone(scene, "Shoulder", nullptr, {0, 1, 0}).transform();
+      hand = &Bone(scene, "Hand", shoulder, {1, 0, 0}).transform();
+      engine::GameObject& sleeve = scene.CreateObject("Sleeve");
+      sleeve.transform().SetPosition({2, 0, 3});
+      arm = &sleeve.AddComponent<engine::SkinnedMeshRenderer>();
+      std::shared_ptr<engine::Mesh> mesh = ArmMesh();
+      // A third vertex shared by both bones, and a fourth weighted to no bone.
+      mesh->vertices.insert(mesh->vertices.end(), {{0.5f, 1, 0.25f}, {0, 0, 1}});
+      mesh->normals.insert(mesh->normals.end(), {{0, 1, 0}, {0, 1, 0}});
+      mesh->boneWeights.insert(mesh->boneWeights.end(),
+                               {engine::BoneWeight{{0, 1, 0, 0}, {0.3f, 0.7f, 0, 0}}, engine::BoneWeight{}});
+      mesh->blendShapes[0].deltaVertices.insert(mesh->blendShapes[0].deltaVertices.end(), {{0, 0.2f, 0.4f}, {0, 0, 0}});
+      mesh->bindPoses[1].rotation = c.handBind;
+      mesh->bindPoses[1].scale = c.handBindScale;
+      arm->SetSharedMesh(mesh);
+      arm->bones = {shoulder, hand};
+    });
+    shoulder->SetEulerAngles(c.shoulderEuler);
+    hand->SetLocalScale(c.handScale);
+    arm->SetBlendShapeWeight(0, c.morph);
+    if (c.handGone) engine->Destroy(hand->gameObject());
+    engine::BakedMesh baked;
+    arm->BakeMesh(baked);
+    const std::optional<engine::WorldBounds> bounds = arm->BakedBounds();
+    ASSERT_TRUE(bounds.has_value());
+    Vector3 low = baked.positions[0];
+    Vector3 high = baked.positions[0];
+    for (const Vector3& p : baked.positions) {
+      const Vector3 below = p - bounds->min;
+      const Vector3 above = bounds->max - p;
+      EXPECT_GE(std::min({below.x, below.y, below.z, above.x, above.y, above.z}), -1e-4f)
+          << p.x << ", " << p.y << ", " << p.z;
+      low = Vector3::Min(low, p);
+      high = Vector3::Max(high, p);
+    }
+    if (c.tight) {
+      ExpectNear(bounds->min, low);
+      ExpectNear(bounds->max, high);
+    }
+  }
+}
+
+TEST_F(SkinnedMeshTest, AMeshWithoutVerticesHasNoBounds) {
+  engine::SkinnedMeshRenderer* renderer = nullptr;
+  LoadScene([&](engine::Scene& scene) { renderer = &scene.CreateObject("Empty").AddComponent<engine::SkinnedMeshRenderer>(); });
+  EXPECT_FALSE(renderer->BakedBounds().has_value());
+  renderer->SetSharedMesh(std::make_shared<engine::Mesh>("Nothing"));
+  EXPECT_FALSE(renderer->BakedBounds().has_value());
 }
 
 TEST_F(SkinnedMeshTest, BonesAreReboundToTheArmatureByNameTheLastNamesakeWinning) {
