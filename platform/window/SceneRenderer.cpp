@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -490,6 +491,15 @@ struct SceneRenderer::Frame {
     }
     return true;
   }
+  // A box along the world's axes, by its centre and half sizes.
+  bool VisibleBox(const Vector3& centre, const Vector3& extents) const {
+    for (const auto& plane : frustum) {
+      const float reach =
+          std::fabs(plane[0]) * extents.x + std::fabs(plane[1]) * extents.y + std::fabs(plane[2]) * extents.z;
+      if (plane[0] * centre.x + plane[1] * centre.y + plane[2] * centre.z + plane[3] < -reach) return false;
+    }
+    return true;
+  }
 
   void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca, const Color& cb,
             bool round) {
@@ -758,6 +768,12 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
       if (!layerShown && !dynamic_cast<engine::Light*>(c)) continue;
       if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(c)) {
         if (camera.Culls(object->layer(), SkinnedAnchor(*skinned))) continue;
+        // Out of view by its bounds, as a shape is, before it is bent at all.
+        const std::optional<engine::WorldBounds> bounds = skinned->BakedBounds();
+        if (!bounds) continue;
+        const Vector3 centre = bounds->center();
+        const Vector3 extents = bounds->extents() * 1.001f + Vector3::one() * 1e-3f;  // rounding kept inside
+        if (Finite(centre) && Finite(extents) && !f.VisibleBox(centre, extents)) continue;
         f.skinned.push_back(skinned);
       } else if (auto* renderer = dynamic_cast<engine::Renderer*>(c)) {
         Mat4 model = WorldMatrix(renderer->transform());

@@ -338,6 +338,64 @@ TEST_F(SceneRendererTest, ASkinnedMeshKeepsToItsLayersDistanceAndItsMaterialsTra
   }
 }
 
+// A skinned mesh out of the view is left out before it is bent, by the box its bones and shapes
+// put it in, not by its root bone alone: a mesh hanging from a bone behind the eye still shows
+// the part another bone holds in view.
+TEST_F(SceneRendererTest, ASkinnedMeshOutOfViewIsLeftOutByItsBounds) {
+  const Color green{0, 1, 0, 1};
+  struct Case {
+    const char* name;
+    Vector3 leftBone, rightBone;  // the bones holding the two panels; the left one is the root
+    float lift;                   // the shape's weight
+    bool bones;                   // without, the panels go with their own object
+    Vector3 objectAt;
+    bool drawn;
+    Vector3 probe;  // a point of a panel, when drawn
+    Color seen;
+  };
+  const Case cases[] = {
+      {"in view", {0, 0, 4}, {0, 0, 4}, 0, true, {}, true, {-0.5f, 0, 4}, kRed},
+      {"beside the view", {8, 0, 4}, {8, 0, 4}, 0, true, {}, false, {}, {}},
+      {"behind the eye", {0, 0, -4}, {0, 0, -4}, 0, true, {}, false, {}, {}},
+      {"root behind the eye, a part in view", {0, 0, -4}, {0, 0, 4}, 0, true, {}, true, {0.5f, 0, 4}, green},
+      {"below the view", {0, -3.5f, 4}, {0, -3.5f, 4}, 0, true, {}, false, {}, {}},
+      {"below the view, a part lifted into it", {0, -3.5f, 4}, {0, -3.5f, 4}, 100, true, {}, true, {0.5f, -0.5f, 4}, green},
+      {"no bones, its object in view", {}, {}, 0, false, {0, 0, 4}, true, {-0.5f, 0, 4}, kRed},
+      {"no bones, its object beside the view", {}, {}, 0, false, {8, 0, 4}, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load([&](engine::Scene& scene) {
+      GameObject& left = scene.CreateObject("LeftBone");
+      left.transform().SetPosition(c.leftBone);
+      GameObject& right = scene.CreateObject("RightBone");
+      right.transform().SetPosition(c.rightBone);
+      GameObject& object = scene.CreateObject("Panels");
+      object.transform().SetPosition(c.objectAt);
+      auto& panels = object.AddComponent<engine::SkinnedMeshRenderer>();
+      std::shared_ptr<engine::Mesh> mesh = TwoPanels();
+      for (std::size_t i = 4; i < 8; ++i) mesh->boneWeights[i].bone[0] = 1;
+      mesh->bindPoses.push_back(engine::BindPose{});
+      panels.SetSharedMesh(mesh);
+      if (c.bones) panels.bones = {&left.transform(), &right.transform()};
+      panels.rootBone = &left.transform();
+      panels.SetBlendShapeWeight(0, c.lift);
+      auto red = std::make_shared<engine::Material>("Red");
+      red->color = kRed;
+      auto greenMaterial = std::make_shared<engine::Material>("Green");
+      greenMaterial->color = green;
+      panels.SetSharedMaterials({red, greenMaterial});
+    });
+    Draw();
+    EXPECT_EQ(renderer_->stats().skinnedMeshes, c.drawn ? 1 : 0);
+    if (c.drawn) {
+      EXPECT_TRUE(Near(At(camera_->WorldToScreenPoint(c.probe)), c.seen));
+    } else {
+      EXPECT_EQ(Count(kRed) + Count(green), 0);
+    }
+  }
+}
+
 TEST_F(SceneRendererTest, WhatIsOffOrGoneIsNotDrawn) {
   struct Case {
     const char* name;
