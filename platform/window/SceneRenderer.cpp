@@ -373,6 +373,8 @@ struct SceneRenderer::Gl {
 // ---- One view's worth of state, kept between frames for its capacity -------------------------
 
 struct SceneRenderer::Frame {
+  // What a run draws: shape instances, skin vertices, or flat vertices (lines, marks, sprites).
+  enum class Kind : std::uint8_t { Shapes, Skin, Flat };
   // A shape instance, or a see-through part of a skinned mesh: a run of the skin vertices.
   struct Item {
     Instance instance;
@@ -383,12 +385,19 @@ struct SceneRenderer::Frame {
     std::size_t skinFirst = 0;
     std::size_t skinCount = 0;
   };
+  // One see-through thing in the far-to-near order: a transparent item, or a flat quad (its first
+  // vertex in flatSeeThrough).
+  struct SeeThrough {
+    float depth;
+    Kind kind;
+    std::size_t index;
+  };
   struct Run {
+    Kind kind;
     std::size_t shape;
     std::size_t first;
     std::size_t count;
     bool mirrored;
-    bool skinned = false;
   };
   struct LightEntry {
     std::array<float, 4> position, color, spot;
@@ -399,7 +408,12 @@ struct SceneRenderer::Frame {
   std::vector<Item> transparent;
   std::vector<Instance> instances;
   std::vector<Run> runs;
+  std::size_t opaqueRunCount = 0;
+  // The opaque quads first, then the see-through ones as sorted.
   std::vector<FlatVertex> flat;
+  std::size_t flatOpaqueCount = 0;
+  std::vector<FlatVertex> flatSeeThrough;
+  std::vector<SeeThrough> seeThrough;
   std::vector<LightEntry> lights;
   std::vector<const engine::LineRenderer*> lines;
   std::vector<const engine::ParticleSystem*> particles;
@@ -419,7 +433,11 @@ struct SceneRenderer::Frame {
     transparent.clear();
     instances.clear();
     runs.clear();
+    opaqueRunCount = 0;
     flat.clear();
+    flatOpaqueCount = 0;
+    flatSeeThrough.clear();
+    seeThrough.clear();
     lights.clear();
     lines.clear();
     particles.clear();
@@ -501,11 +519,19 @@ struct SceneRenderer::Frame {
     return true;
   }
 
+  // A quad in solid colours is drawn with the opaque shapes; one that blends (a round sprite's
+  // edge fades) takes its place among the see-through things by the depth of its middle.
   void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca, const Color& cb,
             bool round) {
+    const bool blends = round || ca.a < 0.999f || cb.a < 0.999f;
+    std::vector<FlatVertex>& into = blends ? flatSeeThrough : flat;
+    if (blends) {
+      const Vector3 middle = (a + b + c + d) * 0.25f;
+      seeThrough.push_back(SeeThrough{Vector3::Dot(middle - eye, viewForward), Kind::Flat, into.size()});
+    }
     const float r = round ? 1.f : 0.f;
     auto vertex = [&](const Vector3& p, const Color& color, float u, float v) {
-      flat.push_back(FlatVertex{{p.x, p.y, p.z}, {color.r, color.g, color.b, color.a}, {u * r, v * r}});
+      into.push_back(FlatVertex{{p.x, p.y, p.z}, {color.r, color.g, color.b, color.a}, {u * r, v * r}});
     };
     vertex(a, ca, -1, -1);
     vertex(b, ca, 1, -1);
@@ -844,21 +870,39 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   });
   for (const Frame::Item& item : f.opaque) {
     if (f.runs.empty() || f.runs.back().shape != item.shape || f.runs.back().mirrored != item.mirrored) {
-      f.runs.push_back(Frame::Run{item.shape, f.instances.size(), 0, item.mirrored});
+      f.runs.push_back(Frame::Run{Frame::Kind::Shapes, item.shape, f.instances.size(), 0, item.mirrored});
     }
     f.instances.push_back(item.instance);
     ++f.runs.back().count;
   }
-  // See-through ones after, far to near, one at a time.
-  std::sort(f.transparent.begin(), f.transparent.end(),
-            [](const Frame::Item& a, const Frame::Item& b) { return a.depth > b.depth; });
-  const std::size_t opaqueInstances = f.instances.size();
-  for (const Frame::Item& item : f.transparent) {
-    if (item.skinned) {
-      f.runs.push_back(Frame::Run{0, item.skinFirst, item.skinCount, false, true});
+  f.opaqueRunCount = f.runs.size();
+  f.flatOpaqueCount = f.flat.size();
+  // See-through things after, far to near, each blended over what lies behind it: shapes, parts
+  // of skinned meshes and the quads of lines, skid marks and particles in one order, so that a
+  // pane before smoke tints the smoke and smoke before a pane veils it. Neighbouring quads share
+  // a draw.
+  for (std::size_t i = 0; i < f.transparent.size(); ++i) {
+    const Frame::Item& item = f.transparent[i];
+    f.seeThrough.push_back(Frame::SeeThrough{item.depth, item.skinned ? Frame::Kind::Skin : Frame::Kind::Shapes, i});
+  }
+  std::stable_sort(f.seeThrough.begin(), f.seeThrough.end(),
+                   [](const Frame::SeeThrough& a, const Frame::SeeThrough& b) { return a.depth > b.depth; });
+  for (const Frame::SeeThrough& entry : f.seeThrough) {
+    if (entry.kind == Frame::Kind::Flat) {
+      if (f.runs.size() == f.opaqueRunCount || f.runs.back().kind != Frame::Kind::Flat) {
+        f.runs.push_back(Frame::Run{Frame::Kind::Flat, 0, f.flat.size(), 0, false});
+      }
+      const auto quad = f.flatSeeThrough.begin() + static_cast<std::ptrdiff_t>(entry.index);
+      f.flat.insert(f.flat.end(), quad, quad + 6);
+      f.runs.back().count += 6;
       continue;
     }
-    f.runs.push_back(Frame::Run{item.shape, f.instances.size(), 1, item.mirrored});
+    const Frame::Item& item = f.transparent[entry.index];
+    if (item.skinned) {
+      f.runs.push_back(Frame::Run{Frame::Kind::Skin, 0, item.skinFirst, item.skinCount, false});
+      continue;
+    }
+    f.runs.push_back(Frame::Run{Frame::Kind::Shapes, item.shape, f.instances.size(), 1, item.mirrored});
     f.instances.push_back(item.instance);
   }
   // A scene without any light (a menu's backdrop) is lit from the eye rather than left grey.
@@ -922,7 +966,8 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
     glUniform3f(program.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
   };
 
-  // The shapes.
+  // Both programs' view, then the lit one's lights.
+  setCommon(gl_->flat);
   setCommon(gl_->lit);
   const float ambientScale = std::isfinite(settings.ambientIntensity) ? std::max(settings.ambientIntensity, 0.f) : 1.f;
   const Color ambient = settings.ambientLight * ambientScale;
@@ -941,8 +986,31 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
   }
   Upload(gl_->instances, gl_->instanceCapacity, f.instances.data(),
          static_cast<GLsizeiptr>(f.instances.size() * sizeof(Instance)));
+  if (!f.skin.empty()) {
+    Upload(gl_->skinVertices, gl_->skinCapacity, f.skin.data(), static_cast<GLsizeiptr>(f.skin.size() * sizeof(SkinVertex)));
+  }
+  if (!f.flat.empty()) {
+    Upload(gl_->flatVertices, gl_->flatCapacity, f.flat.data(), static_cast<GLsizeiptr>(f.flat.size() * sizeof(FlatVertex)));
+  }
+
+  GLuint inUse = gl_->lit.id;
+  auto use = [&](const Gl::Program& wanted) {
+    if (inUse == wanted.id) return;
+    inUse = wanted.id;
+    glUseProgram(inUse);
+  };
+  auto drawShapes = [&](const Frame::Run& run) {
+    use(gl_->lit);
+    // Seen from outside, faces run clockwise; a mirrored object turns them round.
+    glFrontFace(run.mirrored ? GL_CCW : GL_CW);
+    const Gl::ShapeMesh& shape = gl_->shapes[run.shape];
+    gl_->BindInstances(shape, run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(run.count));
+  };
   // Skinned meshes: both sides, as a bent mesh's faces may turn either way round.
   auto drawSkin = [&](std::size_t first, std::size_t count) {
+    use(gl_->lit);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(gl_->skinVao);
     for (GLuint column = 0; column < 4; ++column) {
@@ -952,44 +1020,41 @@ void SceneRenderer::DrawView(engine::Engine& engine, const engine::Camera& camer
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
     glEnable(GL_CULL_FACE);
   };
-  if (!f.skin.empty()) {
-    Upload(gl_->skinVertices, gl_->skinCapacity, f.skin.data(), static_cast<GLsizeiptr>(f.skin.size() * sizeof(SkinVertex)));
-  }
-  if (f.skinOpaqueCount > 0) drawSkin(0, f.skinOpaqueCount);
-  bool blending = false;
-  for (const Frame::Run& run : f.runs) {
-    const bool seeThrough = run.skinned || run.first >= opaqueInstances;
-    if (seeThrough && !blending) {
-      blending = true;
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    if (run.skinned) {
-      drawSkin(run.first, run.count);
-      continue;
-    }
-    // Seen from outside, faces run clockwise; a mirrored object turns them round.
-    glFrontFace(run.mirrored ? GL_CCW : GL_CW);
-    const Gl::ShapeMesh& shape = gl_->shapes[run.shape];
-    gl_->BindInstances(shape, run.first);
-    glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(run.count));
-  }
-
-  // Lines, skid marks and particles: flat colour, blended, over the shapes.
-  if (!f.flat.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+  // Lines, skid marks and particles: flat colour, both sides.
+  auto drawFlat = [&](std::size_t first, std::size_t count) {
+    use(gl_->flat);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);  // marks lie on the road: keep them in front of it
-    setCommon(gl_->flat);
     glBindVertexArray(gl_->flatVao);
-    Upload(gl_->flatVertices, gl_->flatCapacity, f.flat.data(), static_cast<GLsizeiptr>(f.flat.size() * sizeof(FlatVertex)));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.flat.size()));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+  };
+
+  // The opaque things first, hiding what lies behind them.
+  if (f.skinOpaqueCount > 0) drawSkin(0, f.skinOpaqueCount);
+  for (std::size_t i = 0; i < f.opaqueRunCount; ++i) drawShapes(f.runs[i]);
+  if (f.flatOpaqueCount > 0) drawFlat(0, f.flatOpaqueCount);
+  // Then the see-through ones in their order, over them.
+  if (f.runs.size() > f.opaqueRunCount) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  }
+  for (std::size_t i = f.opaqueRunCount; i < f.runs.size(); ++i) {
+    const Frame::Run& run = f.runs[i];
+    switch (run.kind) {
+      case Frame::Kind::Shapes:
+        drawShapes(run);
+        break;
+      case Frame::Kind::Skin:
+        drawSkin(run.first, run.count);
+        break;
+      case Frame::Kind::Flat:
+        drawFlat(run.first, run.count);
+        break;
+    }
   }
 
   // Leave the state as the UI expects to find it.

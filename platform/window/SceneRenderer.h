@@ -13,7 +13,9 @@ struct RenderTexture;
 // blend shapes, each part in its own material's colour), lit by the scene's lights (a scene with
 // none is lit from the eye) and glowing by its material's "_EmissionIntensity", on the sky
 // material (or the plain sky colour) and through the fog and ambient light of the render
-// settings; line renderers and skid marks as thin strips, particle systems as round sprites.
+// settings; line renderers and skid marks as thin strips, particle systems as round sprites. The
+// opaque things are drawn first; then every see-through one, shape, mesh part, strip or sprite
+// alike, far to near, each blended over what lies behind it.
 namespace window {
 
 // The camera the world is seen from: among enabled cameras on active objects, the one with the

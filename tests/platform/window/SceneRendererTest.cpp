@@ -396,6 +396,69 @@ TEST_F(SceneRendererTest, ASkinnedMeshOutOfViewIsLeftOutByItsBounds) {
   }
 }
 
+// See-through things blend far to near whatever they are: a line, a skid mark or a puff of smoke
+// behind a half see-through green pane shows through it tinted, one before the pane veils it; a
+// solid line behind the pane is hidden behind its tint as a solid box would be.
+TEST_F(SceneRendererTest, SeeThroughThingsBlendFarToNearWhateverTheyAre) {
+  const Color halfRed{1, 0, 0, 0.5f};
+  const Color magenta{1, 0, 1, 1};
+  const Vector3 aloft{0, 0.5f, 6};
+  const Vector3 onTheRoad{0, -1, 6};
+  auto line = [](const Color& color) {
+    return [color](engine::Scene& scene, const Vector3& at) {
+      auto& strip = scene.CreateObject("Line").AddComponent<engine::LineRenderer>();
+      strip.SetWidth(0.4f);
+      strip.SetColors(color, color);
+      strip.SetPositions({at + Vector3{-2, 0, 0}, at + Vector3{2, 0, 0}});
+    };
+  };
+  auto skids = [](engine::Scene& scene, const Vector3& at) {
+    auto& marks = scene.CreateObject("Skidmarks").AddComponent<carphysics::Skidmarks>();
+    int last = -1;
+    for (float dz = -2; dz <= 2; dz += 0.5f) last = marks.AddSkidMark(at + Vector3{0, 0, dz}, Vector3::up(), 1, last);
+  };
+  auto smoke = [magenta](engine::Scene& scene, const Vector3& at) {
+    GameObject& emitter = scene.CreateObject("Smoke");
+    emitter.transform().SetPosition(at);
+    auto& puffs = emitter.AddComponent<engine::ParticleSystem>();
+    puffs.startColor = magenta;
+    puffs.startSpeed = 0;  // stacked on the emitter: all but opaque in the middle
+    puffs.playOnAwake = false;
+    puffs.Emit(10);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(engine::Scene&, const Vector3&)> build;
+    Vector3 at;
+    float pane;  // where the pane stands on the way from the eye to the thing: before it below 1
+    Color expected;
+  };
+  const Color skid{0.05f, 0.05f, 0.05f, 0.85f};
+  const Color skidOverSky = Color::Lerp(kSky, skid, skid.a);
+  const Case cases[] = {
+      {"see-through line behind the pane", line(halfRed), aloft, 0.5f, {0.25f, 0.5f, 0.25f, 1}},
+      {"see-through line before the pane", line(halfRed), aloft, 1.6f, {0.5f, 0.25f, 0.25f, 1}},
+      {"solid line behind the pane", line(kRed), aloft, 0.5f, {0.5f, 0.5f, 0, 1}},
+      {"solid line before the pane", line(kRed), aloft, 1.6f, kRed},
+      {"skid mark behind the pane", skids, onTheRoad, 0.5f, Color::Lerp(skidOverSky, {0, 1, 0, 1}, 0.5f)},
+      {"skid mark before the pane", skids, onTheRoad, 1.6f, Color::Lerp(Color::Lerp(kSky, {0, 1, 0, 1}, 0.5f), skid, skid.a)},
+      {"smoke behind the pane", smoke, aloft, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
+      {"smoke before the pane", smoke, aloft, 1.6f, magenta},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vector3 eye{0, 2, 0};
+    Load([&](engine::Scene& scene) {
+      c.build(scene, c.at);
+      Shape(scene, "Pane", engine::Shape::Box, eye + (c.at - eye) * c.pane, {6, 6, 0.1f}, {0, 1, 0, 0.5f});
+    });
+    camera_->transform().SetPosition(eye);
+    camera_->transform().SetEulerAngles({20, 0, 0});
+    Draw();
+    EXPECT_TRUE(Near(At(camera_->WorldToScreenPoint(c.at)), c.expected, 30));
+  }
+}
+
 TEST_F(SceneRendererTest, WhatIsOffOrGoneIsNotDrawn) {
   struct Case {
     const char* name;
