@@ -43,12 +43,22 @@ class CarAIController : public engine::Component {
   float repathSeconds = 0.5f;
   float stuckSeconds = 2;         // standing this long with the gas down means stuck
   float reverseSeconds = 1.5f;    // then back out for this long
+  // Drives round what holds it at a stand: an obstacle that stays ahead for stuckSeconds (a car
+  // standing in a queue across its way), or one it is stuck against, makes it back out and pass
+  // the obstacle on its clearer side. Off, it waits behind the obstacle for as long as it stands.
+  bool passesStandingObstacles = false;
+  // Metres beside where it met the obstacle's near face that it drives past: clear of the end of
+  // a car standing across its way, wherever along it the car met it.
+  float passSideOffset = 8;
+  float passSeconds = 6;          // gives up on the way past after this long
 
   // What the driver did in the last step.
   engine::Vector3 waypoint() const { return waypoint_; }
   bool obstacleAhead() const { return obstacleAhead_; }
   float obstacleDistanceAhead() const { return obstacleHitDistance_; }
   bool backingOut() const { return reverseLeft_ > 0; }
+  // On its way round an obstacle that held it.
+  bool passingObstacle() const { return passLeft_ > 0; }
   const navigation::NavMeshPath& path() const { return path_; }
 
   // Lets go of the gas and brakes fully; runs whenever the target is missing.
@@ -73,6 +83,13 @@ class CarAIController : public engine::Component {
   CarController* car() const;
   // Path corner i as the car drives it.
   engine::Vector3 Corner(std::size_t i) const;
+  // Whether a cast from the front, turned this many degrees off the heading, finds the way clear.
+  bool ClearTowards(float degrees);
+  // Backs out, then drives past an obstacle whose near face lies there.
+  void StartPassing(const engine::Vector3& obstacleFace, physics::Collider* obstacle);
+  // What the car is pressed against at its front, that the cast from there cannot see.
+  physics::Collider* PressedAgainst();
+  bool OwnOrTarget(const engine::Transform* hit);
 
   engine::Handle<CarController> car_;
   navigation::NavMeshPath path_;
@@ -81,6 +98,12 @@ class CarAIController : public engine::Component {
   engine::Vector3 waypoint_;
   bool obstacleAhead_ = false;
   float obstacleHitDistance_ = 0;
+  engine::Vector3 obstacleHitPoint_;
+  engine::Handle<physics::Collider> obstacleCollider_;
+  engine::Handle<physics::Collider> passedObstacle_;  // no obstacle while the car drives round it
+  float heldFor_ = 0;
+  engine::Vector3 passPoint_;
+  float passLeft_ = 0;
   float stuckFor_ = 0;
   float reverseLeft_ = 0;
 };

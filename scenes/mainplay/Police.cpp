@@ -175,6 +175,9 @@ void BuildPoliceCar(GameObject& root) {
   auto& driver = root.AddComponent<GameAIDriver>();
   driver.limitSpeed = true;
   driver.maxSpeed = 110;
+  // A chase off the roads crosses their lanes, where a car may stand queued for a junction: the
+  // police drive round it rather than wait behind it, short of a player in the station's yard.
+  driver.passesStandingObstacles = true;
   driver.obstacleLayers = ~(physics::LayerBit(layers::kPoliceSpawn) | physics::LayerBit(physics::kIgnoreRaycastLayer));
   driver.SetEnabled(false);
 

@@ -548,3 +548,55 @@ TEST_F(PoliceTest, TheStationDoorOffersTheTripAndItsButtonTakesThePlayerIntoTheS
 }
 
 }  // namespace
+
+namespace {
+
+// A car standing still for good across the way a chaser takes: one queued at a junction on the
+// road round the station's yard, which the chaser crosses to reach a player in the yard.
+GameObject& StandingCarAcross(engine::Engine& engine, const Vector3& at, const Vector3& way) {
+  GameObject& car = engine.activeScene()->CreateObject("StandingCar");
+  car.SetLayer(layers::kTraffic);
+  car.transform().SetPosition(at);
+  car.transform().SetRotation(engine::Quaternion::LookRotation(Vector3::Cross(Vector3::up(), way)));
+  auto& body = car.AddComponent<physics::Rigidbody>();
+  body.SetIsKinematic(true);
+  auto& box = car.AddComponent<physics::BoxCollider>();
+  box.SetSize({1.9f, 1.5f, 4.2f});
+  box.SetCenter({0, 0.75f, 0});
+  return car;
+}
+
+}  // namespace
+
+// The player waits in the station's yard in his car; the police car that comes for him meets a
+// car standing across its way as it leaves the road, drives round it and busts him, where it
+// stood behind it for as long as that car stood.
+TEST_F(PoliceTest, AChaserHeldByACarStandingAcrossItsWayToTheYardDrivesRoundItAndBustsThePlayer) {
+  DriveTheTestCar();
+  const Vector3 yard{-17, 0.2f, -45};
+  Teleport(*testCar, yard);
+  RunPeopleOver(3);
+  Seconds(5.1f);
+  ASSERT_EQ(controller->activePoliceCars.size(), 1u);
+  GameObject& chaser = *Car(0);
+  const Vector3 from = chaser.transform().position();
+  Vector3 way = yard - from;
+  way.y = 0;
+  way = way.normalized();
+  const GameObject& standing = StandingCarAcross(*engine, yard - way * 25.f + Vector3{0, -0.2f, 0}, way);
+  const Vector3 standsAt = standing.transform().position();
+
+  const auto& driver = *chaser.GetComponent<carphysics::CarAIController>();
+  bool wentRound = false;
+  float waited = 0;
+  for (; waited < 40 && !hub->isBusting; waited += kStep) {
+    Steps(1);
+    wentRound = wentRound || driver.passingObstacle();
+  }
+  EXPECT_TRUE(wentRound);
+  ASSERT_TRUE(hub->isBusting) << "the chaser stands at " << chaser.transform().position().x << ", "
+                              << chaser.transform().position().z << ", " << DistanceToPlayer(chaser) << " m off";
+  EXPECT_LT(DistanceToPlayer(chaser), PoliceCarBase::kBustingDistance);
+  EXPECT_EQ(standing.transform().position(), standsAt);  // round it, not through it
+  EXPECT_LT(waited, 30.f);
+}
