@@ -1,6 +1,7 @@
 #include "city/CityTrafficSpawner.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/hub/Hub.h"
 #include "core/hub/TrafficSetting.h"
@@ -54,17 +55,37 @@ void CityTrafficSpawner::Update() {
   // walked into him and shoved him along the pavement.
   const bool onFoot = player && player->gameObject().CompareTag("Player");
   if (obstacle.get() != (onFoot ? player : nullptr)) obstacle = onFoot ? player : nullptr;
-  // And for the vehicle he got out of, which the traffic took for nothing: the cars ran into it
+  // And for the vehicles he got out of, which the traffic took for nothing: the cars ran into one
   // where he left it in a lane, and the walkers shoved it along the pavement.
-  if (engine::Transform* left = hub::LeftVehicle(); standingVehicle.get() != left) {
-    standingVehicle = left;
-    if (left) standingFootprint = FootprintOf(*left);
-  }
+  FollowLeftVehicles();
   // Following the player costs a little, so only every Nth frame.
   if (N <= 0 || engine().time().frameCount % static_cast<std::uint64_t>(N) != 0) return;
   if (!player) return;
   const engine::Vector3 at = player->position();
   transform().SetPosition({at.x, transform().position().y, at.z});
+}
+
+// Every one he left, not only the last: one left earlier still stands where he left it. Each
+// keeps its place in the list while it stands, so its ground is measured once.
+void CityTrafficSpawner::FollowLeftVehicles() {
+  static_assert(LeftVehicleSet::kMost <= kMostStandingVehicles, "room for every vehicle the player left");
+  const std::span<const engine::Handle<engine::Transform>> left = hub::LeftVehicles();
+  const auto isLeft = [&](const engine::Transform* vehicle) {
+    return std::any_of(left.begin(), left.end(), [&](const auto& held) { return held.get() == vehicle; });
+  };
+  for (StandingVehicle& standing : standingVehicles) {
+    if (standing.vehicle && !isLeft(standing.vehicle.get())) standing.vehicle.Reset();
+  }
+  for (const engine::Handle<engine::Transform>& held : left) {
+    engine::Transform* vehicle = held.get();
+    const auto known = [&](const StandingVehicle& standing) { return standing.vehicle.get() == vehicle; };
+    if (!vehicle || std::any_of(standingVehicles.begin(), standingVehicles.end(), known)) continue;
+    const auto free = std::find_if(standingVehicles.begin(), standingVehicles.end(),
+                                   [](const StandingVehicle& standing) { return !standing.vehicle; });
+    if (free == standingVehicles.end()) break;
+    free->vehicle = vehicle;
+    free->footprint = FootprintOf(*vehicle);
+  }
 }
 
 void CityTrafficSpawner::OnAgentAdded(int slot, traffic::TrafficAI& agent) {

@@ -4,7 +4,7 @@
 
 // The city's traffic spawner: it takes its amount from the settings, stamps each agent with its
 // slot, keeps its spawning area under the player on the ground plane, and has the traffic make way
-// for the player on foot and for the vehicle he left standing. A car or walker stuck or wrecked
+// for the player on foot and for the vehicles he left standing. A car or walker stuck or wrecked
 // near him in his view waits there until he looks away or moves on, rather than vanishing before
 // his eyes, and none is put back on the road where he sees it.
 class CityTrafficSpawner : public traffic::TrafficSpawner {
@@ -17,4 +17,8 @@ class CityTrafficSpawner : public traffic::TrafficSpawner {
   void OnAgentAdded(int slot, traffic::TrafficAI& agent) override;
   // Inside the view of the player's camera, with room round the frame for an agent's size.
   bool InSight(const engine::Vector3& point) const override;
+
+ private:
+  // The standing vehicles follow the hub's list of those the player left.
+  void FollowLeftVehicles();
 };

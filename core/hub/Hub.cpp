@@ -26,18 +26,18 @@ engine::Camera* ActiveCamera() {
   return controller ? controller->GetCurrentActiveCamera() : nullptr;
 }
 
-engine::Transform* LeftVehicle() {
+std::span<const engine::Handle<engine::Transform>> LeftVehicles() {
   KorvinController* controller = Controller();
-  return controller ? controller->leftVehicle.get() : nullptr;
+  if (!controller) return {};
+  return controller->leftVehicles.Standing();
 }
 
 void SetLeftVehicle(engine::Transform& vehicle) {
-  if (KorvinController* controller = Controller()) controller->leftVehicle = vehicle;
+  if (KorvinController* controller = Controller()) controller->leftVehicles.Add(vehicle);
 }
 
 void ForgetLeftVehicle(const engine::Transform& vehicle) {
-  KorvinController* controller = Controller();
-  if (controller && controller->leftVehicle.get() == &vehicle) controller->leftVehicle.Reset();
+  if (KorvinController* controller = Controller()) controller->leftVehicles.Forget(vehicle);
 }
 
 void PointIndicator(engine::Transform* target) {

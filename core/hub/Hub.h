@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/engine/Events.h"
+#include "core/hub/LeftVehicleSet.h"
+#include "platform/engine/Handle.h"
 
 namespace engine {
 class Camera;
@@ -26,10 +29,12 @@ bool Exists();
 engine::Transform* Player();
 // The camera of the player's vehicle mode, or null.
 engine::Camera* ActiveCamera();
-// The vehicle the player got out of last, while it stands where he left it, or null: the drive
-// sources set it on his exit and forget it once he is back in or the vehicle has gone back (to
-// the traffic, its pool or its home). Forget does nothing for a vehicle that is not the one held.
-engine::Transform* LeftVehicle();
+// The vehicles the player got out of that still stand where he left them, the one he left last at
+// the end; none without a hub. The drive sources set one on his exit and forget it once he is
+// back in or it has gone back (to the traffic, its pool or its home); a destroyed one drops out.
+// A few at most (LeftVehicleSet::kMost): past that the one he left longest ago is dropped.
+// Forget does nothing for a vehicle that is not held.
+std::span<const engine::Handle<engine::Transform>> LeftVehicles();
 void SetLeftVehicle(engine::Transform& vehicle);
 void ForgetLeftVehicle(const engine::Transform& vehicle);
 // Points the last screen indicator at target, or makes one when it is gone; null is ignored.

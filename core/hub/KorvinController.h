@@ -7,6 +7,7 @@
 #include "core/hub/CoreFwd.h"
 #include "core/hub/Hub.h"
 #include "core/hub/HubSlots.h"
+#include "core/hub/LeftVehicleSet.h"
 #include "platform/bikephysics/BikePhysicsFwd.h"
 #include "platform/carphysics/CarPhysicsFwd.h"
 #include "platform/engine/Audio.h"
@@ -268,8 +269,8 @@ class KorvinController : public engine::Component {
   engine::Handle<engine::Button> jobCloseButton;
   engine::Handle<engine::Text> jobinfo;
 
-  // The vehicle the player got out of last, while it stands where he left it (hub::LeftVehicle).
-  TransformRef leftVehicle;
+  // The vehicles the player got out of, while they stand where he left them (hub::LeftVehicles).
+  LeftVehicleSet leftVehicles;
 
  private:
   // The spawn point index from saved progress: the intro and the houses owned decide it.

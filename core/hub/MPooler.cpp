@@ -1,5 +1,6 @@
 #include "core/hub/MPooler.h"
 
+#include "core/hub/Hub.h"
 #include "core/hub/HubSlots.h"
 #include "core/hub/KorvinController.h"
 #include "platform/engine/Engine.h"
@@ -41,6 +42,8 @@ void ReActivateShowroomCar(engine::Engine& game, std::int32_t index) {
 }  // namespace
 
 void MPooler::Pooler() {
+  // Back in its pool it stands nowhere: taken out again it is a new one, not one the player left.
+  hub::ForgetLeftVehicle(transform());
   KorvinController* hub = KorvinController::manager.get();
   if (const PoolKind* kind = CountedPool(poolName)) {
     if (hub) {

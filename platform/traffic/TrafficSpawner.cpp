@@ -299,8 +299,9 @@ void TrafficSpawner::BeginPass() {
     const float size = std::max(obstacleSize, 0.1f);
     views_.push_back(AgentView{blocker->position(), Flat(blocker->forward()).normalized(), 0, size, size, -1, 0});
   }
-  if (const engine::Transform* vehicle = standingVehicle.get(); vehicle && vehicle->gameObject().activeInHierarchy()) {
-    AddFootprintViews(*vehicle, standingFootprint);
+  for (const StandingVehicle& standing : standingVehicles) {
+    const engine::Transform* vehicle = standing.vehicle.get();
+    if (vehicle && vehicle->gameObject().activeInHierarchy()) AddFootprintViews(*vehicle, standing.footprint);
   }
   grid_.Build(views_, 16);
   if (static_cast<int>(outputs_.size()) < count) outputs_.resize(static_cast<std::size_t>(count));
@@ -613,12 +614,14 @@ bool TrafficSpawner::FindSpawnPoint(const TrafficAI& agent, int& lane, float& al
       clear = clear && FlatDistance(ai->transform().position(), point) > spacing;
     }
     if (!clear) continue;
-    // Nor onto the vehicle standing in the way, whatever its layer.
-    if (const engine::Transform* vehicle = standingVehicle.get();
-        vehicle && vehicle->gameObject().activeInHierarchy() &&
-        FlatDistance(vehicle->TransformPoint(standingFootprint.centre), point) <= spacing + standingFootprint.length * 0.5f) {
-      continue;
-    }
+    // Nor onto a vehicle standing in the way, whatever its layer.
+    const auto onto = [&](const StandingVehicle& standing) {
+      const engine::Transform* vehicle = standing.vehicle.get();
+      return vehicle && vehicle->gameObject().activeInHierarchy() &&
+             FlatDistance(vehicle->TransformPoint(standing.footprint.centre), point) <=
+                 spacing + standing.footprint.length * 0.5f;
+    };
+    if (std::any_of(standingVehicles.begin(), standingVehicles.end(), onto)) continue;
     if (spawnBlockMask != 0) {
       const Vector3 direction = graph_->DirectionAt(id, at);
       const Vector3 half{agent.width * 0.5f + 0.5f, 1.f, agent.length * 0.5f + 1.f};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -148,16 +149,20 @@ class TrafficSpawner : public engine::Component {
   // is active, every agent keeps its distance from it as from a standing agent obstacleSize across.
   engine::Handle<engine::Transform> obstacle;
   float obstacleSize = 0.6f;
-  // A vehicle standing where the agents go that is none of theirs (the one the player left, say):
-  // while its object is active, every agent keeps its distance from it as from standing agents
-  // that cover its ground.
+  // Vehicles standing where the agents go that are none of theirs (the ones the player left, say):
+  // while its object is active, every agent keeps its distance from each as from standing agents
+  // that cover its ground. A few at most; an empty handle is a free place.
   struct Footprint {
     engine::Vector3 centre;  // its ground's middle, in the vehicle's own frame
     float length = 4.2f;     // along its heading
     float width = 1.9f;      // across
   };
-  engine::Handle<engine::Transform> standingVehicle;
-  Footprint standingFootprint;
+  struct StandingVehicle {
+    engine::Handle<engine::Transform> vehicle;
+    Footprint footprint;
+  };
+  static constexpr int kMostStandingVehicles = 8;
+  std::array<StandingVehicle, kMostStandingVehicles> standingVehicles;
   // Worker threads of the pass; 0 drives the agents on the main thread.
   int workerThreads = 2;
   // Whether the pass moves to the main thread while handing it out measures slower there (see

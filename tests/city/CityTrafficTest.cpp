@@ -8,6 +8,7 @@
 
 #include "city/PedestrianController.h"
 #include "city/TrafficCarBrake.h"
+#include "core/hub/Hub.h"
 #include "core/hub/Layers.h"
 #include "core/hub/MAudioManager.h"
 #include "platform/engine/Rendering.h"
@@ -843,18 +844,21 @@ TEST_F(CityTrafficTest, APlayerStandingInALaneOrATurnIsNeverHit) {
 }
 
 // A car or a bike the player got out of and left standing where the traffic goes: along a lane or
-// across it, or on a pavement. The cars and walkers come up to it and wait, or go by, and none
-// runs into it or shoves it along.
+// across it, or on a pavement, and maybe another car he took and left after it. The cars and
+// walkers come up to it and wait, or go by, and none runs into it or shoves it along.
 TEST_F(CityTrafficTest, AVehicleThePlayerLeftStandingIsNeitherRammedNorShovedByTheTraffic) {
   struct Case {
     const char* name;
     bool bike;      // one of his bikes, or else one of his cars
     bool pavement;  // on the walkers' line, or else in a lane of the cars
     float turned;   // its heading off the path's, in degrees
+    bool another = false;  // he drives another car of his after it and leaves that one beside him
   };
   const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}; };
   for (const Case& c : {Case{"car along a lane", false, false, 0}, Case{"car across a lane", false, false, 90},
-                        Case{"car on a pavement", false, true, 0}, Case{"bike along a lane", true, false, 0}}) {
+                        Case{"car on a pavement", false, true, 0}, Case{"bike along a lane", true, false, 0},
+                        Case{"car along a lane, another left after it", false, false, 0, true},
+                        Case{"car on a pavement, another left after it", false, true, 0, true}}) {
     SCOPED_TRACE(c.name);
     KorvinController& hub = LoadCityWithBareFigure();
     CityTrafficSpawner& spawner = Spawner(hub);
@@ -921,6 +925,21 @@ TEST_F(CityTrafficTest, AVehicleThePlayerLeftStandingIsNeitherRammedNorShovedByT
       ride(*car.gameObject().GetComponent<RMCDriveSource>());
     } else {
       ride(*car.gameObject().GetComponent<CarDriveSource>());
+    }
+    if (c.another) {
+      // Left on the grass of the block beside him, out of the traffic's way.
+      engine::Transform* other = nullptr;
+      for (int i = 0; i < hub.playerCarPool->childCount() && !other; ++i) {
+        engine::GameObject& vehicle = hub.playerCarPool->GetChild(i)->gameObject();
+        if (vehicle.GetComponent<CarDriveSource>()) other = &vehicle.transform();
+      }
+      ASSERT_NE(other, nullptr);
+      other->SetParent(nullptr);
+      other->SetPositionAndRotation(stand + Vector3{4, 0, 0}, engine::Quaternion::identity());
+      other->gameObject().SetActive(true);
+      ride(*other->gameObject().GetComponent<CarDriveSource>());
+      ASSERT_EQ(hub::LeftVehicles().size(), 2u);
+      EXPECT_EQ(hub::LeftVehicles().back().get(), other);
     }
     put(stand);
     const Vector3 left = car.position();

@@ -334,20 +334,25 @@ TEST_F(TrafficSpawnerTest, ADisabledSpawnerTakesItsAgentsOffTheRoadButNotTheGame
   EXPECT_EQ(spawner.activeAgentCount(), 16);
 }
 
-// A vehicle none of the traffic's stands on its roads (the one the player left, say): a crowded
-// town puts its cars on the road all round it, and none onto it.
+// Vehicles none of the traffic's stand on its roads (the ones the player left, say): a crowded
+// town puts its cars on the road all round them, and none onto any of them.
 TEST_F(TrafficSpawnerTest, NoAgentIsPutOnTheRoadOntoAVehicleStandingOnIt) {
   Town town = IdealTown();
   town.amount = 150;
   TrafficSpawner& spawner = LoadTown(town);
   const traffic::RoadGraph& graph = *network->graph();
-  ASSERT_FALSE(graph.lanes().empty());
-  const int lane = graph.lanes().front();
-  engine::GameObject& left = engine->activeScene()->CreateObject("LeftCar");
-  const float middle = graph.path(lane).length() / 2;
-  left.transform().SetPositionAndRotation(graph.PointAt(lane, middle),
-                                          engine::Quaternion::LookRotation(graph.DirectionAt(lane, middle)));
-  spawner.standingVehicle = left.transform();
+  ASSERT_GE(graph.lanes().size(), 2u);
+  std::vector<engine::Transform*> standing;
+  // In the first place and in a later one, with a free place between them.
+  for (const int place : {0, 3}) {
+    const int lane = graph.lanes()[standing.size() * (graph.lanes().size() / 2)];
+    engine::GameObject& left = engine->activeScene()->CreateObject("LeftCar");
+    const float middle = graph.path(lane).length() / 2;
+    left.transform().SetPositionAndRotation(graph.PointAt(lane, middle),
+                                            engine::Quaternion::LookRotation(graph.DirectionAt(lane, middle)));
+    spawner.standingVehicles[static_cast<std::size_t>(place)].vehicle = left.transform();
+    standing.push_back(&left.transform());
+  }
   spawner.spawnsPerStep = 4;
   std::map<const TrafficAI*, Vector3> appeared;
   for (int step = 0; step < 200; ++step) {
@@ -357,10 +362,12 @@ TEST_F(TrafficSpawnerTest, NoAgentIsPutOnTheRoadOntoAVehicleStandingOnIt) {
     }
   }
   ASSERT_GT(appeared.size(), 60u);
-  float nearest = 1e9f;
-  for (const auto& [agent, at] : appeared) nearest = std::min(nearest, Vector3::Distance(at, left.transform().position()));
-  // Its half, a car's and the room a car keeps to the one ahead.
-  EXPECT_GT(nearest, 2.1f + 2.1f + 2.5f);
+  for (const engine::Transform* left : standing) {
+    float nearest = 1e9f;
+    for (const auto& [agent, at] : appeared) nearest = std::min(nearest, Vector3::Distance(at, left->position()));
+    // Its half, a car's and the room a car keeps to the one ahead.
+    EXPECT_GT(nearest, 2.1f + 2.1f + 2.5f);
+  }
 }
 
 }  // namespace
