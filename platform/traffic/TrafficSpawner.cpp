@@ -278,7 +278,13 @@ void TrafficSpawner::BeginPass() {
   for (int i = 0; i < count; ++i) {
     Record* record = trafficCars.Load(i);
     TrafficAI* ai = record ? record->ai.get() : nullptr;
-    if (!ai || !record->placed || !ai->isActiveAndEnabled()) continue;
+    if (!ai || !ai->isActiveAndEnabled()) continue;
+    if (!record->placed) {
+      // Back from the game and waiting, off the road, for the player to look away: it stands in
+      // the others' way as a vehicle left there does, or they would run into it or walk it along.
+      AddFootprintViews(ai->transform(), Footprint{Vector3::zero(), ai->length, ai->width});
+      continue;
+    }
     const engine::Transform& t = ai->transform();
     const engine::Quaternion rotation = t.rotation();
     AgentInput& in = record->input;

@@ -143,7 +143,8 @@ class TrafficSpawner : public engine::Component {
   float stuckInSightRadius = 40;
   // An agent back from the game rejoins the road where it stands when a path of its kind (a lane,
   // up to its end, or a junction's connector) is this near; with none, it waits while the player
-  // sees it (see InSight) and is put back elsewhere once he does not.
+  // sees it (see InSight) and is put back elsewhere once he does not. Waiting, it stands in the
+  // others' way as a standing vehicle does.
   float rejoinDistance = 6;
   // Something in the way that is no agent (a person standing on the road, say): while its object
   // is active, every agent keeps its distance from it as from a standing agent obstacleSize across.

@@ -560,6 +560,122 @@ TEST_F(CityTrafficTest, AnAgentHandedBackInThePlayersViewRejoinsWhereItStandsOrW
   }
 }
 
+// A car the game hands back to the traffic standing across a lane, before the player's eyes: no
+// path runs its way there, so it waits where it stands while he looks. The cars of that lane come
+// up to it and wait behind it; none runs into it or shoves it along.
+TEST_F(CityTrafficTest, ACarWaitingToRejoinWhereNoPathRunsItsWayIsNeitherRammedNorShoved) {
+  struct Case {
+    const char* name;
+    float turned;  // its heading off the lane's, in degrees
+  };
+  const auto flat = [](const Vector3& v) { return Vector3{v.x, 0, v.z}; };
+  for (const Case& c : {Case{"right across", 90}, Case{"slanting across", 70}}) {
+    SCOPED_TRACE(c.name);
+    KorvinController& hub = LoadCity();
+    CityTrafficSpawner& spawner = Spawner(hub);
+    const traffic::RoadGraph& graph = *spawner.network->graph();
+    engine::Transform& player = *hub.player;
+    const Vector3 stand{0, 0, 40};
+    auto put = [&](const Vector3& at) {
+      player.SetPosition(at);
+      if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+        body->SetVelocity({});
+        body->SetPosition(at);
+      }
+    };
+    // A car of the traffic on a lane near him, with room ahead of it: the car is handed back
+    // 25 m ahead of it.
+    const traffic::TrafficAI* coming = nullptr;
+    int lane = -1;
+    float along = 0;
+    for (int second = 0; second < 60 && lane < 0; ++second) {
+      put(stand);
+      Seconds(1);
+      for (int slot = 0; slot < spawner.agentCount() && lane < 0; ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        if (!ai || !ai->gameObject().activeInHierarchy() || ai->gameObject().name() != "TrafficCar(Clone)") continue;
+        const int path = ai->currentPath();
+        if (path < 0 || graph.path(path).isConnector()) continue;
+        const float at = graph.Project(path, ai->transform().position(), 0, -1, nullptr) + 25;
+        if (at + 5 > graph.path(path).length() || Vector3::Distance(flat(graph.PointAt(path, at)), stand) > 40) continue;
+        coming = ai;
+        lane = path;
+        along = at;
+      }
+    }
+    ASSERT_GE(lane, 0);
+    // Another car of the traffic, taken out of it as the game takes one.
+    traffic::TrafficAI* agent = nullptr;
+    for (int slot = 0; slot < spawner.agentCount() && !agent; ++slot) {
+      traffic::TrafficAI* ai = spawner.trafficCars[slot];
+      if (ai && ai != coming && ai->gameObject().activeInHierarchy() && ai->gameObject().name() == "TrafficCar(Clone)") {
+        agent = ai;
+      }
+    }
+    ASSERT_NE(agent, nullptr);
+    auto* simple = agent->gameObject().GetComponent<traffic::SimpleCar>();
+    ASSERT_NE(simple, nullptr);
+    const int slot = agent->slot();
+    spawner.trafficCars[slot] = nullptr;
+    agent->UnReseverCustom();
+    agent->SetEnabled(false);
+    simple->SetEnabled(false);
+    const Vector3 at = graph.PointAt(lane, along);
+    const engine::Quaternion pose =
+        engine::Quaternion::LookRotation(graph.DirectionAt(lane, along)) * engine::Quaternion::Euler(0, c.turned, 0);
+    agent->transform().SetPositionAndRotation(at, pose);
+    if (auto* body = agent->gameObject().GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetAngularVelocity({});
+      body->SetPosition(at);
+      body->SetRotation(pose);
+    }
+    // His camera on it, each frame before it follows him again.
+    engine::Camera* camera = hub.GetCurrentActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    const auto frame = [&] {
+      put(stand);
+      testsupport::LookFromAbove(*camera, player.position(), at);
+      engine->RunFrame(kStep);
+    };
+    frame();
+    testsupport::LookFromAbove(*camera, player.position(), at);
+    ASSERT_TRUE(spawner.Sees(at));
+    // Handed back standing still, its brake on.
+    simple->SetInput(0, 1, 0);
+    simple->SetEnabled(true);
+    agent->SetEnabled(true);
+    spawner.trafficCars[slot] = agent;
+    float moved = 0;
+    float closest = 1e9f;
+    int hits = 0;
+    bool waited = true;
+    for (int i = 0; i < static_cast<int>(40 / kStep); ++i) {
+      frame();
+      waited = waited && agent->gameObject().activeInHierarchy() && agent->currentPath() < 0;
+      moved = std::max(moved, Vector3::Distance(flat(agent->transform().position()), flat(at)));
+      for (int other = 0; other < spawner.agentCount(); ++other) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[other];
+        if (!ai || ai == agent || !ai->gameObject().activeInHierarchy() || ai->kind != traffic::kinds::Car) continue;
+        closest = std::min(closest, Vector3::Distance(flat(ai->transform().position()), flat(agent->transform().position())));
+        // Its ground touches the waiting car's: each body's reach along the waiting car's axes.
+        const engine::Transform& waiting = agent->transform();
+        const Vector3 local = waiting.InverseTransformPoint(ai->transform().position());
+        const Vector3 ahead = waiting.InverseTransformDirection(ai->transform().forward());
+        const Vector3 side = waiting.InverseTransformDirection(ai->transform().right());
+        const float halfLength = ai->length / 2, halfWidth = ai->width / 2;
+        const float reachZ = agent->length / 2 + std::abs(ahead.z) * halfLength + std::abs(side.z) * halfWidth;
+        const float reachX = agent->width / 2 + std::abs(ahead.x) * halfLength + std::abs(side.x) * halfWidth;
+        if (std::abs(local.z) < reachZ && std::abs(local.x) < reachX && std::abs(local.y) < 2) ++hits;
+      }
+    }
+    EXPECT_TRUE(waited) << "it waited where it stood";
+    EXPECT_LT(closest, 10.f) << "they came up to it";
+    EXPECT_EQ(hits, 0);
+    EXPECT_LT(moved, 0.3f);
+  }
+}
+
 // A traffic car with its brake zone in front, on open ground away from the city's roads.
 class BrakeZoneTest : public CityTrafficTest {
  protected:
