@@ -583,7 +583,7 @@ void TrafficSpawner::Park(Record& record) {
   if (record.placed) ReleaseAll(record);
 }
 
-bool TrafficSpawner::FindSpawnPoint(const TrafficAI& agent, int& lane, float& along, bool outOfSight) {
+bool TrafficSpawner::FindSpawnPoint(const TrafficAI& agent, int& lane, float& along) {
   RoadNetwork* net = network.get();
   if (!net || !graph_) return false;
   const Vector3 centre = transform().position();
@@ -610,7 +610,7 @@ bool TrafficSpawner::FindSpawnPoint(const TrafficAI& agent, int& lane, float& al
     const Vector3 point = graph_->PointAt(id, at);
     const float distance = FlatDistance(point, centre);
     if (distance < minSpawnRadius || distance > spawnRadius) continue;
-    if (outOfSight && InSight(point)) continue;
+    if (InSight(point)) continue;
     if (!net->StretchClear(id, at - spacing, at + spacing)) continue;
     bool clear = true;
     for (const auto& other : records_) {
@@ -652,7 +652,7 @@ bool TrafficSpawner::Place(Record& record) {
   int lane = -1;
   float along = 0;
   // Taken off and put back, it never pops up before the player's eyes.
-  if (!FindSpawnPoint(*ai, lane, along, true)) return false;
+  if (!FindSpawnPoint(*ai, lane, along)) return false;
   engine::GameObject& object = ai->gameObject();
   // Off and on again: the agent's and the game's enable handlers start it afresh.
   if (object.activeSelf()) object.SetActive(false);
@@ -760,7 +760,9 @@ void TrafficSpawner::AddFromTemplate(int population) {
   if (ai) {
     AddAgent(*ai);
     if (Record* added = RecordOf(*ai)) added->population = population;
-    if (FindSpawnPoint(*ai, lane, along, false)) {
+    // New, it no more pops up before the player's eyes than one put back: with no free place out
+    // of his sight it waits parked, and goes out as the parked ones do.
+    if (FindSpawnPoint(*ai, lane, along)) {
       PoseOnLane(object->transform(), *graph_, lane, along);
     } else {
       object->SetActive(false);

@@ -98,7 +98,8 @@ class AgentSlots {
 // Keeps `amount` agents driving on the road network around its position. It adds agents from its
 // templates until it has `amount`, parks the farthest ones when the amount drops, puts agents
 // that fell far behind (or crashed, or stood still too long) back on the road near it, and puts
-// back on the road the agents that the game parked inactive in their slots.
+// back on the road the agents that the game parked inactive in their slots. An agent appears,
+// new or put back, only where InSight says the player does not see it.
 //
 // Each fixed step it gathers a snapshot of its agents on the main thread, then lets its worker
 // threads drive them while the rest of the frame goes on; the next step collects the results
@@ -218,8 +219,8 @@ class TrafficSpawner : public engine::Component {
   void GrantRequests();
   void Maintain();
   bool Place(Record& record);
-  // outOfSight: only where InSight says the player does not see the agent appear.
-  bool FindSpawnPoint(const TrafficAI& agent, int& lane, float& along, bool outOfSight);
+  // Only where InSight says the player does not see the agent appear.
+  bool FindSpawnPoint(const TrafficAI& agent, int& lane, float& along);
   bool Rejoin(Record& record);
   // ai is the record's agent as the caller holds it: a new one destroyed by its own handlers is
   // still in memory, while the record's handle already reads empty.

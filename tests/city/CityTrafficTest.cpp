@@ -676,6 +676,56 @@ TEST_F(CityTrafficTest, ACarWaitingToRejoinWhereNoPathRunsItsWayIsNeitherRammedN
   }
 }
 
+// The player watching a street as the traffic's amount rises (from the settings, say): the new cars
+// and walkers come out of his sight, and none pops up in his view.
+TEST_F(CityTrafficTest, CarsAndWalkersAddedAsTheAmountRisesNeverAppearInHisView) {
+  KorvinController& hub = LoadCity();
+  CityTrafficSpawner& spawner = Spawner(hub);
+  engine::Transform& player = *hub.player;
+  // At a junction in the middle of the roads, looking down a road.
+  const Vector3 stand{-40, 0, 0};
+  player.SetPositionAndRotation(stand, engine::Quaternion::Euler(0, 90, 0));
+  if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+    body->SetVelocity({});
+    body->SetPosition(stand);
+  }
+  Seconds(5);
+  const auto inView = [&](const Vector3& at) {
+    const engine::Camera* camera = hub.GetCurrentActiveCamera();
+    if (!camera) return false;
+    const Vector3 screen = camera->WorldToScreenPoint(at + Vector3{0, 1, 0});
+    return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(camera->pixelWidth()) &&
+           screen.y >= 0 && screen.y <= static_cast<float>(camera->pixelHeight());
+  };
+  const int before = spawner.agentCount();
+  std::vector<bool> wasActive(static_cast<std::size_t>(before), true);
+  int appeared = 0;
+  int appearedInView = 0;
+  // Up by half again, twice.
+  for (int rise = 0; rise < 2; ++rise) {
+    spawner.amount += spawner.amount / 2;
+    spawner.pedestrianAmount += spawner.pedestrianAmount / 2;
+    for (int frame = 0; frame < static_cast<int>(10 / kStep); ++frame) {
+      engine->RunFrame(kStep);
+      const int slots = spawner.agentCount();
+      wasActive.resize(static_cast<std::size_t>(slots), false);
+      // Only the new ones: the old ones drive and walk on in his view.
+      for (int slot = before; slot < slots; ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        const auto i = static_cast<std::size_t>(slot);
+        const bool active = ai && ai->gameObject().activeInHierarchy();
+        if (active && !wasActive[i]) {
+          ++appeared;
+          appearedInView += inView(ai->transform().position()) ? 1 : 0;
+        }
+        wasActive[i] = active;
+      }
+    }
+  }
+  EXPECT_GT(appeared, 10);
+  EXPECT_EQ(appearedInView, 0);
+}
+
 // A traffic car with its brake zone in front, on open ground away from the city's roads.
 class BrakeZoneTest : public CityTrafficTest {
  protected:
@@ -978,6 +1028,11 @@ TEST_F(CityTrafficTest, AVehicleThePlayerLeftStandingIsNeitherRammedNorShovedByT
     SCOPED_TRACE(c.name);
     KorvinController& hub = LoadCityWithBareFigure();
     CityTrafficSpawner& spawner = Spawner(hub);
+    // The bare figure leaves the city's camera where it started, looking over the block from afar,
+    // where no car or walker may appear; turned to the sky, it lets the traffic come round him.
+    engine::Camera* camera = hub.GetCurrentActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->transform().SetRotation(engine::Quaternion::Euler(-90, 0, 0));
     Seconds(1);
     const traffic::RoadGraph& graph = *spawner.network->graph();
     // The player stands in the middle of a block; the vehicle goes on the path of a car or walker
