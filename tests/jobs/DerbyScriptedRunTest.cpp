@@ -132,10 +132,15 @@ class DerbyScriptedRunTest : public testsupport::ScriptedRunTest {
     return ScriptedRunTest::Run(kData / script, withProbe, {"--seed", seed});
   }
   static Dump Read(const std::string& name) { return Dump{testsupport::SceneDump::Read(name)}; }
+
+  // The scripts drive without looking: the arena's cars draw on the random numbers the city's walk
+  // to the dealer left, so a seed stands for one arena. In this one the AI cars neither outrun the
+  // pilot to ten captures nor spare his car.
+  static constexpr const char* kSeed = "5";
 };
 
 TEST_F(DerbyScriptedRunTest, TenCapturesFromTheCitysDealerWinTheRewardAndOneAdDoublesIt) {
-  ASSERT_EQ(Run("derby-win.script", "3"), 0) << err.str();
+  ASSERT_EQ(Run("derby-win.script", kSeed), 0) << err.str();
 
   const Dump dealer = Read("1-dealer.json");
   ASSERT_FALSE(dealer.root.is_discarded());
@@ -167,7 +172,7 @@ TEST_F(DerbyScriptedRunTest, TenCapturesFromTheCitysDealerWinTheRewardAndOneAdDo
 }
 
 TEST_F(DerbyScriptedRunTest, TheAiCarsWreckThePlayersCarAfterTheRefillOfferAndTheFailedDialogShows) {
-  ASSERT_EQ(Run("derby-wrecked.script", "3"), 0) << err.str();
+  ASSERT_EQ(Run("derby-wrecked.script", kSeed), 0) << err.str();
   const Dump offered = Read("6-offered.json");
   ASSERT_FALSE(offered.root.is_discarded());
   EXPECT_EQ(offered.Scene(), "K3Derby");
