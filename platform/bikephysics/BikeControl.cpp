@@ -112,7 +112,7 @@ bool BikeControl::boostRuns() const {
 
 void BikeControl::FixedUpdate() {
   canControl = activeControl;
-  if (activeControl && !externalController && controlMode == ControlMode::simple) {
+  if (activeControl && !externalController && !playerInputHeld && controlMode == ControlMode::simple) {
     // The bike rolls on by itself; pulling back brakes it.
     externalController = true;
     const engine::Input& input = engine().input();

@@ -139,7 +139,9 @@ void CarController::ShowFlame(bool on) {
 
 void CarController::FixedUpdate() {
   physics::Rigidbody* body = rigid_.get();
-  if (!canControl) {
+  // Held keys drop what they last asked for and drive nothing until they are given back.
+  const bool driven = canControl && !(playerInputHeld && !externalController);
+  if (!driven) {
     ReleaseInputs();
     reversing_ = false;
   } else if (!externalController) {
@@ -149,7 +151,7 @@ void CarController::FixedUpdate() {
   const float forwardSpeed = body ? engine::Vector3::Dot(body->velocity(), transform().forward()) : 0.f;
   const float kmh = speed();
   // The player's brake backs up a car that stands; the gas takes it forward again.
-  if (canControl && !externalController) {
+  if (driven && !externalController) {
     if (!reversing_ && brakeInput > 0.1f && forwardSpeed < kStandstill) reversing_ = true;
     if (reversing_ && gasInput > 0.1f && forwardSpeed > -kStandstill) reversing_ = false;
   } else if (externalController) {
@@ -159,7 +161,7 @@ void CarController::FixedUpdate() {
   const bool pedalsSwapped = reversing_ && !externalController;
   const float throttle = engine::mathf::Clamp01(pedalsSwapped ? brakeInput : gasInput);
   // A car nobody may drive stands on its brakes instead of rolling on for good.
-  const float brake = canControl ? engine::mathf::Clamp01(pedalsSwapped ? gasInput : brakeInput) : 1.f;
+  const float brake = driven ? engine::mathf::Clamp01(pedalsSwapped ? gasInput : brakeInput) : 1.f;
   const float handbrake = engine::mathf::Clamp01(handbrakeInput);
 
   UpdateNitro(throttle);

@@ -35,6 +35,9 @@ class CarController : public engine::Component, public physics::ContactHandler {
   // Who drives.
   bool canControl = true;
   bool externalController = false;
+  // The player's keys are held (a cut-scene plays): none is read, and the car stands on its
+  // brakes as without canControl. What an external driver writes is not the player's and goes on.
+  bool playerInputHeld = false;
 
   // The player's controls: the throttle axis brakes below zero and, once the car stands, backs
   // it up; the buttons are held like keys.

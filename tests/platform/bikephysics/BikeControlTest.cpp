@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/bikephysics/BikeCamera.h"
 #include "tests/platform/bikephysics/BikeFixture.h"
@@ -118,6 +119,33 @@ TEST_F(BikeControlTest, TheSimpleModeRollsOnByItselfAndBrakesOnTheThrottleAxis) 
   EXPECT_EQ(bike->gasInput, 0.f);
   EXPECT_EQ(bike->brakeInput, 1.f);
 }
+
+// Held player keys stand the bike in either control mode, the simple one's roll-on too.
+class BikeInputHeldTest : public BikeControlTest, public ::testing::WithParamInterface<bikephysics::ControlMode> {};
+
+TEST_P(BikeInputHeldTest, HeldKeysStandTheBikeUntilGivenBack) {
+  bike->controlMode = GetParam();
+  GetOn();
+  Ride(1);
+  Seconds(4);
+  ASSERT_GT(bike->speed(), 20.f);
+  bike->playerInputHeld = true;
+  Steps(1);
+  EXPECT_EQ(bike->gasInput, 0.f);
+  Seconds(5);
+  EXPECT_LT(bike->speed(), 1.f);
+  EXPECT_TRUE(bike->activeControl);
+
+  bike->playerInputHeld = false;
+  Seconds(3);
+  EXPECT_GT(bike->speed(), 5.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BikeInputHeldTest,
+                         ::testing::Values(bikephysics::ControlMode::simple, bikephysics::ControlMode::touch),
+                         [](const ::testing::TestParamInfo<bikephysics::ControlMode>& info) {
+                           return std::string(info.param == bikephysics::ControlMode::simple ? "Simple" : "Touch");
+                         });
 
 struct WheelieCase {
   float boostSeconds;

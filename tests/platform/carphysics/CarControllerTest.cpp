@@ -140,6 +140,37 @@ TEST_F(CarControllerTest, ACarNobodyMayDriveComesToAStandOnItsBrakesAndDrivesOnW
   EXPECT_GT(forwardSpeed(), 2.f);  // the throttle is still held
 }
 
+TEST_F(CarControllerTest, HeldPlayerKeysDropTheirCommandsAndStandTheCarUntilGivenBack) {
+  car->StartEngine();
+  Throttle(1, 0.2f);
+  Seconds(3);
+  ASSERT_GT(forwardSpeed(), 5.f);
+  car->playerInputHeld = true;
+  Steps(1);
+  EXPECT_EQ(car->gasInput, 0.f);
+  EXPECT_EQ(car->steerInput, 0.f);
+  Seconds(3);
+  EXPECT_LT(car->speed(), 0.5f);
+  EXPECT_FALSE(car->reversing());
+  const Vector3 stood = body->transform().position();
+  Seconds(2);
+  EXPECT_LT(Vector3::Distance(body->transform().position(), stood), 0.05f);
+  EXPECT_TRUE(car->canControl);  // the hold is its own, not the driver's permission
+
+  car->playerInputHeld = false;
+  Seconds(2);
+  EXPECT_GT(forwardSpeed(), 2.f);  // the throttle is still held
+
+  // An external driver's commands are not the player's keys: they go on under the hold.
+  car->externalController = true;
+  car->playerInputHeld = true;
+  car->gasInput = 1;
+  car->steerInput = 0;
+  Seconds(1);
+  EXPECT_EQ(car->gasInput, 1.f);
+  EXPECT_GT(forwardSpeed(), 2.f);
+}
+
 TEST_F(CarControllerTest, ACarLeftWithItsControllerSwitchedOffStandsOnItsBrakes) {
   car->StartEngine();
   Throttle(1);
