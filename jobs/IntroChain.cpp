@@ -6,7 +6,7 @@
 #include "core/hub/SavedKeys.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/PathGuider.h"
-#include "jobs/PlayerHold.h"
+#include "core/hub/PlayerHold.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/loading/LoadingScreen.h"
@@ -54,7 +54,7 @@ void OpeningCutScene::Start() {
     return;
   }
   if (KorvinController* hub = Hub()) hub->DisableOrEnablePlayer(false);
-  jobs::HoldPlayerInput(true);
+  hub::HoldPlayerInput(true);
   SetActive(cutSceneCamera, true);
   Invoke("EndScene", seconds);
 }
@@ -65,7 +65,7 @@ void OpeningCutScene::EndScene() {
   if (!engine().prefs().HasKey(saved_keys::kIntroMission)) {
     if (KorvinController* hub = Hub()) hub->DisableOrEnablePlayer(true);
   }
-  jobs::HoldPlayerInput(false);
+  hub::HoldPlayerInput(false);
   if (EndCutScene* end = endCutScene.get()) end->SetEnabled(true);
 }
 
@@ -165,7 +165,7 @@ void MissionCompleteTrigger::OnTriggerEnter(physics::Collider& other) {
   }
   SetActive(hub->playerCamera, false);
   SetActive(mainCanvas, false);
-  jobs::HoldPlayerInput(true);
+  hub::HoldPlayerInput(true);
   if (player) {
     if (engine::Transform* at = playerPoint.get()) player->SetPositionAndRotation(at->position(), at->rotation());
   }
@@ -205,7 +205,7 @@ void MissionCompleteTrigger::ResetPlayer() {
     if (player && at) player->SetPositionAndRotation(at->position(), at->rotation());
     SetActive(hub->playerCamera, true);
   }
-  jobs::HoldPlayerInput(false);
+  hub::HoldPlayerInput(false);
   DestroyObject(Initialization);
   DestroyObject(introMission);
   hub = Hub();

@@ -12,7 +12,7 @@
 #include "core/hud/PauseDialogs.h"
 #include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
-#include "jobs/PlayerHold.h"
+#include "core/hub/PlayerHold.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"
@@ -87,13 +87,13 @@ void StoryBody::OnDisable() {
 
 void StoryBody::HoldPlayer() {
   holdsPlayer_ = true;
-  jobs::HoldPlayerInput(true);
+  hub::HoldPlayerInput(true);
 }
 
 void StoryBody::ReleasePlayer() {
   if (!holdsPlayer_) return;
   holdsPlayer_ = false;
-  jobs::HoldPlayerInput(false);
+  hub::HoldPlayerInput(false);
 }
 
 void StoryBody::DetachSkip() {

@@ -195,6 +195,8 @@ class KorvinController : public engine::Component {
   TransformRef streeLightPool;
   engine::Handle<engine::ParticleSystem> hydrantWaterStream;
   engine::Handle<CustomPlayerInput> playerInput;
+  // The vehicle whose keys the player hold took while a cut-scene plays (hub::HoldPlayerInput).
+  engine::Handle<carphysics::CarController> heldVehicle;
   std::int32_t displayedScore = 0;
   std::int32_t targetScore = 0;
   float animationSpeed = 100;

@@ -8,7 +8,9 @@
 #include "core/hud/MessageDialog.h"
 #include "core/hud/PauseDialogs.h"
 #include "jobs/MDealers.h"
+#include "tests/jobs/JobRideSteps.h"
 #include "tests/jobs/StoryFixture.h"
+#include "vehicles/CarDriveSource.h"
 
 namespace {
 
@@ -329,6 +331,35 @@ TEST_P(StoryDealerRowsTest, AHeldWalkKeyWaitsForTheIntrosEnd) {
   const engine::Vector3 freed = hub->player->position();
   engine->RunFor(1.5);
   EXPECT_GT(MovedFrom(freed), 1.f) << "after the intro";
+}
+
+// A throttle held in his car from just before the switch: the car stands on its brakes under the
+// intro, wherever the dealer puts it, and drives on after it.
+TEST_P(StoryDealerRowsTest, AHeldThrottleWaitsForTheIntrosEndInHisCar) {
+  LoadStoryCity();
+  StoryDealer& dealer = DealerWithStandIn();
+  engine::GameObject* testCar = engine->Find("TestCar");
+  ASSERT_NE(testCar, nullptr);
+  auto* source = testCar->GetComponent<CarDriveSource>();
+  ASSERT_NE(source, nullptr);
+  engine::Transform& car = testCar->transform();
+  testsupport::RideIn(*engine, *source, hub->player->gameObject());
+  ASSERT_TRUE(hub->isPlayerInCar);
+  engine->RunFor(1);
+  dealer.TriggerMission();
+  engine->RunFor(1.7);
+  engine->input().SetAxis("Vertical", 1);
+  engine->RunFor(0.4);  // the switch at 2 s
+  engine->RunFor(1);    // the brakes take what speed it had
+  const engine::Vector3 braked = car.position();
+  engine->RunFor(1.8);
+  ASSERT_FALSE(Shown("HUD/PlayerControls"));
+  EXPECT_LT(engine::Vector3::Distance(car.position(), braked), 0.3f) << "during the intro";
+  engine->RunFor(0.3);
+  ASSERT_TRUE(Shown("HUD/PlayerControls"));
+  const engine::Vector3 freed = car.position();
+  engine->RunFor(2);
+  EXPECT_GT(engine::Vector3::Distance(car.position(), freed), 1.f) << "after the intro";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dealers, StoryDealerRowsTest,
