@@ -4,6 +4,7 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
+#include "core/hub/PlayerHold.h"
 #include "core/hub/SavedKeys.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/MissionDialogs.h"
@@ -67,6 +68,7 @@ void DockBody::PreSetup() {
   }
   game.MissionType = DockDealer::kKey;
   SwitchPlayerOff();
+  HoldPlayer();
   ShowRegistry(false);
   won_ = false;
   HideStoryDealers();
@@ -109,6 +111,7 @@ void DockBody::SkipIntro() {
   KorvinController* hub = Hub();
   if (engine::Button* skip = hub ? hub->cutSceneSkipButton.get() : nullptr) skip->gameObject().SetActive(false);
   HandOver();
+  ReleasePlayer();
   if (MessageDialog* toast = MessageDialog::Instance.get()) toast->ShowMessage(objective, kObjectiveSeconds);
 }
 
@@ -122,6 +125,17 @@ void DockBody::HandOver() {
   if (!hub) return;
   hub->DisableOrEnablePlayer(true);
   SetActive(hub->dialogPanel, false);
+}
+
+void DockBody::HoldPlayer() {
+  holdsPlayer_ = true;
+  hub::HoldPlayerInput(true);
+}
+
+void DockBody::ReleasePlayer() {
+  if (!holdsPlayer_) return;
+  holdsPlayer_ = false;
+  hub::HoldPlayerInput(false);
 }
 
 void DockBody::ActivateSkipButton() {
@@ -176,6 +190,8 @@ void DockBody::OnDisable() {
     if (engine::Button* skip = hub->cutSceneSkipButton.get()) skip->gameObject().SetActive(false);
     HandOver();
   }
+  // Left by any path: his keys are his again.
+  ReleasePlayer();
   introEnded_ = true;
   if (engine::GameObject* holder = objectHolder.get()) engine().Destroy(*holder);
   objectHolder.Reset();

@@ -68,12 +68,16 @@ class DockBody : public engine::Component {
   void DetachSkip();
   void OnMissionEnded();
   void OnMissionWon();
+  // The player's keys are held from the switch until the intro gives him back or the run ends.
+  void HoldPlayer();
+  void ReleasePlayer();
 
   engine::RoutineId introRoutine_ = 0;
   engine::ListenerId skipListener_ = 0;
   engine::Handle<engine::Button> skipButton_;
   bool running_ = false;
   bool introEnded_ = false;
+  bool holdsPlayer_ = false;
   bool won_ = false;  // ended by the passed panel, which shows the dealers when it closes
 };
 

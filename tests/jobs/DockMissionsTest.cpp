@@ -149,6 +149,61 @@ INSTANTIATE_TEST_SUITE_P(Ends, DockMissionEndTest,
                                            EndRow{"FlightGivenUp", 2, "HistoricalPlane", GiveUp, false}),
                          [](const ::testing::TestParamInfo<EndRow>& info) { return std::string(info.param.name); });
 
+// Every way out of a dock mission's intro, with a walk key held from before the start on: the
+// player stands where the intro put him and walks on once it is left.
+enum class DockIntroExit { RunsOut, Skipped, Failed, DeathGivenUp };
+struct DockIntroRow {
+  const char* name;
+  int mission;
+  const char* path;
+  DockIntroExit exit;
+};
+
+class DockIntroHoldTest : public DockMissionsTest, public ::testing::WithParamInterface<DockIntroRow> {
+ protected:
+  float MovedFrom(const engine::Vector3& at) const { return engine::Vector3::Distance(hub->player->position(), at); }
+};
+
+TEST_P(DockIntroHoldTest, ThePlayerStandsThroughTheIntroAndWalksOnOnceItIsLeft) {
+  const DockIntroRow& row = GetParam();
+  engine->input().SetAxis("Vertical", 1);
+  engine->RunFor(0.5);
+  StartDock(row.mission);
+  const engine::Vector3 switched = hub->player->position();
+  engine->RunFor(3.2);  // past the skip button's showing
+  const DockBody& body = *Find(std::string("DockMissions/") + row.path)->GetComponent<DockBody>();
+  ASSERT_FALSE(body.introEnded());
+  EXPECT_LT(MovedFrom(switched), 0.2f) << "during the intro";
+
+  switch (row.exit) {
+    case DockIntroExit::RunsOut:
+      for (int i = 0; i < 600 && !body.introEnded(); ++i) engine->RunFrame();
+      ASSERT_TRUE(body.introEnded());
+      break;
+    case DockIntroExit::Skipped:
+      hub->cutSceneSkipButton->Press();
+      break;
+    case DockIntroExit::Failed:
+      testsupport::FailMission(*hub);
+      break;
+    case DockIntroExit::DeathGivenUp:
+      testsupport::GiveUpAfterDeath(*hub);
+      break;
+  }
+  engine->RunFrame();
+  const engine::Vector3 freed = hub->player->position();
+  engine->RunFor(1.5);
+  EXPECT_GT(MovedFrom(freed), 1.f) << "once the intro is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, DockIntroHoldTest,
+                         ::testing::Values(DockIntroRow{"RescueRunsOut", 0, "HostageRescue", DockIntroExit::RunsOut},
+                                           DockIntroRow{"RescueSkipped", 0, "HostageRescue", DockIntroExit::Skipped},
+                                           DockIntroRow{"RescueGivenUp", 0, "HostageRescue", DockIntroExit::DeathGivenUp},
+                                           DockIntroRow{"TankerSkipped", 1, "OilTanker", DockIntroExit::Skipped},
+                                           DockIntroRow{"TankerFailed", 1, "OilTanker", DockIntroExit::Failed}),
+                         [](const ::testing::TestParamInfo<DockIntroRow>& info) { return std::string(info.param.name); });
+
 // The hostages, in the order they were placed.
 std::vector<engine::GameObject*> Hostages(engine::Scene& scene) {
   std::vector<engine::GameObject*> found;
