@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/hub/KorvinController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -248,5 +250,45 @@ TEST_F(CityCameraScriptsTest, TheLargeMapOpenedInABoatHidesTheOnFootCamera) {
   EXPECT_TRUE(map.playerControls->activeSelf());
   EXPECT_FALSE(large.activeSelf());
 }
+
+}  // namespace
+
+namespace {
+
+// A walk key held while a cut-scene object is shown: the player stands under it and walks on once
+// it is hidden, whether hidden or destroyed.
+class CutSceneSwitchTest : public testsupport::CityFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CutSceneSwitchTest, AHeldWalkKeyWaitsForTheCutScenesEnd) {
+  const bool destroyed = GetParam();
+  KorvinController& hub = LoadCity();
+  engine->RunFor(1);  // settled on his feet
+  const Vector3 walked = hub.player->position();
+  engine->input().SetAxis("Vertical", 1);
+  engine->RunFor(0.5);
+  ASSERT_GT(Vector3::Distance(hub.player->position(), walked), 0.3f);
+  const Vector3 before = hub.player->position();
+  engine::GameObject& cutScene = engine->activeScene()->CreateObject("CutScene");
+  cutScene.AddComponent<DisableEnableCamera>();
+  engine->RunFor(2);
+  EXPECT_FALSE(hub.playerControls->activeSelf());
+  EXPECT_LT(Vector3::Distance(hub.player->position(), before), 0.3f) << "under the cut-scene";
+
+  if (destroyed) {
+    engine->Destroy(cutScene);
+  } else {
+    cutScene.SetActive(false);
+  }
+  engine->RunFrame();
+  EXPECT_TRUE(hub.playerControls->activeSelf());
+  const Vector3 freed = hub.player->position();
+  engine->RunFor(1.5);
+  EXPECT_GT(Vector3::Distance(hub.player->position(), freed), 1.f) << "after the cut-scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, CutSceneSwitchTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Destroyed" : "Hidden");
+                         });
 
 }  // namespace
