@@ -35,7 +35,9 @@ void PlaceFromPool(engine::Transform& pool, physics::Collider& marker,
   }
   vehicle->SetPositionAndRotation(marker.transform().position(), marker.transform().rotation());
   vehicle->gameObject().SetActive(true);
-  placed.push_back(last);
+  // Handed back by its drive source and taken out again before the far check dropped it: still
+  // one vehicle out, listed once, so that it is returned once.
+  if (std::find(placed.begin(), placed.end(), last) == placed.end()) placed.push_back(last);
   ++count;
 }
 
@@ -48,6 +50,9 @@ void HandBackFar(std::vector<engine::Handle<engine::GameObject>>& placed, float 
   std::erase_if(placed, [&](const engine::Handle<engine::GameObject>& handle) {
     engine::GameObject* vehicle = handle.get();
     if (!vehicle) return true;
+    // Its drive source (or a trigger) already put it back and counted it back: returned again it
+    // would be counted back twice.
+    if (const MPooler* pooler = vehicle->GetComponent<MPooler>(); pooler && pooler->handedBack()) return true;
     if (engine::Vector3::Distance(at, vehicle->transform().position()) <= radius) return false;
     handBack(*vehicle);
     return true;

@@ -21,13 +21,14 @@ class SpawnReservation;
 SpawnReservation* ReservationOf(engine::GameObject& vehicle, std::initializer_list<std::string_view> sourceClasses);
 
 // Puts the first vehicle of a pool on a spawn marker: out of the pool, the marker reserved through
-// its drive source, posed on the marker, switched on, listed and counted. `last` names it from the
-// moment it leaves the pool.
+// its drive source, posed on the marker, switched on, listed (once) and counted. `last` names it
+// from the moment it leaves the pool.
 void PlaceFromPool(engine::Transform& pool, physics::Collider& marker,
                    std::initializer_list<std::string_view> sourceClasses, engine::Handle<engine::GameObject>& last,
                    std::vector<engine::Handle<engine::GameObject>>& placed, std::int32_t& count);
-// Hands back the listed vehicles further than radius from the hub's player, and drops them and the
-// ones gone from the list. Without a player nothing changes.
+// Hands back the listed vehicles further than radius from the hub's player, and drops them, the
+// ones gone and the ones already handed back to their pool from the list. Without a player
+// nothing changes.
 void HandBackFar(std::vector<engine::Handle<engine::GameObject>>& placed, float radius,
                  const std::function<void(engine::GameObject&)>& handBack);
 // A vehicle back into its pool, through its pool-return component.

@@ -50,10 +50,12 @@ void MPooler::Pooler() {
       hub->*kind->count = engine::SaturatingSub(hub->*kind->count, 1);
       hub->AddInPool(&transform(), (hub->*kind->parent).get());
     }
+    handedBack_ = true;
     gameObject().SetActive(false);
   } else if (poolName == PoolName::LuxuryCarPool) {
     if (hub) hub->AddInLuxuryPool(&transform(), hub->luxuryCarPool.get());
     ReActivateShowroomCar(engine(), index);
+    handedBack_ = true;
     gameObject().SetActive(false);
   }
 }

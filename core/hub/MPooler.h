@@ -26,6 +26,13 @@ class MPooler : public engine::Component {
   // Counts the vehicle back in, puts it under its pool and switches it off, in that order: a
   // switched-off vehicle under its pool is what the spawners take out. Police vehicles stay.
   void Pooler();
+  // Whether Pooler switched it off and nothing has switched it on since: it is back in its pool
+  // and counted back, so whoever else would return it has nothing left to do.
+  bool handedBack() const { return handedBack_; }
+  void OnEnable() override { handedBack_ = false; }
   // Puts the wreck of this vehicle's kind where it stands.
   void DestrutivePooler();
+
+ private:
+  bool handedBack_ = false;
 };

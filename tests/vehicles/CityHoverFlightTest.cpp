@@ -500,4 +500,38 @@ TEST_F(CityHoverFlightTest, AHelicopterLeftFarBehindGoesBackToItsPool) {
   EXPECT_EQ(hub->spawnedHeliCount, out - 1);
 }
 
+// Pooled by its own distance check once he is beyond 50 units, it stays on its spawner's list
+// until he is beyond the spawner's radius too: the spawner's far check then finds it back in its
+// pool and counts it back no second time. The count is the helicopters out of the pool throughout.
+TEST_F(CityHoverFlightTest, AHelicopterItsDriveSourcePooledIsNotCountedBackAgainByItsSpawner) {
+  Load({"HoverFlight", "Traffic"});
+  Seconds(4.5f);  // the heli spawner's first pass
+  JetPackDriveSource* placed = nullptr;
+  for (JetPackDriveSource* source : engine->FindObjectsOfType<JetPackDriveSource>()) {
+    if (!source->isJetPack && source->transform().parent() == nullptr) placed = source;
+  }
+  ASSERT_NE(placed, nullptr);
+  const auto helicoptersOut = [&] {
+    int out = 0;
+    for (JetPackDriveSource* source : engine->FindObjectsOfType<JetPackDriveSource>(true)) {
+      out += !source->isJetPack && source->transform().parent() != hub->heliPool.get();
+    }
+    return out;
+  };
+  ASSERT_EQ(hub->spawnedHeliCount, helicoptersOut());
+  Board(*placed);
+  Leave();
+  const Vector3 left = placed->transform().position();
+  hero->transform().SetPosition(left + Vector3{0, 0, 55});
+  Seconds(2.2f);
+  ASSERT_EQ(placed->transform().parent(), hub->heliPool.get());
+  EXPECT_EQ(hub->spawnedHeliCount, helicoptersOut());
+  // Beyond the spawner's radius of where it was left, for several of its far checks.
+  hero->transform().SetPosition(left + Vector3{0, 0, 300});
+  Seconds(6.5f);
+  EXPECT_EQ(placed->transform().parent(), hub->heliPool.get());
+  EXPECT_EQ(hub->spawnedHeliCount, helicoptersOut());
+  EXPECT_GE(hub->spawnedHeliCount, 0);
+}
+
 }  // namespace

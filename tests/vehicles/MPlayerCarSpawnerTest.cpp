@@ -190,6 +190,41 @@ TEST_F(MPlayerCarSpawnerTest, AFarCarGoesBackToItsPool) {
   EXPECT_FALSE(car.activeSelf());
 }
 
+// A placed car handed back by its drive source (or a trigger) while still on the spawner's list
+// is counted back once: the far check finds it in its pool and only drops it, and one placed again
+// before that is listed once and returned once. The count is the cars out throughout.
+TEST_F(MPlayerCarSpawnerTest, ACarHandedBackMeanwhileIsCountedBackOnlyOnce) {
+  struct Case {
+    const char* what;
+    bool placedAgain;
+  };
+  for (const Case row : {Case{"left in its pool", false}, Case{"placed again by the next pass", true}}) {
+    SCOPED_TRACE(row.what);
+    Reload();
+    Markers(1);
+    Cars(1);
+    MPlayerCarSpawner& spawner = Spawner();
+    RunPasses(spawner, 1);
+    ASSERT_EQ(hub->spawnedPlayerCars, 1);
+    GameObject& car = *spawner.playerSpawnedCars[0];
+    car.GetComponent<MPooler>()->Pooler();
+    ASSERT_EQ(hub->spawnedPlayerCars, 0);
+    if (row.placedAgain) {
+      RunPasses(spawner, 1);
+      ASSERT_TRUE(car.activeSelf());
+      EXPECT_EQ(spawner.playerSpawnedCars.size(), 1u);
+      EXPECT_EQ(hub->spawnedPlayerCars, 1);
+    }
+    spawner.radius = 5;  // the car now stands outside it
+    engine->Destroy(*markers[0]);
+    for (int i = 0; i < 150; ++i) engine->RunFrame(kStep);
+    EXPECT_TRUE(spawner.playerSpawnedCars.empty());
+    EXPECT_EQ(hub->spawnedPlayerCars, 0);
+    EXPECT_EQ(car.transform().parent(), &pool->transform());
+    EXPECT_FALSE(car.activeSelf());
+  }
+}
+
 TEST_F(MPlayerCarSpawnerTest, ThePoliceRadioComesOnExactlyTheTwentiethIdlePass) {
   MPlayerCarSpawner& spawner = Spawner();
   RunPasses(spawner, 19);

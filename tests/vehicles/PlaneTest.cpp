@@ -248,4 +248,31 @@ TEST_F(PlaneTest, LeavingParksItAtTheLowestThrustAndAPlaneLeftBeyondFiftyUnitsIs
   EXPECT_EQ(plane->transform().parent(), hub->planePool.get());
 }
 
+// Pooled by its own distance check, the plane stays on the spawner's list until he is beyond the
+// spawner's radius: its far check then finds it back in its pool and counts it back no second
+// time. The count is the planes out of the pool throughout.
+TEST_F(PlaneTest, APlaneItsDriveSourcePooledIsNotCountedBackAgainByItsSpawner) {
+  const auto planesOut = [&] {
+    int out = 0;
+    for (PlaneDriveSource* found : engine->FindObjectsOfType<PlaneDriveSource>(true)) {
+      out += found->transform().parent() != hub->planePool.get();
+    }
+    return out;
+  };
+  ASSERT_EQ(hub->spawnedPlaneCount, planesOut());
+  Board();
+  Leave();
+  const Vector3 parked = plane->transform().position();
+  Stand(parked + Vector3{52, 0, 0});
+  engine->RunFor(2.05f);
+  ASSERT_EQ(plane->transform().parent(), hub->planePool.get());
+  EXPECT_EQ(hub->spawnedPlaneCount, planesOut());
+  // Beyond the spawner's radius of where it was left, for several of its far checks.
+  Stand(parked + Vector3{400, 0, 0});
+  engine->RunFor(6.5f);
+  EXPECT_EQ(plane->transform().parent(), hub->planePool.get());
+  EXPECT_EQ(hub->spawnedPlaneCount, planesOut());
+  EXPECT_GE(hub->spawnedPlaneCount, 0);
+}
+
 }  // namespace
