@@ -86,21 +86,25 @@ bool SeenByPlayer(const engine::Transform& vehicle) {
   return spawner && spawner->Sees(vehicle.position());
 }
 
+bool HomeSpotClear(const engine::GameObject& vehicle, const engine::Transform& home) {
+  const Footprint box = FootprintOf(vehicle);
+  const engine::Vector3 spare{kHomeSpare, kHomeSpare, kHomeSpare};
+  // Only what has a body moves into the spot; the static world (the ground, a kerb) always
+  // touches it.
+  const engine::Vector3 centre = home.position() + home.rotation() * box.centre;
+  for (const physics::Collider* collider :
+       physics::Physics::OverlapBox(centre, box.half + spare, home.rotation(), physics::kAllLayers,
+                                    physics::QueryTriggerInteraction::Ignore)) {
+    if (!collider->attachedRigidbody() || collider->transform().IsChildOf(vehicle.transform())) continue;
+    return false;
+  }
+  return true;
+}
+
 bool HomeSpotClear(const engine::GameObject& vehicle) {
   for (const HomePoseHook* hook : vehicle.GetComponents<HomePoseHook>()) {
     const engine::Transform* home = hook->HomePose();
-    if (!home) continue;
-    const Footprint box = FootprintOf(vehicle);
-    const engine::Vector3 spare{kHomeSpare, kHomeSpare, kHomeSpare};
-    // Only what has a body moves into the spot; the static world (the ground, a kerb) always
-    // touches it.
-    const engine::Vector3 centre = home->position() + home->rotation() * box.centre;
-    for (const physics::Collider* collider :
-         physics::Physics::OverlapBox(centre, box.half + spare, home->rotation(), physics::kAllLayers,
-                                      physics::QueryTriggerInteraction::Ignore)) {
-      if (!collider->attachedRigidbody() || collider->transform().IsChildOf(vehicle.transform())) continue;
-      return false;
-    }
+    if (home && !HomeSpotClear(vehicle, *home)) return false;
   }
   return true;
 }

@@ -40,6 +40,8 @@ bool SeenByPlayer(const engine::Transform& vehicle);
 // that moves (another vehicle, a walker, the player) stands in its box there. Its own parts, the
 // ground and the triggers do not count. True when it has no home pose.
 bool HomeSpotClear(const engine::GameObject& vehicle);
+// Whether home has room for the vehicle, judged the same way, for a vehicle that keeps its own.
+bool HomeSpotClear(const engine::GameObject& vehicle, const engine::Transform& home);
 // Tags the hub's player, where there is one.
 void TagHubPlayer(const char* tag);
 

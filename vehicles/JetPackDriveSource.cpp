@@ -220,7 +220,8 @@ engine::Routine<> JetPackDriveSource::DistanceCheck() {
   // Sent home or pooled, it vanishes from where it stands: never while he looks at it.
   do {
     co_await engine::WaitForSeconds(midWait);
-  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) || drive_parts::SeenByPlayer(transform()));
+  } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) || drive_parts::SeenByPlayer(transform()) ||
+           !HomeSpotClear());
   distanceCheck_ = 0;
   hub::ForgetLeftVehicle(transform());
   if (isJetPack) {
@@ -232,6 +233,14 @@ engine::Routine<> JetPackDriveSource::DistanceCheck() {
   }
   if (auto* pooler = gameObject().GetComponent<MPooler>()) pooler->Pooler();
   gameObject().SetActive(false);
+}
+
+bool JetPackDriveSource::HomeSpotClear() const {
+  // Sent home, a jet-pack would land in whatever stands on its spot: it waits, checked again each
+  // period. A helicopter goes to its pool, out of everyone's way.
+  if (!isJetPack) return true;
+  const engine::GameObject* home = jetPackInitPosition.get();
+  return !home || drive_parts::HomeSpotClear(gameObject(), home->transform());
 }
 
 void JetPackDriveSource::OnCollisionEnter(const physics::Collision& collision) {

@@ -131,6 +131,8 @@ class JetPackDriveSource : public engine::Component,
   void BeginDistanceCheck();
   void StopDistanceCheck();
   engine::Routine<> DistanceCheck();
+  // Whether its home pose has room for it; always for a helicopter.
+  bool HomeSpotClear() const;
   engine::Routine<> ApproachEnds();
   void EndApproach();
   void ReleaseHeldMarker();

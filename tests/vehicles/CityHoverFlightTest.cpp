@@ -401,6 +401,69 @@ TEST_F(CityHoverFlightTest, TheJetPackSeatsOnePilotModelFliesAndGoesHomeWhenLeft
   EXPECT_TRUE(pack.rigid->isKinematic());
 }
 
+// Left far from its home, the jet-pack goes back there only once the spot is clear: each check of
+// its drive source (every 2 s, the player beyond 50 units of it) tries again.
+TEST_F(CityHoverFlightTest, TheJetPackWaitsForItsHomeSpotToClearBeforeItGoesHome) {
+  enum class Blocker { ParkedCar, Walker, Player };
+  struct Case {
+    const char* what;
+    Blocker blocker;
+  };
+  const Case rows[] = {{"a car parked there", Blocker::ParkedCar},
+                       {"a walker standing there", Blocker::Walker},
+                       {"the player standing there", Blocker::Player}};
+  for (const Case& row : rows) {
+    SCOPED_TRACE(row.what);
+    Load();
+    JetPackDriveSource& pack = JetPack();
+    ASSERT_TRUE(pack.jetPackInitPosition);
+    const engine::Transform& home = pack.jetPackInitPosition->transform();
+    const auto atHome = [&] { return Vector3::Distance(pack.transform().position(), home.position()) < 0.01f; };
+    // Flown off beyond 50 units of home and left there.
+    Board(pack);
+    pack.transform().SetPosition(home.position() + Vector3{80, 0.2f, 0});
+    pack.rigid->SetPosition(pack.transform().position());
+    Frames(1);
+    Leave();
+    Seconds(1);
+    ASSERT_GT(Vector3::Distance(pack.transform().position(), home.position()), 60);
+
+    // Something with a body stands on the spot, and the player is far from the pack.
+    const Vector3 offTheSpot{-20, 0, 0};
+    hero->transform().SetPosition(home.position() + (row.blocker == Blocker::Player ? Vector3::zero() : offTheSpot));
+    GameObject* blocker = hero;
+    if (row.blocker != Blocker::Player) {
+      engine->BeginConstruction();
+      GameObject& body = engine->activeScene()->CreateObject("Blocker");
+      body.AddComponent<physics::Rigidbody>().SetIsKinematic(true);
+      if (row.blocker == Blocker::ParkedCar) {
+        body.AddComponent<physics::BoxCollider>().SetSize({2, 1.5f, 4});
+        body.transform().SetPosition(home.position() + Vector3{0, 0.75f, 0});
+      } else {
+        auto& capsule = body.AddComponent<physics::CapsuleCollider>();
+        capsule.SetRadius(0.3f);
+        capsule.SetHeight(1.8f);
+        capsule.SetCenter({0, 0.9f, 0});
+        body.transform().SetPosition(home.position() + Vector3{0.3f, 0, 0.3f});
+      }
+      engine->EndConstruction();
+      blocker = &body;
+    }
+    Seconds(4.5f);
+    EXPECT_FALSE(atHome());
+
+    // The car drives off, the walker walks on, the player steps aside.
+    if (row.blocker == Blocker::Player) {
+      hero->transform().SetPosition(home.position() + offTheSpot);
+    } else {
+      engine->Destroy(*blocker);
+    }
+    Seconds(2.2f);
+    EXPECT_TRUE(atHome());
+    EXPECT_TRUE(pack.rigid->isKinematic());
+  }
+}
+
 TEST_F(CityHoverFlightTest, APooledJetPackTakesTheMarkerItIsPutOnAsItsHome) {
   Load();
   GameObject* pack = engine->Instantiate("JetPack", hub->jetPackCarPool.get());
