@@ -54,8 +54,10 @@ void MenuController::ShowButtons(bool unlocked) {
 void MenuController::CheckUnLockCharacter(const std::string& name) {
   const std::int32_t remaining = engine().prefs().GetInt(name, 0);
   ShowButtons(remaining <= 0);
-  if (remaining <= 0) return;
-  if (engine::Text* text = remainingAdsTxt.get()) text->SetText("REMAINING ADS : " + std::to_string(remaining));
+  engine::Text* text = remainingAdsTxt.get();
+  if (!text) return;
+  // A free character shows no count: the last locked one's would stand under its select button.
+  text->SetText(remaining <= 0 ? std::string() : "REMAINING ADS : " + std::to_string(remaining));
 }
 
 void MenuController::UpdateWatchAdButton(const std::string& name) {

@@ -109,6 +109,33 @@ TEST_F(CharacterSelectionTest, SteppingWrapsBothWaysAndOnlyForwardPlaysTheChange
   }
 }
 
+// The count of ads belongs to the locked character it was shown for: stepping on to a free one
+// leaves no count of another's under its select button.
+TEST_F(CharacterSelectionTest, AFreeCharacterShowsNoCountOfAdsLeftFromTheLockedOneBeforeIt) {
+  LoadMenu();
+  engine->prefs().SetInt("SwatPlayer", 0);  // unlocked on an earlier visit
+  GoTo("character");
+  struct Step {
+    const char* shown;
+    bool locked;
+    const char* remaining;
+  };
+  const std::vector<Step> steps{
+      {"Holder_GirlPlayer", true, "REMAINING ADS : 3"},
+      {"Holder_SwatPlayer", false, ""},  // unlocked by its ads
+      {"Holder_BoyPlayer", false, ""},   // free from the start
+      {"Holder_GirlPlayer", true, "REMAINING ADS : 3"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.shown);
+    Next();
+    ASSERT_EQ(ShownCharacters(), Strings{step.shown});
+    EXPECT_EQ(WatchShown(), step.locked);
+    EXPECT_EQ(SelectShown(), !step.locked);
+    EXPECT_EQ(Remaining(), step.remaining);
+  }
+}
+
 TEST_F(CharacterSelectionTest, TheSharedButtonsListenForTheShownCharacterOnly) {
   LoadMenu();
   GoTo("character");
