@@ -30,9 +30,16 @@ const Slot kRectangleSlot{"RectangleAdSlot", "TRY THIS", {1, 0.5f}, {-30, -10}, 
 // replaces its first child, so nothing else may sit there).
 crosspromo::MoreAppsTileList& SlotFrame(engine::Scene& scene, engine::Transform& parent, const Slot& slot) {
   GameObject& frame = Panel(scene, std::string(slot.name) + "Frame", parent, slot.anchor, slot.offset, slot.size);
-  Picture(frame, "SlotBack", {0.05f, 0.06f, 0.1f, 0.6f}).raycastTarget = false;
-  kit::Label(scene, "Caption", frame.transform(), slot.caption, {0.5f, 1}, {0, 26}, 20).raycastTarget = false;
+  engine::Image& back = Picture(frame, "SlotBack", {0.05f, 0.06f, 0.1f, 0.6f});
+  back.raycastTarget = false;
+  engine::Text& caption = kit::Label(scene, "Caption", frame.transform(), slot.caption, {0.5f, 1}, {0, 26}, 20);
+  caption.raycastTarget = false;
   GameObject& tiles = menukit::FullScreen(scene, slot.name, frame.transform());
+  // The box and its caption wait for the first tile.
+  auto& shown = frame.AddComponent<PromotionSlotFrame>();
+  shown.tiles = tiles.transform();
+  shown.frameBack = back;
+  shown.caption = caption.gameObject();
   return tiles.AddComponent<crosspromo::MoreAppsTileList>();
 }
 

@@ -277,3 +277,26 @@ engine::Routine<void> RandomActivation::Refresh() {
     if (MoreAppsHandler* source = Source()) source->StartRoutine(source->updateUI(false, Tiles()));
   }
 }
+
+// ---- PromotionSlotFrame -----------------------------------------------------------------------
+
+void PromotionSlotFrame::OnEnable() { Show(shown_ || HasTile()); }
+
+void PromotionSlotFrame::Update() {
+  if (!shown_ && HasTile()) Show(true);
+}
+
+bool PromotionSlotFrame::HasTile() const {
+  const engine::Transform* list = tiles.get();
+  if (!list) return false;
+  for (const engine::Transform* tile : list->children()) {
+    if (tile->gameObject().IsAlive()) return true;
+  }
+  return false;
+}
+
+void PromotionSlotFrame::Show(bool shown) {
+  shown_ = shown;
+  if (engine::Image* back = frameBack.get()) back->SetEnabled(shown);
+  if (engine::GameObject* label = caption.get()) label->SetActive(shown);
+}

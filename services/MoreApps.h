@@ -13,6 +13,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Ui.h"
 #include "platform/web/WebRequests.h"
 #include "services/ServiceSettings.h"
 
@@ -169,4 +170,23 @@ class RandomActivationRectangle : public RandomActivation {
  protected:
   MoreAppsHandler* Source() const override { return MoreAppsHandlerRectangle::Instance.get(); }
   engine::Handle<crosspromo::MoreAppsTileList> Tiles() const override { return masControllerRectangle; }
+};
+
+// A slot's frame and caption, shown once its tile list holds a tile: without a descriptor (no
+// address set, or no download yet) the slot shows nothing rather than an empty box under a caption.
+class PromotionSlotFrame : public engine::Component {
+  KORVIN_COMPONENT(PromotionSlotFrame, engine::Component)
+
+  engine::Handle<engine::Transform> tiles;  // the slot's tile list; its children are the tiles
+  engine::Handle<engine::Image> frameBack;
+  engine::Handle<engine::GameObject> caption;
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  void Show(bool shown);
+  bool HasTile() const;
+  // Once shown it stays: a refresh replaces the tile between two frames.
+  bool shown_ = false;
 };

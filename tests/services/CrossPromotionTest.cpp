@@ -179,6 +179,34 @@ TEST_F(CrossPromotionTest, ThreeCachedIconsShowATileAtOnceAndANewOneEveryThreeTo
   }
 }
 
+// A slot without a tile shows nothing, neither its box nor its caption; both come with its first
+// tile and stay while the tile is replaced.
+TEST_F(CrossPromotionTest, AnEmptySlotShowsNoBoxNorCaptionUntilItsFirstTile) {
+  const char* const kFrames[] = {"Canvas/MainMenuPanel/NativeAdSlotFrame", "Canvas/MainMenuPanel/RectangleAdSlotFrame"};
+  auto shown = [&](const char* frame) {
+    const bool back = At(frame).GetComponent<engine::Image>()->enabled();
+    const bool caption = At((std::string(frame) + "/Caption").c_str()).activeInHierarchy();
+    EXPECT_EQ(back, caption) << frame;
+    return back && caption;
+  };
+  Serve(Descriptor(kApps));
+  Configure("http://" + http.address());
+  OpenMenu();
+  engine->RunFor(12);
+  for (const char* frame : kFrames) EXPECT_FALSE(shown(frame)) << frame << ": no descriptor was cached when it opened";
+
+  // The next start fills both slots from the cache and keeps filling them.
+  http.Stop();
+  Restart();
+  LoadMenu();
+  ASSERT_EQ(Tiles(kNativeSlot).size(), 1u);
+  ASSERT_EQ(Tiles(kRectangleSlot).size(), 1u);
+  for (int frame = 0; frame < 30 * 20; ++frame) {
+    engine->RunFrame();
+    for (const char* slot : kFrames) ASSERT_TRUE(shown(slot)) << slot << " at frame " << frame;
+  }
+}
+
 TEST_F(CrossPromotionTest, ADescriptorThatIsNotJsonLogsTheErrorAndKeepsTheOldCache) {
   const std::string descriptor = Descriptor(kApps);
   Serve(descriptor);
