@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PortableMath.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/UiWidgets.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -351,12 +352,19 @@ void AdButton(Scene& scene, Transform& panel, const char* caption, const Vector2
   ad.onRewardedAdCompleted.AddPersistentListener(engine::Handle<engine::Component>(&reward), "OnRewardedAdDone");
 }
 
+// A dialog box that stops the arena until it is answered: the HUD's fire buttons beside it wait.
+GameObject& DerbyDialog(Scene& scene, const char* name, Transform& ui, const Vector2& size) {
+  GameObject& panel = DialogBox(scene, name, ui, size);
+  panel.AddComponent<engine::ModalPanel>();
+  return panel;
+}
+
 // Each dialog's two buttons are pinned to its bottom corners, so they keep apart on any width.
 void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   GameObject& canvas = kit::Canvas(scene, "DerbyDialogs", 10);
   Transform& ui = canvas.transform();
 
-  GameObject& failedPanel = DialogBox(scene, "MissionFailedDialog", ui, {640, 340});
+  GameObject& failedPanel = DerbyDialog(scene, "MissionFailedDialog", ui, {640, 340});
   auto& failed = failedPanel.AddComponent<DerbyMissionFailed>();
   kit::Label(scene, "Title", failedPanel.transform(), "WRECKED", {0.5f, 1}, {0, -50}, 48);
   TextButton(scene, "RestartButton", failedPanel.transform(), "RESTART", {0, 0}, {40, 40}, &failed, "Restart");
@@ -364,7 +372,7 @@ void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   failedPanel.SetActive(false);
   manager.failedDialog = failedPanel;
 
-  GameObject& wonPanel = DialogBox(scene, "MissionCompleteDialog", ui, {700, 420});
+  GameObject& wonPanel = DerbyDialog(scene, "MissionCompleteDialog", ui, {700, 420});
   auto& won = wonPanel.AddComponent<DerbyMissionComplete>();
   kit::Label(scene, "Title", wonPanel.transform(), "DERBY WON", {0.5f, 1}, {0, -50}, 48);
   won.rewardText = kit::Label(scene, "RewardText", wonPanel.transform(), "", {0.5f, 0.5f}, {0, 60}, 32);
@@ -375,7 +383,7 @@ void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   wonPanel.SetActive(false);
   manager.missionCompleteDialog = wonPanel;
 
-  GameObject& timePanel = DialogBox(scene, "OutOfTimeDialog", ui, {640, 340});
+  GameObject& timePanel = DerbyDialog(scene, "OutOfTimeDialog", ui, {640, 340});
   auto& outOfTime = timePanel.AddComponent<DerbyOutOfTime>();
   outOfTime.missionFailedDialog = failedPanel;
   kit::Label(scene, "Title", timePanel.transform(), "OUT OF TIME", {0.5f, 1}, {0, -50}, 48);
@@ -384,7 +392,7 @@ void BuildDialogs(Scene& scene, DerbyManager& manager, DerbyCar& player) {
   timePanel.SetActive(false);
   manager.outOfTimeDialog = timePanel;
 
-  GameObject& refillPanel = DialogBox(scene, "RefillHealthDialog", ui, {640, 320});
+  GameObject& refillPanel = DerbyDialog(scene, "RefillHealthDialog", ui, {640, 320});
   auto& refill = refillPanel.AddComponent<DerbyRefillHealth>();
   refill.derbyCar = player;
   kit::Label(scene, "Title", refillPanel.transform(), "CAR ALMOST WRECKED", {0.5f, 1}, {0, -50}, 40);

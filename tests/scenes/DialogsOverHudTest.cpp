@@ -172,6 +172,27 @@ TEST_F(DialogsOverHudTest, TheMenusQuestionsTakeThePressesMeantForThePanelUnderT
   }
 }
 
+// The derby's dialogs stop the arena and wait for their answer: its fire buttons beside them keep
+// still, so no rocket is spent behind a dialog.
+TEST_F(DialogsOverHudTest, TheDerbysDialogsTakeThePressesMeantForItsHud) {
+  for (const char* dialogPath : {"DerbyDialogs/MissionFailedDialog", "DerbyDialogs/MissionCompleteDialog",
+                                 "DerbyDialogs/OutOfTimeDialog", "DerbyDialogs/RefillHealthDialog"}) {
+    SCOPED_TRACE(dialogPath);
+    engine->LoadSceneNow("K3Derby");
+    engine->RunFor(4);  // past the intro: the HUD with its fire buttons is up
+    ASSERT_TRUE(At("DerbyCanvas/FireButton").activeInHierarchy());
+    At(dialogPath).SetActive(true);
+    engine->RunFrames(2);
+    const engine::GameObject& dialog = At(dialogPath);
+    ASSERT_TRUE(dialog.activeInHierarchy());
+    const Answers answers = PressEveryControl(Layout(), dialog);
+    EXPECT_EQ(answers.beside, std::vector<std::string>{});
+    EXPECT_GE(answers.own, 1u);
+    EXPECT_GE(answers.others, 2u);  // the two fire buttons
+    engine->time().timeScale = 1;
+  }
+}
+
 // Nothing the parts built after a dialog's put on the same canvas (the crosshair, the vehicles'
 // and the cheats' buttons) is drawn over it; the death dialog, answered first, is drawn over the
 // out-of-time dialog it may come with.
