@@ -130,4 +130,24 @@ TEST_F(StoryScriptedRunTest, AComplaintWonByFillingTheBustingBar) {
   EXPECT_FALSE(won.Shown("ComplaintMissions/Complaint0/EndCutScene"));
 }
 
+TEST_F(StoryScriptedRunTest, ThePlaneCoursePutsThePlayerByItsDoorSoThatHeGetsInWhereHeStands) {
+  Seed({{"TrafficDenisty", 0}, {"IntroMission", 1}, {"CheckPointDealerMission", 4}});
+  ASSERT_EQ(Run("checkpoint-plane.script"), 0) << err.str();
+
+  const Dump intro = Read("1-intro.json");
+  EXPECT_EQ(intro.Label("HUD/DialogPanel/DialogText"), "Control: the airfield needs a patrol flight.");
+  const auto planes = intro.Named("Plane(Clone)");
+  const testsupport::Point player = intro.At("BoyPlayer(Clone)", testsupport::Point{1e4f, 0, 1e4f});
+  bool besideOne = false;
+  for (const nlohmann::json* plane : planes) {
+    besideOne = besideOne || testsupport::Flat(testsupport::SceneDump::PositionOf(*plane), player) < 3.f;
+  }
+  EXPECT_TRUE(besideOne);
+
+  // One press of E after the skip seats him in the course's plane.
+  const Dump seated = Read("2-seated.json");
+  EXPECT_EQ(seated.Find("BoyPlayer(Clone)"), "Plane(Clone)/BoyPlayer(Clone)");
+  EXPECT_TRUE(seated.Shown("CheckPointMissions/PlaneCourse/CheckPoint"));
+}
+
 }  // namespace
