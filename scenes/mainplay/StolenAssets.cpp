@@ -78,7 +78,8 @@ const std::vector<StolenAssets>& Missions() {
        {{80, 0, 40}, 0},
        {{60, 30, 0}, {80, 25, 20}, {80, 20, 44}},
        {"Control: a gang keeps a stolen bike and a car behind the market.",
-        "Two of them stand guard.", "Take either one to the lot and leave the rest to us."}},
+        // The lot takes a car only: ridden in on the bike, it waits for one.
+        "Two of them stand guard.", "Drive the car to the lot and leave the bike to us."}},
       {"StolenAssets2",
        {{186, 0, -149}, 0},
        {{kStolenBoat, {{186, 0.05f, -188}, 90}}, {kStolenCar, {{188, 0, -146}, 0}}},

@@ -42,4 +42,24 @@ TEST_F(StolenAssetsScriptedRunTest, AStolenCarTakenFromTheDealersWalkInAndParked
   EXPECT_FALSE(won.Shown("StolenAssetsMissions/StolenAssets0"));
 }
 
+TEST_F(StolenAssetsScriptedRunTest, TheBikeMissionAsksForItsCarAsTheLotWinsInACarOnly) {
+  Seed({{"TrafficDenisty", 0}, {"IntroMission", 1}, {"MCarStollenDealerMission", 1}});
+  ASSERT_EQ(Run("stolen-bike.script"), 0) << err.str();
+
+  // The intro's last line sends him with the car, the one thing the lot takes.
+  const Dump intro = Read("1-last-line.json");
+  EXPECT_TRUE(intro.Shown("StolenAssetsMissions/StolenAssets1"));
+  EXPECT_EQ(intro.Label("HUD/DialogPanel/DialogText"), "Drive the car to the lot and leave the bike to us.");
+
+  // On the stolen bike the lot is placed, and riding through it wins nothing.
+  const Dump onBike = Read("2-on-the-bike.json");
+  EXPECT_NE(onBike.Find("BoyPlayer(Clone)").find("PlayerBike(Clone)/"), std::string::npos);
+  EXPECT_NE(onBike.Object("StolenParkPoint(Clone)"), nullptr);
+  const Dump through = Read("3-through-the-lot.json");
+  EXPECT_GT(through.At("PlayerBike(Clone)", 2), 48.f);  // past the lot's far edge
+  EXPECT_NE(through.Object("StolenParkPoint(Clone)"), nullptr);
+  EXPECT_FALSE(through.root["prefs"].contains("TotalMissionDone"));
+  EXPECT_TRUE(through.Shown("StolenAssetsMissions/StolenAssets1"));
+}
+
 }  // namespace
