@@ -80,9 +80,9 @@ const std::vector<Course>& Courses() {
       {"BoatCourse", V::Boat, "Boat", {-158, 0, -168}, {-158, 0.05f, -177}, 270,
        {{-172, 0, -175}, {-190, 0, -180}, {-176, 0, -192}},
        {"Control: the harbour patrol needs a skipper.", "Steer the boat through every checkpoint."}},
-      // The player waits by the plane's door, on its left: from its right he would walk into
-      // its body and never get in.
-      {"PlaneCourse", V::Plane, "Plane", {-162.5f, 0, -100}, {-160, 0, -100}, 0,
+      // The player waits by the plane's door, on its left and behind the wing: from its right he
+      // would walk into its body and never get in.
+      {"PlaneCourse", V::Plane, "Plane", {-162, 0, -101.5f}, {-160, 0, -100}, 0,
        {{-160, 40, 40}, {-60, 50, 120}, {60, 50, 120}},
        {"Control: the airfield needs a patrol flight.", "Take off and fly through every checkpoint."}},
   };

@@ -138,11 +138,14 @@ TEST_F(StoryScriptedRunTest, ThePlaneCoursePutsThePlayerByItsDoorSoThatHeGetsInW
   EXPECT_EQ(intro.Label("HUD/DialogPanel/DialogText"), "Control: the airfield needs a patrol flight.");
   const auto planes = intro.Named("Plane(Clone)");
   const testsupport::Point player = intro.At("BoyPlayer(Clone)", testsupport::Point{1e4f, 0, 1e4f});
-  bool besideOne = false;
+  // Beside the course's plane, which faces north, and behind its wing's trailing edge (0.6 m
+  // behind the plane's middle) by more than his own width: not standing in the wing.
+  const nlohmann::json* beside = nullptr;
   for (const nlohmann::json* plane : planes) {
-    besideOne = besideOne || testsupport::Flat(testsupport::SceneDump::PositionOf(*plane), player) < 3.f;
+    if (testsupport::Flat(testsupport::SceneDump::PositionOf(*plane), player) < 3.f) beside = plane;
   }
-  EXPECT_TRUE(besideOne);
+  ASSERT_NE(beside, nullptr);
+  EXPECT_LT(player.z, testsupport::SceneDump::PositionOf(*beside).z - 1.f);
 
   // One press of E after the skip seats him in the course's plane.
   const Dump seated = Read("2-seated.json");
