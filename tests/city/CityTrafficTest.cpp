@@ -40,6 +40,14 @@ class CityTrafficTest : public testsupport::CityFixture {
   void Seconds(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) engine->RunFrame(kStep);
   }
+  // Puts the player there at rest, his body with him.
+  static void PutStill(engine::Transform& player, const Vector3& at) {
+    player.SetPosition(at);
+    if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetPosition(at);
+    }
+  }
 };
 
 TEST_F(CityTrafficTest, TheSettingDecidesTheAmountAndEveryAgentCarriesItsSlot) {
@@ -268,13 +276,7 @@ TEST_F(CityTrafficTest, AgentsThePlayerHoldsUpWaitInHisViewAndGoOnOnceHeStepsAsi
       }
     }
     engine::Transform& player = *hub.player;
-    auto put = [&](const Vector3& at) {
-      player.SetPosition(at);
-      if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
-        body->SetVelocity({});
-        body->SetPosition(at);
-      }
-    };
+    auto put = [&](const Vector3& at) { PutStill(player, at); };
     const auto inView = [&](const Vector3& at) {
       const engine::Camera* camera = hub.GetCurrentActiveCamera();
       if (!camera) return false;
@@ -576,13 +578,7 @@ TEST_F(CityTrafficTest, ACarWaitingToRejoinWhereNoPathRunsItsWayIsNeitherRammedN
     const traffic::RoadGraph& graph = *spawner.network->graph();
     engine::Transform& player = *hub.player;
     const Vector3 stand{0, 0, 40};
-    auto put = [&](const Vector3& at) {
-      player.SetPosition(at);
-      if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
-        body->SetVelocity({});
-        body->SetPosition(at);
-      }
-    };
+    auto put = [&](const Vector3& at) { PutStill(player, at); };
     // A car of the traffic on a lane near him, with room ahead of it: the car is handed back
     // 25 m ahead of it.
     const traffic::TrafficAI* coming = nullptr;
@@ -908,13 +904,7 @@ TEST_F(CityTrafficTest, APlayerOffTheCarsPathsHoldsNoCarForGood) {
       ASSERT_LT(nearest, 20.f);
     }
     engine::Transform& player = *hub.player;
-    auto put = [&](const Vector3& at) {
-      player.SetPosition(at);
-      if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
-        body->SetVelocity({});
-        body->SetPosition(at);
-      }
-    };
+    auto put = [&](const Vector3& at) { PutStill(player, at); };
     put(stand);
     std::vector<float> heldFor(static_cast<std::size_t>(spawner.agentCount()), 0);
     float longest = 0;
@@ -1040,13 +1030,7 @@ TEST_F(CityTrafficTest, AVehicleThePlayerLeftStandingIsNeitherRammedNorShovedByT
     const Vector3 stand{0, 0, 40};
     const float ahead = c.pavement ? 10.f : 25.f;
     engine::Transform& player = *hub.player;
-    auto put = [&](const Vector3& at) {
-      player.SetPosition(at);
-      if (auto* body = player.gameObject().GetComponent<physics::Rigidbody>()) {
-        body->SetVelocity({});
-        body->SetPosition(at);
-      }
-    };
+    auto put = [&](const Vector3& at) { PutStill(player, at); };
     int lane = -1;
     float along = 0;
     for (int second = 0; second < 60 && lane < 0; ++second) {

@@ -66,6 +66,15 @@ class CityHoverFlightTest : public testsupport::CityFixture {
     ADD_FAILURE() << "no jet-pack";
     return *engine->FindObjectOfType<JetPackDriveSource>();
   }
+  // A helicopter the heli spawner took out of its pool (out of its pool, it has no parent); null
+  // before its first pass.
+  JetPackDriveSource* SpawnedHelicopter() {
+    JetPackDriveSource* placed = nullptr;
+    for (JetPackDriveSource* source : engine->FindObjectsOfType<JetPackDriveSource>()) {
+      if (!source->isJetPack && source->transform().parent() == nullptr) placed = source;
+    }
+    return placed;
+  }
   Vector3 Door(const JetPackDriveSource& source) const {
     return source.transform().Find("StartLocations/Door")->position();
   }
@@ -248,10 +257,7 @@ TEST_F(CityHoverFlightTest, AnEmptyHelicopterDiesAboveFourWithinASecondOfTheExit
 TEST_F(CityHoverFlightTest, AHelicopterThatCrashedEmptyLeavesItsWreckAndItsSpawnerHandsItBackWhole) {
   Load({"HoverFlight", "Traffic"});
   Seconds(4.5f);  // the heli spawner's first pass
-  JetPackDriveSource* placed = nullptr;
-  for (JetPackDriveSource* source : engine->FindObjectsOfType<JetPackDriveSource>()) {
-    if (!source->isJetPack && source->transform().parent() == nullptr) placed = source;
-  }
+  JetPackDriveSource* placed = SpawnedHelicopter();
   ASSERT_NE(placed, nullptr);
   JetPackDriveSource& heli = *placed;
   const std::int32_t out = hub->spawnedHeliCount;
@@ -542,10 +548,7 @@ TEST_F(CityHoverFlightTest, AHelicopterLeftFarBehindGoesBackToItsPool) {
   Load({"HoverFlight", "Traffic"});
   Seconds(4.5f);  // the heli spawner's first pass
   ASSERT_GT(hub->spawnedHeliCount, 0);
-  JetPackDriveSource* placed = nullptr;
-  for (JetPackDriveSource* source : engine->FindObjectsOfType<JetPackDriveSource>()) {
-    if (!source->isJetPack && source->transform().parent() == nullptr) placed = source;
-  }
+  JetPackDriveSource* placed = SpawnedHelicopter();
   ASSERT_NE(placed, nullptr);
   EXPECT_TRUE(placed->reservedPos);
   const std::int32_t out = hub->spawnedHeliCount;
@@ -569,10 +572,7 @@ TEST_F(CityHoverFlightTest, AHelicopterLeftFarBehindGoesBackToItsPool) {
 TEST_F(CityHoverFlightTest, AHelicopterItsDriveSourcePooledIsNotCountedBackAgainByItsSpawner) {
   Load({"HoverFlight", "Traffic"});
   Seconds(4.5f);  // the heli spawner's first pass
-  JetPackDriveSource* placed = nullptr;
-  for (JetPackDriveSource* source : engine->FindObjectsOfType<JetPackDriveSource>()) {
-    if (!source->isJetPack && source->transform().parent() == nullptr) placed = source;
-  }
+  JetPackDriveSource* placed = SpawnedHelicopter();
   ASSERT_NE(placed, nullptr);
   const auto helicoptersOut = [&] {
     int out = 0;
