@@ -4,7 +4,6 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MGameManager.h"
-#include "core/hub/PlayerHold.h"
 #include "core/hub/SavedKeys.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/MissionDialogs.h"
@@ -68,7 +67,7 @@ void DockBody::PreSetup() {
   }
   game.MissionType = DockDealer::kKey;
   SwitchPlayerOff();
-  HoldPlayer();
+  playerHold_.Hold();
   ShowRegistry(false);
   won_ = false;
   HideStoryDealers();
@@ -111,7 +110,7 @@ void DockBody::SkipIntro() {
   KorvinController* hub = Hub();
   if (engine::Button* skip = hub ? hub->cutSceneSkipButton.get() : nullptr) skip->gameObject().SetActive(false);
   HandOver();
-  ReleasePlayer();
+  playerHold_.Release();
   if (MessageDialog* toast = MessageDialog::Instance.get()) toast->ShowMessage(objective, kObjectiveSeconds);
 }
 
@@ -125,17 +124,6 @@ void DockBody::HandOver() {
   if (!hub) return;
   hub->DisableOrEnablePlayer(true);
   SetActive(hub->dialogPanel, false);
-}
-
-void DockBody::HoldPlayer() {
-  holdsPlayer_ = true;
-  hub::HoldPlayerInput(true);
-}
-
-void DockBody::ReleasePlayer() {
-  if (!holdsPlayer_) return;
-  holdsPlayer_ = false;
-  hub::HoldPlayerInput(false);
 }
 
 void DockBody::ActivateSkipButton() {
@@ -191,7 +179,7 @@ void DockBody::OnDisable() {
     HandOver();
   }
   // Left by any path: his keys are his again.
-  ReleasePlayer();
+  playerHold_.Release();
   introEnded_ = true;
   if (engine::GameObject* holder = objectHolder.get()) engine().Destroy(*holder);
   objectHolder.Reset();

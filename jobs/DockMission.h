@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hub/PlayerHold.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -68,16 +69,14 @@ class DockBody : public engine::Component {
   void DetachSkip();
   void OnMissionEnded();
   void OnMissionWon();
-  // The player's keys are held from the switch until the intro gives him back or the run ends.
-  void HoldPlayer();
-  void ReleasePlayer();
 
   engine::RoutineId introRoutine_ = 0;
   engine::ListenerId skipListener_ = 0;
   engine::Handle<engine::Button> skipButton_;
   bool running_ = false;
   bool introEnded_ = false;
-  bool holdsPlayer_ = false;
+  // The player's keys, held from the switch until the intro gives him back or the run ends.
+  hub::PlayerHold playerHold_;
   bool won_ = false;  // ended by the passed panel, which shows the dealers when it closes
 };
 

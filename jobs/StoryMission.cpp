@@ -12,7 +12,6 @@
 #include "core/hud/PauseDialogs.h"
 #include "jobs/JobKit.h"
 #include "jobs/MDealers.h"
-#include "core/hub/PlayerHold.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/minimap/Minimap.h"
@@ -78,22 +77,11 @@ void StoryBody::OnEnable() {
 void StoryBody::OnDisable() {
   // Left by any path (won, failed, out of time, restarted, the scene unloaded): his keys are
   // his again.
-  ReleasePlayer();
+  playerHold_.Release();
   StopAllRoutines();
   CancelInvoke();
   DetachSkip();
   Unsubscribe();
-}
-
-void StoryBody::HoldPlayer() {
-  holdsPlayer_ = true;
-  hub::HoldPlayerInput(true);
-}
-
-void StoryBody::ReleasePlayer() {
-  if (!holdsPlayer_) return;
-  holdsPlayer_ = false;
-  hub::HoldPlayerInput(false);
 }
 
 void StoryBody::DetachSkip() {
@@ -161,7 +149,7 @@ void StoryBody::EndIntro(bool skipped) {
   if (engine::Button* skip = hub->cutSceneSkipButton.get()) skip->gameObject().SetActive(false);
   if (givesPlayerBack_) {
     hub->DisableOrEnablePlayer(true);
-    ReleasePlayer();
+    playerHold_.Release();
   }
   AtIntroEnd();
   if (!objective.empty()) {

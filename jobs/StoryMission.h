@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/hub/HubSlots.h"
+#include "core/hub/PlayerHold.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -55,7 +56,7 @@ class StoryBody : public FlyOverMission {
   bool introEnded() const { return introEnded_; }
   // The dealer switched the player off for the intro: his input is held until the intro gives
   // him back or the mission is left, whichever comes first.
-  void HoldPlayer();
+  void HoldPlayer() { playerHold_.Hold(); }
 
  protected:
   // The steps of the start that come before the intro (the flag, reward and countdown are the
@@ -83,13 +84,12 @@ class StoryBody : public FlyOverMission {
   void DetachSkip();
   void Failed();
   void ClearIntro(KorvinController& hub);
-  void ReleasePlayer();
 
   engine::RoutineId introRoutine_ = 0;
   engine::ListenerId skipListener_ = 0;
   engine::Handle<engine::Button> skipButton_;
   bool introEnded_ = false;
-  bool holdsPlayer_ = false;
+  hub::PlayerHold playerHold_;
 };
 
 // One story-mission dealer: an ordered list of missions, the saved count of those won under its

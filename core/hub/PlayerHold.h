@@ -7,4 +7,22 @@ namespace hub {
 
 void HoldPlayerInput(bool hold);
 
+// One holder's hold, for a holder with several ways out: it gives back only a hold it took, and
+// only once.
+class PlayerHold {
+ public:
+  void Hold() {
+    held_ = true;
+    HoldPlayerInput(true);
+  }
+  void Release() {
+    if (!held_) return;
+    held_ = false;
+    HoldPlayerInput(false);
+  }
+
+ private:
+  bool held_ = false;
+};
+
 }  // namespace hub
