@@ -75,11 +75,15 @@ bool SaveSlot::GenerateSaveSlotFile(RuntimeSaveManager* _saveManager) {
   record.setData = manager->SaveCurrentSetAsData(RuntimeSaveManager::kSaveName);
   if (!_saveManager->WriteSaveFile(record)) return false;
   SetSlotOccupied(RuntimeSaveManager::kSaveName, record.setData);
-  // Saved: the look is no longer unsaved, so the play button that its changes hid comes back.
+  // Saved: the look is no longer unsaved, so the play button that its changes hid comes back,
+  // and the update button its changes showed goes, whichever slot the look was saved into.
   if (CharacterCustmization* screen = CharacterCustmization::Instance.get()) {
     engine::SetActive(screen->startButton, true);
     engine::SetActive(screen->SettingUnsaved, false);
     engine::SetActive(screen->PointingArrow, false);
+    if (CustomiserSaveSlot* shown = screen->saveButton.get()) {
+      if (engine::Button* update = shown->overwriteButton.get()) update->gameObject().SetActive(false);
+    }
   }
   return true;
 }

@@ -73,6 +73,42 @@ TEST_F(SaveSlotsTest, ASaveAfterTheAdAndAnOverwriteAfterTheNextRoundTripThroughT
   EXPECT_EQ(Worn(WearableIndices::chestIndex), "Police Shirt");
 }
 
+TEST_F(SaveSlotsTest, ASaveIntoAnySlotTakesDownTheUpdateButtonWithTheOtherUnsavedMarks) {
+  const std::string panel = std::string(kPanel) + "/";
+  const std::string update = std::string(kSlots) + "Slot0/OverwriteButton";
+  struct Case {
+    int slot;
+    bool withAds;
+  };
+  for (const Case& c : {Case{0, false}, Case{3, false}, Case{3, true}}) {
+    SCOPED_TRACE("slot " + std::to_string(c.slot) + (c.withAds ? " after an ad" : " at once"));
+    engine.reset();
+    Reset();
+    engine = std::make_unique<engine::Engine>(engine::EngineOptions{folder.path()});
+    std::filesystem::remove_all(SaveFolder());
+    Open(c.withAds);
+    Wear("CLOTHES", "CHEST", "Jacket");
+    ASSERT_TRUE(Shown(update));
+
+    Press(std::string(kSlots) + "Slot" + std::to_string(c.slot) + "/SaveButton");
+    if (c.withAds) {
+      engine->RunFor(2);
+      EXPECT_TRUE(Shown(update)) << "the look is not saved before the reward";
+      engine->RunFor(4);
+    }
+    EXPECT_EQ(SaveJson()["slotID"], c.slot);
+    EXPECT_FALSE(Shown(update)) << "nothing is left to update";
+    EXPECT_FALSE(Shown(panel + "SettingUnsaved"));
+    EXPECT_FALSE(Shown(panel + "PointingArrow"));
+    EXPECT_TRUE(Shown(panel + "PlayButton"));
+
+    // The next change can be saved again.
+    Wear("CLOTHES", "CHEST", "Police Shirt");
+    EXPECT_TRUE(Shown(update));
+    EXPECT_TRUE(Shown(panel + "SettingUnsaved"));
+  }
+}
+
 TEST_F(SaveSlotsTest, BadForeignAndStrayFilesAreSkippedAndTheOtherSlotsStillLoad) {
   // A first run writes the look the others are made of.
   Open();
