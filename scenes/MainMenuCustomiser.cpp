@@ -291,7 +291,7 @@ void BuildTabs(Scene& scene, Transform& panel, BuilderDemoUI& screen, const std:
   }
 }
 
-WearablePage& BuildWearablePage(Scene& scene, Transform& panel, CharacterCustmization& frame) {
+WearablePage& BuildWearablePage(Scene& scene, Transform& panel) {
   GameObject& root = Panel(scene, "WearablePage", panel, {1, 0}, {-20, 150}, kPageSize);
   auto& page = root.AddComponent<WearablePage>();
   GameObject& body = Box(scene, "PageBody", root.transform(), {0.5f, 0.5f}, {0, 0}, kPageSize, kPanel);
@@ -347,7 +347,9 @@ WearablePage& BuildWearablePage(Scene& scene, Transform& panel, CharacterCustmiz
                               .gameObject();
   elements.wearableMaterialShifter = LabelRow<MaterialShifter>(scene, "MaterialShifter", item.transform(), "COLOUR",
                                                                {0.5f, 0}, {0, 14}, &page, "UpdateWearableMaterial");
-  elements.PointingArrow = frame.PointingArrow;
+  // The item panel has no arrow of its own. The frame's arrow to the save slots is not lent to
+  // it: the panel hides its arrow whenever a row opens, so the arrow went while the look was
+  // still unsaved, as each time the customiser was opened again.
   page.wearableMenuElements = elements;
   return page;
 }
@@ -506,7 +508,7 @@ CustomiserScreens BuildCustomiserScreen(Scene& scene, Transform& canvas, MenueSc
   builder.UnselectedSprite = "Tab";
   BuildSceneControls(scene, at, builder);
 
-  WearablePage& wearables = BuildWearablePage(scene, at, frame);
+  WearablePage& wearables = BuildWearablePage(scene, at);
   CosmeticPage& cosmetics = BuildCosmeticPage(scene, at);
   MorphPage& morphs = BuildMorphPage(scene, at);
   for (DemoPage* page : std::initializer_list<DemoPage*>{&wearables, &cosmetics, &morphs}) {

@@ -27,6 +27,36 @@ class CustomiserPagesTest : public CustomiserFixture {
   std::string Material(const Vantor::MaterialRef& material) { return material ? material->name : ""; }
 };
 
+TEST_F(CustomiserPagesTest, TheArrowToTheSaveSlotsStaysWithTheUnsavedNoticeAsRowsOpenAndTheScreenOpensAgain) {
+  const std::string arrow = std::string(kScreen) + "PointingArrow";
+  const std::string unsaved = std::string(kScreen) + "SettingUnsaved";
+  Open();
+  EXPECT_FALSE(Shown(arrow)) << "nothing to save yet";
+  Wear("CLOTHES", "CHEST", "Jacket");
+  ASSERT_TRUE(Shown(arrow));
+  ASSERT_TRUE(Shown(unsaved));
+
+  // Another row of the same menu.
+  Press(std::string(kWearables) + "CLOTHESMenu/BACKButton");
+  EXPECT_TRUE(Shown(arrow));
+
+  // Back to the main panel and into the customiser again: the wearables page opens anew.
+  Press(std::string(kScreen) + "BackButton");
+  engine->RunFor(1);
+  ASSERT_FALSE(Shown(kPanel));
+  Press("Canvas/MainMenuPanel/CustomiseButton");
+  engine->RunFor(1);
+  EXPECT_TRUE(Shown(unsaved));
+  EXPECT_TRUE(Shown(arrow));
+  EXPECT_TRUE(Shown(std::string(kScreen) + "Slots/Slot0/OverwriteButton"));
+  EXPECT_FALSE(Shown(std::string(kScreen) + "PlayButton"));
+
+  // Choosing another menu of categories puts the arrow away until the next change.
+  Press(std::string(kWearables) + "TopCategories/LOOKSButton");
+  EXPECT_FALSE(Shown(arrow));
+  EXPECT_TRUE(Shown(unsaved));
+}
+
 TEST_F(CustomiserPagesTest, TheCosmeticsPageShowsTheUnsavedHooksForEveryChangeButTheBodySkin) {
   Open();
   Press(std::string(kScreen) + "Tabs/COSMETICSTab");
