@@ -306,8 +306,9 @@ engine::Routine<> CarDriveSource::DistanceCheck() {
     // vanishes from where it stands: not while he looks at it. One fallen below the world is out
     // of his sight whatever his camera's view takes in.
     if (!fallen && drive_parts::SeenByPlayer(transform())) continue;
-    // Sent home, it would land in whatever stands on its spot: it waits, checked again each period.
-    if (!isTrafficCar && isJobVehicle && !drive_parts::HomeSpotClear(gameObject())) continue;
+    // Sent home, it would land in whatever stands on its spot, or appear there before his eyes: it
+    // waits, checked again each period.
+    if (!isTrafficCar && isJobVehicle && !drive_parts::MayAppearAtHome(gameObject())) continue;
     break;
   }
   distanceCheck_ = 0;

@@ -101,10 +101,14 @@ bool HomeSpotClear(const engine::GameObject& vehicle, const engine::Transform& h
   return true;
 }
 
-bool HomeSpotClear(const engine::GameObject& vehicle) {
+bool MayAppearAtHome(const engine::GameObject& vehicle, const engine::Transform& home) {
+  return !SeenByPlayer(home) && HomeSpotClear(vehicle, home);
+}
+
+bool MayAppearAtHome(const engine::GameObject& vehicle) {
   for (const HomePoseHook* hook : vehicle.GetComponents<HomePoseHook>()) {
     const engine::Transform* home = hook->HomePose();
-    if (home && !HomeSpotClear(vehicle, *home)) return false;
+    if (home && !MayAppearAtHome(vehicle, *home)) return false;
   }
   return true;
 }

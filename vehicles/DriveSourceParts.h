@@ -36,12 +36,15 @@ engine::Transform* HubPlayer();
 bool PlayerBeyond(const engine::Transform& vehicle, float distance);
 // Whether the player sees the vehicle, as the hub's traffic tells it; false without a traffic.
 bool SeenByPlayer(const engine::Transform& vehicle);
-// Whether the home pose of a vehicle that goes home (its HomePoseHook's) has room for it: nothing
-// that moves (another vehicle, a walker, the player) stands in its box there. Its own parts, the
-// ground and the triggers do not count. True when it has no home pose.
-bool HomeSpotClear(const engine::GameObject& vehicle);
-// Whether home has room for the vehicle, judged the same way, for a vehicle that keeps its own.
+// Whether home has room for the vehicle: nothing that moves (another vehicle, a walker, the
+// player) stands in its box there. Its own parts, the ground and the triggers do not count.
 bool HomeSpotClear(const engine::GameObject& vehicle, const engine::Transform& home);
+// Whether a vehicle that goes home may appear on its home spot now: the spot has room for it
+// (HomeSpotClear) and the player does not see it, or it would pop up before his eyes. For the
+// home pose of each of its HomePoseHooks; true when it has none.
+bool MayAppearAtHome(const engine::GameObject& vehicle);
+// The same for a vehicle that keeps its own home.
+bool MayAppearAtHome(const engine::GameObject& vehicle, const engine::Transform& home);
 // Tags the hub's player, where there is one.
 void TagHubPlayer(const char* tag);
 

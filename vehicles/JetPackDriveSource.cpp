@@ -221,7 +221,7 @@ engine::Routine<> JetPackDriveSource::DistanceCheck() {
   do {
     co_await engine::WaitForSeconds(midWait);
   } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) || drive_parts::SeenByPlayer(transform()) ||
-           !HomeSpotClear());
+           !MayAppearAtHome());
   distanceCheck_ = 0;
   hub::ForgetLeftVehicle(transform());
   if (isJetPack) {
@@ -235,12 +235,12 @@ engine::Routine<> JetPackDriveSource::DistanceCheck() {
   gameObject().SetActive(false);
 }
 
-bool JetPackDriveSource::HomeSpotClear() const {
-  // Sent home, a jet-pack would land in whatever stands on its spot: it waits, checked again each
-  // period. A helicopter goes to its pool, out of everyone's way.
+bool JetPackDriveSource::MayAppearAtHome() const {
+  // Sent home, a jet-pack would land in whatever stands on its spot, or appear there before his
+  // eyes: it waits, checked again each period. A helicopter goes to its pool, out of everyone's way.
   if (!isJetPack) return true;
   const engine::GameObject* home = jetPackInitPosition.get();
-  return !home || drive_parts::HomeSpotClear(gameObject(), home->transform());
+  return !home || drive_parts::MayAppearAtHome(gameObject(), home->transform());
 }
 
 void JetPackDriveSource::OnCollisionEnter(const physics::Collision& collision) {

@@ -131,8 +131,9 @@ class JetPackDriveSource : public engine::Component,
   void BeginDistanceCheck();
   void StopDistanceCheck();
   engine::Routine<> DistanceCheck();
-  // Whether its home pose has room for it; always for a helicopter.
-  bool HomeSpotClear() const;
+  // Whether it may appear at its home pose now: room for it there, out of his sight; always for a
+  // helicopter.
+  bool MayAppearAtHome() const;
   engine::Routine<> ApproachEnds();
   void EndApproach();
   void ReleaseHeldMarker();

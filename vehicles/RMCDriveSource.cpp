@@ -286,11 +286,12 @@ void RMCDriveSource::BeginDistanceCheck() {
 
 engine::Routine<> RMCDriveSource::DistanceCheck() {
   // Handed back, pooled or sent home, it vanishes from where it stands: never while he looks at it.
-  // Sent home, it would land in whatever stands on its spot: it waits for the spot to clear.
+  // Sent home, it would land in whatever stands on its spot, or appear there before his eyes: it
+  // waits for the spot to clear and for him to look away from it.
   do {
     co_await engine::WaitForSeconds(midWait);
   } while (!drive_parts::PlayerBeyond(transform(), kReturnDistance) || drive_parts::SeenByPlayer(transform()) ||
-           (!isTrafficCar && isJobVehicle && !drive_parts::HomeSpotClear(gameObject())));
+           (!isTrafficCar && isJobVehicle && !drive_parts::MayAppearAtHome(gameObject())));
   distanceCheck_ = 0;
   hub::ForgetLeftVehicle(transform());
   SwitchWheels(false);

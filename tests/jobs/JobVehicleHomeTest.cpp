@@ -120,8 +120,9 @@ class JobVehicleHomeTest : public testsupport::CityFixture {
     }
     return *player;
   }
-  // The car drives off, the walker walks on, the player steps aside.
-  void Clear(Blocker blocker, GameObject& what) {
+  // The car drives off, the walker walks on, the player steps aside, his camera with him and still
+  // turned from the left vehicle: from the spot it would see the spot.
+  void Clear(Blocker blocker, GameObject& what, const engine::Transform& left) {
     switch (blocker) {
       case Blocker::ParkedCar:
         what.SetActive(false);
@@ -131,6 +132,9 @@ class JobVehicleHomeTest : public testsupport::CityFixture {
         break;
       case Blocker::Player:
         what.transform().SetPosition(what.transform().position() + kOffTheSpot);
+        if (engine::Camera* camera = hub->GetCurrentActiveCamera()) {
+          testsupport::LookFromAbove(*camera, what.transform().position(), left.position(), true);
+        }
         break;
     }
   }
@@ -162,7 +166,7 @@ TEST_F(JobVehicleHomeTest, TheJobTaxiWaitsForItsHomeSpotToClearBeforeItGoesHome)
     EXPECT_FALSE(AtHome(*taxi));
     EXPECT_FALSE(TaxiMarkerShown());
 
-    Clear(row.blocker, blocker);
+    Clear(row.blocker, blocker, taxi->transform());
     engine->RunFor(1.2f);
     EXPECT_TRUE(AtHome(*taxi));
     EXPECT_TRUE(TaxiMarkerShown());
@@ -178,7 +182,7 @@ TEST_F(JobVehicleHomeTest, ThePizzaBikeWaitsForItsHomeSpotToClearBeforeItGoesHom
     engine->RunFor(3.5f);
     EXPECT_FALSE(AtHome(*bike));
 
-    Clear(row.blocker, blocker);
+    Clear(row.blocker, blocker, bike->transform());
     engine->RunFor(1.2f);
     EXPECT_TRUE(AtHome(*bike));
   }
@@ -198,6 +202,41 @@ TEST_F(JobVehicleHomeTest, AJobTaxiLeftOnItsOwnSpotGoesHomeAtTheFirstCheck) {
   engine->RunFor(1.2f);
   EXPECT_TRUE(AtHome(*taxi));
   EXPECT_TRUE(TaxiMarkerShown());
+}
+
+// Left far off and out of the player's sight, a job vehicle still waits while he watches its home
+// spot: sent home then, it would appear there before his eyes. Each check of its drive source
+// tries again, and it goes home at the first one after he looks away.
+TEST_F(JobVehicleHomeTest, AJobVehicleGoesHomeOnlyOnceThePlayerNoLongerSeesItsHomeSpot) {
+  const traffic::TrafficSpawner& sight = *hub->trafficSpawner;
+  engine::Camera* camera = hub->GetCurrentActiveCamera();
+  ASSERT_NE(camera, nullptr);
+  // Beside the spot, across from where the vehicle was left: far from it, and it out of his view.
+  const Vector3 besideHome{0, 0, 30};
+  const auto waitsWhileHomeIsWatched = [&](auto& vehicle) {
+    LeaveAwayFromHome(vehicle);
+    const engine::Transform& home = HomeOf(vehicle);
+    player->transform().SetPosition(home.position() + besideHome);
+    testsupport::LookFromAbove(*camera, player->transform().position(), home.position());
+    ASSERT_TRUE(sight.Sees(home.position()));
+    ASSERT_FALSE(sight.Sees(vehicle.transform().position()));
+    engine->RunFor(3.5f);
+    EXPECT_FALSE(AtHome(vehicle));
+
+    testsupport::LookFromAbove(*camera, player->transform().position(), home.position(), true);
+    ASSERT_FALSE(sight.Sees(home.position()));
+    engine->RunFor(1.2f);
+    EXPECT_TRUE(AtHome(vehicle));
+  };
+  {
+    SCOPED_TRACE("the job taxi");
+    waitsWhileHomeIsWatched(*taxi);
+    EXPECT_TRUE(TaxiMarkerShown()) << "its dealer's marker comes back with it";
+  }
+  {
+    SCOPED_TRACE("the pizza bike");
+    waitsWhileHomeIsWatched(*bike);
+  }
 }
 
 }  // namespace

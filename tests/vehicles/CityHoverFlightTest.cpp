@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/traffic/TrafficSpawner.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/DriveAbilities.h"
 #include "vehicles/JetPackDriveSource.h"
@@ -468,6 +469,48 @@ TEST_F(CityHoverFlightTest, TheJetPackWaitsForItsHomeSpotToClearBeforeItGoesHome
     EXPECT_TRUE(atHome());
     EXPECT_TRUE(pack.rigid->isKinematic());
   }
+}
+
+// Left far from its home and out of the player's sight, the jet-pack still waits while he watches
+// its home spot, where it would appear before his eyes; it goes back at the first check (every
+// 2 s) after he looks away.
+TEST_F(CityHoverFlightTest, TheJetPackGoesHomeOnlyOnceThePlayerNoLongerSeesItsHomeSpot) {
+  Load({"HoverFlight", "PauseDialogs", "Traffic"});  // the traffic tells what he sees
+  ASSERT_TRUE(hub->trafficSpawner);
+  JetPackDriveSource& pack = JetPack();
+  ASSERT_TRUE(pack.jetPackInitPosition);
+  const engine::Transform& home = pack.jetPackInitPosition->transform();
+  const auto atHome = [&] { return Vector3::Distance(pack.transform().position(), home.position()) < 0.01f; };
+  Board(pack);
+  pack.transform().SetPosition(home.position() + Vector3{80, 0.2f, 0});
+  pack.rigid->SetPosition(pack.transform().position());
+  Frames(1);
+  Leave();
+  Seconds(1);
+  ASSERT_GT(Vector3::Distance(pack.transform().position(), home.position()), 60);
+
+  // Beside the spot, across from the pack: far from it, and it out of his view.
+  hero->transform().SetPosition(home.position() + Vector3{0, 0, 30});
+  const traffic::TrafficSpawner& sight = *hub->trafficSpawner;
+  bool lookAway = false;
+  // Each frame, before his camera follows him again.
+  const auto watch = [&](float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds / kStep + 0.5f); ++frame) {
+      engine::Camera* camera = hub->GetCurrentActiveCamera();
+      ASSERT_NE(camera, nullptr);
+      testsupport::LookFromAbove(*camera, hero->transform().position(), home.position(), lookAway);
+      ASSERT_EQ(sight.Sees(home.position()), !lookAway);
+      ASSERT_FALSE(sight.Sees(pack.transform().position()));
+      Frames(1);
+    }
+  };
+  watch(4.5f);
+  EXPECT_FALSE(atHome());
+
+  lookAway = true;
+  watch(2.2f);
+  EXPECT_TRUE(atHome());
+  EXPECT_TRUE(pack.rigid->isKinematic());
 }
 
 TEST_F(CityHoverFlightTest, APooledJetPackTakesTheMarkerItIsPutOnAsItsHome) {
