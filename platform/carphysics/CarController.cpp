@@ -29,6 +29,12 @@ void CarController::Awake() {
   for (CarWheel* wheel : gameObject().GetComponentsInChildren<CarWheel>(true)) wheels_.emplace_back(wheel);
 }
 
+void CarController::StandOnBrakes() {
+  ReleaseInputs();
+  brakeInput = 1;
+  reversing_ = false;
+}
+
 void CarController::StartEngine() {
   engineRunning_ = true;
   engineRPM_ = minEngineRPM;
@@ -198,6 +204,9 @@ void CarController::OnDisable() {
   for (const engine::Handle<CarWheel>& handle : wheels_) {
     if (CarWheel* wheel = handle.get(); wheel && wheel->isActiveAndEnabled()) wheel->Apply(0, brakeTorque, 0, 0, 0);
   }
+  // Switched on again (taken out of its pool, handed to a new driver), what its last driver asked
+  // would drive it on before its new driver writes a command of his own.
+  StandOnBrakes();
   boosting_ = false;
   ShowFlame(false);
 }

@@ -93,6 +93,10 @@ class CarController : public engine::Component, public physics::ContactHandler {
   void StartEngine();
   // Stops the engine and lets go of every command.
   void KillEngine();
+  // Lets go of every command but the brake, which it holds in full, and ends a reverse: the car
+  // stands until its driver asks. Switching the car off does it, so that one put in its pool, or
+  // handed to a new driver, does not drive on as its last driver asked.
+  void StandOnBrakes();
 
   // The body's speed in km/h, whichever way it moves.
   float speed() const;

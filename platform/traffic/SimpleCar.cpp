@@ -65,6 +65,9 @@ void SimpleCar::OnEnable() {
 
 void SimpleCar::OnDisable() {
   if (engine::AudioSource* sound = engineSound_.get()) sound->Stop();
+  // Handed back to the traffic later, or put back on the road, it would drive on with the pedals
+  // it had when it was taken: it stands on its brakes until the traffic drives it again.
+  SetInput(0, 1, 0);
 }
 
 void SimpleCar::UpdateEngineSound(float speed) {

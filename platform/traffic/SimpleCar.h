@@ -57,7 +57,8 @@ class SimpleCar final : public engine::Component, public physics::ContactHandler
   bool isUpSideDown = false;
   bool addBrake = false;
 
-  // The pedals and the wheel, as the AI last set them.
+  // The pedals and the wheel, as the AI last set them; switching the car off lets go of them, its
+  // brake on in full.
   float steering = 0;
   float brake = 0;
   float throttle = 0;

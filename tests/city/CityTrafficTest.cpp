@@ -672,6 +672,74 @@ TEST_F(CityTrafficTest, ACarWaitingToRejoinWhereNoPathRunsItsWayIsNeitherRammedN
   }
 }
 
+// A car the game hands back to the traffic where no path runs near, before the player's eyes,
+// waits there while he looks. Whatever its pedals were when it was taken from the road (it sped
+// along, or turned as it sped up), it waits on its brakes until the traffic drives it again:
+// none creeps off across the grass.
+TEST_F(CityTrafficTest, ACarHandedBackWaitsOnItsBrakesWhateverItsPedalsWereWhenTaken) {
+  struct Case {
+    const char* name;
+    float steering, brake, throttle;  // as the traffic last drove it
+  };
+  for (const Case& c : {Case{"at full throttle", 0, 0, 1}, Case{"turning as it sped up", 1, 0, 0.6f}}) {
+    SCOPED_TRACE(c.name);
+    KorvinController& hub = LoadCity();
+    CityTrafficSpawner& spawner = Spawner(hub);
+    // On the grass of a block, the player on its corner with his camera on the spot.
+    const Vector3 at{0, 0, 40};
+    engine::Transform& player = *hub.player;
+    const Vector3 stand{14, 0, 54};
+    PutStill(player, stand);
+    Seconds(3);
+    engine::Camera* camera = hub.GetCurrentActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    const auto frame = [&] {
+      PutStill(player, stand);
+      testsupport::LookFromAbove(*camera, player.position(), at);
+      engine->RunFrame(kStep);
+    };
+    // A car of the traffic, taken out of it as the game takes one.
+    traffic::TrafficAI* agent = nullptr;
+    for (int slot = 0; slot < spawner.agentCount() && !agent; ++slot) {
+      traffic::TrafficAI* ai = spawner.trafficCars[slot];
+      if (ai && ai->gameObject().activeInHierarchy() && ai->gameObject().name() == "TrafficCar(Clone)") agent = ai;
+    }
+    ASSERT_NE(agent, nullptr);
+    auto* simple = agent->gameObject().GetComponent<traffic::SimpleCar>();
+    ASSERT_NE(simple, nullptr);
+    const int slot = agent->slot();
+    spawner.trafficCars[slot] = nullptr;
+    agent->UnReseverCustom();
+    agent->SetEnabled(false);
+    simple->SetInput(c.steering, c.brake, c.throttle);
+    simple->SetEnabled(false);
+    const engine::Quaternion pose = engine::Quaternion::LookRotation(Vector3::forward());
+    agent->transform().SetPositionAndRotation(at, pose);
+    if (auto* body = agent->gameObject().GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetAngularVelocity({});
+      body->SetPosition(at);
+      body->SetRotation(pose);
+    }
+    frame();
+    testsupport::LookFromAbove(*camera, player.position(), at);
+    ASSERT_TRUE(spawner.Sees(at));
+    simple->SetEnabled(true);
+    agent->SetEnabled(true);
+    spawner.trafficCars[slot] = agent;
+    float moved = 0;
+    bool waited = true;
+    for (int i = 0; i < static_cast<int>(5 / kStep); ++i) {
+      frame();
+      waited = waited && agent->gameObject().activeInHierarchy() && agent->currentPath() < 0;
+      const Vector3 now = agent->transform().position();
+      moved = std::max(moved, Vector3::Distance(Vector3{now.x, 0, now.z}, Vector3{at.x, 0, at.z}));
+    }
+    EXPECT_TRUE(waited) << "it waited where it stood";
+    EXPECT_LT(moved, 0.1f);
+  }
+}
+
 // The player watching a street as the traffic's amount rises (from the settings, say): the new cars
 // and walkers come out of his sight, and none pops up in his view.
 TEST_F(CityTrafficTest, CarsAndWalkersAddedAsTheAmountRisesNeverAppearInHisView) {

@@ -187,6 +187,52 @@ TEST_F(CarControllerTest, ACarLeftWithItsControllerSwitchedOffStandsOnItsBrakes)
   EXPECT_EQ(colliders[0]->brakeTorque(), 0.f);
 }
 
+// A car driven by someone else (an AI, a script) and switched off on the way, put in its pool or
+// its controller switched off: switched on again it forgets what its last driver asked and stands
+// on its brakes, its engine still running, until its new driver writes a command.
+TEST_F(CarControllerTest, ACarSwitchedOnAgainStandsOnItsBrakesUntilItsNewDriverAsks) {
+  struct Case {
+    const char* name;
+    bool wholeCar;  // the car's object, as a pool does; else only its controller
+  };
+  for (const Case& c : {Case{"put in its pool and taken out", true}, Case{"its controller off and on", false}}) {
+    SCOPED_TRACE(c.name);
+    car->externalController = true;
+    car->StartEngine();
+    car->gasInput = 1;
+    car->brakeInput = 0;
+    car->steerInput = 0.5f;
+    Seconds(3);
+    ASSERT_GT(forwardSpeed(), 5.f);
+    if (c.wholeCar) {
+      car->gameObject().SetActive(false);
+    } else {
+      car->SetEnabled(false);
+    }
+    Steps(1);
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+    if (c.wholeCar) {
+      car->gameObject().SetActive(true);
+    } else {
+      car->SetEnabled(true);
+    }
+    ASSERT_TRUE(car->engineRunning());
+    const Vector3 stood = body->transform().position();
+    Seconds(2);
+    EXPECT_LT(Vector3::Distance(body->transform().position(), stood), 0.05f);
+    EXPECT_EQ(car->gasInput, 0.f);
+    EXPECT_EQ(car->steerInput, 0.f);
+    EXPECT_EQ(car->brakeInput, 1.f);
+    EXPECT_FLOAT_EQ(colliders[3]->brakeTorque(), car->brakeTorque);
+
+    car->gasInput = 1;  // the new driver asks
+    car->brakeInput = 0;
+    Seconds(1);
+    EXPECT_GT(forwardSpeed(), 2.f);
+  }
+}
+
 TEST_F(CarControllerTest, TheHandbrakeHoldsTheRearWheelsAndLetsThemSlide) {
   const float grip = colliders[2]->sidewaysFriction().stiffness;
   car->StartEngine();
