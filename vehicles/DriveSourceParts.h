@@ -34,7 +34,8 @@ namespace drive_parts {
 engine::Transform* HubPlayer();
 // Whether the hub's player stands further than distance from the vehicle; false without him.
 bool PlayerBeyond(const engine::Transform& vehicle, float distance);
-// Whether the player sees the vehicle, as the hub's traffic tells it; false without a traffic.
+// Whether the player sees the vehicle (or the spot it is to appear on), as the hub's traffic tells
+// it; false without a traffic.
 bool SeenByPlayer(const engine::Transform& vehicle);
 // Whether home has room for the vehicle: nothing that moves (another vehicle, a walker, the
 // player) stands in its box there. Its own parts, the ground and the triggers do not count.
