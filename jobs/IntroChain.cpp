@@ -6,7 +6,6 @@
 #include "core/hub/SavedKeys.h"
 #include "core/hud/MessageDialog.h"
 #include "core/hud/PathGuider.h"
-#include "core/hub/PlayerHold.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/loading/LoadingScreen.h"
@@ -54,10 +53,13 @@ void OpeningCutScene::Start() {
     return;
   }
   if (KorvinController* hub = Hub()) hub->DisableOrEnablePlayer(false);
-  hub::HoldPlayerInput(true);
+  playerHold_.Hold();
   SetActive(cutSceneCamera, true);
   Invoke("EndScene", seconds);
 }
+
+// Removed before its end: his keys are his again all the same.
+void OpeningCutScene::OnDestroy() { playerHold_.Release(); }
 
 void OpeningCutScene::EndScene() {
   CancelInvoke("EndScene");
@@ -65,7 +67,7 @@ void OpeningCutScene::EndScene() {
   if (!engine().prefs().HasKey(saved_keys::kIntroMission)) {
     if (KorvinController* hub = Hub()) hub->DisableOrEnablePlayer(true);
   }
-  hub::HoldPlayerInput(false);
+  playerHold_.Release();
   if (EndCutScene* end = endCutScene.get()) end->SetEnabled(true);
 }
 
@@ -165,7 +167,7 @@ void MissionCompleteTrigger::OnTriggerEnter(physics::Collider& other) {
   }
   SetActive(hub->playerCamera, false);
   SetActive(mainCanvas, false);
-  hub::HoldPlayerInput(true);
+  playerHold_.Hold();
   if (player) {
     if (engine::Transform* at = playerPoint.get()) player->SetPositionAndRotation(at->position(), at->rotation());
   }
@@ -180,6 +182,9 @@ void MissionCompleteTrigger::OnTriggerEnter(physics::Collider& other) {
   }
   engine().Destroy(entering);
 }
+
+// Removed before free play began: his keys are his again all the same.
+void MissionCompleteTrigger::OnDestroy() { playerHold_.Release(); }
 
 void MissionCompleteTrigger::LoadPoliceStation() {
   engine().Service<loading::LoadingScreen>().LoadScene("PoliceStation");
@@ -205,7 +210,7 @@ void MissionCompleteTrigger::ResetPlayer() {
     if (player && at) player->SetPositionAndRotation(at->position(), at->rotation());
     SetActive(hub->playerCamera, true);
   }
-  hub::HoldPlayerInput(false);
+  playerHold_.Release();
   DestroyObject(Initialization);
   DestroyObject(introMission);
   hub = Hub();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/hub/PlayerHold.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/ContactHandler.h"
@@ -23,7 +24,11 @@ class OpeningCutScene : public engine::Component {
   engine::Handle<EndCutScene> endCutScene;  // switched on when this ends
 
   void Start() override;
+  void OnDestroy() override;
   void EndScene();
+
+ private:
+  hub::PlayerHold playerHold_;
 };
 
 // The end of the opening cut-scene: the intro mission for a new player, else the dealers.
@@ -88,9 +93,14 @@ class MissionCompleteTrigger : public engine::Component, public physics::Contact
   engine::Handle<engine::Transform> carResetPosition;
 
   void OnTriggerEnter(physics::Collider& other) override;
+  void OnDestroy() override;
   void LoadPoliceStation();
   void DisableCharacter();
   void ResetPlayer();
+
+ private:
+  // From the touch until free play begins.
+  hub::PlayerHold playerHold_;
 };
 
 // On the end cut-scene: when it shows, it asks the destination to end the intro.

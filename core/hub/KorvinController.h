@@ -8,6 +8,7 @@
 #include "core/hub/Hub.h"
 #include "core/hub/HubSlots.h"
 #include "core/hub/LeftVehicleSet.h"
+#include "core/hub/PlayerHold.h"
 #include "platform/bikephysics/BikePhysicsFwd.h"
 #include "platform/carphysics/CarPhysicsFwd.h"
 #include "platform/engine/Audio.h"
@@ -195,8 +196,8 @@ class KorvinController : public engine::Component {
   TransformRef streeLightPool;
   engine::Handle<engine::ParticleSystem> hydrantWaterStream;
   engine::Handle<CustomPlayerInput> playerInput;
-  // The vehicle whose keys the player hold took while a cut-scene plays (hub::HoldPlayerInput).
-  engine::Handle<carphysics::CarController> heldVehicle;
+  // The holds on the player's input while cut-scenes play, and the vehicles they took (hub::PlayerHold).
+  hub::HeldInput heldInput;
   std::int32_t displayedScore = 0;
   std::int32_t targetScore = 0;
   float animationSpeed = 100;

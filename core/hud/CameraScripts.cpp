@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/hub/KorvinController.h"
-#include "core/hub/PlayerHold.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PortableMath.h"
@@ -277,12 +276,12 @@ void LargeMap::CloseLargeMapInMission() {
 // The cut-scene takes his controls away: his keys too, or held ones walk or drive him under it.
 void DisableEnableCamera::OnEnable() {
   if (KorvinController* hub = KorvinController::manager.get()) hub->DisableOrEnablePlayer(false);
-  hub::HoldPlayerInput(true);
+  playerHold_.Hold();
 }
 
 void DisableEnableCamera::OnDisable() {
   if (KorvinController* hub = KorvinController::manager.get()) hub->DisableOrEnablePlayer(true);
-  hub::HoldPlayerInput(false);
+  playerHold_.Release();
 }
 
 LayerCullTable BuildLayerCullTable(const std::vector<std::int32_t>& layers, const std::vector<float>& distances,

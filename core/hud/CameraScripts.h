@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/hub/PlayerHold.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -129,6 +130,9 @@ class DisableEnableCamera : public engine::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  hub::PlayerHold playerHold_;
 };
 
 // How far each layer is drawn: 0 (the far plane) for every layer except the listed ones.
