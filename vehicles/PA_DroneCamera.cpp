@@ -35,6 +35,8 @@ void PA_DroneCamera::OnEnable() {
   ResetTransform();
 }
 
+HeldControls* PA_DroneCamera::FollowedControls() const { return target.get(); }
+
 void PA_DroneCamera::ResetTransform() {
   transform().SetPositionAndRotation(Vector3::zero(), Quaternion::identity());
 }

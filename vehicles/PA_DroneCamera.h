@@ -31,4 +31,5 @@ class PA_DroneCamera : public FollowCamera {
   void OnEnable() override;
   void LateUpdate() override;
   void ResetTransform() override;
+  HeldControls* FollowedControls() const override;
 };

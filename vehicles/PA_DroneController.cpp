@@ -122,11 +122,13 @@ void PA_DroneController::LiftInput(float v) {
 void PA_DroneController::TurnInput(float v) { turnForce = Finite(v) * turnSensitivty; }
 
 void PA_DroneController::ReadSticks() {
+  // Held, every stick reads as released: the flight hovers where the scene found it.
   const engine::Input& input = engine().input();
-  DriveInput(input.GetAxis("Vertical"));
-  StrafeInput(input.GetAxis("Horizontal"));
-  TurnInput(input.GetAxis("Mouse X"));
-  LiftInput(input.GetAxis("Mouse Y"));
+  const bool held = playerInputHeld();
+  DriveInput(held ? 0.f : input.GetAxis("Vertical"));
+  StrafeInput(held ? 0.f : input.GetAxis("Horizontal"));
+  TurnInput(held ? 0.f : input.GetAxis("Mouse X"));
+  LiftInput(held ? 0.f : input.GetAxis("Mouse Y"));
 }
 
 void PA_DroneController::ResetDronePosition() {

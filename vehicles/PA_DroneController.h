@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hub/HubSlots.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
@@ -16,8 +17,8 @@ class JetPackDriveSource;
 // The hover flight of the helicopters and the jet-pack: a body steered by the sticks, held upright
 // by a torque, its local velocities blended towards the sticks' targets each frame instead of
 // simulated aerodynamics. Its drive source enables it while somebody flies it.
-class PA_DroneController : public engine::Component {
-  KORVIN_COMPONENT(PA_DroneController, engine::Component)
+class PA_DroneController : public HeldControls {
+  KORVIN_COMPONENT(PA_DroneController, HeldControls)
   static void Describe(engine::ClassBuilder<PA_DroneController>& c);
 
   // Target speeds per unit of stick.

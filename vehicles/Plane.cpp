@@ -97,6 +97,16 @@ void ControlSwitch::Update() {
   }
 }
 
+void ControlSwitch::SetPlayerInputHeld(bool held) {
+  HeldControls::SetPlayerInputHeld(held);
+  if (carphysics::CarController* car = rcc.get()) car->playerInputHeld = held;
+  if (Airplane* flight = airPlaneController.get()) {
+    flight->playerInputHeld = held;
+    // What the look axes last asked for is dropped at once, before the next physics step.
+    if (held) flight->x = flight->y = 0;
+  }
+}
+
 void ControlSwitch::DisableConstrollers() {
   KorvinController* hub = KorvinController::manager.get();
   TakeHubSlider(thurstSlider);
@@ -156,8 +166,13 @@ void Airplane::LateUpdate() {
   const float dt = engine().time().deltaTime;
   const engine::Input& input = engine().input();
   const float thrust = thurstSlider ? thurstSlider->value() : 0.f;
-  x += input.GetAxis("Mouse X") * dt * leftRightSmoothness;
-  y += input.GetAxis("Mouse Y") * dt * upDownSmoothness;
+  if (playerInputHeld) {
+    x = 0;
+    y = 0;
+  } else {
+    x += input.GetAxis("Mouse X") * dt * leftRightSmoothness;
+    y += input.GetAxis("Mouse Y") * dt * upDownSmoothness;
+  }
   currentThrottle += thrust * dt * acceleration;
 
   const float settle = mathf::Clamp01(3 * dt);
@@ -253,6 +268,11 @@ void JetCamera::LateUpdate() {
   const engine::Transform* model = graphics.get();
   transform().SetLocalRotation(onSurface && model ? model->localRotation() : Quaternion::identity());
   if (const engine::Transform* followed = target.get()) transform().SetPosition(followed->position());
+}
+
+HeldControls* JetCamera::FollowedControls() const {
+  const engine::Transform* seat = target.get();
+  return seat ? seat->gameObject().GetComponentInParent<ControlSwitch>() : nullptr;
 }
 
 void JetCamera::ResetTransform() {

@@ -22,8 +22,8 @@ class Airplane;
 // Whether the plane rolls on its car controller (ground mode) or flies under its Airplane (air
 // mode): on the ground, the hub's thrust slider at 0.55 or more lifts it into air mode, below
 // that it rolls. Off the ground nothing switches.
-class ControlSwitch : public engine::Component {
-  KORVIN_COMPONENT(ControlSwitch, engine::Component)
+class ControlSwitch : public HeldControls {
+  KORVIN_COMPONENT(ControlSwitch, HeldControls)
   static void Describe(engine::ClassBuilder<ControlSwitch>& c);
 
   using Object = engine::Handle<engine::GameObject>;
@@ -60,6 +60,9 @@ class ControlSwitch : public engine::Component {
   engine::Handle<engine::Transform> cameraTarget;
 
   void Update() override;
+  // Held, neither mode's controller reads a key: the rolling plane stands on its brakes, the
+  // flying one flies straight on at its throttle.
+  void SetPlayerInputHeld(bool held) override;
 
   // The plane parked: thrust at its minimum, rolling on the ground with its engine off.
   void DisableConstrollers();
@@ -105,6 +108,9 @@ class Airplane : public engine::Component {
   engine::Handle<engine::Transform> graphics;
   engine::Handle<engine::RectTransform> cursor;
   engine::Handle<engine::Animator> tyreAnim;
+  // The player's keys are held (its ControlSwitch's hold): the look axes are not read and the
+  // cursor is centred.
+  bool playerInputHeld = false;
 
   void Awake() override;
   void OnEnable() override;
@@ -154,4 +160,6 @@ class JetCamera : public FollowCamera {
   void LateUpdate() override;
   void IsOnSurface(bool on) { onSurface = on; }
   void ResetTransform() override;
+  // The plane whose seat view it sits on.
+  HeldControls* FollowedControls() const override;
 };

@@ -73,7 +73,8 @@ void K3Train::Update() {
   if (!isClosedToPlayer) return;
   const float dt = engine().time().deltaTime;
   if (isControllByPlayer) {
-    if (engine().input().GetAxis("Vertical") > 0) {
+    // Held (a cut-scene plays), the stick reads as released: the train coasts to a stop.
+    if (!playerInputHeld() && engine().input().GetAxis("Vertical") > 0) {
       m_Speed = std::min(m_Speed + dt, kTopSpeed);
     } else {
       m_Speed = std::max(m_Speed - dt, 0.f);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/hub/HubSlots.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
@@ -12,8 +13,8 @@
 
 // The city train: its bogies run along a looped track, it brakes to a halt at every station and
 // waits there, sounds its horn, and runs forward on the stick while the player drives it.
-class K3Train : public engine::Component, public physics::ContactHandler {
-  KORVIN_COMPONENT(K3Train, engine::Component)
+class K3Train : public HeldControls, public physics::ContactHandler {
+  KORVIN_COMPONENT(K3Train, HeldControls)
   static void Describe(engine::ClassBuilder<K3Train>& c);
 
   enum class PositionUnits { Distance };

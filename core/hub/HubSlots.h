@@ -12,12 +12,27 @@ class SplinePath;
 // The hub holds them by these handles, so core names nothing of what is built on it; each
 // component derives from its base, and code that needs the whole class casts the handle.
 
+// The controls of a vehicle kind built above core (the hover flight's, the plane's, the train's),
+// whose keys the player hold takes while a cut-scene plays: held, they read no key, drop what they
+// last asked for and keep the vehicle going as with no input.
+class HeldControls : public engine::Component {
+  KORVIN_COMPONENT(HeldControls, engine::Component)
+
+  virtual void SetPlayerInputHeld(bool held) { playerInputHeld_ = held; }
+  bool playerInputHeld() const { return playerInputHeld_; }
+
+ private:
+  bool playerInputHeld_ = false;
+};
+
 // A vehicle kind's follow camera (the hover flight's, the plane's).
 class FollowCamera : public engine::Component {
   KORVIN_COMPONENT(FollowCamera, engine::Component)
 
   // Back to the world origin with no rotation, as a revive in the air asks.
   virtual void ResetTransform() {}
+  // The controls of the vehicle it follows, or null.
+  virtual HeldControls* FollowedControls() const { return nullptr; }
 };
 
 // The prop dropper of a vehicle, which the drive sources hand to the hub on entry.

@@ -26,22 +26,48 @@ carphysics::CarController* VehicleOf(const KorvinController& hub) {
   return nullptr;
 }
 
+// The controls of the helicopter, jet-pack or plane he flies: those its mode's camera follows. To
+// the hub he rides the train on foot: its controls are those above the seat he sits on.
+HeldControls* ControlsOf(const KorvinController& hub) {
+  if (hub.isPlayerFlying || hub.isPlayerFlyingInPlane) {
+    const FollowCamera* camera = hub.isPlayerFlying ? hub.heliCamera.get() : hub.planeCamera.get();
+    return camera ? camera->FollowedControls() : nullptr;
+  }
+  if (hub.isPlayerInCar || hub.isPlayerInBoat || hub.isPlayerOnBike) return nullptr;
+  const engine::Transform* player = hub.player.get();
+  const engine::Transform* seat = player ? player->parent() : nullptr;
+  return seat ? seat->gameObject().GetComponentInParent<HeldControls>() : nullptr;
+}
+
+template <class T>
+bool Listed(const std::vector<engine::Handle<T>>& list, const T* item) {
+  return std::any_of(list.begin(), list.end(), [&](const engine::Handle<T>& held) { return held.get() == item; });
+}
+
 // Holds the vehicle he drives now, unless an earlier hold took it already. What is held is
 // remembered, so that it is given back itself, not what he sits in by the end.
 void HoldVehicle(KorvinController& hub) {
-  carphysics::CarController* car = VehicleOf(hub);
-  if (!car) return;
-  std::vector<engine::Handle<carphysics::CarController>>& cars = hub.heldInput.cars;
-  if (std::any_of(cars.begin(), cars.end(), [&](const auto& held) { return held.get() == car; })) return;
-  car->playerInputHeld = true;
-  cars.emplace_back(car);
+  HeldInput& held = hub.heldInput;
+  if (carphysics::CarController* car = VehicleOf(hub); car && !Listed(held.cars, car)) {
+    car->playerInputHeld = true;
+    held.cars.emplace_back(car);
+  }
+  if (HeldControls* controls = ControlsOf(hub); controls && !Listed<HeldControls>(held.controls, controls)) {
+    controls->SetPlayerInputHeld(true);
+    held.controls.emplace_back(controls);
+  }
 }
 
 void GiveVehiclesBack(KorvinController& hub) {
-  for (const engine::Handle<carphysics::CarController>& held : hub.heldInput.cars) {
-    if (carphysics::CarController* car = held.get()) car->playerInputHeld = false;
+  HeldInput& held = hub.heldInput;
+  for (const engine::Handle<carphysics::CarController>& handle : held.cars) {
+    if (carphysics::CarController* car = handle.get()) car->playerInputHeld = false;
   }
-  hub.heldInput.cars.clear();
+  for (const engine::Handle<HeldControls>& handle : held.controls) {
+    if (HeldControls* controls = handle.get()) controls->SetPlayerInputHeld(false);
+  }
+  held.cars.clear();
+  held.controls.clear();
 }
 
 void Take(KorvinController& hub) {

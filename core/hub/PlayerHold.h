@@ -7,6 +7,8 @@
 #include "platform/carphysics/CarPhysicsFwd.h"
 #include "platform/engine/Handle.h"
 
+class HeldControls;
+
 // While a cut-scene or a mission's intro plays, the player's input is off and what it last asked
 // for is dropped, on foot and in the vehicle he drives, so held keys leave him where the scene put
 // him: hiding the HUD's controls stops no key. Nothing without a hub or a player.
@@ -17,6 +19,7 @@ namespace hub {
 struct HeldInput {
   std::int32_t holds = 0;
   std::vector<engine::Handle<carphysics::CarController>> cars;
+  std::vector<engine::Handle<HeldControls>> controls;  // a helicopter's, the jet-pack's, a plane's, the train's
 };
 
 // Adds one hold on the scene's hub (true) or gives one back (false; none held: nothing). A holder

@@ -4,6 +4,7 @@
 
 #include "core/hub/KorvinController.h"
 #include "core/hub/MPooler.h"
+#include "core/hud/CameraScripts.h"
 #include "core/hud/InGameCheats.h"
 #include "core/hud/PauseDialogs.h"
 #include "platform/character/Health.h"
@@ -638,6 +639,65 @@ TEST_F(CityHoverFlightTest, AHelicopterItsDriveSourcePooledIsNotCountedBackAgain
   EXPECT_EQ(placed->transform().parent(), hub->heliPool.get());
   EXPECT_EQ(hub->spawnedHeliCount, helicoptersOut());
   EXPECT_GE(hub->spawnedHeliCount, 0);
+}
+
+// A stick held in the air while a cut-scene switch shows: the helicopter or jet-pack hovers under
+// it, where it was when it began, and flies on once it is hidden.
+TEST_F(CityHoverFlightTest, AHeldStickWaitsForTheCutScenesEndInTheAir) {
+  for (const bool jetPack : {false, true}) {
+    SCOPED_TRACE(jetPack ? "jet-pack" : "helicopter");
+    Load();
+    JetPackDriveSource& source = jetPack ? JetPack() : Helicopter({40, 0, -10});
+    Board(source);
+    engine::Transform& flown = source.transform();
+    const auto movedOver = [&](float seconds) {
+      const Vector3 from = flown.position();
+      Seconds(seconds);
+      return Vector3::Distance(flown.position(), from);
+    };
+    engine->input().SetAxis("Vertical", 1);
+    engine->input().SetAxis("Mouse Y", 1);
+    EXPECT_GT(movedOver(1), 1.f) << "before the cut-scene";
+
+    GameObject& cutScene = engine->activeScene()->CreateObject("CutScene");
+    cutScene.AddComponent<DisableEnableCamera>();
+    Seconds(3);  // what speed it had dies away
+    EXPECT_TRUE(source.m_DroneController->playerInputHeld());
+    EXPECT_LT(movedOver(1.5f), 0.3f) << "under the cut-scene";
+
+    cutScene.SetActive(false);
+    EXPECT_FALSE(source.m_DroneController->playerInputHeld());
+    EXPECT_GT(movedOver(1.5f), 1.f) << "after the cut-scene";
+    engine->input().SetAxis("Vertical", 0);
+    engine->input().SetAxis("Mouse Y", 0);
+  }
+}
+
+// The hover camera may follow another flight model by the hold's end (its enable takes the first
+// one switched on): the hold gives the keys back to the helicopter it took them from all the same,
+// and the other one is left as it was.
+TEST_F(CityHoverFlightTest, TheHoldGivesTheKeysBackToTheHelicopterItTookThemFromWhateverTheCameraFollowsByThen) {
+  Load();
+  JetPackDriveSource& heli = Helicopter({40, 0, -10});
+  JetPackDriveSource& other = Helicopter({60, 0, -10});
+  Board(heli);
+  auto* camera = dynamic_cast<PA_DroneCamera*>(hub->heliCamera.get());
+  ASSERT_NE(camera, nullptr);
+  ASSERT_EQ(camera->target.get(), heli.m_DroneController.get());
+
+  GameObject& cutScene = engine->activeScene()->CreateObject("CutScene");
+  cutScene.AddComponent<DisableEnableCamera>();
+  Frames(2);
+  camera->target = other.m_DroneController;
+  cutScene.SetActive(false);
+  EXPECT_FALSE(heli.m_DroneController->playerInputHeld());
+  EXPECT_FALSE(other.m_DroneController->playerInputHeld());
+
+  engine->input().SetAxis("Mouse Y", 1);
+  const float height = heli.transform().position().y;
+  Seconds(1);
+  engine->input().SetAxis("Mouse Y", 0);
+  EXPECT_GT(heli.transform().position().y, height + 2) << "his helicopter climbs on his stick again";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/hub/KorvinController.h"
+#include "core/hud/CameraScripts.h"
 #include "core/hud/PauseDialogs.h"
 #include "platform/carphysics/CarController.h"
 #include "platform/character/CharacterLocomotion.h"
@@ -273,6 +274,43 @@ TEST_F(PlaneTest, APlaneItsDriveSourcePooledIsNotCountedBackAgainByItsSpawner) {
   EXPECT_EQ(plane->transform().parent(), hub->planePool.get());
   EXPECT_EQ(hub->spawnedPlaneCount, planesOut());
   EXPECT_GE(hub->spawnedPlaneCount, 0);
+}
+
+// Steering and thrust keys held in the air while a cut-scene switch shows: the plane flies straight
+// on at the thrust it had, its cursor centred, and steers and slides its thrust again once it is
+// hidden. Rolling on the ground, its wheels are not driven under it.
+TEST_F(PlaneTest, KeysHeldThroughACutSceneNeitherSteerNorThrottleThePlaneUnderIt) {
+  Board();
+  Thrust(1);
+  engine->RunFor(6);
+  ASSERT_TRUE(InAir());
+  Thrust(0.8f);
+  engine->input().SetAxis("Mouse X", 1);
+  engine->input().SetAxis("Thrust", -1);
+  engine->RunFor(0.2f);
+  ASSERT_NE(flight->x, 0);
+
+  GameObject& cutScene = engine->activeScene()->CreateObject("CutScene");
+  cutScene.AddComponent<DisableEnableCamera>();
+  engine->RunFrame();
+  EXPECT_TRUE(controls->playerInputHeld());
+  EXPECT_TRUE(car->playerInputHeld);
+  const float thrust = slider->value();
+  engine->RunFor(1);  // the turn it had dies away
+  const Vector3 heading = plane->transform().forward();
+  engine->RunFor(1);
+  EXPECT_EQ(flight->x, 0);
+  EXPECT_EQ(slider->value(), thrust) << "the thrust keys slide nothing";
+  EXPECT_GT(Vector3::Dot(plane->transform().forward(), heading), 0.999f) << "flying straight on";
+
+  cutScene.SetActive(false);
+  EXPECT_FALSE(controls->playerInputHeld());
+  EXPECT_FALSE(car->playerInputHeld);
+  engine->RunFor(0.3f);
+  EXPECT_NE(flight->x, 0);
+  EXPECT_LT(slider->value(), thrust);
+  engine->input().SetAxis("Mouse X", 0);
+  engine->input().SetAxis("Thrust", 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/hub/KorvinController.h"
+#include "core/hud/CameraScripts.h"
 #include "platform/character/CameraController.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/engine/Engine.h"
@@ -202,6 +203,30 @@ TEST(TrainCameraTest, ItClosesAFixedShareOfTheWayEachFrameAndLooksAtThePlayer) {
   game.RunFrame();
   EXPECT_NEAR(follow->transform().position().z, 0.25f + 1.75f * 0.125f, 1e-4f);
   EXPECT_GT(Vector3::Dot(follow->transform().forward(), Vector3::forward()), 0.999f);
+}
+
+// The stick held on the train while a cut-scene switch shows: the train coasts to a stop under it,
+// though to the hub he is on foot, and runs on the stick again once it is hidden.
+TEST_F(TrainTest, AStickHeldThroughACutSceneLetsTheTrainCoastToAStopUnderIt) {
+  Load();
+  engine->RunFor(16);  // halted at the west station
+  Board();
+  Stick(1);
+  engine->RunFor(3);
+  ASSERT_GT(train->m_Speed, 2.5f);
+
+  GameObject& cutScene = engine->activeScene()->CreateObject("CutScene");
+  cutScene.AddComponent<DisableEnableCamera>();
+  engine->RunFrame();
+  EXPECT_TRUE(train->playerInputHeld());
+  engine->RunFor(3.5f);
+  EXPECT_EQ(train->m_Speed, 0) << "under the cut-scene";
+
+  cutScene.SetActive(false);
+  EXPECT_FALSE(train->playerInputHeld());
+  engine->RunFor(2);
+  EXPECT_GT(train->m_Speed, 1.5f) << "after it";
+  Stick(0);
 }
 
 }  // namespace
