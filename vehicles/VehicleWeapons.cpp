@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/hub/KorvinController.h"
+#include "core/hub/PlayerHold.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
@@ -57,6 +58,10 @@ const engine::Transform* AimedAt(const Vector3& origin, const Vector3& axis, flo
   if (!physics::Physics::SphereCast(origin, radius, axis, hit, range, mask)) return nullptr;
   return HitObject(hit);
 }
+
+// "Fire1" is the player's key whichever vehicle the weapon arms (the hover weapons sit on the HUD,
+// not on a vehicle): while a cut-scene holds his keys, the trigger and the aim are let go.
+bool TriggerHeld() { return hub::PlayerInputHeld(); }
 
 bool OutsideCone(const Vector3& axis, const Vector3& towards, float cone) {
   return Vector3::Angle(towards, axis) + kAngleSlack >= cone;
@@ -163,7 +168,20 @@ void FireGun::Describe(engine::ClassBuilder<FireGun>& c) { c.Method("StartDelay"
 
 void FireGun::StartDelay() { ready_ = true; }
 
+void FireGun::LetGo() {
+  if (!ready_ && !IsInvoking("StartDelay")) return;
+  ready_ = false;
+  CancelInvoke("StartDelay");
+  PlayClip(audioSource.get(), endClip);
+}
+
 void FireGun::Update() {
+  if (TriggerHeld()) {
+    // A press held through the hold fires again only once pressed anew.
+    LetGo();
+    AimAssistOnItsFrames();
+    return;
+  }
   const engine::Input& input = engine().input();
   const double now = engine().time().time;
   if (input.GetButtonDown("Fire1")) {
@@ -284,6 +302,12 @@ void TurretGun::StartDelay() {
 }
 
 void TurretGun::Update() {
+  if (TriggerHeld()) {
+    // The barrel stays where it was aimed; a press held through the hold fires again only once
+    // pressed anew.
+    if (ready_ || IsInvoking("StartDelay")) ReleaseTrigger();
+    return;
+  }
   const engine::Input& input = engine().input();
   mouseX += input.GetAxis("Mouse X") * sensitivity;
   mouseY += input.GetAxis("Mouse Y") * sensitivity;
@@ -336,7 +360,7 @@ void TurretGun::ReleaseTrigger() {
 
 void PlaneGun::Update() {
   const double now = engine().time().time;
-  if (!engine().input().GetButton("Fire1") || now <= nextShot_) return;
+  if (TriggerHeld() || !engine().input().GetButton("Fire1") || now <= nextShot_) return;
   nextShot_ = now + fireRate;
   ++shots_;
   if (engine::AudioSource* sound = audioSource.get()) sound->Play();

@@ -92,6 +92,9 @@ class FireGun : public AssistedWeapon {
   int shots() const { return shots_; }
 
  private:
+  // The trigger let go as on a release, when it was pressed.
+  void LetGo();
+
   bool ready_ = false;
   double nextShot_ = 0;
   int shots_ = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/hub/KorvinController.h"
+#include "core/hud/CameraScripts.h"
 #include "platform/character/Health.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -464,6 +465,68 @@ TEST_F(VehicleWeaponsTest, GettingOutOfTheArmedCarFiringLetsGoOfTheTurretsTrigge
                                   Vector3{0, 0, 8});
     Frames(2);
   }
+}
+
+// "Fire1" held through a cut-scene: the hover gun stops firing as the cut-scene begins and, the
+// button still held after it, fires again only once pressed anew and readied.
+TEST_F(VehicleWeaponsTest, AFireButtonHeldThroughACutSceneFiresNothingUnderItNorAfterItUntilPressedAnew) {
+  BoardHelicopter();
+  FireGun& gun = HoverGun();
+  Key("Fire1", true);
+  Seconds(2);
+  ASSERT_TRUE(gun.ready());
+  ASSERT_GT(gun.shots(), 0);
+
+  GameObject& cutScene = engine->activeScene()->CreateObject("CutScene");
+  cutScene.AddComponent<DisableEnableCamera>();
+  Frames(1);
+  EXPECT_FALSE(gun.ready());
+  const int beforeCutScene = gun.shots();
+  Seconds(2);
+  EXPECT_EQ(gun.shots(), beforeCutScene) << "under the cut-scene";
+
+  cutScene.SetActive(false);
+  Seconds(2);
+  EXPECT_EQ(gun.shots(), beforeCutScene) << "held on after it";
+  Key("Fire1", false);
+  Key("Fire1", true);
+  Seconds(2);
+  EXPECT_GT(gun.shots(), beforeCutScene) << "pressed anew";
+  Key("Fire1", false);
+}
+
+// The armed car's turret under a cut-scene: its trigger is let go and the look axes turn its
+// barrel no further.
+TEST_F(VehicleWeaponsTest, UnderACutSceneTheTurretLetsGoOfItsTriggerAndItsBarrelStays) {
+  auto* drive = hero->GetComponent<Drive>();
+  drive->m_TeleportEnterExit = true;
+  GameObject& car = Find("ArmedCar0");
+  auto* turret = car.transform().Find("Turret")->gameObject().GetComponent<TurretGun>();
+  hero->transform().SetPosition(car.transform().Find("StartLocations/DriverSide")->position());
+  Frames(2);
+  Key("Action", true);
+  Key("Action", false);
+  ASSERT_EQ(drive->m_DriveState, DriveAbility::DriveState::Drive);
+  Key("Fire1", true);
+  Seconds(2);
+  ASSERT_TRUE(turret->ready());
+
+  GameObject& cutScene = engine->activeScene()->CreateObject("CutScene");
+  cutScene.AddComponent<DisableEnableCamera>();
+  Frames(1);
+  EXPECT_FALSE(turret->ready());
+  const int beforeCutScene = turret->shots();
+  const Vector3 aimed = turret->barrel->localEulerAngles();
+  engine->input().SetAxis("Mouse X", 1);
+  Seconds(1);
+  EXPECT_EQ(turret->shots(), beforeCutScene);
+  EXPECT_TRUE(engine::Approximately(turret->barrel->localEulerAngles(), aimed, 1e-3f));
+
+  cutScene.SetActive(false);
+  Seconds(0.5f);
+  EXPECT_FALSE(engine::Approximately(turret->barrel->localEulerAngles(), aimed, 1e-3f)) << "after it";
+  engine->input().SetAxis("Mouse X", 0);
+  Key("Fire1", false);
 }
 
 }  // namespace
