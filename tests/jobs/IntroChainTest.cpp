@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/hub/MPooler.h"
+#include "core/hub/PlayerControls.h"
+#include "core/hub/PlayerHold.h"
 #include "core/hud/MessageDialog.h"
 #include "platform/physics/Collider.h"
 #include "tests/jobs/StoryFixture.h"
@@ -91,6 +93,17 @@ TEST_F(IntroChainTest, ACarWithoutAPoolIsRemovedAtTheDestination) {
 TEST_F(IntroChainTest, LosingTheRedVehicleDuringTheIntroFailsIt) {
   Find("Intro/IntroMission/RedVehicle")->SetActive(false);
   EXPECT_TRUE(Shown("DialogCanvas/MissionFailed"));
+}
+
+// The destination removed between the touch and free play (its delayed end goes with it): the
+// player's keys are his own again all the same.
+TEST_F(IntroChainTest, TheDestinationRemovedBeforeFreePlayGivesThePlayerHisKeysBack) {
+  destination->OnTriggerEnter(Body("PlayerCar", "Player"));
+  ASSERT_TRUE(hub::PlayerInputHeld());
+  engine->Destroy(destination->gameObject());
+  engine->RunFrame();
+  EXPECT_FALSE(hub::PlayerInputHeld());
+  EXPECT_TRUE(hub->playerInput->enabled());
 }
 
 // A new player who holds the walk key from his first frame, through both cut-scenes.
