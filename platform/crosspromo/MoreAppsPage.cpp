@@ -48,16 +48,6 @@ std::optional<Picture> DecodePicture(std::string_view bytes) {
   return picture;
 }
 
-const Picture* SpriteLibrary::Find(std::string_view name) const {
-  auto found = pictures_.find(name);
-  return found == pictures_.end() ? nullptr : &found->second;
-}
-
-void SpriteLibrary::Remove(std::string_view name) {
-  auto found = pictures_.find(name);
-  if (found != pictures_.end()) pictures_.erase(found);
-}
-
 std::filesystem::path DataFile(engine::Engine& engine, std::string_view fileName) {
   return engine.app().persistentDataPath() / std::filesystem::path(fileName);
 }
@@ -89,7 +79,7 @@ std::string SpriteFromFile(engine::Engine& engine, const std::filesystem::path& 
   std::optional<Picture> picture = DecodePicture(*bytes);
   if (!picture) return {};
   std::string name = "file:" + file.filename().string();
-  engine.Service<SpriteLibrary>().Add(name, std::move(*picture));
+  if (!engine.Service<engine::SpriteLibrary>().Add(name, std::move(*picture))) return {};
   return name;
 }
 

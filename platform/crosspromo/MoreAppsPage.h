@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Sprites.h"
 #include "platform/engine/Ui.h"
 
 // The cross-promotion page package: the tile list a slot shows, the paths of the cached files,
@@ -21,26 +21,10 @@ namespace crosspromo {
 inline constexpr int kMaxIconSide = 1024;
 
 // A decoded picture, 8-bit RGBA rows from the top.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-};
+using Picture = engine::Picture;
 
 // The picture in the bytes (PNG, JPEG, ...), or nothing when they hold none or it is too large.
 std::optional<Picture> DecodePicture(std::string_view bytes);
-
-// The pictures behind sprite names, for this run: what an image's sprite shows once one is here.
-class SpriteLibrary {
- public:
-  void Add(std::string name, Picture picture) { pictures_[std::move(name)] = std::move(picture); }
-  const Picture* Find(std::string_view name) const;
-  void Remove(std::string_view name);
-  std::size_t size() const { return pictures_.size(); }
-
- private:
-  std::map<std::string, Picture, std::less<>> pictures_;
-};
 
 // A file of the persistent data folder.
 std::filesystem::path DataFile(engine::Engine& engine, std::string_view fileName);
@@ -53,7 +37,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file);
 // reader never sees half a file, even after a power cut. False (and the target untouched) when it
 // cannot.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
-// Decodes an icon file into the run's sprite library and gives its sprite name; empty when the
+// Decodes an icon file into the run's sprite library (engine::SpriteLibrary) and gives its sprite name; empty when the
 // file holds no picture.
 std::string SpriteFromFile(engine::Engine& engine, const std::filesystem::path& file);
 

@@ -13,9 +13,11 @@
 #include "platform/ads/MediationSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/Sprites.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/UiWidgets.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/window/SpriteTextures.h"
 #include "platform/window/UiFonts.h"
 #include "platform/window/UiLayout.h"
 #include "platform/window/UiRichText.h"
@@ -156,12 +158,21 @@ void DrawCaption(ImDrawList& list, UiFonts& fonts, const PixelRect& rect, std::s
 
 // ---- Images and controls --------------------------------------------------------------------
 
-void DrawImage(ImDrawList& list, const engine::Image& image, const UiNode& node, const Color& tint) {
+// With a texture (its sprite's picture), the picture is drawn tinted by the colour, cut like the
+// rectangle; without one, the rectangle in the colour, outlined when it names a sprite.
+void DrawImage(ImDrawList& list, const engine::Image& image, unsigned texture, const UiNode& node,
+               const Color& tint) {
   const Color color = WithAlpha(image.color * tint, node.alpha);
-  if (color.a <= 0 || image.fillAmount() <= 0) return;
+  const float fill = image.fillAmount();
+  if (color.a <= 0 || fill <= 0) return;
   PixelRect filled = node.rect;
-  filled.right = filled.left + filled.width() * image.fillAmount();
+  filled.right = filled.left + filled.width() * fill;
   if (filled.width() <= 0 || filled.height() <= 0) return;
+  if (texture != 0) {
+    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), TopLeft(filled),
+                  BottomRight(filled), ImVec2(0, 0), ImVec2(std::min(fill, 1.f), 1), ToImColor(color));
+    return;
+  }
   list.AddRectFilled(TopLeft(filled), BottomRight(filled), ToImColor(color));
   if (!image.sprite.empty()) {
     const Color edge{color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a};
@@ -307,6 +318,7 @@ UiRenderer::UiRenderer(SDL_Window* window, SDL_GLContext context) : window_(wind
   // The game decides about the cursor.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   fonts_ = std::make_unique<UiFonts>(*io.Fonts);
+  spriteTextures_ = std::make_unique<SpriteTextures>();
   ImGui_ImplSDL2_InitForOpenGL(window, context);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
@@ -318,6 +330,7 @@ UiRenderer::~UiRenderer() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(imgui_);
+  spriteTextures_.reset();  // while the GL context is current
 }
 
 void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
@@ -346,6 +359,8 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   viewCalls_.clear();
   const MapView map = viewDrawer_ ? FindMapView(engine) : MapView{};
+  const engine::SpriteLibrary& sprites = engine.Service<engine::SpriteLibrary>();
+  spriteTextures_->Prune(sprites);
 
   for (const UiNode& node : LayOutCanvases(engine, width, height)) {
     const engine::GameObject& object = *node.object;
@@ -364,7 +379,7 @@ void UiRenderer::Draw(engine::Engine& engine, int width, int height) {
           const Color state = control->stateColor();
           imageTint = {imageTint.r * state.r, imageTint.g * state.g, imageTint.b * state.b, imageTint.a * state.a};
         }
-        DrawImage(list, *image, node, imageTint);
+        DrawImage(list, *image, spriteTextures_->For(sprites, image->sprite), node, imageTint);
       } else if (const auto* label = dynamic_cast<const engine::Text*>(graphic)) {
         DrawText(list, *fonts_, *label, node, tint);
       } else if (const auto* picture = dynamic_cast<const engine::RawImage*>(graphic)) {

@@ -28,8 +28,11 @@ struct RenderTexture;
 // Toggle::Press, Slider::SetValue, InputField::SetText and EndEdit), the same way scripts press
 // them. Layout: see UiLayout.h.
 //
-// How things look: an image is its colour (times the canvas groups' alpha), cut to its fill from
-// the left; a named sprite has no picture yet, so it gets a thin darker outline to show its edge.
+// How things look: an image whose sprite has a picture in the run's sprite library shows that
+// picture tinted by its colour (times the canvas groups' alpha), cut to its fill from the left;
+// any other image is its colour, cut the same way, and one naming a sprite without a picture gets
+// a thin darker outline to show its edge. Each picture is a texture the renderer keeps
+// (SpriteTextures.h).
 // A control that is not interactable greys its own graphics. Texts use a TrueType face baked at
 // their pixel size (UiFonts.h) with a soft drop shadow, aligned in their rectangle, wrapped at its
 // width and never cut off (bold is drawn twice, a pixel apart). Sliders (left to right), toggles
@@ -43,6 +46,7 @@ struct RenderTexture;
 // turns it into those axes.
 namespace window {
 
+class SpriteTextures;
 class UiFonts;
 
 class UiRenderer {
@@ -72,6 +76,8 @@ class UiRenderer {
 
   // The faces the texts are drawn in.
   const UiFonts& fonts() const { return *fonts_; }
+  // The textures of the sprites drawn so far.
+  const SpriteTextures& spriteTextures() const { return *spriteTextures_; }
 
  private:
   enum class AdPart { None, Close, Body };
@@ -118,6 +124,7 @@ class UiRenderer {
   SDL_Window* window_;
   ImGuiContext* imgui_ = nullptr;
   std::unique_ptr<UiFonts> fonts_;
+  std::unique_ptr<SpriteTextures> spriteTextures_;
   bool fontTextureMade_ = false;  // the backend made the atlas's first texture
   int width_ = 0;
   int height_ = 0;

@@ -14,6 +14,7 @@
 
 #include "platform/crosspromo/MoreAppsPage.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Sprites.h"
 #include "platform/engine/Ui.h"
 #include "services/MoreApps.h"
 #include "tests/core/menu/MenuFixture.h"
@@ -141,7 +142,7 @@ TEST_F(CrossPromotionTest, ADownloadedDescriptorIsStoredWithItsIconsAndTheSlotsF
     if (sprite == "file:NativeAdsMoreAppIcon_" + app.id + ".png") shownId = app.id;
   }
   ASSERT_FALSE(shownId.empty()) << sprite;
-  EXPECT_NE(engine->Service<crosspromo::SpriteLibrary>().Find(sprite), nullptr);
+  EXPECT_NE(engine->Service<engine::SpriteLibrary>().Find(sprite), nullptr);
   tiles[0]->GetComponent<engine::Button>()->Press();
   EXPECT_EQ(engine->app().openedUrls().back(), "market://details?id=" + shownId);
   EXPECT_EQ(Tiles(kRectangleSlot).size(), 1u);

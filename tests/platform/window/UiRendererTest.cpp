@@ -11,10 +11,12 @@
 #include "platform/ads/MediationSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/Sprites.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/UiWidgets.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/touchinput/VirtualButton.h"
+#include "platform/window/SpriteTextures.h"
 #include "platform/window/UiFonts.h"
 #include "platform/window/UiRenderer.h"
 #include "tests/platform/window/GlFixture.h"
@@ -427,6 +429,78 @@ TEST_F(UiRendererTest, ImagesShowTheirColourFillAndGroupAlphaInSortOrder) {
   EXPECT_EQ(blend[0], 0);
   EXPECT_NEAR(blend[1], 128, 2);
   EXPECT_NEAR(blend[2], 127, 2);
+}
+
+// A 2x2 picture: red and green on top, blue and a clear texel at the bottom.
+engine::Picture Quarters() {
+  return engine::Picture{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0}};
+}
+
+engine::Picture Plain(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  return engine::Picture{1, 1, {red, green, blue, 255}};
+}
+
+// An image whose sprite has a picture shows it, top side up, tinted by its colour and cut by its
+// fill; one whose sprite has none is still its colour.
+TEST_F(UiRendererTest, AnImageShowsItsSpritesPictureTintedAndCutByItsFill) {
+  auto& sprites = engine_->Service<engine::SpriteLibrary>();
+  ASSERT_TRUE(sprites.Add("Quarters", Quarters()));
+  ASSERT_TRUE(sprites.Add("White", Plain(255, 255, 255)));
+  Load([&](Scene& scene) {
+    GameObject& hud = Canvas(scene, "HUD", 0);
+    // Pixels 0..160 x 120..240, the bottom left quarter of the window.
+    GameObject& icon = Rect(scene, "Icon", hud.transform(), {0, 0}, {0, 0}, {640, 480});
+    icon.AddComponent<engine::Image>().SetSprite("Quarters");
+    // Pixels 160..320 x 0..120, filled half way: green on 160..240.
+    auto& bar = Rect(scene, "Bar", hud.transform(), {1, 1}, {0, 0}, {640, 480}).AddComponent<engine::Image>();
+    bar.SetSprite("White");
+    bar.color = {0, 1, 0, 1};
+    bar.SetFillAmount(0.5f);
+    // Pixels 0..160 x 0..120: a sprite without a picture.
+    auto& box = Rect(scene, "Box", hud.transform(), {0, 1}, {0, 0}, {640, 480}).AddComponent<engine::Image>();
+    box.SetSprite("Missing");
+    box.color = {1, 1, 0, 1};
+  });
+  const auto pixels = DrawOnBlack();
+  EXPECT_EQ(PixelAt(pixels, 16, 132), (std::vector<int>{255, 0, 0}));   // its top left
+  EXPECT_EQ(PixelAt(pixels, 144, 132), (std::vector<int>{0, 255, 0}));  // its top right
+  EXPECT_EQ(PixelAt(pixels, 16, 228), (std::vector<int>{0, 0, 255}));   // its bottom left
+  EXPECT_EQ(PixelAt(pixels, 144, 228), (std::vector<int>{0, 0, 0}));    // clear: the black shows
+  EXPECT_EQ(PixelAt(pixels, 200, 60), (std::vector<int>{0, 255, 0}));   // white tinted green
+  EXPECT_EQ(PixelAt(pixels, 280, 60), (std::vector<int>{0, 0, 0}));     // beyond the fill
+  EXPECT_EQ(PixelAt(pixels, 80, 60), (std::vector<int>{255, 255, 0}));  // the plain rectangle
+  EXPECT_EQ(ui_->spriteTextures().size(), 2u);
+}
+
+// A picture is uploaded once and again when it is replaced; a removed one's texture goes and its
+// image is a rectangle again.
+TEST_F(UiRendererTest, ASpritesTextureFollowsItsPictureInTheLibrary) {
+  auto& sprites = engine_->Service<engine::SpriteLibrary>();
+  ASSERT_TRUE(sprites.Add("Star", Plain(255, 0, 0)));
+  Load([&](Scene& scene) {
+    GameObject& hud = Canvas(scene, "HUD", 0);
+    auto& star = Rect(scene, "Star", hud.transform(), {0, 0}, {0, 0}, {640, 480}).AddComponent<engine::Image>();
+    star.SetSprite("Star");
+    star.color = {0.5f, 0.5f, 1, 1};
+  });
+  for (int frame = 0; frame < 2; ++frame) {
+    const std::vector<int> red = PixelAt(DrawOnBlack(), 80, 180);  // red at half
+    EXPECT_NEAR(red[0], 128, 2);
+    EXPECT_EQ(red[1] + red[2], 0);
+  }
+  EXPECT_EQ(ui_->spriteTextures().size(), 1u);
+
+  ASSERT_TRUE(sprites.Add("Star", Plain(0, 0, 255)));
+  EXPECT_EQ(PixelAt(DrawOnBlack(), 80, 180), (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(ui_->spriteTextures().size(), 1u);
+
+  sprites.Remove("Star");
+  const auto pixels = DrawOnBlack();
+  const std::vector<int> own = PixelAt(pixels, 80, 180);  // the image's own colour
+  EXPECT_NEAR(own[0], 128, 2);
+  EXPECT_NEAR(own[1], 128, 2);
+  EXPECT_EQ(own[2], 255);
+  EXPECT_EQ(ui_->spriteTextures().size(), 0u);
 }
 
 TEST_F(UiRendererTest, MinimapPanelShowsItsCameraUnderItsIcons) {
