@@ -3,6 +3,7 @@
 #include "scenes/Boot.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/Characters.h"
+#include "scenes/IconPictures.h"
 #include "scenes/K3Derby.h"
 #include "scenes/MainMenu.h"
 #include "scenes/MainPlay.h"
@@ -14,6 +15,7 @@
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
+  RegisterIconPictures(engine);
   RegisterCharacters(engine);
   RegisterModularCharacter(engine);
   RegisterCharacterStage(engine);
