@@ -57,20 +57,32 @@ float DistanceToSegment(Point a, Point b, Point at) {
 }
 
 // Five points, the top one straight up.
-bool Star(Point at) {
-  static const std::vector<Point> corners = [] {
-    std::vector<Point> points;
-    constexpr float kOuter = 0.98f;
-    constexpr float kInner = kOuter * 0.4f;
-    constexpr Point kCentre{0, -0.08f};
-    for (int i = 0; i < 10; ++i) {
-      const float angle = std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
-      const float radius = i % 2 == 0 ? kOuter : kInner;
-      points.push_back({kCentre.x + radius * std::cos(angle), kCentre.y + radius * std::sin(angle)});
-    }
-    return points;
-  }();
+bool StarOf(Point centre, float outer, Point at) {
+  std::vector<Point> corners;
+  const float inner = outer * 0.4f;
+  for (int i = 0; i < 10; ++i) {
+    const float angle = std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
+    const float radius = i % 2 == 0 ? outer : inner;
+    corners.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+  }
   return InsidePolygon(corners, at);
+}
+
+bool Star(Point at) { return StarOf({0, -0.08f}, 0.98f, at); }
+
+// A police badge: a shield, with a star cut out of a good cop's and a cross out of a bad one's.
+bool Shield(Point at) {
+  static const std::vector<Point> outline{{-0.78f, 0.78f}, {0, 0.96f},    {0.78f, 0.78f}, {0.74f, -0.2f},
+                                          {0, -0.96f},     {-0.74f, -0.2f}};
+  return InsidePolygon(outline, at);
+}
+
+bool GoodBadge(Point at) { return Shield(at) && !StarOf({0, 0.02f}, 0.5f, at); }
+
+bool BadBadge(Point at) {
+  const bool cross = std::max(std::abs(at.x), std::abs(at.y - 0.05f)) <= 0.36f &&
+                     std::min(std::abs(at.x - (at.y - 0.05f)), std::abs(at.x + (at.y - 0.05f))) <= 0.15f;
+  return Shield(at) && !cross;
 }
 
 // A broad head over a shaft, pointing up.
@@ -154,6 +166,9 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
       {"Star", Star},         {"StarEmpty", Star},   {"StarFilled", Star},     {"IndicatorArrow", Arrow},
       {"LocationPin", Pin},   {"MusicOn", Notes},    {"MusicOff", NotesOff},   {"PlayerMarker", Marker},
       {"TargetMarker", Reticle},
+      // The kinds of target an indicator is given all point the same way.
+      {"GeneralIndicator", Arrow}, {"EnemyIndicator", Arrow}, {"CarIndicator", Arrow}, {"ParkingIndicator", Arrow},
+      {"GoodCopMeter", GoodBadge}, {"NormalCopMeter", Shield}, {"BadCopMeter", BadBadge},
   };
   return shapes;
 }

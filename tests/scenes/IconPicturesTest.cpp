@@ -16,8 +16,10 @@ namespace {
 
 using scenes::kIconPictureSide;
 
-const char* const kIcons[] = {"Star",     "StarEmpty", "StarFilled",   "IndicatorArrow", "LocationPin",
-                              "MusicOn",  "MusicOff",  "PlayerMarker", "TargetMarker"};
+const char* const kIcons[] = {"Star",           "StarEmpty",      "StarFilled",       "IndicatorArrow",
+                              "LocationPin",    "MusicOn",        "MusicOff",         "PlayerMarker",
+                              "TargetMarker",   "GeneralIndicator", "EnemyIndicator", "CarIndicator",
+                              "ParkingIndicator", "GoodCopMeter", "NormalCopMeter",   "BadCopMeter"};
 
 int AlphaAt(const engine::Picture& picture, int x, int y) {
   return picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
@@ -81,6 +83,10 @@ TEST(IconPicturesTest, EachIconHasItsShape) {
       // A hole in the round head, the point at the bottom.
       {"LocationPin", {{32, 9}, {14, 22}, {32, 58}}, {{32, 22}, {20, 58}}},
       {"MusicOff", {{32, 32}}, {{4, 60}}},
+      // A badge: solid round its middle, where the good cop's star and the bad cop's cross are cut.
+      {"NormalCopMeter", {{32, 4}, {32, 31}, {8, 16}}, {{12, 56}, {2, 40}}},
+      {"GoodCopMeter", {{8, 16}}, {{32, 31}}},
+      {"BadCopMeter", {{8, 16}, {32, 14}}, {{32, 31}}},
       {"PlayerMarker", {{32, 32}, {32, 3}}, {{32, 12}}},
       {"TargetMarker", {{32, 32}, {32, 4}, {32, 11}}, {{20, 20}, {24, 16}}},
   };
