@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/Sprites.h"
 
 namespace scenes {
@@ -37,7 +38,7 @@ bool InsidePolygon(const std::vector<Point>& corners, Point at) {
   return inside;
 }
 
-float Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance(Point a, Point b) { return engine::mathf::Hypot(a.x - b.x, a.y - b.y); }
 
 bool InsideEllipse(Point centre, float radiusX, float radiusY, Point at) {
   const float dx = (at.x - centre.x) / radiusX;
@@ -63,7 +64,7 @@ bool StarOf(Point centre, float outer, Point at) {
   for (int i = 0; i < 10; ++i) {
     const float angle = std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
     const float radius = i % 2 == 0 ? outer : inner;
-    corners.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+    corners.push_back({centre.x + radius * engine::mathf::Cos(angle), centre.y + radius * engine::mathf::Sin(angle)});
   }
   return InsidePolygon(corners, at);
 }
