@@ -141,6 +141,14 @@ bool Reticle(Point at) {
   return onAxis && radius >= 0.34f && radius <= 0.98f;
 }
 
+// Four arms with a gap round a dot, where the gun aims.
+bool Crosshair(Point at) {
+  const float radius = Distance(at, {0, 0});
+  if (radius <= 0.14f) return true;
+  const bool onAxis = std::abs(at.x) <= 0.1f || std::abs(at.y) <= 0.1f;
+  return onAxis && radius >= 0.36f && std::max(std::abs(at.x), std::abs(at.y)) <= 0.96f;
+}
+
 engine::Picture Paint(const Shape& shape) {
   constexpr int kSide = kIconPictureSide;
   engine::Picture picture{kSide, kSide, std::vector<std::uint8_t>(static_cast<std::size_t>(kSide * kSide * 4), 255)};
@@ -170,6 +178,7 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
       // The kinds of target an indicator is given all point the same way.
       {"GeneralIndicator", Arrow}, {"EnemyIndicator", Arrow}, {"CarIndicator", Arrow}, {"ParkingIndicator", Arrow},
       {"GoodCopMeter", GoodBadge}, {"NormalCopMeter", Shield}, {"BadCopMeter", BadBadge},
+      {"CrossHair", Crosshair},
   };
   return shapes;
 }

@@ -19,8 +19,8 @@ inline constexpr int kIconPictureSide = 64;
 // True for the sprite names that get a picture: "Star", "StarEmpty", "StarFilled",
 // "IndicatorArrow" and the indicator kinds the hub gives ("GeneralIndicator", "EnemyIndicator",
 // "CarIndicator", "ParkingIndicator"; all pointing up, the angle the screen indicator measures
-// from), "LocationPin", "MusicOn", "MusicOff", "PlayerMarker", "TargetMarker" and the cop meter's
-// badges ("GoodCopMeter", "NormalCopMeter", "BadCopMeter").
+// from), "LocationPin", "MusicOn", "MusicOff", "PlayerMarker", "TargetMarker", the guns'
+// "CrossHair" and the cop meter's badges ("GoodCopMeter", "NormalCopMeter", "BadCopMeter").
 bool HasIconPicture(std::string_view sprite);
 // The sprite's picture, made once for the whole process; empty (0x0) for any other name.
 const engine::Picture& IconPicture(std::string_view sprite);

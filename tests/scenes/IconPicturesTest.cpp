@@ -19,7 +19,8 @@ using scenes::kIconPictureSide;
 const char* const kIcons[] = {"Star",           "StarEmpty",      "StarFilled",       "IndicatorArrow",
                               "LocationPin",    "MusicOn",        "MusicOff",         "PlayerMarker",
                               "TargetMarker",   "GeneralIndicator", "EnemyIndicator", "CarIndicator",
-                              "ParkingIndicator", "GoodCopMeter", "NormalCopMeter",   "BadCopMeter"};
+                              "ParkingIndicator", "GoodCopMeter", "NormalCopMeter",   "BadCopMeter",
+                              "CrossHair"};
 
 int AlphaAt(const engine::Picture& picture, int x, int y) {
   return picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
@@ -41,7 +42,7 @@ TEST(IconPicturesTest, TheGamesRunHasAPictureForEveryIconAndNoneForItsPanels) {
     EXPECT_TRUE(picture->IsWellFormed()) << icon;
     EXPECT_EQ(picture, library.Find(icon));
   }
-  for (const char* panel : {"Button", "DialogBack", "HealthBarFill", "MinimapFrame", "CrossHair", ""}) {
+  for (const char* panel : {"Button", "DialogBack", "HealthBarFill", "MinimapFrame", ""}) {
     EXPECT_EQ(library.Find(panel), nullptr) << panel;
     EXPECT_FALSE(scenes::HasIconPicture(panel)) << panel;
   }
@@ -89,6 +90,8 @@ TEST(IconPicturesTest, EachIconHasItsShape) {
       {"BadCopMeter", {{8, 16}, {32, 14}}, {{32, 31}}},
       {"PlayerMarker", {{32, 32}, {32, 3}}, {{32, 12}}},
       {"TargetMarker", {{32, 32}, {32, 4}, {32, 11}}, {{20, 20}, {24, 16}}},
+      // Arms along the axes, clear between them and round the dot.
+      {"CrossHair", {{32, 32}, {32, 4}, {4, 32}, {60, 32}}, {{32, 23}, {12, 12}, {52, 52}}},
   };
   for (const Case& shape : cases) {
     const engine::Picture& picture = scenes::IconPicture(shape.icon);
