@@ -1,6 +1,7 @@
 #include "platform/engine/Rendering.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -25,6 +26,35 @@ void Screen::SetResolution(int width, int height) {
 void Camera::Describe(ClassBuilder<Camera>& c) {
   c.Method("SetEnabled", &Camera::SetEnabled);
   c.Method("SetFieldOfView", &Camera::SetFieldOfView);
+}
+
+namespace {
+
+// The run's enabled cameras, a service of the engine.
+struct EnabledCameraList {
+  std::vector<Handle<Camera>> cameras;
+};
+
+std::atomic<std::uint64_t> camerasMade{0};
+
+}  // namespace
+
+Camera::Camera() : creationOrder_(camerasMade.fetch_add(1, std::memory_order_relaxed)) {}
+
+std::span<const Handle<Camera>> Camera::enabledCameras(Engine& engine) {
+  return engine.Service<EnabledCameraList>().cameras;
+}
+
+void Camera::OnEnable() {
+  std::vector<Handle<Camera>>& cameras = engine().Service<EnabledCameraList>().cameras;
+  // Those destroyed since are let go of here, off the frames that only ask.
+  std::erase_if(cameras, [](const Handle<Camera>& camera) { return !camera; });
+  cameras.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+  std::vector<Handle<Camera>>& cameras = engine().Service<EnabledCameraList>().cameras;
+  std::erase_if(cameras, [this](const Handle<Camera>& camera) { return !camera || camera.get() == this; });
 }
 
 Camera* Camera::main() {

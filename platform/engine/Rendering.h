@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,8 @@ class Camera : public Component {
 
   static constexpr int kLayerCount = 32;
 
+  Camera();
+
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
@@ -90,6 +93,12 @@ class Camera : public Component {
 
   // The first enabled camera on an active object tagged "MainCamera"; null when none.
   static Camera* main();
+  // The run's cameras that are enabled on active objects, kept as they are enabled and disabled,
+  // so that asking which of them shows the world searches no scene. In no set order; one
+  // destroyed this frame reads missing until the frame ends.
+  static std::span<const Handle<Camera>> enabledCameras(Engine& engine);
+  // Counts up as cameras are made: of two cameras, the one made later has the higher number.
+  std::uint64_t creationOrder() const { return creationOrder_; }
 
   int pixelWidth() const { return Screen::width(); }
   int pixelHeight() const { return Screen::height(); }
@@ -108,8 +117,13 @@ class Camera : public Component {
   // From the near plane through the pixel; the screen point's z is ignored.
   Ray ScreenPointToRay(const Vector3& screen) const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   void SetFieldOfView(float degrees) { fieldOfView = degrees; }
+
+  std::uint64_t creationOrder_;
 };
 
 enum class LightType { Directional, Point, Spot };

@@ -24,9 +24,24 @@ void MinimapWorld::CollectMarkers(std::vector<MinimapMarker*>& into) const {
   }
 }
 
+bool MinimapWorld::FeedsAMap(const engine::Transform& view) const {
+  return std::any_of(controllers_.begin(), controllers_.end(), [&](const engine::Handle<MinimapController>& controller) {
+    const MinimapController* alive = controller.get();
+    return alive && alive->mapCamera.get() == &view;
+  });
+}
+
 MinimapWorld& MinimapWorld::current() { return engine::Engine::current().Service<MinimapWorld>(); }
 
 // ---- Controller -----------------------------------------------------------------------------
+
+// Known to the world from the start, not from its first enable: one on a hidden panel still
+// says which camera is its map's.
+MinimapController::MinimapController() {
+  std::vector<engine::Handle<MinimapController>>& controllers = MinimapWorld::current().controllers_;
+  std::erase_if(controllers, [](const engine::Handle<MinimapController>& controller) { return !controller; });
+  controllers.emplace_back(this);
+}
 
 void MinimapController::OnEnable() {
   MinimapWorld& world = engine().Service<MinimapWorld>();

@@ -36,6 +36,9 @@ class MinimapWorld {
   std::vector<MinimapMarker*> markers() const;
   // The same into a list of the caller's, emptied first.
   void CollectMarkers(std::vector<MinimapMarker*>& into) const;
+  // Whether the camera on this transform feeds a map: some live controller, enabled or not,
+  // moves it. Such a camera only makes the map's picture, never the screen's view.
+  bool FeedsAMap(const engine::Transform& view) const;
 
   static MinimapWorld& current();
 
@@ -43,6 +46,7 @@ class MinimapWorld {
   friend class MinimapController;
   friend class MinimapMarker;
   engine::Handle<MinimapController> controller_;
+  std::vector<engine::Handle<MinimapController>> controllers_;  // every one made in the run
   std::vector<engine::Handle<MinimapMarker>> markers_;
 };
 
@@ -50,6 +54,8 @@ class MinimapWorld {
 // marker's icon is put on the panel at its target's place, or hidden when that is off the map.
 class MinimapController : public engine::Component {
   KORVIN_COMPONENT(MinimapController, engine::Component)
+
+  MinimapController();
 
   engine::Handle<engine::Transform> target;           // what the map is centred on
   engine::Handle<engine::Transform> mapCamera;        // moved over the target; may be unset

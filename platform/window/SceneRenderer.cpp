@@ -18,7 +18,7 @@
 #include "platform/engine/PortableMath.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/SkinnedMesh.h"
-#include "platform/minimap/Minimap.h"
+#include "platform/view/ScreenView.h"
 #include "platform/window/GlShaders.h"
 #include "platform/window/SceneMath.h"
 #include "platform/window/SceneMeshes.h"
@@ -216,20 +216,7 @@ void Upload(GLuint buffer, GLsizeiptr& capacity, const void* data, GLsizeiptr by
 
 // ---- The active camera ----------------------------------------------------------------------
 
-engine::Camera* ActiveCamera(engine::Engine& engine) {
-  // A minimap controller's camera only feeds its map, wherever the controller is.
-  std::vector<const engine::Transform*> mapViews;
-  for (const minimap::MinimapController* map : engine.FindObjectsOfType<minimap::MinimapController>(true)) {
-    if (const engine::Transform* view = map->mapCamera.get()) mapViews.push_back(view);
-  }
-  engine::Camera* best = nullptr;
-  for (engine::Camera* camera : engine.FindObjectsOfType<engine::Camera>()) {
-    if (!camera->enabled() || camera->targetTexture) continue;
-    if (std::find(mapViews.begin(), mapViews.end(), &camera->transform()) != mapViews.end()) continue;
-    if (!best || camera->depth >= best->depth) best = camera;
-  }
-  return best;
-}
+engine::Camera* ActiveCamera(engine::Engine& engine) { return view::ScreenCamera(engine); }
 
 // ---- GL objects -----------------------------------------------------------------------------
 

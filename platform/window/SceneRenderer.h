@@ -18,9 +18,10 @@ struct RenderTexture;
 // alike, far to near, each blended over what lies behind it.
 namespace window {
 
-// The camera the world is seen from: among enabled cameras on active objects, the one with the
-// highest depth; of equal depths the one created last (it would be drawn over the others). A
-// minimap's camera is left out: it only feeds its map. Null when there is none.
+// The camera the world is seen from: the screen's camera (view::ScreenCamera), the one with the
+// highest depth among enabled cameras on active objects; of equal depths the one created last (it
+// would be drawn over the others). A minimap's camera is left out: it only feeds its map. Null
+// when there is none.
 engine::Camera* ActiveCamera(engine::Engine& engine);
 
 class SceneRenderer {
