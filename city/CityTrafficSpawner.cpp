@@ -10,6 +10,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/physics/Collider.h"
 #include "platform/traffic/TrafficAI.h"
+#include "platform/view/ScreenView.h"
 #include "vehicles/CarIndex.h"
 
 namespace {
@@ -40,6 +41,25 @@ traffic::TrafficSpawner::Footprint FootprintOf(const engine::Transform& vehicle)
   footprint.length = maxZ - minZ;
   footprint.width = maxX - minX;
   return footprint;
+}
+
+// Inside the camera's view, with room round the frame for an agent's size. A map's view from
+// above (orthographic) shows none of the street.
+bool InViewOf(const engine::Camera* camera, const engine::Vector3& point) {
+  if (!camera || !camera->isActiveAndEnabled() || camera->orthographic) return false;
+  // An agent's middle, and as far round it as half a car's length reaches.
+  constexpr float kMiddleHeight = 1;
+  constexpr float kReach = 3;
+  const engine::Vector3 middle = point + engine::Vector3::up() * kMiddleHeight;
+  // Beside the camera it is seen whatever the picture shows.
+  if (engine::Vector3::Distance(middle, camera->transform().position()) < kReach) return true;
+  const engine::Vector3 screen = camera->WorldToScreenPoint(middle);
+  if (screen.z <= 0 || screen.z > camera->farClipPlane + kReach) return false;
+  const float height = static_cast<float>(camera->pixelHeight());
+  const float width = static_cast<float>(camera->pixelWidth());
+  const float tanHalf = engine::mathf::Tan(camera->fieldOfView * 0.5f * engine::mathf::Deg2Rad);
+  const float slack = kReach * height * 0.5f / (screen.z * std::max(tanHalf, 1e-3f));
+  return screen.x >= -slack && screen.x <= width + slack && screen.y >= -slack && screen.y <= height + slack;
 }
 
 }  // namespace
@@ -96,19 +116,10 @@ void CityTrafficSpawner::OnAgentAdded(int slot, traffic::TrafficAI& agent) {
 }
 
 bool CityTrafficSpawner::InSight(const engine::Vector3& point) const {
-  const engine::Camera* camera = hub::ActiveCamera();
-  if (!camera || !camera->isActiveAndEnabled() || camera->orthographic) return false;
-  // An agent's middle, and as far round it as half a car's length reaches.
-  constexpr float kMiddleHeight = 1;
-  constexpr float kReach = 3;
-  const engine::Vector3 middle = point + engine::Vector3::up() * kMiddleHeight;
-  // Beside the camera it is seen whatever the picture shows.
-  if (engine::Vector3::Distance(middle, camera->transform().position()) < kReach) return true;
-  const engine::Vector3 screen = camera->WorldToScreenPoint(middle);
-  if (screen.z <= 0 || screen.z > camera->farClipPlane + kReach) return false;
-  const float height = static_cast<float>(camera->pixelHeight());
-  const float width = static_cast<float>(camera->pixelWidth());
-  const float tanHalf = engine::mathf::Tan(camera->fieldOfView * 0.5f * engine::mathf::Deg2Rad);
-  const float slack = kReach * height * 0.5f / (screen.z * std::max(tanHalf, 1e-3f));
-  return screen.x >= -slack && screen.x <= width + slack && screen.y >= -slack && screen.y <= height + slack;
+  // What the screen shows, which may be a cut-scene's camera and not the player's. And the
+  // player's own while it is on, drawn under a cut-scene's: a skip hands the view back to it at
+  // once, and what stands before it must still be there.
+  const engine::Camera* screen = view::ScreenCamera(engine());
+  const engine::Camera* players = hub::ActiveCamera();
+  return InViewOf(screen, point) || (players != screen && InViewOf(players, point));
 }

@@ -15,7 +15,8 @@ class CityTrafficSpawner : public traffic::TrafficSpawner {
 
  protected:
   void OnAgentAdded(int slot, traffic::TrafficAI& agent) override;
-  // Inside the view of the player's camera, with room round the frame for an agent's size.
+  // Inside the view the screen shows (a cut-scene's camera drawn over the player's, say) or that
+  // of the player's camera while it is on, with room round the frame for an agent's size.
   bool InSight(const engine::Vector3& point) const override;
 
  private:

@@ -14,6 +14,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/spline/Spline.h"
 #include "platform/traffic/RoadGraph.h"
 #include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/SimpleCar.h"
@@ -438,6 +439,101 @@ TEST_F(CityTrafficTest, CarsAndWalkersPutBackRoundThePlayerNeverAppearInHisView)
   }
   EXPECT_GT(appeared, 4 * (cars + walkers));
   EXPECT_EQ(appearedInView, 0);
+}
+
+// A cut-scene shows the city through its own camera, drawn over the player's or with his put away
+// (as the opening and the story intros do): the traffic put back round him then comes out of that
+// camera's sight too, and none of it pops up in the picture the player watches.
+TEST_F(CityTrafficTest, CarsAndWalkersPutBackDuringACutSceneNeverAppearInItsCamerasView) {
+  struct Case {
+    const char* name;
+    bool playersCameraPutAway;  // else it stays on under the cut-scene's, turned to the sky
+  };
+  for (const Case& c : {Case{"the player's camera put away", true}, Case{"drawn over the player's camera", false}}) {
+    SCOPED_TRACE(c.name);
+    KorvinController& hub = LoadCity();
+    CityTrafficSpawner& spawner = Spawner(hub);
+    Seconds(3);  // the first cars and walkers are out
+    engine::Transform& player = *hub.player;
+    engine::Camera* players = hub.GetCurrentActiveCamera();
+    ASSERT_NE(players, nullptr);
+    // The mission intros' camera, held still over the streets ahead of the player.
+    GameObject* cutScene = hub.objectCamera.get();
+    ASSERT_NE(cutScene, nullptr);
+    cutScene->GetComponent<spline::SplineMover>()->SetEnabled(false);
+    engine::Camera& lens = *cutScene->GetComponent<engine::Camera>();
+    const auto overlook = [&](const Vector3& at) {
+      cutScene->transform().SetPosition(at + Vector3{0, 20, -30});
+      cutScene->transform().SetRotation(engine::Quaternion::LookRotation(Vector3{0, -20, 70}));
+    };
+    if (c.playersCameraPutAway) hub.DisableOrEnablePlayer(false);
+    cutScene->SetActive(true);
+    const auto inView = [&](const Vector3& at) {
+      const Vector3 screen = lens.WorldToScreenPoint(at + Vector3{0, 1, 0});
+      return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(lens.pixelWidth()) &&
+             screen.y >= 0 && screen.y <= static_cast<float>(lens.pixelHeight());
+    };
+    // Each frame, before the player's camera follows him again.
+    const auto turnToTheSky = [&] {
+      if (!c.playersCameraPutAway) {
+        testsupport::LookFromAbove(*players, player.position(), player.position() + Vector3{0, 100, 1});
+      }
+    };
+    const auto frame = [&] {
+      turnToTheSky();
+      engine->RunFrame(kStep);
+    };
+    const int cars = spawner.amount;
+    const int walkers = spawner.pedestrianAmount;
+    std::vector<bool> wasActive;
+    std::vector<Vector3> wasAt;
+    int appeared = 0;
+    int appearedInView = 0;
+    const Vector3 corners[] = {{-120, 0, -160}, {200, 0, 160}};
+    for (int crossing = 0; crossing < 4; ++crossing) {
+      const Vector3 at = corners[crossing % 2];
+      PutStill(player, at);
+      overlook(at);
+      turnToTheSky();
+      EXPECT_TRUE(spawner.Sees(at + Vector3{0, 0, 40})) << "the street the cut-scene shows";
+      EXPECT_FALSE(spawner.Sees(at + Vector3{0, 0, -60})) << "behind its camera";
+      // Everybody off the road, then back on round him.
+      spawner.amount = 0;
+      spawner.pedestrianAmount = 0;
+      for (int i = 0; i < static_cast<int>(1 / kStep); ++i) frame();
+      spawner.amount = cars;
+      spawner.pedestrianAmount = walkers;
+      for (int i = 0; i < static_cast<int>(5 / kStep); ++i) {
+        frame();
+        const int slots = spawner.agentCount();
+        wasActive.resize(static_cast<std::size_t>(slots), false);
+        wasAt.resize(static_cast<std::size_t>(slots));
+        for (int slot = 0; slot < slots; ++slot) {
+          const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+          const auto s = static_cast<std::size_t>(slot);
+          const bool active = ai && ai->gameObject().activeInHierarchy();
+          const Vector3 now = active ? ai->transform().position() : Vector3::zero();
+          if (active && (!wasActive[s] || Vector3::Distance(now, wasAt[s]) > 5)) {
+            ++appeared;
+            appearedInView += inView(now) ? 1 : 0;
+          }
+          wasActive[s] = active;
+          wasAt[s] = now;
+        }
+      }
+    }
+    EXPECT_GT(appeared, 2 * (cars + walkers));
+    EXPECT_EQ(appearedInView, 0);
+    // The cut-scene over, the player's camera alone decides again.
+    const Vector3 street = player.position() + Vector3{0, 0, 40};
+    cutScene->SetActive(false);
+    if (c.playersCameraPutAway) {
+      EXPECT_FALSE(spawner.Sees(street)) << "no camera shows it";
+    } else {
+      testsupport::LookFromAbove(*players, player.position(), street);
+      EXPECT_TRUE(spawner.Sees(street)) << "his own camera looks at it";
+    }
+  }
 }
 
 // A car or walker the game hands back to the traffic where it stands, before the player's eyes:
