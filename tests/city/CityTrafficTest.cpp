@@ -19,6 +19,8 @@
 #include "platform/traffic/RoadNetwork.h"
 #include "platform/traffic/SimpleCar.h"
 #include "platform/traffic/TrafficAI.h"
+#include "platform/view/ScreenView.h"
+#include "scenes/Scenes.h"
 #include "tests/support/CityFixture.h"
 #include "vehicles/CarDriveSource.h"
 #include "vehicles/CarIndex.h"
@@ -534,6 +536,51 @@ TEST_F(CityTrafficTest, CarsAndWalkersPutBackDuringACutSceneNeverAppearInItsCame
       EXPECT_TRUE(spawner.Sees(street)) << "his own camera looks at it";
     }
   }
+}
+
+// A first run opens on a cut-scene over the station yard, through its own camera, the player's put
+// away: the first cars and walkers come out round him all the while, and none of them in that
+// picture.
+TEST_F(CityTrafficTest, TheFirstCarsAndWalkersNeverAppearInTheOpeningCutScenesView) {
+  scenes::RegisterAll(*engine);  // the whole city, its opening among it
+  KorvinController& hub = LoadCity();
+  CityTrafficSpawner& spawner = Spawner(hub);
+  engine->RunFrame(kStep);
+  const engine::Handle<GameObject> opening = engine->Find("OpeningCamera");
+  ASSERT_TRUE(opening);
+  const engine::Camera& lens = *opening->GetComponent<engine::Camera>();
+  ASSERT_EQ(view::ScreenCamera(*engine), &lens) << "the screen shows the opening";
+  const auto inView = [&](const Vector3& at) {
+    const Vector3 screen = lens.WorldToScreenPoint(at + Vector3{0, 1, 0});
+    return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(lens.pixelWidth()) &&
+           screen.y >= 0 && screen.y <= static_cast<float>(lens.pixelHeight());
+  };
+  std::vector<bool> wasActive;
+  std::vector<Vector3> wasAt;
+  int appeared = 0;
+  int appearedInView = 0;
+  const auto showing = [&] { return opening && opening->activeInHierarchy(); };
+  for (int frame = 0; frame < static_cast<int>(10 / kStep) && showing(); ++frame) {
+    engine->RunFrame(kStep);
+    const int slots = spawner.agentCount();
+    wasActive.resize(static_cast<std::size_t>(slots), false);
+    wasAt.resize(static_cast<std::size_t>(slots));
+    for (int slot = 0; slot < slots; ++slot) {
+      const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+      const auto s = static_cast<std::size_t>(slot);
+      const bool active = ai && ai->gameObject().activeInHierarchy();
+      const Vector3 now = active ? ai->transform().position() : Vector3::zero();
+      if (active && (!wasActive[s] || Vector3::Distance(now, wasAt[s]) > 5)) {
+        ++appeared;
+        appearedInView += inView(now) ? 1 : 0;
+      }
+      wasActive[s] = active;
+      wasAt[s] = now;
+    }
+  }
+  EXPECT_FALSE(showing()) << "the opening ends";
+  EXPECT_GT(appeared, spawner.amount);
+  EXPECT_EQ(appearedInView, 0);
 }
 
 // A car or walker the game hands back to the traffic where it stands, before the player's eyes:
