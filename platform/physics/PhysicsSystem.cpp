@@ -305,6 +305,9 @@ PhysicsSystem::State::State(engine::Engine& forEngine) : engine(forEngine) {
   // traffic putting a far one back near the player) leaves its entries without growing them.
   spareColliders.reserve(detail::kSpareEntries);
   spareBodies.reserve(detail::kSpareEntries);
+  // The parts riding a body that leaves: a car's few dozen at most, so the traffic switching off a
+  // car with more parts than any before it does not grow the list mid-play.
+  orphanScratch.reserve(64);
   if (detail::liveStates++ == 0) {
     detail::previousCompoundCallback = gCompoundChildShapePairCallback;
     detail::previousCompoundCompoundCallback = gCompoundCompoundChildShapePairCallback;
