@@ -51,6 +51,38 @@ class CityTrafficTest : public testsupport::CityFixture {
       body->SetPosition(at);
     }
   }
+  // Whether an agent standing there shows in the camera's picture, within 150 m.
+  static bool InPicture(const engine::Camera* camera, const Vector3& at) {
+    if (!camera) return false;
+    const Vector3 screen = camera->WorldToScreenPoint(at + Vector3{0, 1, 0});
+    return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(camera->pixelWidth()) &&
+           screen.y >= 0 && screen.y <= static_cast<float>(camera->pixelHeight());
+  }
+
+  // Frame by frame, the agents that come out on the road: switched on, or moved more than 5 m in
+  // a frame (put back elsewhere).
+  class Appearances {
+   public:
+    template <class OnAppear>
+    void Watch(const CityTrafficSpawner& spawner, OnAppear&& onAppear) {
+      const int slots = spawner.agentCount();
+      wasActive_.resize(static_cast<std::size_t>(slots), false);
+      wasAt_.resize(static_cast<std::size_t>(slots));
+      for (int slot = 0; slot < slots; ++slot) {
+        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
+        const auto i = static_cast<std::size_t>(slot);
+        const bool active = ai && ai->gameObject().activeInHierarchy();
+        const Vector3 now = active ? ai->transform().position() : Vector3::zero();
+        if (active && (!wasActive_[i] || Vector3::Distance(now, wasAt_[i]) > 5)) onAppear(now);
+        wasActive_[i] = active;
+        wasAt_[i] = now;
+      }
+    }
+
+   private:
+    std::vector<bool> wasActive_;
+    std::vector<Vector3> wasAt_;
+  };
 };
 
 TEST_F(CityTrafficTest, TheSettingDecidesTheAmountAndEveryAgentCarriesItsSlot) {
@@ -132,8 +164,7 @@ TEST_F(CityTrafficTest, NoCarOrWalkerAppearsNearAPlayerStandingInTheRoad) {
   put();
   const int cars = spawner.amount;
   const int walkers = spawner.pedestrianAmount;
-  std::vector<bool> wasActive;
-  std::vector<Vector3> wasAt;
+  Appearances appearances;
   float closest = 1e9f;
   int appeared = 0;
   // The traffic takes everybody off the road and puts them back, time and again.
@@ -146,22 +177,10 @@ TEST_F(CityTrafficTest, NoCarOrWalkerAppearsNearAPlayerStandingInTheRoad) {
     for (int frame = 0; frame < 150; ++frame) {
       engine->RunFrame(kStep);
       put();
-      const int slots = spawner.agentCount();
-      wasActive.resize(static_cast<std::size_t>(slots), false);
-      wasAt.resize(static_cast<std::size_t>(slots));
-      for (int slot = 0; slot < slots; ++slot) {
-        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
-        const auto i = static_cast<std::size_t>(slot);
-        const bool active = ai && ai->gameObject().activeInHierarchy();
-        const Vector3 at = active ? ai->transform().position() : Vector3::zero();
-        const bool jumped = active && wasActive[i] && Vector3::Distance(at, wasAt[i]) > 5;
-        if (active && (!wasActive[i] || jumped)) {
-          ++appeared;
-          closest = std::min(closest, Vector3::Distance(Vector3{at.x, 0, at.z}, Vector3{stand.x, 0, stand.z}));
-        }
-        wasActive[i] = active;
-        wasAt[i] = at;
-      }
+      appearances.Watch(spawner, [&](const Vector3& at) {
+        ++appeared;
+        closest = std::min(closest, Vector3::Distance(Vector3{at.x, 0, at.z}, Vector3{stand.x, 0, stand.z}));
+      });
     }
   }
   EXPECT_GT(appeared, 8 * (cars + walkers) / 2);
@@ -280,13 +299,7 @@ TEST_F(CityTrafficTest, AgentsThePlayerHoldsUpWaitInHisViewAndGoOnOnceHeStepsAsi
     }
     engine::Transform& player = *hub.player;
     auto put = [&](const Vector3& at) { PutStill(player, at); };
-    const auto inView = [&](const Vector3& at) {
-      const engine::Camera* camera = hub.GetCurrentActiveCamera();
-      if (!camera) return false;
-      const Vector3 screen = camera->WorldToScreenPoint(at + Vector3{0, 1, 0});
-      return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(camera->pixelWidth()) &&
-             screen.y >= 0 && screen.y <= static_cast<float>(camera->pixelHeight());
-    };
+    const auto inView = [&](const Vector3& at) { return InPicture(hub.GetCurrentActiveCamera(), at); };
     put(stand);
     const int slots = spawner.agentCount();
     std::vector<bool> wasActive(static_cast<std::size_t>(slots), false);
@@ -392,17 +405,10 @@ TEST_F(CityTrafficTest, CarsAndWalkersPutBackRoundThePlayerNeverAppearInHisView)
   CityTrafficSpawner& spawner = Spawner(hub);
   Seconds(3);  // the first cars and walkers are out
   engine::Transform& player = *hub.player;
-  const auto inView = [&](const Vector3& at) {
-    const engine::Camera* camera = hub.GetCurrentActiveCamera();
-    if (!camera) return false;
-    const Vector3 screen = camera->WorldToScreenPoint(at + Vector3{0, 1, 0});
-    return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(camera->pixelWidth()) &&
-           screen.y >= 0 && screen.y <= static_cast<float>(camera->pixelHeight());
-  };
+  const auto inView = [&](const Vector3& at) { return InPicture(hub.GetCurrentActiveCamera(), at); };
   const int cars = spawner.amount;
   const int walkers = spawner.pedestrianAmount;
-  std::vector<bool> wasActive;
-  std::vector<Vector3> wasAt;
+  Appearances appearances;
   int appeared = 0;
   int appearedInView = 0;
   // Junctions at two far corners of the roads, and he faces a different way each time.
@@ -422,21 +428,10 @@ TEST_F(CityTrafficTest, CarsAndWalkersPutBackRoundThePlayerNeverAppearInHisView)
     spawner.pedestrianAmount = walkers;
     for (int frame = 0; frame < static_cast<int>(5 / kStep); ++frame) {
       engine->RunFrame(kStep);
-      const int slots = spawner.agentCount();
-      wasActive.resize(static_cast<std::size_t>(slots), false);
-      wasAt.resize(static_cast<std::size_t>(slots));
-      for (int slot = 0; slot < slots; ++slot) {
-        const traffic::TrafficAI* ai = spawner.trafficCars[slot];
-        const auto i = static_cast<std::size_t>(slot);
-        const bool active = ai && ai->gameObject().activeInHierarchy();
-        const Vector3 now = active ? ai->transform().position() : Vector3::zero();
-        if (active && (!wasActive[i] || Vector3::Distance(now, wasAt[i]) > 5)) {
-          ++appeared;
-          appearedInView += inView(now) ? 1 : 0;
-        }
-        wasActive[i] = active;
-        wasAt[i] = now;
-      }
+      appearances.Watch(spawner, [&](const Vector3& at) {
+        ++appeared;
+        appearedInView += inView(at) ? 1 : 0;
+      });
     }
   }
   EXPECT_GT(appeared, 4 * (cars + walkers));
@@ -470,11 +465,7 @@ TEST_F(CityTrafficTest, CarsAndWalkersPutBackDuringACutSceneNeverAppearInItsCame
     };
     if (c.playersCameraPutAway) hub.DisableOrEnablePlayer(false);
     cutScene->SetActive(true);
-    const auto inView = [&](const Vector3& at) {
-      const Vector3 screen = lens.WorldToScreenPoint(at + Vector3{0, 1, 0});
-      return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(lens.pixelWidth()) &&
-             screen.y >= 0 && screen.y <= static_cast<float>(lens.pixelHeight());
-    };
+    const auto inView = [&](const Vector3& at) { return InPicture(&lens, at); };
     // Each frame, before the player's camera follows him again.
     const auto turnToTheSky = [&] {
       if (!c.playersCameraPutAway) {
@@ -487,8 +478,7 @@ TEST_F(CityTrafficTest, CarsAndWalkersPutBackDuringACutSceneNeverAppearInItsCame
     };
     const int cars = spawner.amount;
     const int walkers = spawner.pedestrianAmount;
-    std::vector<bool> wasActive;
-    std::vector<Vector3> wasAt;
+    Appearances appearances;
     int appeared = 0;
     int appearedInView = 0;
     const Vector3 corners[] = {{-120, 0, -160}, {200, 0, 160}};
@@ -507,21 +497,10 @@ TEST_F(CityTrafficTest, CarsAndWalkersPutBackDuringACutSceneNeverAppearInItsCame
       spawner.pedestrianAmount = walkers;
       for (int i = 0; i < static_cast<int>(5 / kStep); ++i) {
         frame();
-        const int slots = spawner.agentCount();
-        wasActive.resize(static_cast<std::size_t>(slots), false);
-        wasAt.resize(static_cast<std::size_t>(slots));
-        for (int slot = 0; slot < slots; ++slot) {
-          const traffic::TrafficAI* ai = spawner.trafficCars[slot];
-          const auto s = static_cast<std::size_t>(slot);
-          const bool active = ai && ai->gameObject().activeInHierarchy();
-          const Vector3 now = active ? ai->transform().position() : Vector3::zero();
-          if (active && (!wasActive[s] || Vector3::Distance(now, wasAt[s]) > 5)) {
-            ++appeared;
-            appearedInView += inView(now) ? 1 : 0;
-          }
-          wasActive[s] = active;
-          wasAt[s] = now;
-        }
+        appearances.Watch(spawner, [&](const Vector3& at) {
+          ++appeared;
+          appearedInView += inView(at) ? 1 : 0;
+        });
       }
     }
     EXPECT_GT(appeared, 2 * (cars + walkers));
@@ -550,33 +529,16 @@ TEST_F(CityTrafficTest, TheFirstCarsAndWalkersNeverAppearInTheOpeningCutScenesVi
   ASSERT_TRUE(opening);
   const engine::Camera& lens = *opening->GetComponent<engine::Camera>();
   ASSERT_EQ(view::ScreenCamera(*engine), &lens) << "the screen shows the opening";
-  const auto inView = [&](const Vector3& at) {
-    const Vector3 screen = lens.WorldToScreenPoint(at + Vector3{0, 1, 0});
-    return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(lens.pixelWidth()) &&
-           screen.y >= 0 && screen.y <= static_cast<float>(lens.pixelHeight());
-  };
-  std::vector<bool> wasActive;
-  std::vector<Vector3> wasAt;
+  Appearances appearances;
   int appeared = 0;
   int appearedInView = 0;
   const auto showing = [&] { return opening && opening->activeInHierarchy(); };
   for (int frame = 0; frame < static_cast<int>(10 / kStep) && showing(); ++frame) {
     engine->RunFrame(kStep);
-    const int slots = spawner.agentCount();
-    wasActive.resize(static_cast<std::size_t>(slots), false);
-    wasAt.resize(static_cast<std::size_t>(slots));
-    for (int slot = 0; slot < slots; ++slot) {
-      const traffic::TrafficAI* ai = spawner.trafficCars[slot];
-      const auto s = static_cast<std::size_t>(slot);
-      const bool active = ai && ai->gameObject().activeInHierarchy();
-      const Vector3 now = active ? ai->transform().position() : Vector3::zero();
-      if (active && (!wasActive[s] || Vector3::Distance(now, wasAt[s]) > 5)) {
-        ++appeared;
-        appearedInView += inView(now) ? 1 : 0;
-      }
-      wasActive[s] = active;
-      wasAt[s] = now;
-    }
+    appearances.Watch(spawner, [&](const Vector3& at) {
+      ++appeared;
+      appearedInView += InPicture(&lens, at) ? 1 : 0;
+    });
   }
   EXPECT_FALSE(showing()) << "the opening ends";
   EXPECT_GT(appeared, spawner.amount);
@@ -897,13 +859,7 @@ TEST_F(CityTrafficTest, CarsAndWalkersAddedAsTheAmountRisesNeverAppearInHisView)
     body->SetPosition(stand);
   }
   Seconds(5);
-  const auto inView = [&](const Vector3& at) {
-    const engine::Camera* camera = hub.GetCurrentActiveCamera();
-    if (!camera) return false;
-    const Vector3 screen = camera->WorldToScreenPoint(at + Vector3{0, 1, 0});
-    return screen.z > 0 && screen.z < 150 && screen.x >= 0 && screen.x <= static_cast<float>(camera->pixelWidth()) &&
-           screen.y >= 0 && screen.y <= static_cast<float>(camera->pixelHeight());
-  };
+  const auto inView = [&](const Vector3& at) { return InPicture(hub.GetCurrentActiveCamera(), at); };
   const int before = spawner.agentCount();
   std::vector<bool> wasActive(static_cast<std::size_t>(before), true);
   int appeared = 0;

@@ -92,6 +92,17 @@ class CityHoverFlightTest : public testsupport::CityFixture {
     for (int frame = 0; frame < 30 && jet->IsActive(); ++frame) Frames(1);
     ASSERT_FALSE(jet->IsActive());
   }
+  // The jet-pack flown off beyond 50 units of its home and left there.
+  void LeaveFarFromHome(JetPackDriveSource& pack) {
+    const Vector3 home = pack.jetPackInitPosition->transform().position();
+    Board(pack);
+    pack.transform().SetPosition(home + Vector3{80, 0.2f, 0});
+    pack.rigid->SetPosition(pack.transform().position());
+    Frames(1);
+    Leave();
+    Seconds(1);
+    ASSERT_GT(Vector3::Distance(pack.transform().position(), home), 60);
+  }
   // A wall just ahead of the helicopter's nose, and the helicopter sent into it at a speed.
   void HitWallAhead(JetPackDriveSource& heli, float speed) {
     const Vector3 nose = heli.transform().TransformPoint({0, 1.3f, 2.3f});
@@ -427,14 +438,7 @@ TEST_F(CityHoverFlightTest, TheJetPackWaitsForItsHomeSpotToClearBeforeItGoesHome
     ASSERT_TRUE(pack.jetPackInitPosition);
     const engine::Transform& home = pack.jetPackInitPosition->transform();
     const auto atHome = [&] { return Vector3::Distance(pack.transform().position(), home.position()) < 0.01f; };
-    // Flown off beyond 50 units of home and left there.
-    Board(pack);
-    pack.transform().SetPosition(home.position() + Vector3{80, 0.2f, 0});
-    pack.rigid->SetPosition(pack.transform().position());
-    Frames(1);
-    Leave();
-    Seconds(1);
-    ASSERT_GT(Vector3::Distance(pack.transform().position(), home.position()), 60);
+    LeaveFarFromHome(pack);
 
     // Something with a body stands on the spot, and the player is far from the pack.
     const Vector3 offTheSpot{-20, 0, 0};
@@ -482,13 +486,7 @@ TEST_F(CityHoverFlightTest, TheJetPackGoesHomeOnlyOnceThePlayerNoLongerSeesItsHo
   ASSERT_TRUE(pack.jetPackInitPosition);
   const engine::Transform& home = pack.jetPackInitPosition->transform();
   const auto atHome = [&] { return Vector3::Distance(pack.transform().position(), home.position()) < 0.01f; };
-  Board(pack);
-  pack.transform().SetPosition(home.position() + Vector3{80, 0.2f, 0});
-  pack.rigid->SetPosition(pack.transform().position());
-  Frames(1);
-  Leave();
-  Seconds(1);
-  ASSERT_GT(Vector3::Distance(pack.transform().position(), home.position()), 60);
+  LeaveFarFromHome(pack);
 
   // Beside the spot, across from the pack: far from it, and it out of his view.
   hero->transform().SetPosition(home.position() + Vector3{0, 0, 30});
