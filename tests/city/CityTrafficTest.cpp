@@ -51,6 +51,16 @@ class CityTrafficTest : public testsupport::CityFixture {
       body->SetPosition(at);
     }
   }
+  // Puts an agent there, turned so, at rest: its body with it.
+  static void PutAtRest(engine::Transform& agent, const Vector3& at, const engine::Quaternion& pose) {
+    agent.SetPositionAndRotation(at, pose);
+    if (auto* body = agent.gameObject().GetComponent<physics::Rigidbody>()) {
+      body->SetVelocity({});
+      body->SetAngularVelocity({});
+      body->SetPosition(at);
+      body->SetRotation(pose);
+    }
+  }
   // Whether an agent standing there shows in the camera's picture, within 150 m.
   static bool InPicture(const engine::Camera* camera, const Vector3& at) {
     if (!camera) return false;
@@ -625,13 +635,7 @@ TEST_F(CityTrafficTest, AnAgentHandedBackInThePlayersViewRejoinsWhereItStandsOrW
     auto* walk = agent->gameObject().GetComponent<PedestrianController>();
     if (walk) walk->SetEnabled(false);
     const engine::Quaternion pose = engine::Quaternion::LookRotation(facing);
-    agent->transform().SetPositionAndRotation(at, pose);
-    if (auto* body = agent->gameObject().GetComponent<physics::Rigidbody>()) {
-      body->SetVelocity({});
-      body->SetAngularVelocity({});
-      body->SetPosition(at);
-      body->SetRotation(pose);
-    }
+    PutAtRest(agent->transform(), at, pose);
     frame();
     testsupport::LookFromAbove(*camera, player.position(), at);
     ASSERT_TRUE(spawner.Sees(at));
@@ -724,13 +728,7 @@ TEST_F(CityTrafficTest, ACarWaitingToRejoinWhereNoPathRunsItsWayIsNeitherRammedN
     const Vector3 at = graph.PointAt(lane, along);
     const engine::Quaternion pose =
         engine::Quaternion::LookRotation(graph.DirectionAt(lane, along)) * engine::Quaternion::Euler(0, c.turned, 0);
-    agent->transform().SetPositionAndRotation(at, pose);
-    if (auto* body = agent->gameObject().GetComponent<physics::Rigidbody>()) {
-      body->SetVelocity({});
-      body->SetAngularVelocity({});
-      body->SetPosition(at);
-      body->SetRotation(pose);
-    }
+    PutAtRest(agent->transform(), at, pose);
     // His camera on it, each frame before it follows him again.
     engine::Camera* camera = hub.GetCurrentActiveCamera();
     ASSERT_NE(camera, nullptr);
@@ -819,13 +817,7 @@ TEST_F(CityTrafficTest, ACarHandedBackWaitsOnItsBrakesWhateverItsPedalsWereWhenT
     simple->SetInput(c.steering, c.brake, c.throttle);
     simple->SetEnabled(false);
     const engine::Quaternion pose = engine::Quaternion::LookRotation(Vector3::forward());
-    agent->transform().SetPositionAndRotation(at, pose);
-    if (auto* body = agent->gameObject().GetComponent<physics::Rigidbody>()) {
-      body->SetVelocity({});
-      body->SetAngularVelocity({});
-      body->SetPosition(at);
-      body->SetRotation(pose);
-    }
+    PutAtRest(agent->transform(), at, pose);
     frame();
     testsupport::LookFromAbove(*camera, player.position(), at);
     ASSERT_TRUE(spawner.Sees(at));
